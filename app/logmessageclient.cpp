@@ -1,0 +1,7 @@
+#include "app/logmessageclient.h"
+
+LogMessageClient *LogMessageClient::getInstance()
+{
+    static LogMessageClient *instance = new LogMessageClient;
+    return instance;
+}

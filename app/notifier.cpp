@@ -1,0 +1,21 @@
+#include "app/notifier.h"
+
+#include <QDebug>
+
+Notifier::Notifier(QObject *parent) : QObject(parent) {}
+
+Notifier::~Notifier() = default;
+
+int Notifier::messageBox(const QString &title, const QString &text, int buttons, int defaultButton)
+{
+    Q_UNUSED(buttons)
+    qWarning().noquote() << title + QStringLiteral(": ") + text;
+    return defaultButton;
+}
+
+void Notifier::notify(const QString &title, const QString &body, int corner, int displayMs)
+{
+    Q_UNUSED(corner)
+    Q_UNUSED(displayMs)
+    qInfo().noquote() << title + QStringLiteral(": ") + body;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The one place through which the program asks the operator something or tells
+// him something in a modal way (message boxes, questions, corner notifications).
+// The widget build installs a notifier that shows real boxes; tests install a
+// recorder that answers as scripted, so no test ever waits on a modal loop.
+class Notifier : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Notifier(QObject *parent = nullptr);
+    ~Notifier() override;
+
+    // Standard button values as in QMessageBox (0x400 Ok, 0x4000 Yes, 0x10000 No).
+    enum Button { NoButton = 0, Ok = 0x00000400, Yes = 0x00004000, No = 0x00010000, Cancel = 0x00400000 };
+
+    // A modal information box with these buttons; returns the button pressed.
+    // Without a window system it logs the text and answers defaultButton.
+    virtual int messageBox(const QString &title, const QString &text, int buttons, int defaultButton);
+
+    // A notification window in a screen corner (0 top-left, 1 top-right,
+    // 2 bottom-left, 3 bottom-right) that closes by itself after displayMs.
+    virtual void notify(const QString &title, const QString &body, int corner, int displayMs);
+};

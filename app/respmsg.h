@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaType>
+
+// A typed payload passed by value between a worker thread and its page.
+struct RespMsg
+{
+    int type = 0;
+    QByteArray data;
+};
+Q_DECLARE_METATYPE(RespMsg)

@@ -1,0 +1,218 @@
+#include "app/startup.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
+#include <curl/curl.h>
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QTimer>
+
+#include "app/devinputstate.h"
+#include "app/devnode.h"
+#include "app/globaldata.h"
+#include "app/inifile.h"
+#include "app/loghandler.h"
+#include "app/logmessageclient.h"
+#include "app/respmsg.h"
+#include "app/uidata.h"
+#include "app/widgetnotifier.h"
+#include "deviceconfig/deviceparamsettingwidget.h"
+#include "deviceconfig/pollpowermanager.h"
+#include "net/allvencattrnode.h"
+#include "net/devsysinfo.h"
+#include "net/searchnode.h"
+#include "net/thirddatamanager.h"
+#include "net/userdefinfo.h"
+#include "net/viattrnode.h"
+#include "video/sourcemanager.h"
+#include "walleditor/markinfo.h"
+
+namespace {
+const char kConfigIni[] = "config.ini";
+const char kVersionTxt[] = "./Resources/assets/etc/version.txt";
+const char kAssetsConfIni[] = "./Resources/assets/etc/conf.ini";
+const int kFfmpegDebugLevel = 48;
+const int kDefaultIpcNum = 50;
+
+// Test hook: the environment (never the command line) may ask the event loop
+// to quit after a delay with a given code, so a test can run the whole program.
+void armTestQuitHook()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TRIVANE_TEST_QUIT_AFTER_MS", &ok);
+    if (!ok)
+        return;
+    const int code = qEnvironmentVariableIntValue("TRIVANE_TEST_EXIT_CODE");
+    QTimer::singleShot(ms, qApp, [code]() { QCoreApplication::exit(code); });
+}
+} // namespace
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<QList<QString>>("QList<QString>");
+    qRegisterMetaType<SearchNode>("SearchNode");
+    qRegisterMetaType<DevInputState>("DevInputState");
+    qRegisterMetaType<DevNode>("DevNode");
+    qRegisterMetaType<UserDefInfo>("UserDefInfo");
+    qRegisterMetaType<ViAttrNode>("ViAttrNode");
+    // The same type under its second name (a typedef alias of one type id).
+    qRegisterMetaType<VoAttrNode>("VoAttrNode");
+    qRegisterMetaType<DEV_SysInfo>("DEV_SysInfo");
+    qRegisterMetaType<RespMsg>("RespMsg");
+    qRegisterMetaType<AllVencAttrNode>("AllVencAttrNode");
+    qRegisterMetaType<MarkInfo>("MarkInfo");
+    qRegisterMetaType<QVector<MarkInfo>>("QVector<MarkInfo>");
+}
+
+void initFfmpeg()
+{
+    // av_register_all was deprecated in FFmpeg 4.0 and removed in 5.0, where
+    // every format is registered already.
+#if LIBAVFORMAT_VERSION_INT < AV_VERSION_INT(58, 9, 100)
+    av_register_all();
+#endif
+    av_log_set_level(kFfmpegDebugLevel);
+    avformat_network_init();
+}
+
+void logLibraryVersions()
+{
+    const unsigned v = avcodec_version();
+    qDebug("FFmpeg version is: ffmpeg_version .\navcodec version is: %d=%d.%d.%d.\n", int(v), int((v >> 16) & 0xFF),
+           int((v >> 8) & 0xFF), int(v & 0xFF));
+    qDebug("OpenSSL 1.1.1l  24 Aug 2021");
+    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
+    if (info && (info->features & CURL_VERSION_SSL))
+        qDebug("Curl supports HTTPS.");
+    else
+        qDebug("Curl does not support HTTPS.");
+}
+
+void writeConfigDefaultsIfMissing(const QString &configPath)
+{
+    if (QFileInfo::exists(configPath))
+        return;
+    writeIniInt(configPath, QStringLiteral("/av_log/on"), 1);
+    writeIniInt(configPath, QStringLiteral("/log/on"), 1);
+    writeIniInt(configPath, QStringLiteral("/setting/openwall"), 1);
+    writeIniInt(configPath, QStringLiteral("/setting/ipc_num"), 200);
+}
+
+int openWallFromConfig(const QString &configPath)
+{
+    return readIniInt(configPath, QStringLiteral("/setting/openwall")) == 1 ? 1 : 0;
+}
+
+int ipcNumFromConfig(const QString &configPath)
+{
+    const int n = readIniInt(configPath, QStringLiteral("/setting/ipc_num"));
+    return n == 0 ? kDefaultIpcNum : n;
+}
+
+QString readSoftwareVersion(const QString &versionPath)
+{
+    QFile file(versionPath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    return in.readLine();
+}
+
+void readAppIdentity(const QString &confPath, const QString &appObjectName, QString *appName,
+                     QString *existVersion)
+{
+    *appName = appObjectName;
+    existVersion->clear();
+    if (!QFileInfo::exists(confPath))
+        return;
+    *appName = readIniString(confPath, QStringLiteral("/setting/appname"));
+    *existVersion = readIniString(confPath, QStringLiteral("/setting/existAppVersion"));
+}
+
+QByteArray screenScaleFactorsText(const QList<ScreenWidth> &screens)
+{
+    QString text;
+    for (const ScreenWidth &s : screens) {
+        text += s.name;
+        text += s.availableWidth >= 1921 ? QStringLiteral("=1.5;") : QStringLiteral("=1;");
+    }
+    // The final ";" ends the value: drop it rather than leaving a zero byte.
+    text.chop(1);
+    return text.toLocal8Bit();
+}
+
+void setScreenScaleFactors()
+{
+    QList<ScreenWidth> widths;
+    const auto screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        qDebug() << "dpi: " << screen->logicalDotsPerInch();
+        widths.append({screen->name(), screen->availableGeometry().width()});
+    }
+    qputenv("QT_SCREEN_SCALE_FACTORS", screenScaleFactorsText(widths));
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+}
+
+int runApplication(int argc, char **argv)
+{
+    registerMetaTypes();
+    initFfmpeg();
+    QApplication app(argc, argv);
+    logLibraryVersions();
+
+    const QString configPath = QString::fromLatin1(kConfigIni);
+    writeConfigDefaultsIfMissing(configPath);
+    if (readIniInt(configPath, QStringLiteral("/log/on")) == 1)
+        installLogHandler();
+    if (readIniInt(configPath, QStringLiteral("/av_log/on")) == 1)
+        av_log_set_callback(ffmpegLogCallback);
+
+    GlobalData *global = GlobalData::getInstance();
+    global->setNotifier(new WidgetNotifier(&app));
+    global->m_openWall = openWallFromConfig(configPath);
+    global->m_ipcNum = ipcNumFromConfig(configPath);
+    global->m_softVersion = readSoftwareVersion(GlobalData::getFilePath(QString::fromLatin1(kVersionTxt)));
+    readAppIdentity(GlobalData::getFilePath(QString::fromLatin1(kAssetsConfIni)), app.applicationName(),
+                    &global->m_appName, &global->m_existAppVersion);
+
+    ThirdDataManager::getInstance()->startUdpServer();
+    LogMessageClient::getInstance();
+    SourceManager::getInstance()->start(QThread::InheritPriority);
+
+    setScreenScaleFactors();
+    global->initScreenInfo();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));
+    global->initDbPath();
+    global->initStyleSheet();
+    UIData *uiData = UIData::getInstance();
+    global->initFonts();
+    PollPowerManager::getInstance()->startPolling();
+    uiData->m_extraControl = 1;
+
+    int code = 0;
+    {
+        DeviceParamSettingWidget window;
+        window.showNormal();
+        armTestQuitHook();
+        code = app.exec();
+        qDebug("---------->exit \n");
+    }
+    // Worker threads with event loops are ended before the application object
+    // goes, so that none outlives the objects it uses.
+    for (QThread *thread : {static_cast<QThread *>(SourceManager::getInstance()),
+                            static_cast<QThread *>(PollPowerManager::getInstance())}) {
+        thread->quit();
+        thread->wait(3000);
+    }
+    return code;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The program's start-up and shutdown, step by step; main() only calls
+// runApplication. The steps are separate functions so that tests can run them.
+
+struct ScreenWidth
+{
+    QString name;
+    int availableWidth = 0;
+};
+
+void registerMetaTypes();
+void initFfmpeg();
+void logLibraryVersions();
+
+// "config.ini": the four defaults, written only when the file is missing.
+void writeConfigDefaultsIfMissing(const QString &configPath);
+// "/setting/openwall" as the open-wall flag (1 only for exactly 1).
+int openWallFromConfig(const QString &configPath);
+// "/setting/ipc_num" as the camera count (0 or missing gives 50).
+int ipcNumFromConfig(const QString &configPath);
+// First line of "version.txt", empty when the file cannot be opened.
+QString readSoftwareVersion(const QString &versionPath);
+// Application name and existing version from the assets "conf.ini" when it
+// exists; otherwise appObjectName and an empty version.
+void readAppIdentity(const QString &confPath, const QString &appObjectName, QString *appName,
+                     QString *existVersion);
+
+// "A=1;B=1.5": 1.5 for screens whose available width is 1921 or more.
+QByteArray screenScaleFactorsText(const QList<ScreenWidth> &screens);
+void setScreenScaleFactors();
+
+int runApplication(int argc, char **argv);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+#include "app/notifier.h"
+
+// A notifier for tests: records every box and notification and answers the
+// boxes from a script (the box's default button once the script is used up).
+class RecordingNotifier : public Notifier
+{
+    Q_OBJECT
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+        int buttons = 0;
+        int defaultButton = 0;
+    };
+    struct Notification
+    {
+        QString title;
+        QString body;
+        int corner = 0;
+        int displayMs = 0;
+    };
+
+    explicit RecordingNotifier(QObject *parent = nullptr);
+
+    // Installs this recorder in GlobalData for its lifetime.
+    void install();
+
+    void answerNext(int button) { m_answers.enqueue(button); }
+
+    int messageBox(const QString &title, const QString &text, int buttons, int defaultButton) override;
+    void notify(const QString &title, const QString &body, int corner, int displayMs) override;
+
+    QList<Box> boxes;
+    QList<Notification> notifications;
+    QStringList texts() const;
+
+    ~RecordingNotifier() override;
+
+private:
+    QQueue<int> m_answers;
+    bool m_installed = false;
+};
