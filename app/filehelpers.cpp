@@ -1,0 +1,151 @@
+#include "app/filehelpers.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace {
+const qint64 kCopyBlock = 1024;
+
+const QDir::Filters kAllEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// Empties the folder; the first entry that cannot go ends it with false.
+bool removeEntries(const QString &path)
+{
+    const QFileInfoList entries = QDir(path).entryInfoList(kAllEntries, QDir::DirsFirst);
+    for (const QFileInfo &entry : entries) {
+        bool removed = false;
+        if (entry.isDir() && !entry.isSymLink())
+            removed = removeDir(entry.absoluteFilePath());
+        else
+            removed = QFile::remove(entry.absoluteFilePath());
+        if (!removed) {
+            qDebug() << "remove dir fail: " << entry.absoluteFilePath();
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+bool copyFile(const QString &source, const QString &destination)
+{
+    QFile src(source);
+    if (!src.open(QIODevice::ReadOnly)) {
+        qDebug() << "src file open failed " << source << src.errorString();
+        return false;
+    }
+    const QFileInfo srcInfo(source);
+    const QFileInfo destInfo(destination);
+    if (destInfo.exists() && srcInfo.canonicalFilePath() == destInfo.canonicalFilePath()) {
+        qDebug() << "dest file open failed" << destination << "is the source file";
+        return false;
+    }
+    QFile dest(destination);
+    if (!dest.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug() << "dest file open failed" << destination << dest.errorString();
+        return false;
+    }
+    char block[kCopyBlock];
+    for (;;) {
+        const qint64 n = src.read(block, kCopyBlock);
+        if (n < 0) {
+            qDebug() << "src file read failed " << source << src.errorString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (dest.write(block, n) != n) {
+            qDebug() << "dest file write failed" << destination << dest.errorString();
+            return false;
+        }
+    }
+    if (!dest.flush()) {
+        qDebug() << "dest file write failed" << destination << dest.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool generateDirectorys(const QString &path)
+{
+    QDir dir(path);
+    if (dir.exists())
+        return true;
+    const QStringList levels = path.split(QLatin1Char('/'));
+    QString sofar;
+    for (int i = 0; i < levels.size(); ++i) {
+        if (i > 0)
+            sofar += QLatin1Char('/');
+        sofar += levels.at(i);
+        // "" (before a leading "/") and doubled slashes name no new level.
+        if (levels.at(i).isEmpty())
+            continue;
+        const QString absolute = QFileInfo(sofar).absoluteFilePath();
+        if (QDir(absolute).exists())
+            continue;
+        if (!QDir().mkdir(absolute)) {
+            qDebug() << "generateDirectorys fail: " << sofar << absolute;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool removeDir(const QString &path)
+{
+    QDir dir(path);
+    if (!dir.exists()) {
+        qDebug() << "dir is not exist: " << path;
+        return false;
+    }
+    if (!removeEntries(path))
+        return false;
+    if (!QDir().rmdir(dir.absolutePath())) {
+        qDebug() << "remove dir fail: " << path;
+        return false;
+    }
+    return true;
+}
+
+bool clearDir(const QString &path)
+{
+    if (!QDir(path).exists()) {
+        qDebug() << "dir is not exist: " << path;
+        return false;
+    }
+    return removeEntries(path);
+}
+
+bool removeFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        QFile::remove(path);
+    return true;
+}
+
+void listFilesRecursive(const QString &folder, QList<QFileInfo> &files)
+{
+    QDir dir(folder);
+    const QFileInfoList subdirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &sub : subdirs) {
+        qDebug() << "dir:" << sub.filePath();
+        listFilesRecursive(sub.filePath(), files);
+    }
+    const QFileInfoList own = dir.entryInfoList(QDir::Files);
+    for (const QFileInfo &file : own) {
+        qDebug() << "fileInfo" << file;
+        files.append(file);
+    }
+}
+
+QString relativeFilePath(const QString &base, const QFileInfo &file)
+{
+    const QString path = file.absoluteFilePath();
+    const int at = base.isEmpty() ? -1 : path.indexOf(base);
+    if (at < 0)
+        return file.fileName();
+    return path.mid(at + base.size() + 1);
+}

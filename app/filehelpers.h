@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+
+// File and folder operations. Failures are logged with the path concerned and
+// reported through the result. Symbolic links are never followed: a link is
+// removed or listed as itself, never descended into.
+
+// Copies raw bytes; false when a file does not open, a write fails, or source
+// and destination are the same file (opening the destination would empty it).
+bool copyFile(const QString &source, const QString &destination);
+
+// Creates every missing level of the folder path; true when all exist.
+bool generateDirectorys(const QString &path);
+
+// Removes the folder with everything in it; false at the first failure.
+bool removeDir(const QString &path);
+
+// Removes everything in the folder, keeping the folder itself.
+bool clearDir(const QString &path);
+
+// Deletes the file when it exists; always true.
+bool removeFile(const QString &path);
+
+// Appends the files of the folder and of its sub-folders, deepest levels first.
+void listFilesRecursive(const QString &folder, QList<QFileInfo> &files);
+
+// The file's absolute path after the base folder and one separator, or its
+// name when the base is empty or not part of the path.
+QString relativeFilePath(const QString &base, const QFileInfo &file);

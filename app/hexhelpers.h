@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Hexadecimal texts of bytes, and MD5 identifiers.
+
+// "0AFF01": two upper-case digits per byte.
+QString byteArrayToHex(const QByteArray &bytes);
+// "0A FF 01 ": two upper-case digits and one blank per byte, the final blank kept
+// (the stored form of passwords relies on it).
+QString byteArrayToHexSpaced(const QByteArray &bytes);
+// "0A FF 01": as above without the final blank.
+QString byteArrayToHexSpacedTrimmed(const QByteArray &bytes);
+// Blank-separated base-16 numbers, one byte each (its low 8 bits); parts that
+// are no hexadecimal number are skipped.
+QByteArray hexStringToByteArray(const QString &text);
+
+// The MD5 digest of the text's UTF-8 bytes as 32 lower-case digits; empty for
+// an empty text. Identifiers of sources, windows and scenes.
+QString md5Hex(const QString &text);

@@ -1,0 +1,67 @@
+#include <QtTest>
+
+#include "app/hexhelpers.h"
+
+class TstHexHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void toHex();
+    void hexStringToByteArray_data();
+    void hexStringToByteArray();
+    void md5Hex_data();
+    void md5Hex();
+};
+
+void TstHexHelpers::toHex()
+{
+    const QByteArray bytes("\x0a\xff\x01", 3);
+    QCOMPARE(byteArrayToHex(bytes), QString("0AFF01"));
+    QCOMPARE(byteArrayToHexSpaced(bytes), QString("0A FF 01 "));
+    QCOMPARE(byteArrayToHexSpacedTrimmed(bytes), QString("0A FF 01"));
+    QCOMPARE(byteArrayToHex(QByteArray()), QString());
+    QCOMPARE(byteArrayToHexSpaced(QByteArray()), QString());
+    QCOMPARE(byteArrayToHexSpacedTrimmed(QByteArray()), QString());
+    // The stored password form: 16 bytes give 48 characters and read back.
+    const QByteArray block(16, '\x9c');
+    QCOMPARE(byteArrayToHexSpaced(block).size(), 48);
+    QCOMPARE(::hexStringToByteArray(byteArrayToHexSpaced(block)), block);
+}
+
+void TstHexHelpers::hexStringToByteArray_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("blanks and a non-hex part") << "  0a  FF zz 1 " << QByteArray("\x0a\xff\x01", 3);
+    QTest::newRow("tabs and newlines") << "\t01\n02\r\n03" << QByteArray("\x01\x02\x03", 3);
+    QTest::newRow("wider number keeps low byte") << "1ff 100" << QByteArray("\xff\x00", 2);
+    QTest::newRow("nothing") << "   " << QByteArray();
+    QTest::newRow("only garbage") << "zz -1 g" << QByteArray();
+}
+
+void TstHexHelpers::hexStringToByteArray()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(::hexStringToByteArray(text), bytes);
+}
+
+void TstHexHelpers::md5Hex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
+    QTest::newRow("empty gives empty") << "" << "";
+    // UTF-8 bytes of "源" are E6 BA 90.
+    QTest::newRow("UTF-8 text") << QString::fromUtf8("源") << "66f5e225b7d09afc4f2a56ef81e06f9b";
+}
+
+void TstHexHelpers::md5Hex()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, digest);
+    QCOMPARE(::md5Hex(text), digest);
+}
+
+QTEST_GUILESS_MAIN(TstHexHelpers)
+#include "tst_hexhelpers.moc"
