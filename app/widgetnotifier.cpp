@@ -2,7 +2,28 @@
 
 #include <QMessageBox>
 
-WidgetNotifier::WidgetNotifier(QObject *parent) : Notifier(parent) {}
+#include "app/notifymanager.h"
+
+namespace {
+const int kMargin = 10;
+const char kBlackTheme[] =
+    "#notify-background {background: black;}"
+    "#notify-title{font: bold 14px 黑体;color: #eeeeee;}"
+    "#notify-body{font: 12px 黑体;color: #dddddd;}"
+    "#notify-close-btn{ border: 0;color: #999999;}"
+    "#notify-close-btn:hover{ background: #444444;}";
+} // namespace
+
+WidgetNotifier::WidgetNotifier(QObject *parent) : Notifier(parent)
+{
+    m_notifyManager = new NotifyManager(this);
+    m_notifyManager->setDefaultIcon(QStringLiteral(":/Resources/img/icon/icon-info-2.png"));
+    m_notifyManager->setMaxCount(5);
+    m_notifyManager->setCorner(1, kMargin, kMargin);
+    m_notifyManager->setDisplayTime(5000);
+    m_notifyManager->setNotifySize(320, 80);
+    m_notifyManager->setStyleSheet(QString::fromUtf8(kBlackTheme), QStringLiteral("black"));
+}
 
 int WidgetNotifier::messageBox(const QString &title, const QString &text, int buttons, int defaultButton)
 {
@@ -10,4 +31,11 @@ int WidgetNotifier::messageBox(const QString &title, const QString &text, int bu
     if (defaultButton != NoButton)
         box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
     return box.exec();
+}
+
+void WidgetNotifier::notify(const QString &title, const QString &body, int corner, int displayMs)
+{
+    m_notifyManager->setCorner(corner, kMargin, kMargin);
+    m_notifyManager->setDisplayTime(displayMs);
+    m_notifyManager->notify(title, body, QVariantMap());
 }

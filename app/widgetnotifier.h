@@ -2,7 +2,10 @@
 
 #include "app/notifier.h"
 
-// The notifier of the widget build: real modal message boxes.
+class NotifyManager;
+
+// The notifier of the widget build: real modal message boxes and the corner
+// notification windows.
 class WidgetNotifier : public Notifier
 {
     Q_OBJECT
@@ -10,4 +13,10 @@ public:
     explicit WidgetNotifier(QObject *parent = nullptr);
 
     int messageBox(const QString &title, const QString &text, int buttons, int defaultButton) override;
+    void notify(const QString &title, const QString &body, int corner, int displayMs) override;
+
+    NotifyManager *notifyManager() const { return m_notifyManager; }
+
+private:
+    NotifyManager *m_notifyManager = nullptr;
 };

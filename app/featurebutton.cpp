@@ -1,0 +1,3 @@
+#include "app/featurebutton.h"
+
+FeatureButton::FeatureButton(QWidget *parent) : MyQButton(parent) {}

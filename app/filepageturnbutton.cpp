@@ -1,0 +1,3 @@
+#include "app/filepageturnbutton.h"
+
+FilePageTurnButton::FilePageTurnButton(QWidget *parent) : MyQButton(parent) {}

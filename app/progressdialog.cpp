@@ -1,0 +1,90 @@
+#include "app/progressdialog.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/qprogressindicator.h"
+
+ProgressDialog::ProgressDialog(QWidget *parent) : QDialog(parent)
+{
+    m_cancelBtn = new QPushButton(tr("取消"), this);
+    m_cancelBtn->setToolTip(tr("取消"));
+    connect(m_cancelBtn, &QPushButton::clicked, this, &ProgressDialog::slotOnCancelClick);
+    m_cancelBtn->hide();
+    m_cancelBtn->setStyleSheet(QStringLiteral("QPushButton#cancelBtn{background-color: #edeef6;border-radius: "
+                                              "4px;font-family: \"Microsoft YaHei\";font-size: 14px;color: "
+                                              "#333333;}QPushButton#cancelBtn::hover{background:#dcdeea}"));
+
+    m_indicator = new QProgressIndicator(this);
+    m_indicator->setColor(QColor(QStringLiteral("#00BB9E")));
+
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+
+    m_label = new QLabel(this);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, QColor(QStringLiteral("#0240E7")));
+    m_label->setPalette(palette);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->hide();
+}
+
+ProgressDialog::~ProgressDialog()
+{
+    delete m_indicator;
+}
+
+void ProgressDialog::startAnimation()
+{
+    m_indicator->startAnimation();
+}
+
+void ProgressDialog::stopAnimation()
+{
+    m_indicator->stopAnimation();
+}
+
+void ProgressDialog::setText(const QString &text)
+{
+    m_label->setText(text);
+    m_label->show();
+}
+
+void ProgressDialog::appendText(const QString &text)
+{
+    m_label->setText(m_label->text() + QLatin1Char('\n') + text);
+}
+
+void ProgressDialog::setCancelBtnVisible(bool visible)
+{
+    m_cancelBtn->setVisible(visible);
+}
+
+void ProgressDialog::moveToCenter(QWidget *widget)
+{
+    if (!widget)
+        return;
+    move((widget->width() - width()) / 2, (widget->height() - height()) / 2);
+}
+
+void ProgressDialog::slotOnCancelClick()
+{
+    emit signalOnCancel();
+}
+
+void ProgressDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(20, 90, 200, 0));
+}
+
+void ProgressDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int cx = width() / 2;
+    const int cy = height() / 2;
+    m_indicator->setGeometry(cx - 40, cy - 40, 80, 80);
+    m_label->setGeometry(cx - 50, cy + 40, 100, 30);
+    m_cancelBtn->setGeometry(cx - 40, cy + 80, 80, 30);
+}

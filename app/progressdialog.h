@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressIndicator;
+class QPushButton;
+
+// A small frameless, see-through dialog with a spinning wheel, an optional
+// message and an optional cancel button, put over an area that waits.
+class ProgressDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ProgressDialog(QWidget *parent = nullptr);
+    ~ProgressDialog() override;
+
+    void startAnimation();
+    void stopAnimation();
+    void setText(const QString &text);
+    void appendText(const QString &text);
+    void setCancelBtnVisible(bool visible);
+    void moveToCenter(QWidget *widget);
+
+    QPushButton *cancelButton() const { return m_cancelBtn; }
+    QLabel *textLabel() const { return m_label; }
+    QProgressIndicator *indicator() const { return m_indicator; }
+
+signals:
+    void signalOnCancel();
+
+public slots:
+    void slotOnCancelClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPushButton *m_cancelBtn = nullptr;
+    QLabel *m_label = nullptr;
+    QProgressIndicator *m_indicator = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "app/totopbutton.h"
+
+ToTopButton::ToTopButton(QWidget *parent) : MyQButton(parent) {}

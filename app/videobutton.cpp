@@ -1,0 +1,10 @@
+#include "app/videobutton.h"
+
+VideoButton::VideoButton(QWidget *parent) : MyStatusButton(parent) {}
+
+VideoButton::~VideoButton() = default;
+
+void VideoButton::slotOnSwitchData(int value)
+{
+    setStatus(value != 0);
+}

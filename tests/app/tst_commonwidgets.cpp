@@ -1,0 +1,102 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QPixmapCache>
+
+#include "app/directionbutton.h"
+#include "app/featurebutton.h"
+#include "app/filepageturnbutton.h"
+#include "app/globaldata.h"
+#include "app/homebutton.h"
+#include "app/mystatusbutton.h"
+#include "app/myswitchbutton.h"
+#include "app/noticewidget.h"
+#include "app/notifymanager.h"
+#include "app/progressdialog.h"
+#include "app/qprogressindicator.h"
+#include "app/switchbtn.h"
+#include "app/totopbutton.h"
+#include "app/videobutton.h"
+#include "app/videoprogress.h"
+#include "app/widgetnotifier.h"
+#include "tests/support/testworkdir.h"
+
+namespace {
+struct ProcessState
+{
+    int pixmapCacheLimit = 0;
+    QFont font;
+    QPalette palette;
+    QString styleSheet;
+    double scale = 0;
+    bool overrideCursor = false;
+
+    static ProcessState now()
+    {
+        ProcessState s;
+        s.pixmapCacheLimit = QPixmapCache::cacheLimit();
+        s.font = QApplication::font();
+        s.palette = QApplication::palette();
+        s.styleSheet = qApp->styleSheet();
+        s.scale = GlobalData::getInstance()->m_scale;
+        s.overrideCursor = QApplication::overrideCursor() != nullptr;
+        return s;
+    }
+};
+
+class Slider : public PixmapSlider
+{
+public:
+    using PixmapSlider::PixmapSlider;
+
+protected:
+    void onSliderReleased() override {}
+};
+} // namespace
+
+class TstCommonWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void constructionLeavesProcessStateAlone();
+};
+
+void TstCommonWidgets::constructionLeavesProcessStateAlone()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    const ProcessState before = ProcessState::now();
+    {
+        QWidget page;
+        Slider slider(&page);
+        VideoProgress progress(&page);
+        MyQButton button(&page);
+        DirectionButton direction(&page);
+        FeatureButton feature(&page);
+        FilePageTurnButton pageTurn(&page);
+        HomeButton home(&page);
+        ToTopButton toTop(&page);
+        MyStatusButton status(&page);
+        VideoButton video(&page);
+        MySwitchButton sw(&page);
+        SwitchBtn styled(&page);
+        QProgressIndicator spinner(&page);
+        ProgressDialog dialog;
+        NoticeWidget notice(&page);
+        NotifyManager manager;
+        WidgetNotifier notifier;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const ProcessState during = ProcessState::now();
+        QCOMPARE(during.pixmapCacheLimit, before.pixmapCacheLimit);
+        QCOMPARE(during.font, before.font);
+        QCOMPARE(during.palette, before.palette);
+        QCOMPARE(during.styleSheet, before.styleSheet);
+        QCOMPARE(during.scale, before.scale);
+        QCOMPARE(during.overrideCursor, before.overrideCursor);
+    }
+    QCOMPARE(QPixmapCache::cacheLimit(), before.pixmapCacheLimit);
+}
+
+QTEST_MAIN(TstCommonWidgets)
+#include "tst_commonwidgets.moc"

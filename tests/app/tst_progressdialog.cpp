@@ -1,0 +1,187 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/progressdialog.h"
+#include "app/qprogressindicator.h"
+#include "app/spinnergeometry.h"
+
+namespace {
+// Pixels of an image rendered without any background.
+QImage shot(QWidget *w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+int opaquePixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return n;
+}
+} // namespace
+
+class TstProgressDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void geometry_data();
+    void geometry();
+    void startTwiceKeepsOneTimer();
+    void stopAndDisplayedWhenStopped();
+    void animationDelay();
+    void dialogLayout();
+    void dialogTexts();
+    void cancelAndCentre();
+};
+
+void TstProgressDialog::geometry_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("radius");
+    QTest::newRow("80 px") << 80 << 27 << 6 << 3;
+    QTest::newRow("30 px, thicker bars") << 30 << 10 << 3 << 1;
+    QTest::newRow("33 px, thin bars") << 33 << 11 << 2 << 1;
+    QTest::newRow("empty") << 0 << 0 << 0 << 0;
+}
+
+void TstProgressDialog::geometry()
+{
+    QFETCH(int, side);
+    QFETCH(int, length);
+    QFETCH(int, width);
+    QFETCH(int, radius);
+    const SpinnerGeometry g = SpinnerGeometry::forSide(side);
+    QCOMPARE(g.barLength, length);
+    QCOMPARE(g.barWidth, width);
+    QCOMPARE(g.cornerRadius, radius);
+}
+
+void TstProgressDialog::startTwiceKeepsOneTimer()
+{
+    QProgressIndicator spinner;
+    QCOMPARE(spinner.sizeHint(), QSize(80, 80));
+    QCOMPARE(spinner.heightForWidth(55), 55);
+    QCOMPARE(spinner.animationTimerId(), -1);
+    spinner.startAnimation();
+    const int id = spinner.animationTimerId();
+    QVERIFY(id != -1);
+    QTRY_VERIFY(spinner.angle() != 0);
+    QCOMPARE(spinner.angle() % 30, 0);
+    spinner.startAnimation();
+    QCOMPARE(spinner.angle(), 0);
+    QCOMPARE(spinner.animationTimerId(), id);
+    spinner.stopAnimation();
+    QVERIFY(!spinner.isAnimated());
+}
+
+void TstProgressDialog::stopAndDisplayedWhenStopped()
+{
+    QProgressIndicator spinner;
+    spinner.resize(80, 80);
+    spinner.setColor(QColor("#00BB9E"));
+    spinner.stopAnimation(); // on a stopped spinner: nothing but a repaint
+    QCOMPARE(spinner.animationTimerId(), -1);
+    QCOMPARE(opaquePixels(shot(&spinner)), 0);
+
+    spinner.startAnimation();
+    QTRY_VERIFY(spinner.angle() >= 60);
+    spinner.stopAnimation();
+    const int angle = spinner.angle();
+    QCOMPARE(opaquePixels(shot(&spinner)), 0);
+    spinner.setDisplayedWhenStopped(true);
+    QVERIFY(spinner.property("displayedWhenStopped").toBool());
+    const QImage stopped = shot(&spinner);
+    QVERIFY(opaquePixels(stopped) > 100);
+    QCOMPARE(spinner.angle(), angle);
+    // The first bar (pointing up at angle 0) is drawn in the full colour.
+    spinner.startAnimation();
+    spinner.stopAnimation();
+    const QImage atZero = shot(&spinner);
+    const QColor top = atZero.pixelColor(40, 6);
+    QCOMPARE(top.rgb() & 0xffffff, QColor("#00BB9E").rgb() & 0xffffff);
+    QCOMPARE(top.alpha(), 255);
+}
+
+void TstProgressDialog::animationDelay()
+{
+    QProgressIndicator spinner;
+    spinner.setAnimationDelay(100);
+    QCOMPARE(spinner.animationTimerId(), -1);
+    QCOMPARE(spinner.animationDelay(), 100);
+    spinner.startAnimation();
+    spinner.setProperty("delay", 10);
+    QVERIFY(spinner.isAnimated());
+    QCOMPARE(spinner.animationDelay(), 10);
+    QTRY_VERIFY(spinner.angle() >= 90);
+}
+
+void TstProgressDialog::dialogLayout()
+{
+    ProgressDialog dialog;
+    dialog.resize(201, 300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.indicator()->geometry(), QRect(100 - 40, 150 - 40, 80, 80));
+    QCOMPARE(dialog.textLabel()->geometry(), QRect(100 - 50, 150 + 40, 100, 30));
+    QCOMPARE(dialog.cancelButton()->geometry(), QRect(100 - 40, 150 + 80, 80, 30));
+    QVERIFY(!dialog.textLabel()->isVisible());
+    QVERIFY(!dialog.cancelButton()->isVisible());
+    QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(dialog.cancelButton()->text(), QString("取消"));
+    QCOMPARE(dialog.cancelButton()->toolTip(), QString("取消"));
+    // Only the children show: a corner of the dialog stays see-through.
+    dialog.startAnimation();
+    QVERIFY(dialog.indicator()->isAnimated());
+    const QImage image = shot(&dialog);
+    QCOMPARE(qAlpha(image.pixel(2, 2)), 0);
+    QVERIFY(opaquePixels(image) > 100);
+    dialog.stopAnimation();
+    QVERIFY(!dialog.indicator()->isAnimated());
+}
+
+void TstProgressDialog::dialogTexts()
+{
+    ProgressDialog dialog;
+    dialog.show();
+    dialog.appendText("第一行");
+    QCOMPARE(dialog.textLabel()->text(), QString("\n第一行"));
+    QVERIFY(!dialog.textLabel()->isVisible());
+    dialog.setText("正在传输");
+    QVERIFY(dialog.textLabel()->isVisible());
+    dialog.appendText("50%");
+    QCOMPARE(dialog.textLabel()->text(), QString("正在传输\n50%"));
+    QCOMPARE(dialog.textLabel()->palette().color(QPalette::WindowText), QColor("#0240E7"));
+}
+
+void TstProgressDialog::cancelAndCentre()
+{
+    ProgressDialog dialog;
+    dialog.resize(100, 100);
+    dialog.move(7, 9);
+    dialog.show();
+    QSignalSpy cancel(&dialog, &ProgressDialog::signalOnCancel);
+    dialog.setCancelBtnVisible(true);
+    QVERIFY(dialog.cancelButton()->isVisible());
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    QCOMPARE(cancel.count(), 1);
+
+    dialog.moveToCenter(nullptr);
+    QCOMPARE(dialog.pos(), QPoint(7, 9));
+    QWidget area;
+    area.resize(400, 301);
+    dialog.moveToCenter(&area);
+    QCOMPARE(dialog.pos(), QPoint(150, 100));
+}
+
+QTEST_MAIN(TstProgressDialog)
+#include "tst_progressdialog.moc"
