@@ -37,3 +37,8 @@ bool initDbPaths(const QString &base)
     }
     return true;
 }
+
+void resetDbPaths()
+{
+    dbPaths() = DbPaths();
+}

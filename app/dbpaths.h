@@ -18,3 +18,6 @@ DbPaths &dbPaths();
 // is the working folder, "."). Returns false, with a warning in the log, when a
 // database file is missing; the path entries of that file then stay empty.
 bool initDbPaths(const QString &base = QStringLiteral("."));
+
+// Empties the four paths, so that initDbPaths looks again (tests).
+void resetDbPaths();

@@ -9,6 +9,12 @@ class UIData : public QObject
 public:
     static UIData *getInstance();
 
+    // Brings the main database up to the current schema: creates the tables
+    // that older files lack, drops obsolete columns, adds missing ones and
+    // repairs incomplete wall cells. 1 when the database changed, else 0.
+    // Touches no member.
+    static int upgradeDbSchema();
+
     int m_searchMode = 0;
     int m_mcastVersion = 0;
     int m_systemFontSize = 12;

@@ -1,0 +1,335 @@
+#include "db/dbtable.h"
+
+#include <cctype>
+#include <cstring>
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+
+#include "db/dberror.h"
+#include "db/dbresult.h"
+#include "db/dbtransaction.h"
+#include "db/recordfield.h"
+#include "db/sqlstatement.h"
+#include "db/sysconfigtable.h"
+
+namespace SQLiteDB {
+
+namespace {
+
+// A table or column name as an SQL identifier: between double quotes, with
+// inner double quotes doubled, so that no name can end the identifier.
+QByteArray quotedName(const char *name)
+{
+    QByteArray quoted(name);
+    quoted.replace('"', "\"\"");
+    return '"' + quoted + '"';
+}
+
+bool validSpec(const TableFieldSpec &spec)
+{
+    return fieldFits(spec.table) && fieldFits(spec.column) && spec.table[0] && spec.column[0];
+}
+
+const char *columnType(int type)
+{
+    switch (type) {
+    case kFieldText:
+        return "text";
+    case kFieldReal:
+        return "real";
+    case kFieldBlob:
+        return "blob";
+    default:
+        return "integer";
+    }
+}
+
+bool isOwnTable(const char *table)
+{
+    return table && sqlite3_strnicmp(table, "dp_", 3) == 0;
+}
+
+// Authorizer for statements received from peers: reads and writes of the
+// program's own dp_ tables in the main database, nothing else. A statement
+// must also show itself as a SELECT, INSERT, UPDATE or DELETE: VACUUM and
+// REINDEX ask the authorizer nothing at all.
+struct PeerStatementCheck
+{
+    bool isDataStatement = false;
+    bool denied = false;
+};
+
+int peerStatementAuthorizer(void *context, int action, const char *arg1, const char *, const char *dbName,
+                            const char *)
+{
+    auto *check = static_cast<PeerStatementCheck *>(context);
+    switch (action) {
+    case SQLITE_SELECT:
+        check->isDataStatement = true;
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        check->isDataStatement = true;
+        [[fallthrough]];
+    case SQLITE_READ:
+        // The database name is absent for some reads (count(*)).
+        if (isOwnTable(arg1) && (!dbName || std::strcmp(dbName, "main") == 0))
+            return SQLITE_OK;
+        check->denied = true;
+        return SQLITE_DENY;
+    default:
+        check->denied = true;
+        return SQLITE_DENY;
+    }
+}
+
+bool onlyWhitespace(const char *text)
+{
+    for (; text && *text; ++text) {
+        if (!std::isspace(static_cast<unsigned char>(*text)))
+            return false;
+    }
+    return true;
+}
+
+// The tables that hold user data, in the order they are emptied: walls,
+// matrices, sources and places, devices, overlays and grids.
+const char *const kUserDataTables[] = {
+    "dp_user_wall", "dp_wall_scene", "dp_wall_scene_window", "dp_wall_scene_audiostate",
+    "dp_wall_hide_window", "dp_wall_hide_audiostate", "dp_wall_window", "dp_wall_node", "dp_wall_audio_node",
+    "dp_wall_grid", "dp_wallpic", "dp_wall_audiostate", "dp_wall_plan_scene", "dp_wall_plan",
+    "dp_wall_layout_window", "dp_wall_layout_audiostate", "dp_wall_layout", "dp_wall_osd", "dp_wall",
+    "dp_user_matrix", "dp_matrix_scene", "dp_matrix_scene_window", "dp_matrix_scene_audiostate",
+    "dp_matrix_hide_window", "dp_matrix_hide_audiostate", "dp_matrix_window", "dp_matrix_outputs",
+    "dp_matrix_outputs_grid", "dp_matrix_output_osd", "dp_matrix_audiostate", "dp_matrix_plan_scene",
+    "dp_matrix_plan", "dp_matrix_layout_window", "dp_matrix_layout_audiostate", "dp_matrix_layout", "dp_matrix",
+    "dp_user_source", "dp_place_source", "dp_source", "dp_user_sourcegroup", "dp_place_sourcegroup",
+    "dp_sourcegroup", "dp_source_extension", "dp_source_ipc_extension", "dp_source_plan", "dp_source_splicing",
+    "dp_user_place", "dp_place",
+    "dp_input_id", "dp_output_id", "dp_matrix_output_osd_mark", "dp_wall_osd_mark", "dp_grid_mark",
+    "dp_grid_layout", "dp_grid", "dp_node_cmd", "dp_ir",
+};
+// Emptied after the settings.
+const char *const kLastTables[] = {
+    "dp_thirdparty_data", "dp_op_log", "dp_login_state", "dp_user", "dp_power", "dp_recycle_multicast",
+    "dp_max_multicast",
+};
+
+struct DefaultGrid
+{
+    int id;
+    const char *name;
+    int row;
+    int col;
+};
+
+const DefaultGrid kDefaultGrids[] = {
+    {1, "1x1", 1, 1}, {2, "1x2", 1, 2}, {3, "1x3", 1, 3}, {4, "2x2", 2, 2},
+    {5, "2x3", 2, 3}, {6, "2x4", 2, 4}, {7, "3x3", 3, 3}, {8, "4x4", 4, 4},
+};
+
+// Runs a statement whose failure the caller ignores (a table missing from an
+// older file must not stop a whole-database operation).
+void execIgnoringFailure(sqlite3 *db, const QByteArray &sql)
+{
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+bool DbTable::tableExists(sqlite3 *db, const char *table)
+{
+    SqlStatement st(db, "select count(*) from sqlite_master where type= 'table' and name= ?1",
+                    DB_SITE("SQLiteDB::DbTable::tableExists"));
+    if (!st.isValid())
+        return false;
+    st.bind(1, table);
+    return st.next() && st.columnInt(0) != 0;
+}
+
+bool DbTable::columnExists(sqlite3 *db, const char *table, const char *column)
+{
+    SqlStatement st(db, "select count(*) from pragma_table_info(?1) where name = ?2 collate nocase",
+                    DB_SITE("SQLiteDB::DbTable::columnExists"));
+    if (!st.isValid())
+        return false;
+    st.bindAll(table, column);
+    return st.next() && st.columnInt(0) != 0;
+}
+
+int DbTable::AddFields(const QList<TableFieldSpec> &fields)
+{
+    static const char *const kOp = "SQLiteDB::DbTable::AddFields";
+    if (fields.isEmpty())
+        return 0;
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return 0;
+    int altered = 0;
+    for (const TableFieldSpec &spec : fields) {
+        if (!validSpec(spec)) {
+            DB_ERROR(kOp, "param is invalid \n");
+            continue;
+        }
+        if (columnExists(tx.db(), spec.table, spec.column))
+            continue;
+        const QByteArray sql = "ALTER TABLE " + quotedName(spec.table) + " ADD COLUMN " + quotedName(spec.column)
+                               + ' ' + columnType(spec.type) + " NOT NULL DEFAULT 0";
+        if (sqlite3_exec(tx.db(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            DB_ERROR(kOp, "SQLCmd:%s error\n", sql.constData());
+        altered = 1;
+    }
+    tx.commit();
+    return altered;
+}
+
+int DbTable::DelFields(const QList<TableFieldSpec> &fields)
+{
+    static const char *const kOp = "SQLiteDB::DbTable::DelFields";
+    if (fields.isEmpty())
+        return 0;
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return 0;
+    int altered = 0;
+    for (const TableFieldSpec &spec : fields) {
+        if (!validSpec(spec)) {
+            DB_ERROR(kOp, "param is invalid \n");
+            continue;
+        }
+        if (!columnExists(tx.db(), spec.table, spec.column))
+            continue;
+        const QByteArray sql = "ALTER TABLE " + quotedName(spec.table) + " DROP COLUMN " + quotedName(spec.column);
+        if (sqlite3_exec(tx.db(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            DB_ERROR(kOp, "SQLCmd:%s error\n", sql.constData());
+        altered = 1;
+    }
+    tx.commit();
+    return altered;
+}
+
+int DbTable::createTable(const char *table, const char *createSql)
+{
+    static const char *const kOp = "SQLiteDB::DbTable::createTable";
+    if (!table || !createSql) {
+        DB_ERROR(kOp, "param is invalid \n");
+        return 0;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return 0;
+    if (tableExists(tx.db(), table))
+        return 0;
+    if (sqlite3_exec(tx.db(), createSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        DB_ERROR(kOp, "SQLCmd:%s error\n", createSql);
+    tx.commit();
+    return 1;
+}
+
+int DbTable::execSql(const char *sql)
+{
+    static const char *const kOp = "SQLiteDB::DbTable::execSql";
+    if (!sql || onlyWhitespace(sql)) {
+        DB_ERROR(kOp, "param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    sqlite3 *db = tx.db();
+    PeerStatementCheck check;
+    sqlite3_set_authorizer(db, peerStatementAuthorizer, &check);
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, &tail);
+    const bool isDataStatement = check.isDataStatement;
+    if (rc == SQLITE_OK && stmt && !isDataStatement) {
+        sqlite3_finalize(stmt);
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+        DB_ERROR(kOp, "SQLCmd:%s error\n", "not a data statement");
+        return kInvalidParam;
+    }
+    if (rc == SQLITE_OK && stmt && tail && *tail) {
+        // Anything after the first statement other than blanks, comments or
+        // semicolons is a second statement: the whole text is refused.
+        sqlite3_stmt *second = nullptr;
+        const int rc2 = sqlite3_prepare_v2(db, tail, -1, &second, nullptr);
+        if (rc2 != SQLITE_OK || second) {
+            sqlite3_finalize(second);
+            sqlite3_finalize(stmt);
+            sqlite3_set_authorizer(db, nullptr, nullptr);
+            DB_ERROR(kOp, "SQLCmd:%s error\n", "more than one statement");
+            return kInvalidParam;
+        }
+    }
+    if (rc != SQLITE_OK || !stmt) {
+        DB_ERROR(kOp, "SQLCmd:%s error\n", sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+        return (check.denied || rc == SQLITE_OK) ? kInvalidParam : kWriteFailed;
+    }
+    do {
+        rc = sqlite3_step(stmt);
+    } while (rc == SQLITE_ROW);
+    sqlite3_finalize(stmt);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (rc != SQLITE_DONE) {
+        DB_ERROR(kOp, "SQLCmd:%s error\n", sqlite3_errmsg(db));
+        return tx.rollback(kWriteFailed);
+    }
+    return tx.commit(kOk);
+}
+
+int DbTable::clearAllData()
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    for (const char *table : kUserDataTables)
+        execIgnoringFailure(tx.db(), "delete  from " + quotedName(table));
+    // The remembered login survives a reset.
+    execIgnoringFailure(tx.db(), "delete  from `dp_sys_config` where `name` is not 'remember_account'");
+    for (const char *table : kLastTables)
+        execIgnoringFailure(tx.db(), "delete  from " + quotedName(table));
+    execIgnoringFailure(tx.db(), "DELETE FROM sqlite_sequence");
+    const int result = tx.commit(kOk);
+    if (result == kOk)
+        execIgnoringFailure(tx.db(), "VACUUM");
+    return result;
+}
+
+int DbTable::insertDefaultGrids()
+{
+    static const char *const kOp = "SQLiteDB::DbTable::insertDefaultGrids";
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    SqlStatement st(tx.db(),
+                    "INSERT INTO `dp_grid` (`id`, `name`, `grid_standard`, `grid_row`, `grid_col`, `grid_mode`, "
+                    "`grid_tw`, `grid_th`, `sort`, `wall_type`) VALUES (?1, ?2, 1, ?3, ?4, 0, 3840, 2160, 0, 0)",
+                    DB_SITE(kOp));
+    if (st.isValid()) {
+        for (const DefaultGrid &grid : kDefaultGrids) {
+            st.reset();
+            st.bindAll(grid.id, grid.name, grid.row, grid.col);
+            st.exec();
+        }
+    }
+    // Marks the default layouts as written, so that the settings start-up does
+    // not write its own set over some of them.
+    SysConfigInfo initGrid;
+    std::memset(&initGrid, 0, sizeof initGrid);
+    setField(initGrid.name, "sys_setting");
+    setField(initGrid.key, "init_grid");
+    setField(initGrid.value, "1");
+    SysConfigTable::upsert(tx.db(), initGrid, DB_SITE(kOp));
+    return tx.commit(kOk);
+}
+
+} // namespace SQLiteDB

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+
+struct sqlite3;
+
+namespace SQLiteDB {
+
+// One column to add or drop.
+struct TableFieldSpec
+{
+    int type;         // for AddFields: kFieldText, kFieldReal, kFieldBlob, anything else integer
+    char table[32];   // zero-terminated
+    char column[64];  // zero-terminated
+};
+
+constexpr int kFieldInteger = 0;
+constexpr int kFieldText = 1;
+constexpr int kFieldReal = 2;
+constexpr int kFieldBlob = 3;
+
+// Schema maintenance and whole-database operations on the main database.
+class DbTable
+{
+public:
+    // Adds each listed column that the table lacks, as "<type> NOT NULL
+    // DEFAULT 0". 1 when at least one ALTER ran (whether or not it succeeded);
+    // 0 when every column was there, the list was empty or there is no database.
+    int AddFields(const QList<TableFieldSpec> &fields);
+    // Drops each listed column that the table has. 1 when at least one ALTER
+    // ran; 0 otherwise, also without database.
+    int DelFields(const QList<TableFieldSpec> &fields);
+    // Runs `createSql` when `table` does not exist: then 1 (also when the
+    // statement fails); 0 when the table exists or there is no database.
+    int createTable(const char *table, const char *createSql);
+    // Runs one statement received from a management node. Only a single
+    // INSERT, UPDATE, DELETE or SELECT on the program's own dp_ tables runs;
+    // anything else is refused before it runs. 0 ran; 1 no database; 4 the
+    // statement failed; 7 refused.
+    int execSql(const char *sql);
+    // Empties every table of user data (the remembered login stays), restarts
+    // the AUTOINCREMENT counters and compacts the file. 0; 1 no database; 4
+    // when the deletions could not be committed.
+    int clearAllData();
+    // Writes the eight default split layouts into "dp_grid" and marks them as
+    // created ("sys_setting" "init_grid" = "1"). 0; 1 no database; 4 when the
+    // rows could not be committed.
+    int insertDefaultGrids();
+
+    // On an open handle: whether the table exists, whether it has a column of
+    // exactly that name (SQLite names ignore ASCII case).
+    static bool tableExists(sqlite3 *db, const char *table);
+    static bool columnExists(sqlite3 *db, const char *table, const char *column);
+};
+
+} // namespace SQLiteDB
