@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QtGlobal>
 
 #include "app/dbpaths.h"
 
@@ -59,6 +60,12 @@ int execOn(sqlite3 *db, const char *sql)
 
 int openDB()
 {
+    // The mutex is not recursive: a second open on the same thread would wait
+    // for itself forever. It fails instead, leaving the first open alone.
+    if (ownsMainDb()) {
+        qCritical("openDB: this thread already holds the main database");
+        return 1;
+    }
     g_dbMutex.lock();
     g_mainDb = nullptr;
     sqlite3 *db = openExisting(dbPaths().mainDb);

@@ -15,7 +15,8 @@ struct sqlite3;
 
 // Locks the mutex and opens the main database. 0 with the mutex held, or 1
 // (mutex released, no handle) when the path is empty or the file cannot be
-// opened.
+// opened; also 1 (and the open handle left alone) when the calling thread
+// already holds it.
 int openDB();
 // Closes the main database and releases the mutex, when the calling thread
 // holds it; otherwise does nothing. Always 0.

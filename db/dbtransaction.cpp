@@ -25,11 +25,13 @@ DbTransaction::DbTransaction(Target target, Mode mode) : m_target(target)
 
 DbTransaction::~DbTransaction()
 {
+    if (!m_db)
+        return;
     if (m_pending)
         end("ROLLBACK;");
     if (m_target == Target::Main)
         closeDB();
-    else if (m_db)
+    else
         closeLogDB();
 }
 

@@ -40,6 +40,7 @@ private slots:
     void secondOpenWaitsForClose();
     void closeWithoutOpenLeavesMutexFree();
     void closeFromOtherThreadDoesNotReleaseHolder();
+    void secondOpenOnSameThreadFails();
     void transactionHelpers();
     void logDatabaseHelpers();
     void rowExistsCallbackLastRowDecides();
@@ -195,6 +196,24 @@ void TstDbConnection::closeFromOtherThreadDoesNotReleaseHolder()
     QCOMPARE(closeDB(), 0);
     third.join();
     QVERIFY(thirdOpened.load());
+}
+
+void TstDbConnection::secondOpenOnSameThreadFails()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QCOMPARE(openDB(), 0);
+    sqlite3 *held = mainDbHandle();
+    QTest::ignoreMessage(QtCriticalMsg, "openDB: this thread already holds the main database");
+    QTest::ignoreMessage(QtCriticalMsg, "openDB: this thread already holds the main database");
+    // A table operation run inside an open span fails instead of hanging, and
+    // leaves the outer handle open.
+    SQLiteDB::SysConfigInfo info{};
+    QCOMPARE(SQLiteDB::SysConfigTable().getOne("sys_setting", "init_grid", &info), 1);
+    QCOMPARE(openDB(), 1);
+    QCOMPARE(mainDbHandle(), held);
+    QCOMPARE(closeDB(), 0);
+    QCOMPARE(mainDbHandle(), nullptr);
 }
 
 void TstDbConnection::transactionHelpers()
