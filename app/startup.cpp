@@ -214,5 +214,6 @@ int runApplication(int argc, char **argv)
         thread->quit();
         thread->wait(3000);
     }
+    ThirdDataManager::getInstance()->stopUdpServer();
     return code;
 }

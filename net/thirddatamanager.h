@@ -1,15 +1,48 @@
 #pragma once
 
+#include <QByteArray>
+#include <QJsonObject>
 #include <QObject>
+#include <QString>
 
-// External control server: JSON commands on UDP port 6104.
+class MyUDPServerThread;
+
+// External control server: outside controllers (touch panels, scripts) send
+// JSON commands to UDP port 6104; each complete command is re-emitted as one
+// of the signals below for the wall editor, matrix view and panel pages.
+// Also holds the stored values of "mid_ctrl.json" that pop-up pages read.
+// A process-wide object living on the GUI thread.
 class ThirdDataManager : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr quint16 kPort = 6104;
+
     static ThirdDataManager *getInstance();
+    ~ThirdDataManager() override;
+
     void startUdpServer();
+    // Ends the server thread (at shutdown, before the application object goes).
+    void stopUdpServer();
+
+    void loadFile();
+    int getIntValue(const QString &key) const;
+
+signals:
+    void signalThirdCallSceneProcess(QJsonObject &obj, int wall_type, int wall_id, QString);
+    void signalThirdSetWidgetProcess(QJsonObject &obj);
+    void signalThirdChangeVideoProcess(QJsonObject &obj);
+    void signalThirdChangePageProcess(QJsonObject &obj);
+
+public slots:
+    void slotSaveFile();
+    void onThirdPartyServerData(const QByteArray &datagram);
 
 private:
-    ThirdDataManager() = default;
+    ThirdDataManager();
+
+    MyUDPServerThread *m_server = nullptr;
+    QString m_filePath;
+    QJsonObject m_values;
+    bool m_changed = false;
 };

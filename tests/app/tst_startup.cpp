@@ -1,10 +1,13 @@
 #include <QtTest>
 
 #include <QCryptographicHash>
+#include <QNetworkDatagram>
 #include <QProcess>
+#include <QUdpSocket>
 
 #include "app/startup.h"
 #include "net/viattrnode.h"
+#include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
 
 Q_DECLARE_METATYPE(ScreenWidth)
@@ -25,6 +28,7 @@ private slots:
     void metaTypes();
     void programRunsAndQuits();
     void firstRunWritesConfig();
+    void externalControlServerAnswers();
 };
 
 void TstStartup::configDefaultsOnFirstRun()
@@ -180,6 +184,34 @@ void TstStartup::firstRunWritesConfig()
     QCOMPARE(ini.childGroups(), QStringList({"av_log", "log", "setting"}));
     QCOMPARE(ini.value("setting/ipc_num").toInt(), 200);
     QCOMPARE(ini.value("setting/openwall").toInt(), 1);
+}
+
+void TstStartup::externalControlServerAnswers()
+{
+    TRIVANE_REQUIRE_NETNS();
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile("config.ini", "[log]\non=0\n[av_log]\non=0\n"));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TRIVANE_TEST_QUIT_AFTER_MS", "4000");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TRIVANE_EXE), QStringList());
+    QVERIFY(program.waitForStarted());
+    // The running program's server on UDP 6104 answers a datagram that is no JSON object.
+    QUdpSocket client;
+    QVERIFY(client.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QByteArray reply;
+    for (int i = 0; i < 100 && reply.isEmpty() && program.state() == QProcess::Running; ++i) {
+        client.writeDatagram("hello", QHostAddress::LocalHost, 6104);
+        if (client.waitForReadyRead(100))
+            reply = client.receiveDatagram().data();
+    }
+    QCOMPARE(reply, QByteArray("{\"cmd\": 1, \"msg\": \"error msg\"}"));
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstStartup)

@@ -1,0 +1,78 @@
+#include "net/thirdcontrolcodec.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QLatin1String>
+#include <QString>
+
+namespace {
+struct CommandRow
+{
+    const char *cmd;
+    ThirdControlCommand::Kind kind;
+    const char *const *keys;
+};
+
+const char *const kSceneKeys[] = {"wallid", "walltype", "id", nullptr};
+const char *const kWidgetKeys[] = {"name", "page", nullptr};
+const char *const kVideoKeys[] = {"name", "page", "url", nullptr};
+const char *const kPageKeys[] = {"page", nullptr};
+
+const CommandRow kCommands[] = {
+    {"callscene", ThirdControlCommand::CallScene, kSceneKeys},
+    {"ele_select", ThirdControlCommand::SetWidget, kWidgetKeys},
+    {"ele_unselect", ThirdControlCommand::SetWidget, kWidgetKeys},
+    {"ele_hide", ThirdControlCommand::SetWidget, kWidgetKeys},
+    {"ele_show", ThirdControlCommand::SetWidget, kWidgetKeys},
+    {"text_append", ThirdControlCommand::SetWidget, kWidgetKeys},
+    {"text_set", ThirdControlCommand::SetWidget, kWidgetKeys},
+    {"text_delete", ThirdControlCommand::SetWidget, kWidgetKeys},
+    {"text_clear", ThirdControlCommand::SetWidget, kWidgetKeys},
+    {"video_change_source", ThirdControlCommand::ChangeVideo, kVideoKeys},
+    {"page_change", ThirdControlCommand::ChangePage, kPageKeys},
+};
+
+bool hasAllKeys(const QJsonObject &object, const char *const *keys)
+{
+    for (; *keys; ++keys) {
+        if (!object.contains(QLatin1String(*keys)))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+ThirdControlCommand ThirdControlCodec::decode(const QByteArray &datagram)
+{
+    ThirdControlCommand result;
+    if (datagram.isEmpty() || datagram.at(0) != '{')
+        return result;
+
+    // Senders written in C pass their buffer with its terminating zero (and
+    // whatever follows it); the command ends there.
+    const int zero = datagram.indexOf('\0');
+    const QByteArray text = zero < 0 ? datagram : datagram.left(zero);
+
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (doc.isNull() || error.error != QJsonParseError::NoError || !doc.isObject())
+        return result;
+
+    const QJsonObject object = doc.object();
+    const QString cmd = object.value(QLatin1String("cmd")).toString();
+    for (const CommandRow &row : kCommands) {
+        if (cmd != QLatin1String(row.cmd))
+            continue;
+        if (!hasAllKeys(object, row.keys))
+            return result;
+        result.kind = row.kind;
+        result.object = object;
+        if (row.kind == ThirdControlCommand::CallScene) {
+            result.wallType = object.value(QLatin1String("walltype")).toInt();
+            result.wallId = object.value(QLatin1String("wallid")).toInt();
+        }
+        return result;
+    }
+    return result;
+}

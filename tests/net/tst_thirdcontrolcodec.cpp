@@ -1,0 +1,130 @@
+#include <QtTest>
+
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include "net/thirdcontrolcodec.h"
+
+Q_DECLARE_METATYPE(ThirdControlCommand::Kind)
+
+class TstThirdControlCodec : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decode_data();
+    void decode();
+    void keepsEveryKey();
+    void mutatedDatagramsEndInNone();
+};
+
+void TstThirdControlCodec::decode_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<ThirdControlCommand::Kind>("kind");
+    QTest::addColumn<int>("wallType");
+    QTest::addColumn<int>("wallId");
+
+    using K = ThirdControlCommand::Kind;
+    QTest::newRow("callscene") << QByteArray(R"({"cmd":"callscene","wallid":3,"walltype":1,"id":5})")
+                               << K::CallScene << 1 << 3;
+    QTest::newRow("callscene without id") << QByteArray(R"({"cmd":"callscene","wallid":3,"walltype":1})")
+                                          << K::None << 0 << 0;
+    QTest::newRow("callscene without walltype") << QByteArray(R"({"cmd":"callscene","wallid":3,"id":5})")
+                                                << K::None << 0 << 0;
+    QTest::newRow("callscene numbers as strings read 0")
+        << QByteArray(R"({"cmd":"callscene","wallid":"3","walltype":"1","id":5})") << K::CallScene << 0 << 0;
+    QTest::newRow("callscene fraction reads 0")
+        << QByteArray(R"({"cmd":"callscene","wallid":3.5,"walltype":1,"id":5})") << K::CallScene << 1 << 0;
+    for (const char *cmd : {"ele_select", "ele_unselect", "ele_hide", "ele_show", "text_append", "text_set",
+                            "text_delete", "text_clear"}) {
+        QTest::addRow("%s", cmd) << QByteArray(R"({"cmd":")" + QByteArray(cmd) + R"(","name":"b1","page":"p"})")
+                                 << K::SetWidget << 0 << 0;
+    }
+    QTest::newRow("ele_show without page") << QByteArray(R"({"cmd":"ele_show","name":"b1"})") << K::None << 0 << 0;
+    QTest::newRow("text_set without name") << QByteArray(R"({"cmd":"text_set","page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("video_change_source")
+        << QByteArray(R"({"cmd":"video_change_source","name":"v","page":"p","url":"rtsp://10.0.0.2/a"})")
+        << K::ChangeVideo << 0 << 0;
+    QTest::newRow("video_change_source without url")
+        << QByteArray(R"({"cmd":"video_change_source","name":"v","page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("page_change") << QByteArray(R"({"cmd":"page_change","page":"主页"})") << K::ChangePage << 0 << 0;
+    QTest::newRow("page_change with null page counts as present")
+        << QByteArray(R"({"cmd":"page_change","page":null})") << K::ChangePage << 0 << 0;
+    QTest::newRow("unknown cmd") << QByteArray(R"({"cmd":"reboot","page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("cmd not a string") << QByteArray(R"({"cmd":1,"page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("cmd upper case") << QByteArray(R"({"cmd":"PAGE_CHANGE","page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("no cmd") << QByteArray(R"({"page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("empty") << QByteArray() << K::None << 0 << 0;
+    QTest::newRow("leading blank") << QByteArray(R"( {"cmd":"page_change","page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("array") << QByteArray(R"([{"cmd":"page_change","page":"p"}])") << K::None << 0 << 0;
+    QTest::newRow("truncated object") << QByteArray(R"({"cmd":"page_change","page":)") << K::None << 0 << 0;
+    QTest::newRow("junk after object") << QByteArray(R"({"cmd":"page_change","page":"p"}xyz)") << K::None << 0 << 0;
+    QTest::newRow("zero byte then junk")
+        << QByteArray(R"({"cmd":"page_change","page":"p"})") + QByteArray("\0\xff\x01junk", 7) << K::ChangePage << 0
+        << 0;
+    QTest::newRow("zero byte inside the object")
+        << QByteArray(R"({"cmd":"page)") + '\0' + QByteArray(R"(_change","page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("deep nesting") << QByteArray("{\"a\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}")
+                                  << K::None << 0 << 0;
+    QTest::newRow("padded to the largest datagram")
+        << QByteArray(R"({"cmd":"page_change",)" + QByteArray(65507 - 32, ' ') + R"("page":"p"})")
+        << K::ChangePage << 0 << 0;
+}
+
+void TstThirdControlCodec::decode()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(ThirdControlCommand::Kind, kind);
+    QFETCH(int, wallType);
+    QFETCH(int, wallId);
+    const ThirdControlCommand c = ThirdControlCodec::decode(datagram);
+    QCOMPARE(c.kind, kind);
+    QCOMPARE(c.wallType, wallType);
+    QCOMPARE(c.wallId, wallId);
+    QCOMPARE(c.object.isEmpty(), kind == ThirdControlCommand::None);
+}
+
+void TstThirdControlCodec::keepsEveryKey()
+{
+    const ThirdControlCommand c = ThirdControlCodec::decode(
+        R"({"cmd":"callscene","wallid":3,"walltype":1,"id":5,"extra":"保留"})");
+    QCOMPARE(c.kind, ThirdControlCommand::CallScene);
+    QCOMPARE(c.object.value("id").toInt(), 5);
+    QCOMPARE(c.object.value("extra").toString(), QString("保留"));
+    QCOMPARE(c.object.size(), 5);
+}
+
+void TstThirdControlCodec::mutatedDatagramsEndInNone()
+{
+    // Flipped, dropped and inserted bytes of valid commands: every result is
+    // either a command whose keys are all there or None, never a crash.
+    const QList<QByteArray> seeds = {
+        R"({"cmd":"callscene","wallid":3,"walltype":1,"id":5})",
+        R"({"cmd":"video_change_source","name":"v","page":"p","url":"u"})",
+        R"({"cmd":"text_append","name":"t","page":"p"})",
+    };
+    QRandomGenerator rng(20240611);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray d = seeds[rng.bounded(seeds.size())];
+        const int edits = 1 + int(rng.bounded(4));
+        for (int e = 0; e < edits && !d.isEmpty(); ++e) {
+            const int at = int(rng.bounded(d.size()));
+            switch (rng.bounded(3)) {
+            case 0: d[at] = char(rng.bounded(256)); break;
+            case 1: d.remove(at, 1); break;
+            default: d.insert(at, char(rng.bounded(256))); break;
+            }
+        }
+        const ThirdControlCommand c = ThirdControlCodec::decode(d);
+        if (c.kind == ThirdControlCommand::None)
+            continue;
+        QVERIFY(c.object.contains("cmd"));
+        if (c.kind == ThirdControlCommand::CallScene)
+            QVERIFY(c.object.contains("id") && c.object.contains("wallid") && c.object.contains("walltype"));
+        else
+            QVERIFY(c.object.contains("page"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TstThirdControlCodec)
+#include "tst_thirdcontrolcodec.moc"

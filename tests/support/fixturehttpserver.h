@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests of HTTP clients: records
+// every request and answers with a fixed body, or never answers (silent), or
+// speaks TLS with a given certificate.
+class FixtureHttpServer : public QTcpServer
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target;
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    explicit FixtureHttpServer(QObject *parent = nullptr);
+
+    // Listens on 127.0.0.1 on a port of the system's choice.
+    bool start();
+    // "http://127.0.0.1:<port>" followed by path (or https when TLS is set).
+    QString url(const QString &path = QStringLiteral("/")) const;
+
+    void setSilent(bool silent) { m_silent = silent; }
+    void setResponseBody(const QByteArray &body) { m_responseBody = body; }
+    // Without Content-Length the answer's end is the closed connection.
+    void setSendContentLength(bool send) { m_sendContentLength = send; }
+    void setTls(const QSslCertificate &certificate, const QSslKey &key);
+
+    QList<Request> requests;
+    int connections = 0;
+    int tlsErrors = 0;
+
+signals:
+    void requestReceived();
+    void connectionAccepted();
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    void readFrom(QTcpSocket *socket);
+
+    bool m_silent = false;
+    bool m_sendContentLength = true;
+    QByteArray m_responseBody = "ok";
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    QMap<QTcpSocket *, QByteArray> m_buffers;
+};
