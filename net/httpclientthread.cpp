@@ -1,10 +1,15 @@
 #include "net/httpclientthread.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include <QByteArray>
 #include <QDebug>
 #include <QString>
+
+#include "app/urlhelpers.h"
+#include "app/urlredaction.h"
 
 namespace {
 struct Response
@@ -23,58 +28,6 @@ size_t collect(char *ptr, size_t size, size_t nmemb, void *userdata)
     }
     response->data.append(ptr, n);
     return n;
-}
-
-bool keptByEncodeUrl(unsigned char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-        return true;
-    static const char kKept[] = "-_.~/:?!&*=()#$+,;@";
-    for (const char *k = kKept; *k; ++k) {
-        if (c == static_cast<unsigned char>(*k))
-            return true;
-    }
-    return false;
-}
-
-// Percent-encodes what a page file may hold raw (blanks, non-ASCII text,
-// quotes, line breaks) and keeps the characters that structure a URL.
-std::string encodeUrl(const std::string &s)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (keptByEncodeUrl(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-// The URL as it may appear in the log: a password in it becomes "***".
-QString loggableUrl(const std::string &url)
-{
-    std::string s = url;
-    const size_t scheme = s.find("://");
-    if (scheme != std::string::npos) {
-        // Errs towards hiding too much: a "/" in the password must not end
-        // the credentials early, so they run to the last "@" before any query.
-        const size_t start = scheme + 3;
-        const size_t end = s.find_first_of("?#", start);
-        const size_t at = s.rfind('@', end == std::string::npos ? std::string::npos : end - 1);
-        if (at != std::string::npos && at >= start) {
-            const size_t colon = s.find(':', start);
-            if (colon != std::string::npos && colon < at)
-                s.replace(colon + 1, at - colon - 1, "***");
-        }
-    }
-    return QString::fromStdString(s);
 }
 
 QString loggableResponse(const std::string &data)
@@ -158,15 +111,16 @@ int HttpClientThread::perform(const std::string &url, const std::string *body, i
     }
 
     const CURLcode res = curl_easy_perform(curl);
+    const QString shownUrl = redactUrlCredentials(QString::fromStdString(url));
     int result = Done;
     if (res != CURLE_OK) {
         const QString why = response.tooLarge
             ? QStringLiteral("answer larger than %1 bytes").arg(qulonglong(kMaxResponseBytes))
             : QString::fromUtf8(curl_easy_strerror(res));
-        qWarning().noquote() << "curl_easy_perform() failed: " + why + QStringLiteral(", ") + loggableUrl(url);
+        qWarning().noquote() << "curl_easy_perform() failed: " + why + QStringLiteral(", ") + shownUrl;
         result = TransferFailed;
     } else {
-        qDebug().noquote() << "Response from " + loggableUrl(url) + QStringLiteral(": ") + loggableResponse(response.data);
+        qDebug().noquote() << "Response from " + shownUrl + QStringLiteral(": ") + loggableResponse(response.data);
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);

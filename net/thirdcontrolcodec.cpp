@@ -1,10 +1,11 @@
 #include "net/thirdcontrolcodec.h"
 
 #include <QJsonDocument>
-#include <QJsonParseError>
 #include <QJsonValue>
 #include <QLatin1String>
 #include <QString>
+
+#include "app/untrustedjson.h"
 
 namespace {
 struct CommandRow
@@ -54,9 +55,8 @@ ThirdControlCommand ThirdControlCodec::decode(const QByteArray &datagram)
     const int zero = datagram.indexOf('\0');
     const QByteArray text = zero < 0 ? datagram : datagram.left(zero);
 
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (doc.isNull() || error.error != QJsonParseError::NoError || !doc.isObject())
+    const QJsonDocument doc = parseUntrustedJson(text);
+    if (doc.isNull() || !doc.isObject())
         return result;
 
     const QJsonObject object = doc.object();

@@ -64,6 +64,8 @@ void TstThirdControlCodec::decode_data()
         << 0;
     QTest::newRow("zero byte inside the object")
         << QByteArray(R"({"cmd":"page)") + '\0' + QByteArray(R"(_change","page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("repeated key")
+        << QByteArray(R"({"cmd":"page_change","page":"p","page":"q"})") << K::None << 0 << 0;
     QTest::newRow("deep nesting") << QByteArray("{\"a\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}")
                                   << K::None << 0 << 0;
     QTest::newRow("padded to the largest datagram")

@@ -1,0 +1,155 @@
+#include "app/untrustedjson.h"
+
+#include <vector>
+
+#include <QJsonParseError>
+#include <QSet>
+
+namespace {
+struct Frame
+{
+    bool object = false;
+    bool expectKey = false;
+    QSet<QString> keys;
+};
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Reads the string starting at json[i] == '"' into `out` (decoded as the
+// parser decodes it); returns the index after the closing quote, or -1 when
+// the string does not end properly.
+int readString(const QByteArray &json, int i, QString *out)
+{
+    const int n = json.size();
+    const char *p = json.constData();
+    ++i;
+    int runStart = i;
+    while (i < n) {
+        const char c = p[i];
+        if (c == '"') {
+            out->append(QString::fromUtf8(p + runStart, i - runStart));
+            return i + 1;
+        }
+        if (c != '\\') {
+            ++i;
+            continue;
+        }
+        out->append(QString::fromUtf8(p + runStart, i - runStart));
+        if (i + 1 >= n)
+            return -1;
+        const char e = p[i + 1];
+        switch (e) {
+        case '"': out->append(QLatin1Char('"')); break;
+        case '\\': out->append(QLatin1Char('\\')); break;
+        case '/': out->append(QLatin1Char('/')); break;
+        case 'b': out->append(QLatin1Char('\b')); break;
+        case 'f': out->append(QLatin1Char('\f')); break;
+        case 'n': out->append(QLatin1Char('\n')); break;
+        case 'r': out->append(QLatin1Char('\r')); break;
+        case 't': out->append(QLatin1Char('\t')); break;
+        case 'u': {
+            if (i + 5 >= n)
+                return -1;
+            int code = 0;
+            for (int k = 2; k < 6; ++k) {
+                const int h = hexValue(p[i + k]);
+                if (h < 0)
+                    return -1;
+                code = code * 16 + h;
+            }
+            out->append(QChar(ushort(code)));
+            i += 4;
+            break;
+        }
+        default:
+            return -1;
+        }
+        i += 2;
+        runStart = i;
+    }
+    return -1;
+}
+} // namespace
+
+bool isSafeUntrustedJson(const QByteArray &json)
+{
+    std::vector<Frame> stack;
+    const int n = json.size();
+    for (int i = 0; i < n;) {
+        const char c = json.at(i);
+        switch (c) {
+        case '{':
+        case '[':
+            if (int(stack.size()) >= kUntrustedJsonMaxDepth)
+                return false;
+            stack.emplace_back();
+            stack.back().object = c == '{';
+            stack.back().expectKey = c == '{';
+            ++i;
+            break;
+        case '}':
+        case ']':
+            if (!stack.empty())
+                stack.pop_back();
+            ++i;
+            break;
+        case ',':
+            if (!stack.empty() && stack.back().object)
+                stack.back().expectKey = true;
+            ++i;
+            break;
+        case ':':
+            if (!stack.empty() && stack.back().object)
+                stack.back().expectKey = false;
+            ++i;
+            break;
+        case '"': {
+            QString text;
+            const int next = readString(json, i, &text);
+            if (next < 0)
+                return true; // unterminated: the parser refuses it, nothing was built
+            if (!stack.empty() && stack.back().object && stack.back().expectKey) {
+                Frame &f = stack.back();
+                if (f.keys.contains(text))
+                    return false;
+                f.keys.insert(text);
+                f.expectKey = false;
+            }
+            i = next;
+            break;
+        }
+        default:
+            ++i;
+            break;
+        }
+    }
+    return true;
+}
+
+QJsonDocument parseUntrustedJson(const QByteArray &json, QString *error)
+{
+    if (!isSafeUntrustedJson(json)) {
+        if (error)
+            *error = QStringLiteral("repeated key or nesting too deep");
+        return QJsonDocument();
+    }
+    QJsonParseError parseError;
+    QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = parseError.errorString();
+        return QJsonDocument();
+    }
+    if (error)
+        error->clear();
+    return doc;
+}
