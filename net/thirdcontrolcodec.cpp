@@ -76,3 +76,20 @@ ThirdControlCommand ThirdControlCodec::decode(const QByteArray &datagram)
     }
     return result;
 }
+
+QString ThirdControlCodec::loggable(const QByteArray &datagram)
+{
+    const int n = qMin(datagram.size(), kLoggedBytes);
+    const QString text = QString::fromUtf8(datagram.constData(), n);
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (datagram.size() > n)
+        shown += QStringLiteral("... (%1 bytes)").arg(datagram.size());
+    return shown;
+}

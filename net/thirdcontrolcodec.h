@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QString>
 
 // One command of the external control channel (UDP port 6104), decoded.
 struct ThirdControlCommand
@@ -22,5 +23,12 @@ struct ThirdControlCommand
 class ThirdControlCodec
 {
 public:
+    static constexpr int kLoggedBytes = 512;
+
     static ThirdControlCommand decode(const QByteArray &datagram);
+
+    // The datagram as a log may show it: its first kLoggedBytes bytes as
+    // UTF-8 with control characters escaped (no line of it can pass for a log
+    // line of its own), and the full size when it was cut.
+    static QString loggable(const QByteArray &datagram);
 };

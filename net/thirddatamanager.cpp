@@ -12,26 +12,9 @@
 #include "net/thirdcontrolcodec.h"
 
 namespace {
-// Commands come from the LAN: the log shows their start only, with control
-// bytes escaped, so one datagram cannot flood or forge log lines.
-const int kLoggedDatagramBytes = 512;
+const int kLogBurst = 20;
+const int kLogLinesPerSecond = 10;
 
-QString printable(const QByteArray &datagram)
-{
-    QString shown;
-    const int n = qMin(datagram.size(), kLoggedDatagramBytes);
-    const QString text = QString::fromUtf8(datagram.constData(), n);
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    if (datagram.size() > n)
-        shown += QStringLiteral("... (%1 bytes)").arg(datagram.size());
-    return shown;
-}
 } // namespace
 
 ThirdDataManager *ThirdDataManager::getInstance()
@@ -40,8 +23,10 @@ ThirdDataManager *ThirdDataManager::getInstance()
     return instance;
 }
 
-ThirdDataManager::ThirdDataManager() : m_filePath(GlobalData::getInstance()->getMidCtrlFilePath())
+ThirdDataManager::ThirdDataManager()
+    : m_filePath(GlobalData::getInstance()->getMidCtrlFilePath()), m_logLimiter(kLogBurst, kLogLinesPerSecond)
 {
+    m_clock.start();
     loadFile();
 }
 
@@ -113,7 +98,15 @@ void ThirdDataManager::slotSaveFile()
 
 void ThirdDataManager::onThirdPartyServerData(const QByteArray &datagram)
 {
-    qDebug().noquote() << "onThirdPartyServerData: " + printable(datagram);
+    if (m_logLimiter.allow(m_clock.elapsed())) {
+        if (m_unloggedDatagrams > 0) {
+            qDebug("onThirdPartyServerData: %d datagrams not logged", m_unloggedDatagrams);
+            m_unloggedDatagrams = 0;
+        }
+        qDebug().noquote() << "onThirdPartyServerData: " + ThirdControlCodec::loggable(datagram);
+    } else {
+        ++m_unloggedDatagrams;
+    }
     ThirdControlCommand command = ThirdControlCodec::decode(datagram);
     switch (command.kind) {
     case ThirdControlCommand::CallScene:

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QString>
+
+#include "net/replyratelimiter.h"
 
 class MyUDPServerThread;
 
@@ -45,4 +48,9 @@ private:
     QString m_filePath;
     QJsonObject m_values;
     bool m_changed = false;
+    // Every command is logged, but a sender cannot make the log grow faster
+    // than this allows; what is left out is counted.
+    ReplyRateLimiter m_logLimiter;
+    QElapsedTimer m_clock;
+    int m_unloggedDatagrams = 0;
 };

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QMutex>
 #include <QPointer>
 #include <QProcess>
 #include <QSslSocket>
@@ -9,55 +8,10 @@
 #include "net/httpclientmanager.h"
 #include "net/httpclientthread.h"
 #include "tests/support/fixturehttpserver.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testenv.h"
 
 namespace {
-// Collects every log line, from any thread, and passes it on to Qt Test.
-class LogCapture
-{
-public:
-    LogCapture() { s_self = this; s_previous = qInstallMessageHandler(handler); }
-    ~LogCapture() { qInstallMessageHandler(s_previous); s_self = nullptr; }
-
-    QStringList lines() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-    void clear()
-    {
-        QMutexLocker lock(&m_mutex);
-        m_lines.clear();
-    }
-    // The lines that start with `prefix`.
-    QStringList starting(const QString &prefix) const
-    {
-        QStringList out;
-        for (const QString &l : lines())
-            if (l.startsWith(prefix))
-                out << l;
-        return out;
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (s_self) {
-            QMutexLocker lock(&s_self->m_mutex);
-            s_self->m_lines << text;
-        }
-        // Qt Test turns unexpected warnings into nothing worse than output.
-        s_previous(type, context, text);
-    }
-
-    static LogCapture *s_self;
-    static QtMessageHandler s_previous;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-};
-LogCapture *LogCapture::s_self = nullptr;
-QtMessageHandler LogCapture::s_previous = nullptr;
-
 const QString kFailed = QStringLiteral("curl_easy_perform() failed: ");
 const QString kResponse = QStringLiteral("Response from ");
 } // namespace

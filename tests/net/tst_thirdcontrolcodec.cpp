@@ -15,6 +15,8 @@ private slots:
     void decode();
     void keepsEveryKey();
     void mutatedDatagramsEndInNone();
+    void loggable_data();
+    void loggable();
 };
 
 void TstThirdControlCodec::decode_data()
@@ -126,6 +128,28 @@ void TstThirdControlCodec::mutatedDatagramsEndInNone()
         else
             QVERIFY(c.object.contains("page"));
     }
+}
+
+void TstThirdControlCodec::loggable_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray(R"({"cmd":"page_change","page":"主页"})")
+                           << R"({"cmd":"page_change","page":"主页"})";
+    QTest::newRow("line breaks and zero byte escaped")
+        << QByteArray("{\"a\":1}\r\n2020-01-01 fake line", 29) + QByteArray("\0\x7f", 2)
+        << R"({"a":1}\x0d\x0a2020-01-01 fake line\x00\x7f)";
+    QTest::newRow("long datagram cut")
+        << QByteArray(ThirdControlCodec::kLoggedBytes + 100, 'x')
+        << QString(ThirdControlCodec::kLoggedBytes, 'x') + QStringLiteral("... (%1 bytes)").arg(ThirdControlCodec::kLoggedBytes + 100);
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TstThirdControlCodec::loggable()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(QString, shown);
+    QCOMPARE(ThirdControlCodec::loggable(datagram), shown);
 }
 
 QTEST_GUILESS_MAIN(TstThirdControlCodec)

@@ -9,6 +9,7 @@
 #include "app/globaldata.h"
 #include "net/myudpserverworker.h"
 #include "net/thirddatamanager.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
 
@@ -269,6 +270,7 @@ void TstThirdDataManager::floodIsAnsweredAtABoundedRate()
     QUdpSocket flooder;
     QVERIFY(flooder.bind(QHostAddress(QHostAddress::LocalHost), 0));
     Recorder r(ThirdDataManager::getInstance());
+    LogCapture log;
     QElapsedTimer clock;
     clock.start();
     const int total = 10000;
@@ -301,6 +303,12 @@ void TstThirdDataManager::floodIsAnsweredAtABoundedRate()
     qInfo("%d error answers to %d malformed datagrams in %lld ms (bound %d)", replies, total, elapsedMs, bound);
     QVERIFY(replies >= 1);
     QVERIFY2(replies <= bound, qPrintable(QString::number(replies)));
+
+    // Each command is logged, but only as fast as the log may grow; the rest is counted.
+    const int logged = log.starting("onThirdPartyServerData: {").size();
+    const int logBound = 20 + int(10 * (elapsedMs + 999) / 1000);
+    QVERIFY2(logged >= 1 && logged <= logBound, qPrintable(QString::number(logged)));
+    QVERIFY(r.list.size() > logged);
 }
 
 QTEST_GUILESS_MAIN(TstThirdDataManager)
