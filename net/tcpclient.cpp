@@ -36,6 +36,7 @@ bool TcpClient::create(const QString &host, int port)
     m_host = host;
     m_port = port;
     m_connected = false;
+    m_recvTimeoutMs = 0;
     m_fd = SocketOps::openSocket(SOCK_STREAM);
     return m_fd >= 0;
 }
