@@ -1,17 +1,192 @@
 #include "app/loghandler.h"
 
+#include <atomic>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
 
-#include <QtGlobal>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageLogContext>
+
+#include "app/logfilewriter.h"
+#include "app/logmessageclient.h"
+#include "app/urlredaction.h"
+
+namespace {
+const char kLogFolderName[] = "/trivane_log";
+const std::size_t kFfmpegBufferSize = 10240;
+const std::size_t kTimeTextLength = 19;
+const std::size_t kLevelWordLength = 8;
+
+const char *const kLevelWords[] = {"Debug   ", "Warning ", "Critical", "Fatal   ", "Info    "};
+
+std::mutex g_writerMutex;
+std::atomic<LogFileWriter *> g_writer{nullptr};
+// Set while this thread is inside the handler: a message raised by the
+// handler itself must not re-enter it.
+thread_local bool t_inHandler = false;
+
+// The local time text, recomputed only when the second changes.
+const char *currentTimeText()
+{
+    thread_local std::time_t cachedSecond = -1;
+    thread_local char text[80] = {};
+    const std::time_t now = std::time(nullptr);
+    if (now != cachedSecond) {
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        cachedSecond = now;
+    }
+    return text;
+}
+
+// Built by appending the parts in order: placeholders inside a message stay
+// as they are, whatever they look like. URL passwords are hidden, and the
+// message is cut at a zero character so that the line keeps its line end.
+void buildLine(std::string &out, QtMsgType type, const QMessageLogContext &context, const QString &message,
+               const char *timeText)
+{
+    const QByteArray text = redactUrlCredentials(message).toUtf8();
+    out.append(logLevelWord(type), kLevelWordLength);
+    out.append(" | ", 3);
+    out.append(timeText, qstrnlen(timeText, kTimeTextLength));
+    out.append(" | ", 3);
+    if (context.file)
+        out.append(context.file);
+    out.push_back(':');
+    char number[16];
+    out.append(number, std::size_t(std::to_chars(number, number + sizeof number, context.line).ptr - number));
+    out.append(", ", 2);
+    if (context.function)
+        out.append(context.function);
+    out.append(" | ", 3);
+    out.append(text.constData(), qstrnlen(text.constData(), uint(text.size())));
+    out.push_back('\n');
+}
+
+LogFileWriter *writerFor(const QString &folder)
+{
+    std::lock_guard<std::mutex> lock(g_writerMutex);
+    LogFileWriter *writer = g_writer.load();
+    if (!writer) {
+        // Never destroyed: messages may still come from static destructors.
+        writer = new LogFileWriter(folder);
+        g_writer.store(writer);
+        std::atexit([]() {
+            if (LogFileWriter *w = g_writer.load())
+                w->flush();
+        });
+    } else if (writer->folder() != folder) {
+        writer->setFolder(folder);
+    }
+    return writer;
+}
+} // namespace
+
+const char *logLevelWord(int type)
+{
+    if (type < 0 || type >= int(sizeof kLevelWords / sizeof kLevelWords[0]))
+        return kLevelWords[0];
+    return kLevelWords[type];
+}
+
+QString defaultLogFolderPath()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1String(kLogFolderName);
+}
+
+QString logFolderPath()
+{
+    LogFileWriter *writer = g_writer.load();
+    return writer ? writer->folder() : QString();
+}
 
 void installLogHandler()
 {
+    installLogHandler(defaultLogFolderPath());
+}
+
+void installLogHandler(const QString &logFolder)
+{
+    QDir().mkpath(logFolder);
+    writerFor(logFolder);
+    qInstallMessageHandler(logMessageHandler);
+}
+
+QByteArray formatLogLine(QtMsgType type, const QMessageLogContext &context, const QString &message,
+                         const char *timeText)
+{
+    std::string line;
+    buildLine(line, type, context, message, timeText);
+    return QByteArray(line.data(), int(line.size()));
+}
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    LogFileWriter *writer = g_writer.load();
+    if (!writer || t_inHandler || LogFileWriter::onWriterThread()) {
+        // Only the writer's own troubles land here; they must not wait on it.
+        std::string line;
+        buildLine(line, type, context, message, currentTimeText());
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        return;
+    }
+    t_inHandler = true;
+    thread_local std::string line;
+    line.clear();
+    buildLine(line, type, context, message, currentTimeText());
+    writer->append(line.data(), line.size());
+    // The process ends right after a fatal message: its line must be on disk.
+    if (type == QtFatalMsg)
+        writer->flush();
+    t_inHandler = false;
+}
+
+void flushLog()
+{
+    if (LogFileWriter *writer = g_writer.load())
+        writer->flush();
+}
+
+void removeOldLogs()
+{
+    if (LogFileWriter *writer = g_writer.load())
+        writer->removeOldLogs();
 }
 
 void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl)
 {
     Q_UNUSED(avcl)
     Q_UNUSED(level)
-    Q_UNUSED(fmt)
-    Q_UNUSED(vl)
+    if (!fmt)
+        return;
+    char buffer[kFfmpegBufferSize];
+    std::memset(buffer, 0, sizeof buffer);
+    std::vsnprintf(buffer, sizeof buffer, fmt, vl);
+    // The text is an argument, never a format: FFmpeg messages hold "%" freely.
+    QMessageLogger().debug("%s", buffer);
+}
+
+void postLogMessage(int level, const QString &message, const QString &file, int line)
+{
+    QString text;
+    text.reserve(64 + file.size() + message.size());
+    text += QLatin1String(logLevelWord(level));
+    text += QLatin1String(" | ");
+    text += QLatin1String(currentTimeText());
+    text += QLatin1String(" | ");
+    text += file;
+    text += QLatin1String(" : ");
+    text += QString::number(line);
+    text += QLatin1String(" | ");
+    text += redactUrlCredentials(message);
+    text += QLatin1Char('\n');
+    LogMessageClient::getInstance()->postLog(text);
 }

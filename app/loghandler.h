@@ -2,9 +2,47 @@
 
 #include <cstdarg>
 
-// Installs the diagnostic log handler (lines appended under "trivane_log"
-// beside the executable).
-void installLogHandler();
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
 
-// Handed to av_log_set_callback: routes FFmpeg's messages into the log.
+class QMessageLogContext;
+
+// The diagnostic log: every Qt message becomes one line
+//   "<level> | yyyy-MM-dd hh:mm:ss | <file>:<line>, <function> | <message>\n"
+// appended to "Templog.log" in the log folder ("trivane_log" beside the
+// executable). URL credentials in messages are redacted; lines from several
+// threads never interleave. A file past 512000 bytes is renamed to its
+// rotation time stamp and old "*.log" files are then removed.
+
+// Creates the log folder beside the executable and installs the handler.
+void installLogHandler();
+// The same with another folder (tests, tools).
+void installLogHandler(const QString &logFolder);
+
+QString defaultLogFolderPath();
+// The folder the handler writes to; empty before it is installed.
+QString logFolderPath();
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
+// Waits until every line handed to the handler so far is in the file.
+void flushLog();
+
+// Removes "*.log" files of the log folder (and its sub-folders) that are 31
+// or more days old. Runs by itself after each rotation.
+void removeOldLogs();
+
+// Handed to av_log_set_callback: every FFmpeg message, whatever its level,
+// becomes one debug message.
 void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl);
+
+// Formats a viewer line "<level> | <time> | <file> : <line> | <message>\n" and
+// hands it to the log forwarder; nothing goes to the log file.
+void postLogMessage(int level, const QString &message, const QString &file, int line);
+
+// The file line for a message at the given time text ("yyyy-MM-dd hh:mm:ss").
+QByteArray formatLogLine(QtMsgType type, const QMessageLogContext &context, const QString &message,
+                         const char *timeText);
+// The 8-character level word of a message type.
+const char *logLevelWord(int type);

@@ -215,5 +215,6 @@ int runApplication(int argc, char **argv)
         thread->wait(3000);
     }
     ThirdDataManager::getInstance()->stopUdpServer();
+    LogMessageClient::getInstance()->stop();
     return code;
 }

@@ -33,11 +33,23 @@ int urlEnd(const QString &text, int from)
     }
     return end;
 }
+
+// Every log line passes here: a plain scan finds "://" faster than a search.
+int findSchemeSeparator(const QString &text)
+{
+    const QChar *p = text.constData();
+    const int n = text.size();
+    for (int i = 0; i + 2 < n; ++i) {
+        if (p[i] == QLatin1Char(':') && p[i + 1] == QLatin1Char('/') && p[i + 2] == QLatin1Char('/'))
+            return i;
+    }
+    return -1;
+}
 } // namespace
 
 QString redactUrlCredentials(const QString &text)
 {
-    int sep = text.indexOf(kSchemeSeparator);
+    int sep = findSchemeSeparator(text);
     if (sep < 0)
         return text;
     QString out;

@@ -1,0 +1,335 @@
+#include <QtTest>
+
+#include <cstdarg>
+#include <thread>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "app/logfilewriter.h"
+#include "app/loghandler.h"
+
+namespace {
+const char kLinePattern[] = R"(^(Debug   |Warning |Critical|Fatal   |Info    ) \| \d{4}-\d\d-\d\d \d\d:\d\d:\d\d \| )"
+                            R"([^\n]*:\d+, [^\n]* \| [^\n]*$)";
+
+void callFfmpeg(const char *fmt, ...)
+{
+    va_list vl;
+    va_start(vl, fmt);
+    ffmpegLogCallback(nullptr, 56, fmt, vl);
+    va_end(vl);
+}
+
+// Every line of every log file in the folder, rotated files included.
+QStringList allLines(const QString &folder)
+{
+    QStringList lines;
+    const QFileInfoList files = QDir(folder).entryInfoList({"*.log"}, QDir::Files, QDir::Name);
+    for (const QFileInfo &f : files) {
+        QFile file(f.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        QStringList own = text.split('\n');
+        if (own.last().isEmpty())
+            own.removeLast();
+        lines += own;
+    }
+    return lines;
+}
+
+void setAge(const QString &path, int days)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime when = QDateTime::currentDateTime().addDays(-days);
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+} // namespace
+
+class TstLogHandler : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void defaultFolderBesideExecutable();
+    void oneLinePerMessage();
+    void levelWords_data();
+    void levelWords();
+    void messageTextVerbatim_data();
+    void messageTextVerbatim();
+    void credentialsRedacted();
+    void rotatesPastLimit();
+    void rotationNeverOverwrites();
+    void newFileNotRotatedByItsFirstLine();
+    void removesOldLogs();
+    void ffmpegMessages();
+    void manyThreads();
+
+private:
+    QString logFile() const { return m_folder + "/Templog.log"; }
+    QByteArray readLog() const;
+    static QByteArray lineFor(QtMsgType type, const QString &message);
+
+    QtMessageHandler m_previous = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+};
+
+void TstLogHandler::init()
+{
+    m_previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(m_previous);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_folder = m_dir->filePath("a/trivane_log");
+    installLogHandler(m_folder);
+}
+
+void TstLogHandler::cleanup()
+{
+    flushLog();
+    qInstallMessageHandler(m_previous);
+    m_dir.reset();
+}
+
+QByteArray TstLogHandler::readLog() const
+{
+    flushLog();
+    QFile file(logFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray TstLogHandler::lineFor(QtMsgType type, const QString &message)
+{
+    return formatLogLine(type, QMessageLogContext(), message, "2024-01-02 03:04:05");
+}
+
+void TstLogHandler::defaultFolderBesideExecutable()
+{
+    QCOMPARE(defaultLogFolderPath(), QCoreApplication::applicationDirPath() + "/trivane_log");
+    // Missing levels of the folder are created.
+    QVERIFY(QFileInfo(m_folder).isDir());
+    QCOMPARE(logFolderPath(), m_folder);
+}
+
+void TstLogHandler::oneLinePerMessage()
+{
+    qDebug("hello");
+    const QByteArray log = readLog();
+    QCOMPARE(log.count('\n'), 1);
+    QVERIFY(log.endsWith(" | hello\n"));
+    const QRegularExpression re(QString(R"(^Debug    \| (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) \| )"
+                                        R"(.*tst_loghandler\.cpp:(\d+), .*oneLinePerMessage.* \| hello$)"));
+    const QRegularExpressionMatch m = re.match(QString::fromUtf8(log.trimmed()));
+    QVERIFY2(m.hasMatch(), log.constData());
+    QVERIFY(qAbs(QDateTime::fromString(m.captured(1), "yyyy-MM-dd HH:mm:ss").secsTo(QDateTime::currentDateTime()))
+            < 60);
+    QVERIFY(m.captured(2).toInt() > 0);
+    qWarning("second");
+    QCOMPARE(readLog().count('\n'), 2);
+}
+
+void TstLogHandler::levelWords_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("debug") << int(QtDebugMsg) << QByteArray("Debug    | 2024-01-02 03:04:05 | :0,  | m\n");
+    QTest::newRow("warning") << int(QtWarningMsg) << QByteArray("Warning  | 2024-01-02 03:04:05 | :0,  | m\n");
+    QTest::newRow("critical") << int(QtCriticalMsg) << QByteArray("Critical | 2024-01-02 03:04:05 | :0,  | m\n");
+    QTest::newRow("fatal") << int(QtFatalMsg) << QByteArray("Fatal    | 2024-01-02 03:04:05 | :0,  | m\n");
+    QTest::newRow("info") << int(QtInfoMsg) << QByteArray("Info     | 2024-01-02 03:04:05 | :0,  | m\n");
+}
+
+void TstLogHandler::levelWords()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, line);
+    QCOMPARE(lineFor(QtMsgType(type), "m"), line);
+    QCOMPARE(int(qstrlen(logLevelWord(type))), 8);
+    const QMessageLogContext context("src/file.cpp", 42, "void f()", "default");
+    QCOMPARE(formatLogLine(QtMsgType(type), context, "m", "2024-01-02 03:04:05"),
+             QByteArray(logLevelWord(type)) + " | 2024-01-02 03:04:05 | src/file.cpp:42, void f() | m\n");
+}
+
+void TstLogHandler::messageTextVerbatim_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("percent escapes") << "GET /a%2F%61%6 done" << QByteArray("GET /a%2F%61%6 done");
+    QTest::newRow("placeholders") << "%1 %2 %3 %4 %5 %6" << QByteArray("%1 %2 %3 %4 %5 %6");
+    QTest::newRow("Chinese") << QString::fromUtf8("发现新连接：设备") << QByteArray("发现新连接：设备");
+    QTest::newRow("zero character ends the text") << QString("ab") + QChar(0) + "cd" << QByteArray("ab");
+}
+
+void TstLogHandler::messageTextVerbatim()
+{
+    QFETCH(QString, message);
+    QFETCH(QByteArray, written);
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), message);
+    const QByteArray log = readLog();
+    QCOMPARE(log.count('\n'), 1);
+    QVERIFY2(log.endsWith(" | :0,  | " + written + "\n"), log.constData());
+}
+
+void TstLogHandler::credentialsRedacted()
+{
+    qWarning() << "cannot open" << "rtsp://admin:Secret99@10.0.0.5:554/live";
+    callFfmpeg("Opening '%s' for reading\n", "rtsp://viewer:Hidden77@cam/1");
+    const QByteArray log = readLog();
+    QVERIFY(!log.contains("Secret99"));
+    QVERIFY(!log.contains("Hidden77"));
+    QVERIFY(log.contains("rtsp://admin:***@10.0.0.5:554/live"));
+    QVERIFY(log.contains("rtsp://viewer:***@cam/1"));
+}
+
+void TstLogHandler::rotatesPastLimit()
+{
+    const QByteArray line = lineFor(QtDebugMsg, "x");
+    const qint64 limit = LogFileWriter::kMaxLogFileSize;
+    {
+        QFile file(logFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(int(limit - line.size()), '.')) > 0);
+    }
+    QVERIFY(QDir().mkpath(m_folder + "/old"));
+    QFile(m_folder + "/old/20000101000000.log").open(QIODevice::WriteOnly);
+    setAge(m_folder + "/old/20000101000000.log", 40);
+    // Exactly at the limit: the name stays.
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "x");
+    flushLog();
+    QCOMPARE(QFileInfo(logFile()).size(), limit);
+    QCOMPARE(QDir(m_folder).entryList({"*.log"}, QDir::Files), QStringList({"Templog.log"}));
+    QVERIFY(QFile::exists(m_folder + "/old/20000101000000.log"));
+    // One byte past it: renamed to its time stamp, then old files go.
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "x");
+    flushLog();
+    const QStringList files = QDir(m_folder).entryList({"*.log"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(QRegularExpression(R"(^\d{14}\.log$)").match(files.first()).hasMatch(), qPrintable(files.first()));
+    QCOMPARE(QFileInfo(m_folder + "/" + files.first()).size(), limit + line.size());
+    QVERIFY(!QFile::exists(m_folder + "/old/20000101000000.log"));
+    // The next message starts a new current file.
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "x");
+    QCOMPARE(readLog().size(), line.size());
+}
+
+void TstLogHandler::rotationNeverOverwrites()
+{
+    // Every name the rotation could take in the next seconds is taken.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = -1; s <= 4; ++s) {
+        taken << now.addSecs(s).toString("yyyyMMddHHmmss") + ".log";
+        QFile f(m_folder + "/" + taken.last());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("earlier rotation\n") > 0);
+    }
+    {
+        QFile file(logFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(int(LogFileWriter::kMaxLogFileSize), '.')) > 0);
+    }
+    const QByteArray line = lineFor(QtDebugMsg, "kept");
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "kept");
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "kept");
+    flushLog();
+    // The current file keeps its name and every line; no earlier file is replaced.
+    QCOMPARE(QFileInfo(logFile()).size(), LogFileWriter::kMaxLogFileSize + 2 * line.size());
+    for (const QString &name : taken) {
+        QFile f(m_folder + "/" + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("earlier rotation\n"));
+    }
+}
+
+void TstLogHandler::newFileNotRotatedByItsFirstLine()
+{
+    const QString big(int(LogFileWriter::kMaxLogFileSize), 'b');
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), big);
+    flushLog();
+    QCOMPARE(QDir(m_folder).entryList({"*.log"}, QDir::Files), QStringList({"Templog.log"}));
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "next");
+    flushLog();
+    QCOMPARE(QDir(m_folder).entryList({"*.log"}, QDir::Files).size(), 1);
+    QVERIFY(!QFile::exists(logFile()));
+}
+
+void TstLogHandler::removesOldLogs()
+{
+    struct Fixture
+    {
+        const char *name;
+        int days;
+        bool kept;
+    };
+    const Fixture fixtures[] = {
+        {"20240101000000.log", 30, true},   {"20231201000000.log", 31, false}, {"sub/deep/x.log", 45, false},
+        {"sub/recent.log", 2, true},        {"notes.txt", 90, true},          {"Templog.log.bak", 90, true},
+    };
+    for (const Fixture &f : fixtures) {
+        const QString path = m_folder + "/" + f.name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        setAge(path, f.days);
+    }
+    // A link named like a log is not removed, nor what it points to.
+    const QString outside = m_dir->filePath("outside.log");
+    QVERIFY(QFile(outside).open(QIODevice::WriteOnly));
+    setAge(outside, 90);
+    QVERIFY(QFile::link(outside, m_folder + "/link.log"));
+    removeOldLogs();
+    for (const Fixture &f : fixtures)
+        QVERIFY2(QFile::exists(m_folder + "/" + f.name) == f.kept, f.name);
+    QVERIFY(QFileInfo(m_folder + "/link.log").isSymLink());
+    QVERIFY(QFile::exists(outside));
+}
+
+void TstLogHandler::ffmpegMessages()
+{
+    callFfmpeg("%s at %d%%", "50%s", 7);
+    QVERIFY(readLog().endsWith(" | 50%s at 7%\n"));
+    // Cut to the 10240-byte buffer, still one line.
+    const QByteArray longText(20000, 'f');
+    callFfmpeg("%s", longText.constData());
+    const QList<QByteArray> lines = readLog().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(1).endsWith(" | " + QByteArray(10239, 'f')));
+}
+
+void TstLogHandler::manyThreads()
+{
+    const int threads = 8;
+    const int perThread = 2000;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([t]() {
+            for (int i = 0; i < perThread; ++i)
+                qDebug("thread %d message %d with some text to make the line longer", t, i);
+        });
+    }
+    for (std::thread &w : workers)
+        w.join();
+    flushLog();
+    const QStringList lines = allLines(m_folder);
+    QCOMPARE(lines.size(), threads * perThread);
+    const QRegularExpression format(kLinePattern);
+    const QRegularExpression tail(R"( \| thread (\d) message (\d+) with some text to make the line longer$)");
+    QSet<int> seen;
+    for (const QString &line : lines) {
+        QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
+        const QRegularExpressionMatch m = tail.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        seen.insert(m.captured(1).toInt() * perThread + m.captured(2).toInt());
+    }
+    QCOMPARE(seen.size(), threads * perThread);
+}
+
+QTEST_GUILESS_MAIN(TstLogHandler)
+#include "tst_loghandler.moc"
