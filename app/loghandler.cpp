@@ -22,6 +22,7 @@ const char kLogFolderName[] = "/trivane_log";
 const std::size_t kFfmpegBufferSize = 10240;
 const std::size_t kTimeTextLength = 19;
 const std::size_t kLevelWordLength = 8;
+const std::size_t kTypicalLineLength = 256;
 
 const char *const kLevelWords[] = {"Debug   ", "Warning ", "Critical", "Fatal   ", "Info    "};
 
@@ -139,8 +140,10 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
         return;
     }
     t_inHandler = true;
-    thread_local std::string line;
-    line.clear();
+    // A plain local, not a thread_local: messages may come from a thread's
+    // clean-up after its thread_local objects are gone.
+    std::string line;
+    line.reserve(kTypicalLineLength);
     buildLine(line, type, context, message, currentTimeText());
     writer->append(line.data(), line.size());
     // The process ends right after a fatal message: its line must be on disk.

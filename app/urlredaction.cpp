@@ -34,13 +34,14 @@ int urlEnd(const QString &text, int from)
     return end;
 }
 
-// Every log line passes here: a plain scan finds "://" faster than a search.
+// Every log line passes here: hopping between colons (a vectorised search)
+// finds "://" faster than a substring search.
 int findSchemeSeparator(const QString &text)
 {
     const QChar *p = text.constData();
     const int n = text.size();
-    for (int i = 0; i + 2 < n; ++i) {
-        if (p[i] == QLatin1Char(':') && p[i + 1] == QLatin1Char('/') && p[i + 2] == QLatin1Char('/'))
+    for (int i = text.indexOf(QLatin1Char(':')); i >= 0 && i + 2 < n; i = text.indexOf(QLatin1Char(':'), i + 1)) {
+        if (p[i + 1] == QLatin1Char('/') && p[i + 2] == QLatin1Char('/'))
             return i;
     }
     return -1;
