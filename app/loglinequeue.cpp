@@ -1,14 +1,12 @@
 #include "app/loglinequeue.h"
 
-#include <QMutexLocker>
-
 LogLineQueue::LogLineQueue(int capacity) : m_capacity(capacity)
 {
 }
 
 bool LogLineQueue::push(const QString &line, bool *wasEmpty)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (wasEmpty)
         *wasEmpty = m_lines.isEmpty();
     if (m_lines.size() >= m_capacity) {
@@ -21,7 +19,7 @@ bool LogLineQueue::push(const QString &line, bool *wasEmpty)
 
 QStringList LogLineQueue::takeAll()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QStringList lines;
     lines.swap(m_lines);
     return lines;
@@ -29,12 +27,12 @@ QStringList LogLineQueue::takeAll()
 
 int LogLineQueue::size() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_lines.size();
 }
 
 quint64 LogLineQueue::droppedCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_dropped;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
+
 #include <QStringList>
 
 // The bounded queue of log lines between the threads that log and the
@@ -22,7 +23,7 @@ public:
     quint64 droppedCount() const;
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QStringList m_lines;
     const int m_capacity;
     quint64 m_dropped = 0;

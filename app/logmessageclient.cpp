@@ -1,6 +1,5 @@
 #include "app/logmessageclient.h"
 
-#include <QMutexLocker>
 #include <QSettings>
 
 #include "app/logforwardworker.h"
@@ -60,7 +59,7 @@ LogMessageClient::~LogMessageClient()
 void LogMessageClient::stop()
 {
     {
-        QMutexLocker lock(&m_wakeMutex);
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
         if (!m_running.exchange(false))
             return;
     }
@@ -77,7 +76,7 @@ void LogMessageClient::postLog(const QString &line)
     bool wasEmpty = false;
     if (!m_queue->push(line, &wasEmpty) || !wasEmpty)
         return;
-    QMutexLocker lock(&m_wakeMutex);
+    std::lock_guard<std::mutex> lock(m_wakeMutex);
     if (m_running.load())
         QMetaObject::invokeMethod(m_worker, &LogForwardWorker::slotDrain, Qt::QueuedConnection);
 }

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include <QHostAddress>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -57,7 +57,7 @@ private:
     // Lives on m_thread and goes with it; only woken through queued calls,
     // which m_wakeMutex keeps from racing with stop().
     LogForwardWorker *m_worker = nullptr;
-    QMutex m_wakeMutex;
+    std::mutex m_wakeMutex;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_listening{false};
     std::atomic<int> m_viewerCount{0};
