@@ -8,4 +8,5 @@ struct UserDefInfo
     char name[64] = {};
     char model[16] = {};
 };
+static_assert(sizeof(UserDefInfo) == 80, "UserDefInfo is copied whole");
 Q_DECLARE_METATYPE(UserDefInfo)

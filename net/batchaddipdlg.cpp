@@ -1,0 +1,88 @@
+#include "net/batchaddipdlg.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include "app/globaldata.h"
+#include "app/notifier.h"
+
+#include "ui_batchaddipdlg.h"
+
+namespace {
+// Dotted IPv4, first octet 1 to 255, no leading zeros.
+const char kIpPattern[] = "^((25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]\\d|[1-9])\\.)((25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]?\\d)\\.){2}"
+                          "(25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]?\\d)$";
+
+bool isValidIp(const QString &text)
+{
+    static const QRegularExpression re(QString::fromLatin1(kIpPattern));
+    return re.match(text).hasMatch();
+}
+} // namespace
+
+BatchAddIpDlg::BatchAddIpDlg(QWidget *parent) : QDialog(parent), ui(new Ui::BatchAddIpDlg)
+{
+    ui->setupUi(this);
+    const QRegularExpression re(QString::fromLatin1(kIpPattern));
+    ui->lineEditStartIp->setValidator(new QRegularExpressionValidator(re, ui->lineEditStartIp));
+    ui->lineEditEndIp->setValidator(new QRegularExpressionValidator(re, ui->lineEditEndIp));
+    GlobalData *g = GlobalData::getInstance();
+    ui->lineEditStartIp->setText(g->m_batchAddStartIp);
+    ui->lineEditEndIp->setText(g->m_batchAddEndIp);
+    connect(ui->pushButtonConfirm, &QPushButton::clicked, this, &BatchAddIpDlg::onConfirm);
+    connect(ui->pushButtonCancel, &QPushButton::clicked, this, &BatchAddIpDlg::onCancel);
+}
+
+BatchAddIpDlg::~BatchAddIpDlg()
+{
+    delete ui;
+}
+
+void BatchAddIpDlg::tell(const QString &text)
+{
+    GlobalData::getInstance()->showInformation(QStringLiteral("提示"), text, Notifier::Ok);
+}
+
+void BatchAddIpDlg::onConfirm()
+{
+    const QString start = ui->lineEditStartIp->text();
+    const QString end = ui->lineEditEndIp->text();
+    if (!isValidIp(start)) {
+        tell(QStringLiteral("起始IP不正确，请输入正确的IP地址"));
+        return;
+    }
+    QStringList list;
+    if (end.isEmpty()) {
+        list << start;
+    } else {
+        if (!isValidIp(end)) {
+            tell(QStringLiteral("结束IP不正确，请输入正确的IP地址"));
+            return;
+        }
+        const QStringList s = start.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+        const QStringList e = end.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+        if (s.size() != 4 || e.size() != 4 || s[0] != e[0] || s[1] != e[1] || s[2] != e[2]) {
+            tell(QStringLiteral("起始IP和结束IP不在同一网段"));
+            return;
+        }
+        const int first = s[3].toInt();
+        const int last = e[3].toInt();
+        if (last < first) {
+            tell(QStringLiteral("起始IP大于结束IP"));
+            return;
+        }
+        for (int n = first; n <= last; ++n)
+            list << QStringLiteral("%1.%2.%3.%4").arg(s[0], s[1], s[2]).arg(n);
+    }
+    m_ipList = list;
+    GlobalData *g = GlobalData::getInstance();
+    g->m_batchAddStartIp = start;
+    g->m_batchAddEndIp = end;
+    accept();
+}
+
+void BatchAddIpDlg::onCancel()
+{
+    reject();
+}
