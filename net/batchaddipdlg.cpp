@@ -5,20 +5,16 @@
 #include <QRegularExpressionValidator>
 
 #include "app/globaldata.h"
+#include "app/iphelpers.h"
 #include "app/notifier.h"
 
 #include "ui_batchaddipdlg.h"
 
 namespace {
-// Dotted IPv4, first octet 1 to 255, no leading zeros.
+// What the edits accept while typing: dotted IPv4, first octet 1 to 255, no
+// leading zeros (the same form isValidIp checks on confirmation).
 const char kIpPattern[] = "^((25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]\\d|[1-9])\\.)((25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]?\\d)\\.){2}"
                           "(25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]?\\d)$";
-
-bool isValidIp(const QString &text)
-{
-    static const QRegularExpression re(QString::fromLatin1(kIpPattern));
-    return re.match(text).hasMatch();
-}
 } // namespace
 
 BatchAddIpDlg::BatchAddIpDlg(QWidget *parent) : QDialog(parent), ui(new Ui::BatchAddIpDlg)
