@@ -1,5 +1,7 @@
 #include "net/searchthreadbase.h"
 
+#include <atomic>
+
 #include <sys/socket.h>
 
 #include <QDebug>
@@ -52,7 +54,9 @@ int SearchThreadBase::setReceiveBuffer(QAbstractSocket *socket, int bytes)
             getsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &got, &len);
         }
     }
-    if (got < bytes * 2)
+    // Once per run: every search cycle makes a new socket.
+    static std::atomic<bool> warned{false};
+    if (got < bytes * 2 && !warned.exchange(true))
         qWarning() << "search receive buffer limited to" << got << "bytes (net.core.rmem_max); a large burst of"
                    << "replies may be cut";
 #endif
