@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPushButton>
 
+#include "app/appicons.h"
 #include "app/globaldata.h"
 #include "net/selectednicip.h"
 
@@ -15,6 +16,7 @@
 NetWorkDevSelWidget::NetWorkDevSelWidget(QWidget *parent) : QWidget(parent), ui(new Ui::NetWorkDevSelWidget)
 {
     ui->setupUi(this);
+    initAppIcons();
     ui->pushButtonSetting->setIcon(QIcon(QStringLiteral(":/Resources/img/icon/sys-setting-1.png")));
 
     // Up, running, broadcast- and multicast-capable, not loopback, no VMware

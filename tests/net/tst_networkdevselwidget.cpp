@@ -170,6 +170,8 @@ void TstNetWorkDevSelWidget::settingsButtonIsQueued()
     QPushButton *button = w.findChild<QPushButton *>();
     QVERIFY(button);
     QVERIFY(button->text().isEmpty());
+    QVERIFY(!button->icon().isNull());
+    QVERIFY(!button->icon().pixmap(30, 30).isNull());
     button->click();
     QCOMPARE(clicked.count(), 0);
     QTRY_COMPARE(clicked.count(), 1);
