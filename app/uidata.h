@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 // Process-wide settings and shared state, loaded from the database at start-up.
 class UIData : public QObject
@@ -22,6 +23,8 @@ public:
     int m_languageIndex = 0;
     int m_accessLevel = 0;
     int m_extraControl = 0;
+    // "manager_ip" of section "config": management node addresses, comma-separated.
+    QString m_managerIp;
 
 private:
     UIData();

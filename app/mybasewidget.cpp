@@ -1,0 +1,5 @@
+#include "app/mybasewidget.h"
+
+MyBaseWidget::MyBaseWidget(QWidget *parent) : QWidget(parent) {}
+
+MyBaseWidget::~MyBaseWidget() = default;
