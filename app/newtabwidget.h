@@ -5,7 +5,8 @@
 #include <QString>
 #include <QWidget>
 
-class MyBaseWidget;
+#include "app/mybasewidget.h"
+
 class NewTab;
 class QVBoxLayout;
 

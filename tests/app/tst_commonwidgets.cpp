@@ -3,17 +3,31 @@
 #include <QApplication>
 #include <QPixmapCache>
 
+#include "app/commonstackedwidget.h"
+#include "app/dialogbgwidget.h"
 #include "app/directionbutton.h"
+#include "app/draglistwidget.h"
 #include "app/featurebutton.h"
 #include "app/filepageturnbutton.h"
 #include "app/globaldata.h"
+#include "app/gridbtn.h"
 #include "app/homebutton.h"
+#include "app/imglabel.h"
+#include "app/moveswaptablewidget.h"
+#include "app/mycombobox.h"
+#include "app/mylistitemwidget.h"
+#include "app/myqlabel.h"
+#include "app/myslider.h"
+#include "app/myspinbox.h"
 #include "app/mystatusbutton.h"
 #include "app/myswitchbutton.h"
+#include "app/mytreewidget.h"
+#include "app/newtabwidget.h"
 #include "app/noticewidget.h"
 #include "app/notifymanager.h"
 #include "app/progressdialog.h"
 #include "app/qprogressindicator.h"
+#include "app/searchwidget.h"
 #include "app/switchbtn.h"
 #include "app/totopbutton.h"
 #include "app/videobutton.h"
@@ -85,6 +99,20 @@ void TstCommonWidgets::constructionLeavesProcessStateAlone()
         NoticeWidget notice(&page);
         NotifyManager manager;
         WidgetNotifier notifier;
+        MyQLabel label(&page);
+        ImgLabel imgLabel(&page);
+        NewTabWidget tabs(&page);
+        DragListWidget dragList(&page);
+        MoveSwapTableWidget table(&page);
+        MyTreeWidget tree(&page);
+        MyListItemWidget listItem(&page);
+        CommonStackedWidget stack(&page);
+        DialogBGWidget background(&page);
+        SearchWidget search(&page);
+        MyComboBox combo(&page);
+        MySlider plainSlider(&page);
+        MySpinBox spin(&page);
+        GridBtn grid(&page);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         const ProcessState during = ProcessState::now();
