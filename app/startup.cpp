@@ -11,6 +11,7 @@ extern "C" {
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScreen>
 #include <QTextCodec>
 #include <QTextStream>
@@ -43,6 +44,21 @@ const char kAssetsConfIni[] = "./Resources/assets/etc/conf.ini";
 const int kFfmpegDebugLevel = 48;
 const int kDefaultIpcNum = 50;
 
+// The captions of the windows on screen, one line each, so that a test that
+// runs the whole program sees what it shows.
+void logShownCaptions()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        if (!window->isVisible())
+            continue;
+        qDebug("test hook: window \"%s\"", qUtf8Printable(window->windowTitle()));
+        const auto labels = window->findChildren<QLabel *>();
+        for (const QLabel *label : labels)
+            qDebug("test hook: label \"%s\"", qUtf8Printable(label->text()));
+    }
+}
+
 // Test hook: the environment (never the command line) may ask the event loop
 // to quit after a delay with a given code, so a test can run the whole program.
 void armTestQuitHook()
@@ -52,7 +68,10 @@ void armTestQuitHook()
     if (!ok)
         return;
     const int code = qEnvironmentVariableIntValue("TRIVANE_TEST_EXIT_CODE");
-    QTimer::singleShot(ms, qApp, [code]() { QCoreApplication::exit(code); });
+    QTimer::singleShot(ms, qApp, [code]() {
+        logShownCaptions();
+        QCoreApplication::exit(code);
+    });
 }
 } // namespace
 

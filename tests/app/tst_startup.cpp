@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "net/viattrnode.h"
+#include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
 
@@ -29,6 +30,8 @@ private slots:
     void programRunsAndQuits();
     void firstRunWritesConfig();
     void externalControlServerAnswers();
+    void firstWindowInTheChosenLanguage_data();
+    void firstWindowInTheChosenLanguage();
 };
 
 void TstStartup::configDefaultsOnFirstRun()
@@ -212,6 +215,52 @@ void TstStartup::externalControlServerAnswers()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+void TstStartup::firstWindowInTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QByteArray>("stored"); // "config" "language", empty: no row
+    QTest::addColumn<QStringList>("lines");
+    const QStringList english{"test hook: window \"Modify Device Network Parameters\"",
+                              "test hook: label \"Device Information\""};
+    const QStringList chinese{QStringLiteral("test hook: window \"修改设备网络参数\""),
+                              QStringLiteral("test hook: label \"设备信息\"")};
+    QTest::newRow("English stored, Chinese locale") << "zh_CN.UTF-8" << QByteArray("2") << english;
+    QTest::newRow("English locale, nothing stored") << "en_US.UTF-8" << QByteArray() << english;
+    QTest::newRow("Chinese locale, nothing stored") << "zh_CN.UTF-8" << QByteArray() << chinese;
+    QTest::newRow("Chinese stored, English locale") << "en_US.UTF-8" << QByteArray("0") << chinese;
+}
+
+void TstStartup::firstWindowInTheChosenLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, lines);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    if (!stored.isEmpty())
+        QVERIFY(db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('config', 'language', '" + stored
+                        + "')"));
+    for (const char *file : {"language_cn.qm", "language_en.qm", "language_ru.qm", "language_zh_tw.qm"})
+        QVERIFY(db.dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QString::fromLatin1(file)));
+    QVERIFY(db.dir().writeFile("config.ini", "[log]\non=0\n[av_log]\non=0\n"));
+    QProcess program;
+    program.setWorkingDirectory(db.dir().path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(name);
+    env.insert("LANG", lang);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TRIVANE_TEST_QUIT_AFTER_MS", "500");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(TRIVANE_EXE), QStringList());
+    QVERIFY2(program.waitForFinished(60000), "program did not quit");
+    const QString out = QString::fromUtf8(program.readAll());
+    QCOMPARE(program.exitCode(), 0);
+    for (const QString &line : lines)
+        QVERIFY2(out.contains(line), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TstStartup)

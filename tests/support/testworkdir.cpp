@@ -68,3 +68,13 @@ bool TestWorkDir::copyShippedDatabases() const
     }
     return any;
 }
+
+bool TestWorkDir::copyRunFile(const QString &relative) const
+{
+    const QString dst = filePath(relative);
+    QDir().mkpath(QFileInfo(dst).absolutePath());
+    QFile::remove(dst);
+    if (!QFile::copy(QStringLiteral(TRIVANE_RUN_DIR "/") + relative, dst))
+        return false;
+    return QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner);
+}

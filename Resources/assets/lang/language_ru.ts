@@ -1,0 +1,29 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="zh_CN">
+<context>
+    <name>DeviceParamSettingWidget</name>
+    <message>
+        <source>修改设备网络参数</source>
+        <translation>Изменить сетевые параметры устройства</translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation>Сведения об устройстве</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>UIData</name>
+    <message>
+        <source>unknow-type</source>
+        <translation>Неизвестный тип</translation>
+    </message>
+</context>
+</TS>
