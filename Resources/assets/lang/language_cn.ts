@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>BatchAddIpDlg</name>
+    <message>
+        <source>添加设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -9,6 +32,13 @@
     </message>
     <message>
         <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NetWorkDevSelWidget</name>
+    <message>
+        <source>选择本地通信网卡：</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

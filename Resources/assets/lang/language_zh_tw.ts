@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>BatchAddIpDlg</name>
+    <message>
+        <source>添加设备</source>
+        <translation>添加設備</translation>
+    </message>
+    <message>
+        <source>起始IP:</source>
+        <translation>起始IP:</translation>
+    </message>
+    <message>
+        <source>结束IP:</source>
+        <translation>結束IP:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -10,6 +33,13 @@
     <message>
         <source>设备信息</source>
         <translation>設備信息</translation>
+    </message>
+</context>
+<context>
+    <name>NetWorkDevSelWidget</name>
+    <message>
+        <source>选择本地通信网卡：</source>
+        <translation>選擇本地通信網卡：</translation>
     </message>
 </context>
 <context>
