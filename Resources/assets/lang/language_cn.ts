@@ -36,6 +36,13 @@
     </message>
 </context>
 <context>
+    <name>DialogBGWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NetWorkDevSelWidget</name>
     <message>
         <source>选择本地通信网卡：</source>
@@ -46,6 +53,17 @@
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -36,6 +36,13 @@
     </message>
 </context>
 <context>
+    <name>DialogBGWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>NetWorkDevSelWidget</name>
     <message>
         <source>选择本地通信网卡：</source>
@@ -47,6 +54,17 @@
     <message>
         <source>取消</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>SearchWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
     </message>
 </context>
 <context>
