@@ -1,11 +1,69 @@
 #pragma once
 
+#include <QVector>
+
 namespace SQLiteDB {
 
-// "dp_wall_node": the cells of the walls, one decoder node per cell.
+// One cell of a wall: its place in the grid (regular walls) or its free
+// rectangle (irregular walls), and the node bound to it.
+struct WallNodeInfo
+{
+    int wall_id;
+    char ip[20]; // empty when no node is bound
+    int row;
+    int col;
+    int left;
+    int top;
+    int width;
+    int height;
+    int unit_w;
+    int unit_h;
+    int edge_left;
+    int edge_top;
+    int edge_right;
+    int edge_bottom;
+};
+
+// "dp_wall_node": the cells of the walls, one decoder node per cell. The
+// readers go by column name, so a file whose trailing columns the upgrade
+// appended in another order reads the same.
 class WallNodeTable
 {
 public:
+    // The wall's cells by row, then column. 0 (also without cells); 8 prepare
+    // failure or no database.
+    int getWallNodeList(int wallId, QVector<WallNodeInfo> &list);
+    // Every cell by wall, row and column. As getWallNodeList.
+    int getAllWallNodeList(QVector<WallNodeInfo> &list);
+
+    // Writers: 0; 4 when the statement fails; 7 null ip; 1 no database.
+    // Binds a node to the regular cell (row, col).
+    int addWallNode(int wallId, const char *ip, int row, int col);
+    // Binds a node to the cell with exactly that rectangle.
+    int addIrregularWallNode(int wallId, const char *ip, int left, int top, int width, int height);
+    // Adds an unbound cell.
+    int insertIrregularWallNode(int wallId, int row, int col, int left, int top, int width, int height, int unitW,
+                                int unitH);
+    int removeIrregularWallNode(int wallId, int left, int top, int width, int height);
+    // Moves the cell whose rectangle is the old one.
+    int updateIrregularWallNode(int wallId, int left, int top, int width, int height, int oldLeft, int oldTop,
+                                int oldWidth, int oldHeight, int unitW, int unitH);
+    int updateIrregularWallNodeRowAndCol(int wallId, int row, int col, int left, int top, int width, int height);
+    // Sets width, height, left and top of each listed cell (by wall, row and
+    // column), all or nothing: 0; 4 at the first failure (none kept); 1 for an
+    // empty list (nothing opened) or no database.
+    int updateWallNodeList(const QVector<WallNodeInfo> &list);
+
+    // Whether a cell of the wall has the node.
+    bool checkIpBind(const char *ip, int wallId);
+    // Unbinds the node from the wall's cells; the wall's live and saved audio
+    // states lose their output address. 0; 4; 7; 1.
+    int unbindWallNode(int wallId, const char *ip);
+    // Unbinds the node from every wall (a deleted output device). 0; 4; 7; 1.
+    int unbindNodeByIP(const char *ip);
+    // Unbinds every cell of the wall. 0; 4; 1.
+    int unbindAllWallNodes(int wallId);
+
     // Gives the cells whose unit width or height is 0 the unit size of their
     // wall. 0 when some cell was changed; 1 when none needed it or there is no
     // database; 8 when the query fails to prepare.

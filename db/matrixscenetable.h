@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+
+#include <QVector>
+
+#include "db/sceneinfo.h"
+
+namespace SQLiteDB {
+
+// "dp_matrix_scene": the saved pictures of the matrices (the windows of all
+// outputs and each output's audio state), with save and recall. Stored and
+// listed for user 0.
+class MatrixSceneTable
+{
+public:
+    // Saves the matrix's live windows (with `withAudio` its audio states) as
+    // scene `sceneId`. All or nothing: 0; 4 matrix missing, id or name taken,
+    // or a write failed; 7 null name; 1.
+    int Create_Scene(int matrixId, int sceneId, const char *name, int withAudio);
+    // Replaces the user's windows of the matrix (on every output) by the
+    // user's saved ones and writes each saved audio state over the live one of
+    // its output. All or nothing: 0; 8 no such scene; 4 a step failed; 1.
+    int Call_Scene(int matrixId, int sceneId, int userId);
+    // Stores a scene row received from a peer. 0; 4; 7; 1.
+    int Sync_Scene(int matrixId, int sceneId, const char *name);
+    // Deletes the user's scene with its saved windows and audio states, or
+    // every scene of the matrix; all or nothing. 0; 5; 1.
+    int Delete_Scene(int matrixId, int sceneId, int userId);
+    int Clear_Wall_Scenes(int matrixId);
+    // Empties the list, then the scenes by sort and id. 0; 8; 1.
+    int Get_SceneInfo(int matrixId, QVector<SceneInfo> &list);
+    // Copies the name (at most size - 1 bytes); unchanged when there is no
+    // such scene. 0; 8; 7; 1.
+    int Get_SceneName(int matrixId, int sceneId, char *name, std::size_t size);
+    // 0 exists; 8 absent or prepare failure; 1.
+    int CheckSceneExist(int matrixId, int sceneId);
+    // 0; 3 failed; 7 null name; 1.
+    int Modify_Scene_Name(int matrixId, int sceneId, const char *name);
+    int Modify_Scene_Sort(int matrixId, int sceneId, int sort);
+};
+
+} // namespace SQLiteDB

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "db/windowinfo.h"
+
+namespace SQLiteDB {
+
+// "dp_wall_layout_window": the windows of the preset layout being edited. The
+// stream-server columns are not written here.
+class WallLayoutWindowTable
+{
+public:
+    // As the namesakes of WallWindowTable.
+    int Create_Window(const WindowInfo *info);
+    int Delete_Window(int id, int wallId);
+    int Clear_Wall_Windows(int wallId);
+    int Modify_Window_Level(WindowInfo *info);
+    int Modify_Window_Rect(WindowInfo *info);
+    int Modify_Window_Source(WindowInfo *info);
+};
+
+} // namespace SQLiteDB

@@ -1,0 +1,58 @@
+#include "db/wallscenetable.h"
+
+#include "db/scenerows.h"
+
+namespace SQLiteDB {
+
+namespace {
+
+const SceneRows::Tables kTables = {
+    "SQLiteDB::WallSceneTable",
+    "dp_wall",
+    "dp_wall_scene",
+    "dp_wall_window",
+    "dp_wall_scene_window",
+    "dp_wall_audiostate",
+    "dp_wall_scene_audiostate",
+    "`id`, `wall_id`, `user_id`, `left`, `top`, `width`, `height`, `input_id`, `level`, `source_id`, "
+    "`source_type`, `media_url`, `sub_media_url`, `stream_type`, `has_audio`, `protocol`, `b_server`, `server_ip`",
+};
+
+} // namespace
+
+int WallSceneTable::Create_Scene(int wallId, int sceneId, const char *name, int withAudio)
+{
+    return SceneRows::create(kTables, wallId, sceneId, name, withAudio != 0);
+}
+
+int WallSceneTable::Call_Scene(int wallId, int sceneId, int userId)
+{
+    return SceneRows::call(kTables, wallId, sceneId, userId);
+}
+
+int WallSceneTable::Sync_Scene(int wallId, int sceneId, const char *name)
+{
+    return SceneRows::sync(kTables, wallId, sceneId, name);
+}
+
+int WallSceneTable::CheckSceneExist(int wallId, int sceneId)
+{
+    return SceneRows::checkExist(kTables, wallId, sceneId);
+}
+
+int WallSceneTable::Get_SceneInfo(int wallId, QVector<SceneInfo> &list)
+{
+    return SceneRows::getInfo(kTables, wallId, list);
+}
+
+int WallSceneTable::Get_SceneName(int wallId, int sceneId, char *name, std::size_t size)
+{
+    return SceneRows::getName(kTables, wallId, sceneId, name, size);
+}
+
+int WallSceneTable::Modify_Scene_Name(int wallId, int sceneId, const char *name)
+{
+    return SceneRows::modifyName(kTables, wallId, sceneId, name);
+}
+
+} // namespace SQLiteDB

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+
+#include <QVector>
+
+#include "db/sceneinfo.h"
+
+namespace SQLiteDB {
+
+// "dp_wall_scene": the saved states of the walls, and the save and recall
+// that move windows and audio states between the live and the scene tables.
+// Scenes are stored and listed for user 0.
+class WallSceneTable
+{
+public:
+    // Saves the wall's live windows (with `withAudio` also its audio states)
+    // as scene `sceneId`. All or nothing: 0; 4 wall missing, id or name taken
+    // on the wall, or a copy failed; 7 null name; 1.
+    int Create_Scene(int wallId, int sceneId, const char *name, int withAudio);
+    // Replaces the user's windows of the wall by the user's saved ones and
+    // writes each saved audio state over the live one of its output address.
+    // All or nothing: 0; 8 no such scene of the user; 4 a step failed; 1.
+    int Call_Scene(int wallId, int sceneId, int userId);
+    // Stores a scene row received from a peer. 0; 4 wall missing or a write
+    // failed; 7 null name; 1.
+    int Sync_Scene(int wallId, int sceneId, const char *name);
+    // 0 exists; 8 absent or prepare failure; 1.
+    int CheckSceneExist(int wallId, int sceneId);
+    // Empties the list, then the wall's scenes by sort and id. 0; 8; 1.
+    int Get_SceneInfo(int wallId, QVector<SceneInfo> &list);
+    // Copies the name into the buffer (at most size - 1 bytes); unchanged
+    // when there is no such scene. 0; 8 prepare failure; 7; 1.
+    int Get_SceneName(int wallId, int sceneId, char *name, std::size_t size);
+    // 0; 3 failed; 7 null name; 1.
+    int Modify_Scene_Name(int wallId, int sceneId, const char *name);
+};
+
+} // namespace SQLiteDB

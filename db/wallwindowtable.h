@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringList>
+#include <QVector>
+
+#include "db/windowinfo.h"
+
+namespace SQLiteDB {
+
+// "dp_wall_window": the windows open on each wall now, each read with the
+// multicast address of its source.
+class WallWindowTable
+{
+public:
+    // The wall's windows, lowest level first; appended. Nothing is appended
+    // without database or when the query fails.
+    void Get_Windows(int wallId, QVector<WindowInfo> &list);
+    // Every window that shows the source, by wall.
+    void Get_Source_Windows(const char *sourceId, QVector<WindowInfo> &list);
+    // Opens the window, replacing the one with its id, wall and user. 0; 4;
+    // 7 null or invalid record; 1.
+    int Create_Window(const WindowInfo *info);
+    // 0; 5 when the delete fails; 1.
+    int Delete_Window(int id, int wallId);
+    int Clear_Wall_Windows(int wallId);
+    // Change one window (by id and wall): 0 and the record's flag set to 0;
+    // 2 when the window does not exist; 4 update failed; 7; 1.
+    int Modify_Window_Level(WindowInfo *info);
+    int Modify_Window_Rect(WindowInfo *info);
+    int Modify_Window_Source(WindowInfo *info);
+    int Modify_Window_Stream_Type(WindowInfo *info);
+    // Whether some window shows one of the sources; false for an empty list.
+    bool checkSourceWindows(const QStringList &sourceIds);
+};
+
+} // namespace SQLiteDB
