@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QMetaType>
+
+// One source as the source table returns it and as threads and widgets pass
+// it by value. Text fields are zero-terminated.
+struct SourceInfo
+{
+    int32_t dev_id;
+    char ip[20];
+    char name[256];
+    char id[40];
+    int32_t type;
+    int32_t width;
+    int32_t height;
+    int32_t sub_width;
+    int32_t sub_height;
+    int32_t fps;
+    char media_url[256];
+    char sub_media_url[256];
+    int32_t stream_type;     // the stream a view shows: 0 main, otherwise sub; set by the views
+    int32_t b_audio;
+    uint8_t b_server;        // 1: viewers take the stream through the stream server
+    char server_ip[20];
+    char m_multicast_ip[20];
+    int32_t group_id;
+    int32_t time;            // dwell time in seconds of a polling entry
+};
+
+Q_DECLARE_METATYPE(SourceInfo)

@@ -1,0 +1,714 @@
+#include <QtTest>
+
+#include <cstring>
+
+#include <QFile>
+
+#include "app/iphelpers.h"
+#include "db/dbtable.h"
+#include "db/recordfield.h"
+#include "db/sourcetable.h"
+#include "tests/support/sourcerecords.h"
+#include "tests/support/testdatabase.h"
+
+using SQLiteDB::MulticastRange;
+using SQLiteDB::SourceTable;
+
+namespace {
+
+// What the allocation and the additions write.
+const QStringList kTouchedTables = {"dp_source", "dp_user_source", "dp_place_source", "dp_max_multicast",
+                                    "dp_recycle_multicast"};
+
+QList<QStringList> snapshot(TestDatabase &db, const QStringList &tables = kTouchedTables)
+{
+    QList<QStringList> result;
+    for (const QString &table : tables) {
+        result << QStringList{table};
+        result << db.rows("SELECT * FROM `" + table.toUtf8() + "` ORDER BY rowid");
+    }
+    return result;
+}
+
+// A stored source row, written around the table class.
+QByteArray storedSource(const QByteArray &id, const QByteArray &multicast, const QByteArray &extra = "")
+{
+    return "INSERT INTO dp_source (id, name, type, ip, m_multicast_ip, s_multicast_ip, media_url" + extra
+           + ") VALUES ('" + id + "', '" + id + "', 1, '10.0.0." + QByteArray::number(id.size()) + "', '" + multicast
+           + "', '" + multicast + "', 'rtsp://x/" + id + "'";
+}
+
+QByteArray source(const QByteArray &id, const QByteArray &multicast)
+{
+    return storedSource(id, multicast) + ");";
+}
+
+QStringList sourceIds(const QList<SourceInfo> &list)
+{
+    QStringList ids;
+    for (const SourceInfo &info : list)
+        ids << QString::fromUtf8(info.id);
+    return ids;
+}
+
+} // namespace
+
+class TstSourceTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void allocation_data();
+    void allocation();
+    void exhaustedRangeAddsNothing();
+    void unknownUserWritesNothing();
+    void existingIdChangesNothing();
+    void invalidRecords_data();
+    void invalidRecords();
+    void failurePartWayLeavesNothing_data();
+    void failurePartWayLeavesNothing();
+    void add2ListReplaysExactly_data();
+    void add2ListReplaysExactly();
+    void newSourceIsGivenAndShownEverywhere();
+    void fullRecordRoundTrip();
+    void readersFilterAndOrder();
+    void updatesByIp();
+    void singleValues();
+    void delsTakesEveryReference();
+    void recyclingRule_data();
+    void recyclingRule();
+    void delKeepsWindowsAndLinks();
+    void delWithStatementList_data();
+    void delWithStatementList();
+    void failingDeletionDeletesNothing();
+    void delByGroupAndDelAll();
+    void withoutDatabase();
+};
+
+void TstSourceTable::allocation_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QByteArray>("proposal");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("maxAfter");
+    QTest::addColumn<QStringList>("recycleAfter");
+
+    const QByteArray taken = source("s1", "239.1.2.3");
+    QTest::newRow("free proposal is kept") << QByteArray() << QByteArray("239.1.2.3") << QByteArray("239.1.2.3")
+                                           << QStringList() << QStringList();
+    QTest::newRow("taken proposal gets the first address")
+        << taken << QByteArray("239.1.2.3") << QByteArray("238.0.0.0") << QStringList{"238.0.0.0"} << QStringList();
+    QTest::newRow("after 238.0.0.255 comes 238.0.1.0")
+        << taken + "INSERT INTO dp_max_multicast VALUES ('238.0.0.255');" << QByteArray("239.1.2.3")
+        << QByteArray("238.0.1.0") << QStringList{"238.0.1.0"} << QStringList();
+    QTest::newRow("a recycled address is used and removed")
+        << taken + "INSERT INTO dp_max_multicast VALUES ('238.0.0.9'); INSERT INTO dp_recycle_multicast VALUES "
+                   "('238.0.0.5');"
+        << QByteArray("239.1.2.3") << QByteArray("238.0.0.5") << QStringList{"238.0.0.9"} << QStringList();
+    QTest::newRow("stored addresses are skipped")
+        << taken + source("s2", "238.0.0.5") + source("s3", "238.0.0.6")
+               + "INSERT INTO dp_max_multicast VALUES ('238.0.0.4');"
+        << QByteArray("239.1.2.3") << QByteArray("238.0.0.7") << QStringList{"238.0.0.7"} << QStringList();
+    QTest::newRow("the range wraps before 238.250")
+        << taken + source("s2", "238.0.0.0") + "INSERT INTO dp_max_multicast VALUES ('238.249.255.255');"
+        << QByteArray("239.1.2.3") << QByteArray("238.0.0.1") << QStringList{"238.0.0.1"} << QStringList();
+    QTest::newRow("recycled addresses in use or outside the range are passed over")
+        << taken + source("s2", "238.0.0.5")
+               + "INSERT INTO dp_max_multicast VALUES ('238.0.0.9'); INSERT INTO dp_recycle_multicast VALUES "
+                 "('238.0.0.5'), ('239.1.1.1'), ('238.250.0.1'), ('238.0.0.8');"
+        << QByteArray("239.1.2.3") << QByteArray("238.0.0.8") << QStringList{"238.0.0.9"}
+        << QStringList{"238.0.0.5", "239.1.1.1", "238.250.0.1"};
+    QTest::newRow("a free camera address is kept")
+        << taken << QByteArray("238.250.0.1") << QByteArray("238.250.0.1") << QStringList() << QStringList();
+    QTest::newRow("empty proposal kept while no source has one")
+        << taken << QByteArray() << QByteArray() << QStringList() << QStringList();
+    QTest::newRow("empty proposal allocated when a source has one")
+        << source("s2", "") << QByteArray() << QByteArray("238.0.0.0") << QStringList{"238.0.0.0"}
+        << QStringList();
+}
+
+void TstSourceTable::allocation()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(QByteArray, proposal);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, maxAfter);
+    QFETCH(QStringList, recycleAfter);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    if (!setup.isEmpty())
+        QVERIFY(db.exec(setup));
+    DataSSV_Source_DevInfo record = makeSourceRecord("new", "new", proposal);
+    SourceTable table;
+    QCOMPARE(table.add(&record, 1), 0);
+    QCOMPARE(QByteArray(record.m_multicast_ip), expected);
+    QCOMPARE(QByteArray(record.s_multicast_ip), expected);
+    QCOMPARE(db.rows("SELECT m_multicast_ip, s_multicast_ip, m_multicast_port, s_multicast_port FROM dp_source "
+                     "WHERE id = 'new'"),
+             QList<QStringList>{QStringList({expected, expected, "1100", "1102"})});
+    QCOMPARE(db.column("SELECT ip FROM dp_max_multicast"), maxAfter);
+    QCOMPARE(db.column("SELECT ip FROM dp_recycle_multicast ORDER BY rowid"), recycleAfter);
+}
+
+void TstSourceTable::exhaustedRangeAddsNothing()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    SourceTable table({ipStringToInt("238.0.0.0"), ipStringToInt("238.0.0.2")});
+    QStringList got;
+    for (const QByteArray id : {"a", "b", "c", "d"}) {
+        DataSSV_Source_DevInfo record = makeSourceRecord(id, id, "239.1.1.1");
+        QCOMPARE(table.add(&record, 1), 0);
+        got << QString::fromUtf8(record.m_multicast_ip);
+    }
+    QCOMPARE(got, QStringList({"239.1.1.1", "238.0.0.0", "238.0.0.1", "238.0.0.2"}));
+    // Giving an address back frees it again; without one nothing is left.
+    const QList<QStringList> before = snapshot(db);
+    DataSSV_Source_DevInfo record = makeSourceRecord("e", "e", "239.1.1.1");
+    QStringList texts;
+    QCOMPARE(table.add2(&record, texts, 1), 4);
+    QCOMPARE(QByteArray(record.m_multicast_ip), QByteArray("239.1.1.1"));
+    QVERIFY(texts.isEmpty());
+    QCOMPARE(snapshot(db), before);
+    QCOMPARE(table.dels({"c"}), 0);
+    QCOMPARE(table.add(&record, 1), 0);
+    QCOMPARE(QByteArray(record.m_multicast_ip), QByteArray("238.0.0.1"));
+}
+
+void TstSourceTable::unknownUserWritesNothing()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(source("s1", "239.9.9.9") + "INSERT INTO dp_place (id, name) VALUES (1, 'hall');"));
+    const QByteArray hash = db.fileHash();
+    DataSSV_Source_DevInfo record = makeSourceRecord("new");
+    SourceTable table;
+    QStringList texts;
+    QCOMPARE(table.add(&record, 99), 4);
+    QCOMPARE(table.add2(&record, texts, 99), 4);
+    QVERIFY(texts.isEmpty());
+    QCOMPARE(db.fileHash(), hash);
+}
+
+void TstSourceTable::existingIdChangesNothing()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    SourceTable table;
+    DataSSV_Source_DevInfo first = makeSourceRecord("same", "first", "239.9.9.9");
+    QCOMPARE(table.add(&first, 1), 0);
+    const QList<QStringList> before = snapshot(db);
+    DataSSV_Source_DevInfo again = makeSourceRecord("same", "second", "239.9.9.9");
+    QStringList texts;
+    QCOMPARE(table.add2(&again, texts, 1), 0);
+    QVERIFY(texts.isEmpty());
+    QCOMPARE(QByteArray(again.m_multicast_ip), QByteArray("239.9.9.9"));
+    QCOMPARE(snapshot(db), before);
+}
+
+void TstSourceTable::invalidRecords_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("empty id") << 0;
+    QTest::newRow("empty name") << 1;
+    QTest::newRow("empty media url") << 2;
+    QTest::newRow("encode type 6") << 3;
+    QTest::newRow("server ip without its zero") << 4;
+    QTest::newRow("null record") << 5;
+}
+
+void TstSourceTable::invalidRecords()
+{
+    QFETCH(int, fault);
+    TestDatabase db(TestDatabase::Files::None); // 7 comes before any database
+    DataSSV_Source_DevInfo record = makeSourceRecord("s");
+    switch (fault) {
+    case 0: record.id[0] = 0; break;
+    case 1: record.name[0] = 0; break;
+    case 2: record.media_url[0] = 0; break;
+    case 3: record.encode_type = 6; break;
+    case 4: std::memset(record.server_ip, '1', sizeof record.server_ip); break;
+    }
+    SourceTable table;
+    QStringList texts;
+    QCOMPARE(table.add(fault == 5 ? nullptr : &record, 1), 7);
+    QCOMPARE(table.add2(fault == 5 ? nullptr : &record, texts, 1), 7);
+    record = makeSourceRecord("s");
+    record.encode_type = 5;
+    QCOMPARE(table.add(&record, 1), 1);
+}
+
+void TstSourceTable::failurePartWayLeavesNothing_data()
+{
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::newRow("place link") << QByteArray("BEFORE INSERT ON dp_place_source");
+    QTest::newRow("user right") << QByteArray("BEFORE INSERT ON dp_user_source");
+    QTest::newRow("new maximum") << QByteArray("BEFORE UPDATE ON dp_max_multicast");
+    QTest::newRow("source row") << QByteArray("AFTER INSERT ON dp_source");
+}
+
+void TstSourceTable::failurePartWayLeavesNothing()
+{
+    QFETCH(QByteArray, trigger);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(source("s1", "239.9.9.9")
+                    + "INSERT INTO dp_place (id, name) VALUES (1, 'hall'); INSERT INTO dp_max_multicast VALUES "
+                      "('238.0.0.3');"
+                    + "CREATE TRIGGER fail_here " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    const QList<QStringList> before = snapshot(db);
+    DataSSV_Source_DevInfo record = makeSourceRecord("new", "new", "239.9.9.9");
+    SourceTable table;
+    QStringList texts{"earlier"};
+    QCOMPARE(table.add2(&record, texts, 1), 4);
+    QCOMPARE(texts, QStringList{"earlier"});
+    QCOMPARE(QByteArray(record.m_multicast_ip), QByteArray("239.9.9.9"));
+    QCOMPARE(snapshot(db), before);
+}
+
+void TstSourceTable::add2ListReplaysExactly_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QStringList>("statements");
+    const QByteArray places = "INSERT INTO dp_place (id, name) VALUES (1, 'hall'), (2, 'lobby');";
+    const QStringList first{"INSERT INTO  `dp_max_multicast`", "INSERT INTO  `dp_source`", "UPDATE `dp_max_multicast`",
+                            "INSERT INTO `dp_user_source`", "INSERT INTO `dp_place_source`"};
+    QTest::newRow("first allocation") << QByteArray("cam 1") << source("s1", "239.9.9.9") + places << first;
+    QTest::newRow("quotes in the name") << QByteArray("O'Brien \"cam\"") << source("s1", "239.9.9.9") + places
+                                        << first;
+    QTest::newRow("recycled address")
+        << QByteArray("O'Brien \"cam\"")
+        << source("s1", "239.9.9.9") + places
+               + "INSERT INTO dp_max_multicast VALUES ('238.0.0.9'); INSERT INTO dp_recycle_multicast VALUES "
+                 "('238.0.0.2');"
+        << QStringList{"INSERT INTO  `dp_source`", "DELETE FROM `dp_recycle_multicast`",
+                       "INSERT INTO `dp_user_source`", "INSERT INTO `dp_place_source`"};
+    QTest::newRow("no allocation, right already held")
+        << QByteArray("x") << places + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 'new');"
+        << QStringList{"INSERT INTO  `dp_source`", "INSERT INTO `dp_place_source`"};
+}
+
+void TstSourceTable::add2ListReplaysExactly()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, setup);
+    QFETCH(QStringList, statements);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(setup));
+    const QString earlier = db.dir().filePath("earlier.db");
+    QVERIFY(QFile::copy(db.path(), earlier));
+
+    DataSSV_Source_DevInfo record = makeSourceRecord("new", name, "239.9.9.9");
+    SourceTable table;
+    QStringList texts;
+    QCOMPARE(table.add2(&record, texts, 1), 0);
+    QCOMPARE(texts.size(), statements.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(texts.at(i).startsWith(statements.at(i)), qPrintable(texts.at(i)));
+    QCOMPARE(db.value("SELECT name FROM dp_source WHERE id = 'new'"), QString::fromUtf8(name));
+    const QList<QStringList> after = snapshot(db);
+
+    // A peer runs the texts one by one on its own copy of the earlier file.
+    QVERIFY(QFile::remove(db.path()));
+    QVERIFY(QFile::copy(earlier, db.path()));
+    SQLiteDB::DbTable peer;
+    for (const QString &text : texts)
+        QCOMPARE(peer.execSql(text.toUtf8().constData()), 0);
+    QCOMPARE(snapshot(db), after);
+}
+
+void TstSourceTable::newSourceIsGivenAndShownEverywhere()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    // A link left behind by an earlier source of the same id (del keeps them).
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall'), (2, 'lobby');"
+                    "INSERT INTO dp_place_source VALUES (2, 'new');"
+                    "INSERT INTO dp_user (id, name) VALUES (2, 'op');"));
+    DataSSV_Source_DevInfo record = makeSourceRecord("new", "cam");
+    record.trans_type = 3;
+    SourceTable table;
+    QCOMPARE(table.add(&record, 2), 0);
+    QCOMPARE(db.rows("SELECT user_id, source_id, source_name, trans_type FROM dp_user_source"),
+             QList<QStringList>{QStringList({"2", "new", "cam", "3"})});
+    QCOMPARE(db.column("SELECT place_id FROM dp_place_source WHERE source_id = 'new' ORDER BY place_id"),
+             QStringList({"1", "2"}));
+}
+
+void TstSourceTable::fullRecordRoundTrip()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    DataSSV_Source_DevInfo r = makeSourceRecord("0123456789abcdef0123456789abcdef", "摄像机 1", "238.250.1.2");
+    r.dev_id = 70001;
+    r.type = 5;
+    r.trans_type = 0;
+    r.encode_type = 1;
+    r.fps = 30;
+    r.b_bframe = 1;
+    r.ref_frame = 2;
+    r.b_audio = 1;
+    r.audio_type = 13;
+    r.audio_sample_rate = 48000;
+    r.audio_frame_cnt = 1024;
+    r.audio_width = 2;
+    r.audio_mode = 1;
+    r.group_id = 7;
+    r.b_server = 1;
+    SQLiteDB::setField(r.server_ip, "192.168.1.250");
+    r.sort = 5000000000LL;
+    SourceTable table;
+    QCOMPARE(table.add(&r, 1), 0);
+    DataSSV_Source_DevInfo other = makeSourceRecord("other", "other", "239.0.0.1");
+    other.type = 93;
+    QCOMPARE(table.add(&other, 1), 0);
+
+    QList<DataSSV_Source_DevInfo> all;
+    QCOMPARE(table.getAll(all, 1), 0);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(std::memcmp(&all.at(1), &r, sizeof r), 0);
+    QList<DataSSV_Source_DevInfo> byType;
+    QCOMPARE(table.getAllBySourceType(byType, 93, 1), 0);
+    QCOMPARE(byType.size(), 1);
+    QCOMPARE(QByteArray(byType.at(0).id), QByteArray("other"));
+    QList<DataSSV_Source_DevInfo> below;
+    QCOMPARE(table.getAllSource(below, 90, 1), 0);
+    QCOMPARE(below.size(), 1);
+    QCOMPARE(QByteArray(below.at(0).id), QByteArray(r.id));
+    QList<DataSSV_Source_DevInfo> none;
+    QCOMPARE(table.getAll(none, 2), 0);
+    QVERIFY(none.isEmpty());
+
+    SourceInfo info;
+    std::memset(&info, 0x55, sizeof info);
+    QCOMPARE(table.getOne(r.id, &info), 0);
+    QCOMPARE(QByteArray(info.name), QByteArray("摄像机 1"));
+    QCOMPARE(QByteArray(info.server_ip), QByteArray("192.168.1.250"));
+    QCOMPARE(QByteArray(info.m_multicast_ip), QByteArray("238.250.1.2"));
+    QCOMPARE(info.group_id, 7);
+    QCOMPARE(info.stream_type, 0);
+    QCOMPARE(info.time, 0);
+    QCOMPARE(table.getOne("missing", &info), 8);
+}
+
+void TstSourceTable::readersFilterAndOrder()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(storedSource("a", "", ", sort") + ", 2);" + storedSource("b", "", ", sort") + ", 1);"
+                    + storedSource("c", "", ", sort") + ", 2);"
+                    + "UPDATE dp_source SET name = 'n-' || id; UPDATE dp_source SET name = 'zz' WHERE id = 'a';"
+                    + storedSource("d", "", ", sort") + ", 0);"
+                    + "UPDATE dp_source SET type = 93 WHERE id = 'd';"
+                    + storedSource("p", "", ", sort") + ", 3);" + "UPDATE dp_source SET name = '50% off' WHERE id = 'p';"
+                    + storedSource("q", "", ", sort") + ", 3);" + "UPDATE dp_source SET name = '500 off' WHERE id = 'q';"
+                    + "INSERT INTO dp_user_source (user_id, source_id) VALUES (2, 'a'), (2, 'a'), (2, 'd'), (2, 'c');"
+                    + "INSERT INTO dp_place_source VALUES (5, 'a'), (5, 'd'), (6, 'c');"));
+    SourceTable table;
+    QList<SourceInfo> list;
+    QCOMPARE(table.getAll(list, 0), 0);
+    QCOMPARE(sourceIds(list), QStringList({"b", "c", "a", "p", "q"}));
+    list.clear();
+    QCOMPARE(table.getAll(list, "", 0), 0);
+    QCOMPARE(sourceIds(list), QStringList({"d", "b", "c", "a", "p", "q"}));
+    list.clear();
+    QCOMPARE(table.getAll(list, "0%", 0), 0);
+    QCOMPARE(sourceIds(list), QStringList({"p"}));
+    list.clear();
+    QCOMPARE(table.getAll(list, 2), 0);
+    QCOMPARE(sourceIds(list), QStringList({"c", "a"}));
+    list.clear();
+    QCOMPARE(table.getAll(list, "z", 2), 0);
+    QCOMPARE(sourceIds(list), QStringList({"a"}));
+    list.clear();
+    QCOMPARE(table.getAllByPlace(list, 5, 2), 0);
+    QCOMPARE(sourceIds(list), QStringList({"a"}));
+    list.clear();
+    QCOMPARE(table.getAllByPlace(list, "n-", 6, 2), 0);
+    QCOMPARE(sourceIds(list), QStringList({"c"}));
+    list.clear();
+    QCOMPARE(table.getAllSplicingEncoder(list), 0);
+    QCOMPARE(sourceIds(list), QStringList({"d"}));
+    list.clear();
+    QCOMPARE(table.getList(list, 7), 0);
+    QVERIFY(list.isEmpty());
+}
+
+void TstSourceTable::updatesByIp()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(source("a", "") + source("bb", "") + "UPDATE dp_source SET ip = '10.0.0.9';"));
+    SourceTable table;
+    const QByteArray hash = db.fileHash();
+    QCOMPARE(table.updateSourceNameByIP("10.0.0.1", "x"), 0);
+    QCOMPARE(table.updateSourceEncByIP("10.0.0.1", 1, 2, 3, 4, 5), 0);
+    QCOMPARE(db.fileHash(), hash);
+    QCOMPARE(table.updateSourceNameByIP("10.0.0.9", "it's"), 0);
+    QCOMPARE(db.column("SELECT name FROM dp_source"), QStringList({"it's", "it's"}));
+    QCOMPARE(table.updateSourceEncByIP("10.0.0.9", 3840, 2160, 30, 1280, 720), 0);
+    QCOMPARE(table.updateSourceEncMainByIP("10.0.0.9", 1920, 1080, 25), 0);
+    QCOMPARE(db.rows("SELECT DISTINCT width, height, fps, sub_width, sub_height, typeof(width) FROM dp_source"),
+             QList<QStringList>{QStringList({"1920", "1080", "25", "1280", "720", "integer"})});
+    for (int zero = 0; zero < 5; ++zero) {
+        int v[5] = {1, 1, 1, 1, 1};
+        v[zero] = 0;
+        QCOMPARE(table.updateSourceEncByIP("10.0.0.9", v[0], v[1], v[2], v[3], v[4]), 7);
+        if (zero < 3)
+            QCOMPARE(table.updateSourceEncMainByIP("10.0.0.9", v[0], v[1], v[2]), 7);
+    }
+    QCOMPARE(table.updateSourceName(nullptr, "x"), 7);
+    QCOMPARE(table.updateSort("a", 5000000000LL), 0);
+    QCOMPARE(table.updateSourceGroup("a", 4), 0);
+    QCOMPARE(table.updateSourceServerode("a", 1), 0);
+    QCOMPARE(db.rows("SELECT sort, group_id, b_server FROM dp_source WHERE id = 'a'"),
+             QList<QStringList>{QStringList({"5000000000", "4", "1"})});
+}
+
+void TstSourceTable::singleValues()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    SourceTable table;
+    QCOMPARE(table.getMaxSort(), qint64(0));
+    QCOMPARE(table.getSourceServerMode("a"), 0);
+    QVERIFY(db.exec(storedSource("a", "", ", sort, b_server") + ", 5000000000, 1);"));
+    QCOMPARE(table.getMaxSort(), qint64(5000000000LL));
+    QCOMPARE(table.getSourceServerMode("a"), 1);
+}
+
+void TstSourceTable::delsTakesEveryReference()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    const QByteArray fixture =
+        source("s", "238.0.0.5") + source("poll", "") + source("keep", "239.0.0.1")
+        + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's'), (1, 'keep');"
+          "INSERT INTO dp_place_source VALUES (1, 's'), (1, 'keep');"
+          "INSERT INTO dp_input_id (ip) VALUES ('10.0.0.1'), ('10.0.0.4');"
+          "INSERT INTO dp_source_extension (id) VALUES ('s'); INSERT INTO dp_source_ipc_extension (id) VALUES ('s');"
+          "INSERT INTO dp_source_plan VALUES ('poll', 's', 5, 1), ('poll', 'keep', 5, 2), ('s', 'keep', 5, 1);"
+          "INSERT INTO dp_source_splicing (source_id, sub_source_id) VALUES ('spl', 's'), ('spl', 'keep');"
+          "INSERT INTO dp_wall_window (id, wall_id, source_id) VALUES (1, 1, 's'), (2, 1, 'keep');"
+          "INSERT INTO dp_wall_scene_window (id, source_id) VALUES (1, 's');"
+          "INSERT INTO dp_wall_layout_window (id, source_id) VALUES (1, 's');"
+          "INSERT INTO dp_matrix_window (id, source_id) VALUES (1, 's');"
+          "INSERT INTO dp_matrix_scene_window (id, source_id) VALUES (1, 's');"
+          "INSERT INTO dp_matrix_layout_window (id, source_id) VALUES (1, 's');"
+          "INSERT INTO dp_wall_audiostate (wall_id, ip, win_id, status, source_id, source_url, protocol, b_server, "
+          "server_ip) VALUES (1, '10.1.1.1', 1, 1, 's', 'rtsp://x', 2, 1, '10.2.2.2'), (1, '10.1.1.2', 2, 1, 'keep', "
+          "'u', 0, 0, '');"
+          "INSERT INTO dp_wall_scene_audiostate (source_id, win_id) VALUES ('s', 4);"
+          "INSERT INTO dp_wall_layout_audiostate (source_id, win_id) VALUES ('s', 4);"
+          "INSERT INTO dp_matrix_audiostate (source_id, win_id) VALUES ('s', 4);"
+          "INSERT INTO dp_matrix_scene_audiostate (source_id, win_id) VALUES ('s', 4);"
+          "INSERT INTO dp_matrix_layout_audiostate (source_id, win_id) VALUES ('s', 4);";
+    QVERIFY(db.exec(fixture));
+    SourceTable table;
+    QCOMPARE(table.dels({"s"}), 0);
+    QCOMPARE(db.column("SELECT id FROM dp_source ORDER BY id"), QStringList({"keep", "poll"}));
+    QCOMPARE(db.column("SELECT ip FROM dp_recycle_multicast"), QStringList{"238.0.0.5"});
+    QCOMPARE(db.column("SELECT ip FROM dp_input_id"), QStringList{"10.0.0.4"});
+    const QByteArray leftOver =
+        "SELECT 'user', count(*) FROM dp_user_source WHERE source_id = 's' UNION ALL "
+        "SELECT 'place', count(*) FROM dp_place_source WHERE source_id = 's' UNION ALL "
+        "SELECT 'ext', count(*) FROM dp_source_extension UNION ALL SELECT 'ipc', count(*) FROM dp_source_ipc_extension "
+        "UNION ALL SELECT 'plan', count(*) FROM dp_source_plan WHERE 's' IN (source_id, sub_source_id) UNION ALL "
+        "SELECT 'splicing', count(*) FROM dp_source_splicing WHERE sub_source_id = 's' UNION ALL "
+        "SELECT 'windows', (SELECT count(*) FROM dp_wall_window WHERE source_id = 's') + (SELECT count(*) FROM "
+        "dp_wall_scene_window) + (SELECT count(*) FROM dp_wall_layout_window) + (SELECT count(*) FROM "
+        "dp_matrix_window) + (SELECT count(*) FROM dp_matrix_scene_window) + (SELECT count(*) FROM "
+        "dp_matrix_layout_window)";
+    for (const QStringList &row : db.rows(leftOver))
+        QVERIFY2(row.at(1) == "0", qPrintable(row.join(' ')));
+    // The polling source's other entry and the other windows stay.
+    QCOMPARE(db.rows("SELECT source_id, sub_source_id FROM dp_source_plan"),
+             QList<QStringList>{QStringList({"poll", "keep"})});
+    QCOMPARE(db.value("SELECT source_id FROM dp_wall_window"), QString("keep"));
+    QCOMPARE(db.value("SELECT sub_source_id FROM dp_source_splicing"), QString("keep"));
+    // Audio states that played the source are reset, not removed.
+    QCOMPARE(db.rows("SELECT win_id, status, source_id, source_url, protocol, b_server, server_ip, ip FROM "
+                     "dp_wall_audiostate ORDER BY ip"),
+             QList<QStringList>({{"-1", "0", "", "", "0", "0", "", "10.1.1.1"},
+                                 {"2", "1", "keep", "u", "0", "0", "", "10.1.1.2"}}));
+    for (const char *t : {"dp_wall_scene_audiostate", "dp_wall_layout_audiostate", "dp_matrix_audiostate",
+                          "dp_matrix_scene_audiostate", "dp_matrix_layout_audiostate"})
+        QCOMPARE(db.rows(QByteArray("SELECT win_id, source_id FROM ") + t),
+                 QList<QStringList>{QStringList({"-1", ""})});
+    // An empty list changes nothing.
+    const QByteArray hash = db.fileHash();
+    QCOMPARE(table.dels({}), 0);
+    QCOMPARE(db.fileHash(), hash);
+}
+
+void TstSourceTable::recyclingRule_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<bool>("recycled");
+    QTest::newRow("allocated address") << QByteArray("238.0.0.5") << true;
+    QTest::newRow("camera address") << QByteArray("238.250.0.1") << false;
+    QTest::newRow("empty address") << QByteArray() << false;
+}
+
+void TstSourceTable::recyclingRule()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(bool, recycled);
+    const QStringList expected = recycled ? QStringList{QString::fromUtf8(address)} : QStringList();
+    for (int variant = 0; variant < 3; ++variant) {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        QVERIFY(db.exec(source("s", address)));
+        SourceTable table;
+        QStringList texts;
+        if (variant == 0) {
+            QCOMPARE(table.dels({"s"}), 0);
+        } else if (variant == 1) {
+            QCOMPARE(table.del("s", texts), 0);
+        } else {
+            // The plain deletion never gives an address back.
+            QCOMPARE(table.del("s"), 0);
+            QCOMPARE(db.column("SELECT ip FROM dp_recycle_multicast"), QStringList());
+            continue;
+        }
+        QCOMPARE(db.column("SELECT ip FROM dp_recycle_multicast"), expected);
+    }
+}
+
+void TstSourceTable::delKeepsWindowsAndLinks()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(source("s", "238.0.0.5") + source("poll", "")
+                    + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's');"
+                      "INSERT INTO dp_place_source VALUES (1, 's');"
+                      "INSERT INTO dp_source_plan VALUES ('poll', 's', 5, 1), ('s', 'poll', 5, 1);"
+                      "INSERT INTO dp_source_splicing (source_id, sub_source_id) VALUES ('s', 'poll'), ('x', 's');"
+                      "INSERT INTO dp_wall_window (id, source_id) VALUES (1, 's');"));
+    SourceTable table;
+    QCOMPARE(table.del(nullptr), 7);
+    QCOMPARE(table.del("s"), 0);
+    QCOMPARE(db.value("SELECT count(*) FROM dp_source WHERE id = 's'"), QString("0"));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_user_source"), QString("0"));
+    QCOMPARE(db.rows("SELECT source_id, sub_source_id FROM dp_source_plan"),
+             QList<QStringList>{QStringList({"poll", "s"})});
+    QCOMPARE(db.rows("SELECT source_id, sub_source_id FROM dp_source_splicing"),
+             QList<QStringList>{QStringList({"x", "s"})});
+    QCOMPARE(db.value("SELECT count(*) FROM dp_place_source"), QString("1"));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_wall_window"), QString("1"));
+}
+
+void TstSourceTable::delWithStatementList_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QStringList>("statements");
+    const QStringList common{" DELETE FROM `dp_source`", " DELETE FROM `dp_user_source`",
+                             " DELETE FROM `dp_source_extension`", " DELETE FROM `dp_source_ipc_extension`",
+                             " DELETE FROM `dp_source_plan`"};
+    QTest::newRow("address given back") << QByteArray("238.0.0.5")
+                                        << QStringList{" DELETE FROM `dp_input_id`",
+                                                       " INSERT INTO `dp_recycle_multicast`"}
+                                               + common;
+    QTest::newRow("camera address") << QByteArray("238.250.0.5")
+                                    << QStringList{" DELETE FROM `dp_input_id`"} + common;
+}
+
+void TstSourceTable::delWithStatementList()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QStringList, statements);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(source("s''1", address) + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's''1');"
+                    + "INSERT INTO dp_input_id (ip) VALUES ('10.0.0.4');"));
+    const QString earlier = db.dir().filePath("earlier.db");
+    QVERIFY(QFile::copy(db.path(), earlier));
+    SourceTable table;
+    QStringList texts{"earlier"};
+    QCOMPARE(table.del("s'1", texts), 0);
+    QCOMPARE(texts.takeFirst(), QString("earlier"));
+    QCOMPARE(texts.size(), statements.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(texts.at(i).startsWith(statements.at(i)), qPrintable(texts.at(i)));
+    const QStringList tables{"dp_source", "dp_user_source", "dp_input_id", "dp_recycle_multicast"};
+    const QList<QStringList> after = snapshot(db, tables);
+    QCOMPARE(db.value("SELECT count(*) FROM dp_input_id"), QString("0"));
+    QVERIFY(QFile::remove(db.path()));
+    QVERIFY(QFile::copy(earlier, db.path()));
+    SQLiteDB::DbTable peer;
+    for (const QString &text : texts)
+        QCOMPARE(peer.execSql(text.toUtf8().constData()), 0);
+    QCOMPARE(snapshot(db, tables), after);
+}
+
+void TstSourceTable::failingDeletionDeletesNothing()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(source("s", "238.0.0.5") + source("t", "238.0.0.6")
+                    + "INSERT INTO dp_wall_window (id, source_id) VALUES (1, 't');"
+                      "CREATE TRIGGER refuse BEFORE DELETE ON dp_wall_window BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+    const QByteArray hash = db.fileHash();
+    SourceTable table;
+    QCOMPARE(table.dels({"s", "t"}), 5);
+    QCOMPARE(table.delByGroup(0), 5);
+    QCOMPARE(db.fileHash(), hash);
+    QStringList texts;
+    QVERIFY(db.exec("CREATE TRIGGER refuse_plan BEFORE DELETE ON dp_source_plan BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                    "INSERT INTO dp_source_plan VALUES ('s', 'x', 1, 1);"));
+    QCOMPARE(table.del("s", texts), 5);
+    QVERIFY(texts.isEmpty());
+    QCOMPARE(table.del("s"), 5);
+    QCOMPARE(db.column("SELECT id FROM dp_source ORDER BY id"), QStringList({"s", "t"}));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_recycle_multicast"), QString("0"));
+}
+
+void TstSourceTable::delByGroupAndDelAll()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(storedSource("a", "238.0.0.1", ", group_id") + ", 4);" + storedSource("b", "", ", group_id")
+                    + ", 4);" + storedSource("c", "", ", group_id") + ", 5);"
+                    + "INSERT INTO dp_user_source (user_id, source_id) VALUES (0, 'a'), (0, 'c'), (2, 'c');"
+                      "INSERT INTO dp_place_source VALUES (1, 'a'), (1, 'c');"
+                      "INSERT INTO dp_source_extension (id) VALUES ('c');"
+                      "INSERT INTO dp_source_plan VALUES ('c', 'x', 1, 1);"));
+    SourceTable table;
+    QCOMPARE(table.delByGroup(4), 0);
+    QCOMPARE(db.column("SELECT id FROM dp_source"), QStringList{"c"});
+    QCOMPARE(db.column("SELECT ip FROM dp_recycle_multicast"), QStringList{"238.0.0.1"});
+    QCOMPARE(db.column("SELECT source_id FROM dp_place_source"), QStringList{"c"});
+    QCOMPARE(table.delAll(0), 0);
+    QCOMPARE(db.value("SELECT count(*) FROM dp_source"), QString("0"));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_source_extension"), QString("0"));
+    // Other users' rights, place links and polling entries stay.
+    QCOMPARE(db.rows("SELECT user_id, source_id FROM dp_user_source"), QList<QStringList>{QStringList({"2", "c"})});
+    QCOMPARE(db.value("SELECT count(*) FROM dp_place_source"), QString("1"));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_source_plan"), QString("1"));
+}
+
+void TstSourceTable::withoutDatabase()
+{
+    TestDatabase db(TestDatabase::Files::None);
+    SourceTable table;
+    DataSSV_Source_DevInfo record = makeSourceRecord("s");
+    QStringList texts;
+    QList<SourceInfo> list;
+    QList<DataSSV_Source_DevInfo> records;
+    QCOMPARE(table.add2(&record, texts, 1), 1);
+    QCOMPARE(table.getAll(list, 0), 1);
+    QCOMPARE(table.getAll(records, 1), 1);
+    QCOMPARE(table.updateSort("s", 1), 1);
+    QCOMPARE(table.getMaxSort(), qint64(-1));
+    QCOMPARE(table.getSourceServerMode("s"), -1);
+    QCOMPARE(table.del("s"), 1);
+    QCOMPARE(table.del("s", texts), 1);
+    QCOMPARE(table.dels({"s"}), 1);
+    QCOMPARE(table.delByGroup(1), 1);
+    QCOMPARE(table.delAll(0), 1);
+    QVERIFY(texts.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstSourceTable)
+#include "tst_sourcetable.moc"
