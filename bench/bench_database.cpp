@@ -7,8 +7,10 @@
 #include "app/dbconnection.h"
 #include "app/uidata.h"
 #include "db/recordfield.h"
+#include "db/sourcetable.h"
 #include "db/sqlstatement.h"
 #include "db/sysconfigtable.h"
+#include "tests/support/sourcerecords.h"
 #include "tests/support/testdatabase.h"
 
 using SQLiteDB::SysConfigInfo;
@@ -46,6 +48,7 @@ private slots:
     void settingsOpenPerAccessAgainstOneHandle();
     void upgradeOfShippedDatabase();
     void upgradeOfOlderDatabase();
+    void sourcesWithAllocation();
 };
 
 void BenchDatabase::settingsOpenPerAccessAgainstOneHandle()
@@ -137,6 +140,37 @@ void BenchDatabase::upgradeOfOlderDatabase()
     QCOMPARE(UIData::upgradeDbSchema(), 1);
     qInfo("upgrade of an older database with 1000 cells to repair: %.1f ms", double(timer.nsecsElapsed()) / 1e6);
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_node WHERE unit_w = 1920 AND unit_h = 1080"), QString("1000"));
+}
+
+void BenchDatabase::sourcesWithAllocation()
+{
+    // Every source proposes the same address, so all but the first need one
+    // allocated; two places get a link to each.
+    constexpr int kSources = 5000;
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall'), (2, 'lobby');"));
+    SQLiteDB::SourceTable table;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kSources; ++i) {
+        const QByteArray id = QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5).toHex();
+        DataSSV_Source_DevInfo record = makeSourceRecord(id, "source " + QByteArray::number(i), "239.9.9.9");
+        record.sort = i;
+        QCOMPARE(table.add(&record, 1), 0);
+    }
+    const qint64 inserting = timer.nsecsElapsed();
+    timer.restart();
+    QList<SourceInfo> list;
+    QCOMPARE(table.getAll(list, 1), 0);
+    const qint64 listing = timer.nsecsElapsed();
+    QCOMPARE(list.size(), kSources);
+    QCOMPARE(QByteArray(list.last().m_multicast_ip), QByteArray("238.0.19.134"));
+    QCOMPARE(db.value("SELECT count(DISTINCT m_multicast_ip) FROM dp_source"), QString::number(kSources));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_place_source"), QString::number(2 * kSources));
+    qInfo("%d sources added with their addresses: %.3f ms each (%.0f ms in all); listed in %.1f ms (%.2f us each)",
+          kSources, double(inserting) / 1e6 / kSources, double(inserting) / 1e6, double(listing) / 1e6,
+          double(listing) / 1e3 / kSources);
 }
 
 QTEST_GUILESS_MAIN(BenchDatabase)

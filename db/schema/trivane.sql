@@ -703,6 +703,9 @@ CREATE TABLE `dp_source` (
     `server_ip` text DEFAULT ''
 );
 
+-- A new source's proposed address is looked up among the stored ones.
+CREATE INDEX `idx_source_multicast` ON `dp_source` (`m_multicast_ip`);
+
 -- At most one row: the last multicast address handed out.
 CREATE TABLE `dp_max_multicast` (
     `ip` text DEFAULT ''
@@ -767,6 +770,10 @@ CREATE TABLE `dp_user_source` (
     `trans_type` integer DEFAULT 0
 );
 
+-- Rights and place links are tested before every insert and go with their
+-- source: looked up by source id.
+CREATE INDEX `idx_user_source_source` ON `dp_user_source` (`source_id`);
+
 CREATE TABLE `dp_user_sourcegroup` (
     `user_id` integer DEFAULT 0,
     `group_id` integer DEFAULT 0
@@ -787,6 +794,8 @@ CREATE TABLE "dp_place_source" (
   "place_id" integer(16) NOT NULL,
   "source_id" text(64) NOT NULL
 );
+
+CREATE INDEX `idx_place_source_source` ON `dp_place_source` (`source_id`);
 
 CREATE TABLE "dp_place_sourcegroup" (
   "place_id" integer(16) NOT NULL,

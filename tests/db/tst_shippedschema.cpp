@@ -228,8 +228,12 @@ void TstShippedSchema::filesAreSound()
     QCOMPARE(db.value("PRAGMA integrity_check"), QString("ok"));
     QCOMPARE(db.value("PRAGMA integrity_check", Db::Log), QString("ok"));
     // No constraint of the shipped schema makes a peer's replayed INSERT fail
-    // on a duplicate link.
-    QCOMPARE(db.value("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), QString("0"));
+    // on a duplicate link: the only explicit indexes are plain lookups of the
+    // source table's additions.
+    QCOMPARE(db.column("SELECT name || ' ' || tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                       "ORDER BY name"),
+             QStringList({"idx_place_source_source dp_place_source", "idx_source_multicast dp_source",
+                          "idx_user_source_source dp_user_source"}));
     QCOMPARE(db.value("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%UNIQUE%' OR sql LIKE '%REFERENCES%'"),
              QString("0"));
     QCOMPARE(db.value("SELECT count(*) FROM sqlite_master WHERE type IN ('view', 'trigger')"), QString("0"));
