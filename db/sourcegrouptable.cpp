@@ -136,7 +136,7 @@ int SourceGroupTable::del(int groupId)
         || deleteByGroups(db, "dp_place_sourcegroup", ids, kOp) != SQLITE_OK)
         return tx.rollback(kDeleteFailed);
     for (int id : ids) {
-        if (SourceTable::delByGroup(db, id) != SQLITE_OK)
+        if (SourceTable::delByGroup(db, id) != kOk)
             return tx.rollback(kDeleteFailed);
     }
     return tx.commit(kOk);
@@ -162,7 +162,7 @@ int SourceGroupTable::delAll(int userId)
     if (!tx.isOpen())
         return kNoDatabase;
     sqlite3 *db = tx.db();
-    if (SourceTable::delAll(db, userId) != SQLITE_OK
+    if (SourceTable::delAll(db, userId) != kOk
         || SqlStatement::run(db, "delete from `dp_sourcegroup`", DB_SITE(kOp)) != SQLITE_OK
         || UserSourceGroupTable().delAll(db) != kOk)
         return tx.rollback(kDeleteFailed);

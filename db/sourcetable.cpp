@@ -667,7 +667,7 @@ int SourceTable::dels(const QStringList &ids)
         return kNoDatabase;
     if (ids.isEmpty())
         return tx.commit(kOk);
-    if (dels(tx.db(), ids) != SQLITE_OK) {
+    if (dels(tx.db(), ids) != kOk) {
         DB_ERROR(kOp, "delete %d sources error !\n", int(ids.size()));
         return tx.rollback(kDeleteFailed);
     }
@@ -678,7 +678,7 @@ int SourceTable::dels(sqlite3 *db, const QStringList &ids)
 {
     static const char *const kOp = "SQLiteDB::SourceTable::dels";
     if (!db)
-        return SQLITE_MISUSE;
+        return kNoDatabase;
     // After the input id and the address, which are found through the row.
     static const char *const kSteps[] = {
         " DELETE FROM `dp_source` WHERE `id`= ?1 ",
@@ -717,10 +717,10 @@ int SourceTable::dels(sqlite3 *db, const QStringList &ids)
         }
         if (rc != SQLITE_OK) {
             DB_ERROR(kOp, "delete source by id (%s) error: %s !\n", id.constData(), sqlite3_errstr(rc));
-            return rc;
+            return kDeleteFailed;
         }
     }
-    return SQLITE_OK;
+    return kOk;
 }
 
 int SourceTable::delByGroup(int groupId)
@@ -728,7 +728,7 @@ int SourceTable::delByGroup(int groupId)
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
-    if (delByGroup(tx.db(), groupId) != SQLITE_OK)
+    if (delByGroup(tx.db(), groupId) != kOk)
         return tx.rollback(kDeleteFailed);
     return tx.commit(kOk);
 }
@@ -740,14 +740,14 @@ int SourceTable::delByGroup(sqlite3 *db, int groupId)
     {
         SqlStatement st(db, "SELECT `id` FROM `dp_source` WHERE `group_id` = ?1 ", DB_SITE(kOp));
         if (!st.isValid())
-            return st.prepareResult();
+            return kDeleteFailed;
         st.bind(1, groupId);
         while (st.next()) {
             if (!st.isNull(0))
                 ids.append(st.columnString(0));
         }
         if (st.lastResult() != SQLITE_OK)
-            return st.lastResult();
+            return kDeleteFailed;
     }
     return dels(db, ids);
 }
@@ -757,7 +757,7 @@ int SourceTable::delAll(int userId)
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
-    if (delAll(tx.db(), userId) != SQLITE_OK)
+    if (delAll(tx.db(), userId) != kOk)
         return tx.rollback(kDeleteFailed);
     return tx.commit(kOk);
 }
@@ -768,12 +768,12 @@ int SourceTable::delAll(sqlite3 *db, int userId)
     int rc = SqlStatement::run(db, "DELETE FROM `dp_source` ", DB_SITE(kOp));
     if (rc != SQLITE_OK) {
         DB_ERROR(kOp, "delete source by id (%d) error: %s !\n", userId, sqlite3_errstr(rc));
-        return rc;
+        return kDeleteFailed;
     }
     rc = SqlStatement::run(db, "DELETE FROM `dp_user_source` WHERE `user_id` = ?1", DB_SITE(kOp), userId);
     if (rc != SQLITE_OK) {
         DB_ERROR(kOp, "delete %s by id (%d) error: %s !\n", "dp_user_source", userId, sqlite3_errstr(rc));
-        return rc;
+        return kDeleteFailed;
     }
     static const char *const kSteps[] = {
         "DELETE FROM `dp_input_id` ",
@@ -783,9 +783,9 @@ int SourceTable::delAll(sqlite3 *db, int userId)
     for (const char *sql : kSteps) {
         rc = SqlStatement::run(db, sql, DB_SITE(kOp));
         if (rc != SQLITE_OK)
-            return rc;
+            return kDeleteFailed;
     }
-    return SQLITE_OK;
+    return kOk;
 }
 
 bool SourceTable::checkMulticastIp(sqlite3 *db, const char *address)

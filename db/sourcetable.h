@@ -116,8 +116,8 @@ public:
     // users' rights stay. 0.
     int delAll(int userId);
 
-    // On an open handle, inside the caller's transaction.
-    // dels: SQLITE_OK or the failing step's SQLite code.
+    // On an open handle, inside the caller's transaction: 0; 5 a step failed
+    // (the caller rolls back); 1 for a null handle.
     static int dels(sqlite3 *db, const QStringList &ids);
     static int delByGroup(sqlite3 *db, int groupId);
     static int delAll(sqlite3 *db, int userId);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/passwordcipher.h"
 #include "app/dbconnection.h"
+#include "app/passwordcipher.h"
 #include "db/recordfield.h"
 #include "db/usertable.h"
 #include "tests/support/logcapture.h"
