@@ -18,14 +18,13 @@
 #include "app/globaldata.h"
 #include "app/inifile.h"
 #include "app/timehelpers.h"
-#include "db/dberror.h"
 #include "db/dbresult.h"
 #include "db/dbtable.h"
-#include "db/dbtransaction.h"
+#include "db/matrixtable.h"
 #include "db/placetable.h"
 #include "db/recordfield.h"
-#include "db/sqlstatement.h"
 #include "db/sysconfigtable.h"
+#include "db/walltable.h"
 #include "db/wallnodetable.h"
 #include "sync/synctcpjsondataprocmanager.h"
 
@@ -237,20 +236,6 @@ const char *previewValKey(int mode)
     case 1: return "window_preview_val";
     default: return "scene_preview_val";
     }
-}
-
-// Whether some row of a wall or matrix table has place_id 0. The statements
-// stand here until the wall and matrix table classes offer checkPlaceBind.
-bool anyRowWithoutPlace(const char *sql, const char *op)
-{
-    SQLiteDB::DbTransaction tx;
-    if (!tx.isOpen())
-        return false;
-    SQLiteDB::SqlStatement st(tx.db(), sql, DB_SITE(op));
-    if (!st.isValid())
-        return false;
-    st.bind(1, 0);
-    return st.next();
 }
 
 } // namespace
@@ -468,14 +453,12 @@ int UIData::getPreviewVal(int mode) const
 
 bool UIData::hasMatrixWithoutPlace() const
 {
-    return anyRowWithoutPlace("SELECT 1 FROM `dp_matrix` WHERE `place_id` = ?1 limit 1",
-                              "SQLiteDB::MatrixTable::checkPlaceBind");
+    return SQLiteDB::MatrixTable().checkPlaceBind(0) == SQLiteDB::kOk;
 }
 
 bool UIData::hasWallWithoutPlace() const
 {
-    return anyRowWithoutPlace("SELECT 1 FROM `dp_wall` WHERE `place_id` = ?1 limit 1",
-                              "SQLiteDB::WallTable::checkPlaceBind");
+    return SQLiteDB::WallTable().checkPlaceBind(0) == SQLiteDB::kOk;
 }
 
 // --- Settings changes ---
