@@ -376,6 +376,8 @@ void UIData::loadThirdPartyData()
 
 void UIData::reloadData()
 {
+    m_selectedSource = SourceInfo{};
+    m_selectedLayoutSource = SourceInfo{};
     loadConfig();
     loadSysSetting();
     loadFontSize();
@@ -386,6 +388,8 @@ void UIData::reloadData()
 
 void UIData::resetData()
 {
+    m_selectedSource = SourceInfo{};
+    m_selectedLayoutSource = SourceInfo{};
     m_sceneCallMode = 0;
     m_sourceMode = 0;
     m_searchMode = 0;

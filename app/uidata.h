@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "db/sourceinfo.h"
 #include "db/thirdpartydatatable.h"
 
 class QLocale;
@@ -119,6 +120,10 @@ public:
 
     // Members in the order the settings model names them. Worker threads read
     // the VLAN mode and the window limits, hence the atomics.
+    // The source last chosen in a source list (an empty id: none), and the
+    // same for the preset-layout editors.
+    SourceInfo m_selectedSource{};
+    SourceInfo m_selectedLayoutSource{};
     int m_currentUserId = -1;
     int m_sceneCallMode = 0;
     int m_sourceMode = 0;

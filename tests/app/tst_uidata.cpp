@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
 
 #include <QCoreApplication>
@@ -119,6 +120,19 @@ QByteArray frameOf(const unsigned char *data, int size)
     return QByteArray(reinterpret_cast<const char *>(data), size);
 }
 
+bool isZero(const SourceInfo &source)
+{
+    return QByteArray(reinterpret_cast<const char *>(&source), sizeof source) == QByteArray(sizeof source, '\0');
+}
+
+SourceInfo someSource()
+{
+    SourceInfo source{};
+    source.dev_id = 4;
+    std::strcpy(source.id, "5d41402abc4b2a76b9719d911017c592");
+    return source;
+}
+
 QByteArray blackFrame()
 {
     return QByteArray(256 * 144, char(16)) + QByteArray(256 * 144 / 2, char(128));
@@ -176,6 +190,8 @@ void TstUIData::emptyTableGivesDefaults()
     QVERIFY(f.ok);
     UIData u;
     QCOMPARE(settingsOf(u), defaultSettings());
+    QVERIFY(isZero(u.m_selectedSource));
+    QVERIFY(isZero(u.m_selectedLayoutSource));
     QCOMPARE(u.m_currentUserId, -1);
     QCOMPARE(u.m_systemFontSize, 12);
     QCOMPARE(u.m_accessLevel, 0);
@@ -444,6 +460,8 @@ void TstUIData::reloadAndInitGrid()
     QVERIFY(f.db.exec("DELETE FROM dp_grid"));
     UIData u;
     QCOMPARE(u.m_initGrid, 1);
+    u.m_selectedSource = someSource();
+    u.m_selectedLayoutSource = someSource();
 
     // Reload reads changed rows, and with "init_grid" 1 writes no layout.
     QVERIFY(f.db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('sys_setting', 'search_mode', '2'), "
@@ -451,6 +469,8 @@ void TstUIData::reloadAndInitGrid()
     QVERIFY(f.db.exec("INSERT INTO dp_thirdparty_data (groupId, element_type, element_name, data, page_name) "
                       "VALUES (1, 0, 'slider', '30', 'main.json')"));
     u.reloadData();
+    QVERIFY(isZero(u.m_selectedSource));
+    QVERIFY(isZero(u.m_selectedLayoutSource));
     QCOMPARE(u.m_searchMode, 2);
     QCOMPARE(u.getSupportLang(2), 0);
     QCOMPARE(u.getThirdPartyData("main.json", 1, "slider"), 30);
@@ -477,6 +497,8 @@ void TstUIData::resetData()
     QVERIFY(QFile::exists(f.confIni()));
     u.setThirdPartyData("main.json", 1, "switch", 1);
     u.m_currentUserId = 5;
+    u.m_selectedSource = someSource();
+    u.m_selectedLayoutSource = someSource();
     u.m_languageIndex = 2;
     u.m_accessLevel = 2;
     u.m_extraControl = 1;
@@ -511,6 +533,8 @@ void TstUIData::resetData()
     QCOMPARE(u.m_accessLevel, 0);
     QCOMPARE(u.m_extraControl, 0);
     QCOMPARE(u.m_systemFontSize, 12);
+    QVERIFY(isZero(u.m_selectedSource));
+    QVERIFY(isZero(u.m_selectedLayoutSource));
     QCOMPARE(u.m_currentUserId, 5);
     QCOMPARE(u.m_dataChanged, true);
     QCOMPARE(u.m_thirdPartyDataList.size(), 1);
