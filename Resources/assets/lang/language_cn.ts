@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>ChangeHsIotDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>产品ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>产品秘钥</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择需要修改的参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ip地址错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -39,6 +90,100 @@
     <name>DialogBGWidget</name>
     <message>
         <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DriverSetting</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HWVendor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HWVersion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DAC IC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MiniScreen IC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EncoderRtmpDlg</name>
+    <message>
+        <source>RTMP设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号0为本地流,非0为外部网络流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>源地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rtmp推送流地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加推流地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超出编号限制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认rtmp设置无法删除,请设置为禁用</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

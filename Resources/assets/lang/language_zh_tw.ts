@@ -25,6 +25,57 @@
     </message>
 </context>
 <context>
+    <name>ChangeHsIotDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>产品ID</source>
+        <translation>產品ID</translation>
+    </message>
+    <message>
+        <source>产品秘钥</source>
+        <translation>產品秘鑰</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢復默認</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>请先选择需要修改的参数</source>
+        <translation>請先選擇需要修改的參數</translation>
+    </message>
+    <message>
+        <source>ip地址错误</source>
+        <translation>ip地址錯誤</translation>
+    </message>
+    <message>
+        <source>端口错误</source>
+        <translation>端口錯誤</translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -40,6 +91,100 @@
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>DriverSetting</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>HWVendor</source>
+        <translation>HWVendor</translation>
+    </message>
+    <message>
+        <source>HWVersion</source>
+        <translation>HWVersion</translation>
+    </message>
+    <message>
+        <source>DAC IC</source>
+        <translation>DAC IC</translation>
+    </message>
+    <message>
+        <source>MiniScreen IC</source>
+        <translation>MiniScreen IC</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+</context>
+<context>
+    <name>EncoderRtmpDlg</name>
+    <message>
+        <source>RTMP设置</source>
+        <translation>RTMP設置</translation>
+    </message>
+    <message>
+        <source>编号0为本地流,非0为外部网络流</source>
+        <translation>編號0為本地流,非0為外部網絡流</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>源地址</source>
+        <translation>源地址</translation>
+    </message>
+    <message>
+        <source>rtmp推送流地址</source>
+        <translation>rtmp推送流地址</translation>
+    </message>
+    <message>
+        <source>添加推流地址</source>
+        <translation>添加推流地址</translation>
+    </message>
+    <message>
+        <source>转发地址</source>
+        <translation>轉發地址</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>超出编号限制</source>
+        <translation>超出編號限制</translation>
+    </message>
+    <message>
+        <source>默认rtmp设置无法删除,请设置为禁用</source>
+        <translation>默認rtmp設置無法刪除,請設置為禁用</translation>
     </message>
 </context>
 <context>
