@@ -19,3 +19,11 @@ void Notifier::notify(const QString &title, const QString &body, int corner, int
     Q_UNUSED(displayMs)
     qInfo().noquote() << title + QStringLiteral(": ") + body;
 }
+
+QString Notifier::getOpenFileName(QObject *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    Q_UNUSED(parent)
+    qInfo().noquote() << QStringLiteral("file chooser: ") + caption + QStringLiteral(" ") + dir + QStringLiteral(" ")
+                             + filter;
+    return QString();
+}

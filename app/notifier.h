@@ -24,4 +24,11 @@ public:
     // A notification window in a screen corner (0 top-left, 1 top-right,
     // 2 bottom-left, 3 bottom-right) that closes by itself after displayMs.
     virtual void notify(const QString &title, const QString &body, int corner, int displayMs);
+
+    // A modal chooser of one existing file to open (caption, start folder, name
+    // filter such as "Image (*.bin)"); parent is the widget it belongs to, when
+    // any. Returns the chosen path, empty when cancelled. Without a window
+    // system it logs the request and returns empty.
+    virtual QString getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
+                                    const QString &filter);
 };

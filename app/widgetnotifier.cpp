@@ -1,5 +1,6 @@
 #include "app/widgetnotifier.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "app/notifymanager.h"
@@ -38,4 +39,10 @@ void WidgetNotifier::notify(const QString &title, const QString &body, int corne
     m_notifyManager->setCorner(corner, kMargin, kMargin);
     m_notifyManager->setDisplayTime(displayMs);
     m_notifyManager->notify(title, body, QVariantMap());
+}
+
+QString WidgetNotifier::getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
+                                        const QString &filter)
+{
+    return QFileDialog::getOpenFileName(qobject_cast<QWidget *>(parent), caption, dir, filter);
 }

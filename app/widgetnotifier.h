@@ -14,6 +14,8 @@ public:
 
     int messageBox(const QString &title, const QString &text, int buttons, int defaultButton) override;
     void notify(const QString &title, const QString &body, int corner, int displayMs) override;
+    QString getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
 
     NotifyManager *notifyManager() const { return m_notifyManager; }
 

@@ -1,5 +1,7 @@
 #include "tests/support/faketcpnode.h"
 
+#include <sys/socket.h>
+
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QMutex>
@@ -125,6 +127,13 @@ private:
                 case FakeTcpNode::Step::Close:
                     m_socket->disconnectFromHost();
                     return;
+                case FakeTcpNode::Step::Reset: {
+                    // Linger 0: close sends RST instead of FIN.
+                    const linger l{1, 0};
+                    ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+                    m_socket->abort();
+                    return;
+                }
                 }
             }
         }

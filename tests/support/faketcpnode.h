@@ -26,7 +26,7 @@ class FakeTcpNode
 public:
     struct Step
     {
-        enum Kind { Expect, Send, Delay, Close };
+        enum Kind { Expect, Send, Delay, Close, Reset };
         Kind kind = Expect;
         QByteArray data;
         int value = 0;
@@ -37,6 +37,8 @@ public:
     static Step delay(int ms) { return Step{Step::Delay, QByteArray(), ms}; }
     // Closes the connection after what was sent has gone out.
     static Step close() { return Step{Step::Close, QByteArray(), 0}; }
+    // Resets the connection (RST): what the client still sends fails.
+    static Step reset() { return Step{Step::Reset, QByteArray(), 0}; }
 
     FakeTcpNode();
     ~FakeTcpNode();

@@ -27,6 +27,14 @@ void RecordingNotifier::notify(const QString &title, const QString &body, int co
     notifications.append({title, body, corner, displayMs});
 }
 
+QString RecordingNotifier::getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
+                                          const QString &filter)
+{
+    Q_UNUSED(parent)
+    fileRequests.append({caption, dir, filter});
+    return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue();
+}
+
 QStringList RecordingNotifier::texts() const
 {
     QStringList out;

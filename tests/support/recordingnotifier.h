@@ -19,6 +19,12 @@ public:
         int buttons = 0;
         int defaultButton = 0;
     };
+    struct FileRequest
+    {
+        QString caption;
+        QString dir;
+        QString filter;
+    };
     struct Notification
     {
         QString title;
@@ -33,17 +39,24 @@ public:
     void install();
 
     void answerNext(int button) { m_answers.enqueue(button); }
+    // The path the next file chooser returns (empty: cancelled). Without a
+    // scripted path a chooser is cancelled.
+    void answerNextFile(const QString &path) { m_fileAnswers.enqueue(path); }
 
     int messageBox(const QString &title, const QString &text, int buttons, int defaultButton) override;
     void notify(const QString &title, const QString &body, int corner, int displayMs) override;
+    QString getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
+                            const QString &filter) override;
 
     QList<Box> boxes;
     QList<Notification> notifications;
+    QList<FileRequest> fileRequests;
     QStringList texts() const;
 
     ~RecordingNotifier() override;
 
 private:
     QQueue<int> m_answers;
+    QQueue<QString> m_fileAnswers;
     bool m_installed = false;
 };
