@@ -44,6 +44,7 @@ UpdateDlg::UpdateDlg(const QList<DevNode> &devices, QWidget *parent)
     }
     header->setSectionResizeMode(StatusColumn, QHeaderView::Stretch);
     t->verticalHeader()->setVisible(false);
+    t->verticalHeader()->setMinimumSectionSize(kRowHeight);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     t->setRowCount(m_devices.size());
