@@ -86,7 +86,26 @@ Recv recvExactly(TcpClient &client, char *buffer, int count, int limitMs, const 
     clock.start();
     int have = 0;
     Recv outcome = Recv::Complete;
+    // Receive first and wait only when nothing is there: the callers have
+    // usually just seen the socket readable.
     while (have < count) {
+        const int n = client.recv(buffer + have, count - have);
+        if (n > 0) {
+            have += n;
+            continue;
+        }
+        if (n == 0) {
+            outcome = Recv::Closed;
+            break;
+        }
+        if (!retryable(errno)) {
+            outcome = Recv::Failed;
+            break;
+        }
+        if (stop && stop()) {
+            outcome = Recv::Stopped;
+            break;
+        }
         const int left = limitMs < 0 ? -1 : int(qMax<qint64>(0, limitMs - clock.elapsed()));
         const Wait w = left == 0 ? Wait::Timeout : waitReadable(client, left, stop);
         if (w == Wait::Stopped) {
@@ -98,19 +117,6 @@ Recv recvExactly(TcpClient &client, char *buffer, int count, int limitMs, const 
             break;
         }
         if (w == Wait::Lost) {
-            outcome = Recv::Failed;
-            break;
-        }
-        const int n = client.recv(buffer + have, count - have);
-        if (n > 0) {
-            have += n;
-            continue;
-        }
-        if (n == 0) {
-            outcome = Recv::Closed;
-            break;
-        }
-        if (!retryable(errno)) {
             outcome = Recv::Failed;
             break;
         }

@@ -150,7 +150,7 @@ void UpdateClient::sendImage(int format)
     const int replyLimit = m_replyLimitMs;
 
     QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qDebug("open file fail %s \n", qUtf8Printable(m_path));
         report(Fw::ImageError, 0);
         return;
@@ -203,6 +203,7 @@ void UpdateClient::sendImage(int format)
     const int dataOffset = Fw::packetDataOffset(format);
     std::vector<char> moduleHead(static_cast<size_t>(moduleHeadSize));
     std::vector<char> packet(size_t(packetSize), 0);
+    uint lastProgress = 0;
 
     for (quint32 m = 0; m < info.moduleNum; ++m) {
         if (file.read(moduleHead.data(), moduleHeadSize) != moduleHeadSize) {
@@ -305,7 +306,14 @@ void UpdateClient::sendImage(int format)
                 report(int(result), percent());
                 return;
             }
-            report(Fw::Ok, percent());
+            // Progress only when the percentage moves: a report per 10 kB
+            // segment would flood the receiving thread's event queue, shared
+            // by every upload running at once.
+            const uint pos = percent();
+            if (pos != lastProgress || wholeImage) {
+                lastProgress = pos;
+                report(Fw::Ok, pos);
+            }
         }
     }
 }

@@ -13,7 +13,8 @@ struct FirmwareImageInfo;
 // Uploads one firmware image to one device over TCP (port 9716) in a thread
 // of its own: version query, start message, then the image module by module
 // in 10240-byte segments, each acknowledged before the next goes out.
-// Progress and outcome arrive as updateResultSignal (queued to the creator).
+// Progress (each time the percentage moves) and the outcome arrive as
+// updateResultSignal, queued to the creator.
 //
 // Ends within a wait slice when stopped or deleted, also when the device has
 // stalled; a stopped upload makes no further report.

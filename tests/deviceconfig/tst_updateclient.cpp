@@ -85,6 +85,7 @@ private slots:
     void initTestCase();
     void format1ModulesAndSegments();
     void format2SendsItsHeadAndLargerPackets();
+    void progressOnlyWhenThePercentageMoves();
     void outcomes_data();
     void outcomes();
     void stoppingAStalledUploadReturnsSoon();
@@ -177,13 +178,14 @@ void TstUpdateClient::format1ModulesAndSegments()
         QCOMPARE(le32(p, 551), Fw::segmentCrc(data.constData(), data.size()));
     }
 
-    QCOMPARE(reports.size(), 3);
+    // The one-byte segment leaves the percentage where it was: no report.
     const qint64 size = image.size();
+    QCOMPARE(uint((68 + 516 + 10240) * 100 / size), uint((68 + 516 + 10241) * 100 / size));
+    QCOMPARE(reports.size(), 2);
     QCOMPARE(reports.at(0).code, 0);
     QCOMPARE(reports.at(0).pos, uint((68 + 516 + 10240) * 100 / size));
-    QCOMPARE(reports.at(1).pos, uint((68 + 516 + 10241) * 100 / size));
-    QCOMPARE(reports.at(2).code, 0);
-    QCOMPARE(reports.at(2).pos, 100u);
+    QCOMPARE(reports.at(1).code, 0);
+    QCOMPARE(reports.at(1).pos, 100u);
 }
 
 void TstUpdateClient::format2SendsItsHeadAndLargerPackets()
@@ -220,6 +222,24 @@ void TstUpdateClient::format2SendsItsHeadAndLargerPackets()
     }
     QCOMPARE(reports.size(), 2);
     QCOMPARE(reports.last().code, 0);
+    QCOMPARE(reports.last().pos, 100u);
+}
+
+void TstUpdateClient::progressOnlyWhenThePercentageMoves()
+{
+    FirmwareImageBuilder b;
+    b.format = 1;
+    b.moduleSizes = {300 * 10240};
+    FakeTcpNode node;
+    node.setScript(accepting(1, 300));
+    QVERIFY(node.listen(QStringLiteral("127.0.0.7")));
+    QList<Report> reports;
+    run(node.address(), node.port(), writeImage(b), 5000, &reports);
+    QVERIFY(reports.size() >= 99 && reports.size() <= 100);
+    for (int i = 1; i < reports.size(); ++i) {
+        QCOMPARE(reports.at(i).code, 0);
+        QVERIFY(reports.at(i).pos > reports.at(i - 1).pos);
+    }
     QCOMPARE(reports.last().pos, 100u);
 }
 
