@@ -20,11 +20,6 @@ namespace Fw = FirmwareUpgradeCodec;
 enum Column { NumberColumn, IpColumn, ModelColumn, ProgressColumn, StatusColumn };
 const int kColumnWidths[] = {60, 200, 120, 360};
 const int kRowHeight = 22;
-
-QString modelName(int code)
-{
-    return QStringLiteral("MODEL-PENDING-%1").arg(code); // PENDING: UIData::getDevModelName
-}
 } // namespace
 
 UpdateDlg::UpdateDlg(const QList<DevNode> &devices, QWidget *parent)
@@ -53,7 +48,7 @@ UpdateDlg::UpdateDlg(const QList<DevNode> &devices, QWidget *parent)
         t->setRowHeight(row, kRowHeight);
         t->setItem(row, NumberColumn, new QTableWidgetItem(QString::number(row + 1)));
         t->setItem(row, IpColumn, new QTableWidgetItem(dev.ip));
-        t->setItem(row, ModelColumn, new QTableWidgetItem(modelName(dev.id)));
+        t->setItem(row, ModelColumn, new QTableWidgetItem(UIData::getInstance()->getDevModelName(unsigned(dev.id))));
         auto *bar = new QProgressBar(t);
         bar->setRange(0, 100);
         bar->setValue(0);

@@ -139,6 +139,8 @@ void TstUpdateDlg::rowsPerDevice()
         QCOMPARE(dlg.statusText(row), QString());
         QCOMPARE(t->rowHeight(row), 22);
     }
+    QCOMPARE(t->item(0, 2)->text(), QString("K4703C"));
+    QCOMPARE(t->item(2, 2)->text(), QString("K4703N"));
     QVERIFY(t->verticalHeader()->isHidden());
     QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
