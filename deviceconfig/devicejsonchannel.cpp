@@ -1,21 +1,15 @@
 #include "deviceconfig/devicejsonchannel.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QTimer>
 
+#include "app/iphelpers.h"
 #include "app/untrustedjson.h"
 #include "net/udpclient.h"
 
 namespace {
 // The only datagrams worth parsing: a JSON object's text.
 const char kObjectStart = '{';
-
-bool isIpv4Text(const QString &ip)
-{
-    const QHostAddress host(ip);
-    return !host.isNull() && host.protocol() == QAbstractSocket::IPv4Protocol;
-}
 } // namespace
 
 DeviceJsonChannel::DeviceJsonChannel(quint16 port, QObject *parent)
@@ -43,7 +37,9 @@ void DeviceJsonChannel::send(const QByteArray &message)
 
 void DeviceJsonChannel::sendTo(const QString &ip, const QByteArray &message)
 {
-    if (!isIpv4Text(ip))
+    // Only the exact dotted form: no blanks, no shortened or octal-looking
+    // forms that a resolver would read as some other address.
+    if (!isValidIp(ip))
         return;
     const QByteArray host = ip.toLatin1();
     m_client->sendData(message.constData(), message.size(), host.constData(), m_port);

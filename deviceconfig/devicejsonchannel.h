@@ -33,8 +33,9 @@ public:
     QString device() const { return m_device; }
 
     // One datagram to the device, or to another device of the same command
-    // (commands that several ticked devices get alike). A text that is not an
-    // IPv4 address sends nothing; a failed send is not reported.
+    // (commands that several ticked devices get alike). A text that is not a
+    // dotted IPv4 address exactly (isValidIp) sends nothing; a failed send is
+    // not reported.
     void send(const QByteArray &message);
     void sendTo(const QString &ip, const QByteArray &message);
     // The form the peripheral dialogs use: exactly `length` bytes.

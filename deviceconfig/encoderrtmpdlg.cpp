@@ -7,6 +7,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
+#include "app/numbertablewidgetitem.h"
 #include "deviceconfig/encoderrtmpcontroller.h"
 
 #include "ui_encoderrtmpdlg.h"
@@ -80,7 +81,7 @@ void EncoderRtmpDlg::addRow(const RtmpConfigInfo &entry)
     const int row = table->rowCount();
     table->insertRow(row);
 
-    auto *idItem = new QTableWidgetItem(QString::number(entry.id));
+    auto *idItem = new NumberTableWidgetItem(QString::number(entry.id));
     idItem->setData(Qt::UserRole, QVariant::fromValue(entry));
     table->setItem(row, ColumnId, idItem);
     table->setItem(row, ColumnStatus, new QTableWidgetItem(entry.status != 0 ? tr("启用") : tr("禁用")));

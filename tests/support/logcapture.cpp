@@ -37,10 +37,23 @@ QStringList LogCapture::starting(const QString &prefix) const
     return out;
 }
 
+QStringList LogCapture::warnings() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QtMsgType type = m_types.at(i);
+        if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+            out << m_lines.at(i);
+    }
+    return out;
+}
+
 void LogCapture::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_lines.clear();
+    m_types.clear();
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -48,6 +61,7 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, cons
     if (LogCapture *self = s_active) {
         QMutexLocker lock(&self->m_mutex);
         self->m_lines << text;
+        self->m_types << type;
     }
     if (s_previous)
         s_previous(type, context, text);

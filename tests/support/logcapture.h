@@ -17,6 +17,8 @@ public:
     QStringList lines() const;
     // The lines that start with `prefix`.
     QStringList starting(const QString &prefix) const;
+    // The warning, critical and fatal lines.
+    QStringList warnings() const;
     void clear();
 
 private:
@@ -24,5 +26,6 @@ private:
 
     mutable QMutex m_mutex;
     QStringList m_lines;
+    QList<QtMsgType> m_types;
     QtMessageHandler m_previous = nullptr;
 };
