@@ -215,7 +215,7 @@ int runApplication(int argc, char **argv)
     global->initStyleSheet();
     UIData *uiData = UIData::getInstance();
     global->initFonts();
-    PollPowerManager::getInstance()->startPolling();
+    PollPowerManager::getInstance()->startWork();
     uiData->m_extraControl = 1;
 
     int code = 0;
