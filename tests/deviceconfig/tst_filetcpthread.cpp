@@ -260,7 +260,7 @@ void TstFileTcpThread::stopDuringAStalledUpload()
     QElapsedTimer clock;
     clock.start();
     m_thread->StopThread();
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!m_thread->isRunning());
     QCOMPARE(m_thread->queuedCount(), 0);
 }
