@@ -125,6 +125,81 @@
     </message>
 </context>
 <context>
+    <name>EdidUpdateDialog</name>
+    <message>
+        <source>EDID设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>edid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EDID工具</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认EDID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开EDID文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非法的EDID文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EDID不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EDID长度必须等于256</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置EDID成功!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认EDID成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未设置EDID工具, 请在config.ini的%1中填写工具路径</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找不到EDID工具: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EDID工具无法启动: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EncoderRtmpDlg</name>
     <message>
         <source>RTMP设置</source>
@@ -191,6 +266,25 @@
     <name>NetWorkDevSelWidget</name>
     <message>
         <source>选择本地通信网卡：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PicLevelSetDlg</name>
+    <message>
+        <source>设置图像清晰度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -427,6 +521,121 @@
     <message>
         <source>unknow-type</source>
         <translation>未知类型</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDlg</name>
+    <message>
+        <source>设备固件升级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示：升级过程中请确保盒子一直在线！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>升级文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>升级文件格式错误!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>升级过程中!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>升级成功,机器已自动重启！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>升级包和板子不匹配</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRC校验错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>消息类型错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>写入错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本读取错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取文件错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接错误1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接错误2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接错误3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接中断</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>升级失败(%1)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

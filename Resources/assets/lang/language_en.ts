@@ -125,6 +125,81 @@
     </message>
 </context>
 <context>
+    <name>EdidUpdateDialog</name>
+    <message>
+        <source>EDID设置</source>
+        <translation>EDID Settings</translation>
+    </message>
+    <message>
+        <source>edid</source>
+        <translation>edid</translation>
+    </message>
+    <message>
+        <source>EDID工具</source>
+        <translation>EDID Tool</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>清空内容</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID</source>
+        <translation>Restore Default EDID</translation>
+    </message>
+    <message>
+        <source>打开EDID文件</source>
+        <translation>Open EDID File</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>打开文件失败</source>
+        <translation>Failed to open the file</translation>
+    </message>
+    <message>
+        <source>非法的EDID文件</source>
+        <translation>Invalid EDID file</translation>
+    </message>
+    <message>
+        <source>EDID不能为空!</source>
+        <translation>The EDID cannot be empty!</translation>
+    </message>
+    <message>
+        <source>EDID长度必须等于256</source>
+        <translation>The EDID must be 256 bytes long</translation>
+    </message>
+    <message>
+        <source>设置EDID成功!</source>
+        <translation>EDID set successfully!</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID成功</source>
+        <translation>Default EDID restored</translation>
+    </message>
+    <message>
+        <source>未设置EDID工具, 请在config.ini的%1中填写工具路径</source>
+        <translation>No EDID tool is set; enter its path as %1 in config.ini</translation>
+    </message>
+    <message>
+        <source>找不到EDID工具: %1</source>
+        <translation>EDID tool not found: %1</translation>
+    </message>
+    <message>
+        <source>EDID工具无法启动: %1</source>
+        <translation>The EDID tool could not be started: %1</translation>
+    </message>
+</context>
+<context>
     <name>EncoderRtmpDlg</name>
     <message>
         <source>RTMP设置</source>
@@ -192,6 +267,25 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>Local network adapter:</translation>
+    </message>
+</context>
+<context>
+    <name>PicLevelSetDlg</name>
+    <message>
+        <source>设置图像清晰度</source>
+        <translation>Set Picture Quality</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
     </message>
 </context>
 <context>
@@ -427,6 +521,121 @@
     <message>
         <source>unknow-type</source>
         <translation>Unknown type</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDlg</name>
+    <message>
+        <source>设备固件升级</source>
+        <translation>Device Firmware Upgrade</translation>
+    </message>
+    <message>
+        <source>提示：升级过程中请确保盒子一直在线！</source>
+        <translation>Note: keep the devices online during the upgrade!</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>升级文件</source>
+        <translation>Upgrade File</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>升级文件格式错误!</source>
+        <translation>Invalid upgrade file format!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>升级过程中!</source>
+        <translation>An upgrade is in progress!</translation>
+    </message>
+    <message>
+        <source>升级成功,机器已自动重启！</source>
+        <translation>Upgrade succeeded, the device restarts by itself!</translation>
+    </message>
+    <message>
+        <source>升级包和板子不匹配</source>
+        <translation>The upgrade package does not match the board</translation>
+    </message>
+    <message>
+        <source>CRC校验错误</source>
+        <translation>CRC check error</translation>
+    </message>
+    <message>
+        <source>消息类型错误</source>
+        <translation>Wrong message type</translation>
+    </message>
+    <message>
+        <source>写入错误</source>
+        <translation>Write error</translation>
+    </message>
+    <message>
+        <source>读取错误</source>
+        <translation>Read error</translation>
+    </message>
+    <message>
+        <source>版本读取错误</source>
+        <translation>Version read error</translation>
+    </message>
+    <message>
+        <source>读取文件错误</source>
+        <translation>File read error</translation>
+    </message>
+    <message>
+        <source>连接错误</source>
+        <translation>Connection error</translation>
+    </message>
+    <message>
+        <source>连接错误1</source>
+        <translation>Connection error 1</translation>
+    </message>
+    <message>
+        <source>连接错误2</source>
+        <translation>Connection error 2</translation>
+    </message>
+    <message>
+        <source>连接错误3</source>
+        <translation>Connection error 3</translation>
+    </message>
+    <message>
+        <source>连接中断</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>升级失败(%1)</source>
+        <translation>Upgrade failed (%1)</translation>
     </message>
 </context>
 </TS>

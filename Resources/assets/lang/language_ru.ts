@@ -125,6 +125,81 @@
     </message>
 </context>
 <context>
+    <name>EdidUpdateDialog</name>
+    <message>
+        <source>EDID设置</source>
+        <translation>Настройки EDID</translation>
+    </message>
+    <message>
+        <source>edid</source>
+        <translation>edid</translation>
+    </message>
+    <message>
+        <source>EDID工具</source>
+        <translation>Инструмент EDID</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>清空内容</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID</source>
+        <translation>Восстановить EDID по умолчанию</translation>
+    </message>
+    <message>
+        <source>打开EDID文件</source>
+        <translation>Открыть файл EDID</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>打开文件失败</source>
+        <translation>Не удалось открыть файл</translation>
+    </message>
+    <message>
+        <source>非法的EDID文件</source>
+        <translation>Недопустимый файл EDID</translation>
+    </message>
+    <message>
+        <source>EDID不能为空!</source>
+        <translation>EDID не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>EDID长度必须等于256</source>
+        <translation>Длина EDID должна быть 256 байт</translation>
+    </message>
+    <message>
+        <source>设置EDID成功!</source>
+        <translation>EDID успешно установлен!</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID成功</source>
+        <translation>EDID по умолчанию восстановлен</translation>
+    </message>
+    <message>
+        <source>未设置EDID工具, 请在config.ini的%1中填写工具路径</source>
+        <translation>Инструмент EDID не задан; укажите его путь в %1 файла config.ini</translation>
+    </message>
+    <message>
+        <source>找不到EDID工具: %1</source>
+        <translation>Инструмент EDID не найден: %1</translation>
+    </message>
+    <message>
+        <source>EDID工具无法启动: %1</source>
+        <translation>Не удалось запустить инструмент EDID: %1</translation>
+    </message>
+</context>
+<context>
     <name>EncoderRtmpDlg</name>
     <message>
         <source>RTMP设置</source>
@@ -192,6 +267,25 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>Локальный сетевой адаптер:</translation>
+    </message>
+</context>
+<context>
+    <name>PicLevelSetDlg</name>
+    <message>
+        <source>设置图像清晰度</source>
+        <translation>Качество изображения</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Низкое</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Среднее</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Высокое</translation>
     </message>
 </context>
 <context>
@@ -427,6 +521,121 @@
     <message>
         <source>unknow-type</source>
         <translation>Неизвестный тип</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDlg</name>
+    <message>
+        <source>设备固件升级</source>
+        <translation>Обновление прошивки устройств</translation>
+    </message>
+    <message>
+        <source>提示：升级过程中请确保盒子一直在线！</source>
+        <translation>Внимание: устройства должны оставаться в сети во время обновления!</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Ход</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>升级文件</source>
+        <translation>Файл обновления</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>升级文件格式错误!</source>
+        <translation>Неверный формат файла обновления!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>升级过程中!</source>
+        <translation>Идёт обновление!</translation>
+    </message>
+    <message>
+        <source>升级成功,机器已自动重启！</source>
+        <translation>Обновление выполнено, устройство перезапускается!</translation>
+    </message>
+    <message>
+        <source>升级包和板子不匹配</source>
+        <translation>Пакет обновления не подходит к плате</translation>
+    </message>
+    <message>
+        <source>CRC校验错误</source>
+        <translation>Ошибка проверки CRC</translation>
+    </message>
+    <message>
+        <source>消息类型错误</source>
+        <translation>Неверный тип сообщения</translation>
+    </message>
+    <message>
+        <source>写入错误</source>
+        <translation>Ошибка записи</translation>
+    </message>
+    <message>
+        <source>读取错误</source>
+        <translation>Ошибка чтения</translation>
+    </message>
+    <message>
+        <source>版本读取错误</source>
+        <translation>Ошибка чтения версии</translation>
+    </message>
+    <message>
+        <source>读取文件错误</source>
+        <translation>Ошибка чтения файла</translation>
+    </message>
+    <message>
+        <source>连接错误</source>
+        <translation>Ошибка соединения</translation>
+    </message>
+    <message>
+        <source>连接错误1</source>
+        <translation>Ошибка соединения 1</translation>
+    </message>
+    <message>
+        <source>连接错误2</source>
+        <translation>Ошибка соединения 2</translation>
+    </message>
+    <message>
+        <source>连接错误3</source>
+        <translation>Ошибка соединения 3</translation>
+    </message>
+    <message>
+        <source>连接中断</source>
+        <translation>Соединение прервано</translation>
+    </message>
+    <message>
+        <source>升级失败(%1)</source>
+        <translation>Обновление не выполнено (%1)</translation>
     </message>
 </context>
 </TS>

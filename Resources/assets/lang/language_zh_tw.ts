@@ -125,6 +125,81 @@
     </message>
 </context>
 <context>
+    <name>EdidUpdateDialog</name>
+    <message>
+        <source>EDID设置</source>
+        <translation>EDID設置</translation>
+    </message>
+    <message>
+        <source>edid</source>
+        <translation>edid</translation>
+    </message>
+    <message>
+        <source>EDID工具</source>
+        <translation>EDID工具</translation>
+    </message>
+    <message>
+        <source>打开文件</source>
+        <translation>打開文件</translation>
+    </message>
+    <message>
+        <source>清空内容</source>
+        <translation>清空內容</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID</source>
+        <translation>恢復默認EDID</translation>
+    </message>
+    <message>
+        <source>打开EDID文件</source>
+        <translation>打開EDID文件</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>打开文件失败</source>
+        <translation>打開文件失敗</translation>
+    </message>
+    <message>
+        <source>非法的EDID文件</source>
+        <translation>非法的EDID文件</translation>
+    </message>
+    <message>
+        <source>EDID不能为空!</source>
+        <translation>EDID不能為空!</translation>
+    </message>
+    <message>
+        <source>EDID长度必须等于256</source>
+        <translation>EDID長度必須等於256</translation>
+    </message>
+    <message>
+        <source>设置EDID成功!</source>
+        <translation>設置EDID成功!</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID成功</source>
+        <translation>恢復默認EDID成功</translation>
+    </message>
+    <message>
+        <source>未设置EDID工具, 请在config.ini的%1中填写工具路径</source>
+        <translation>未設置EDID工具, 請在config.ini的%1中填寫工具路徑</translation>
+    </message>
+    <message>
+        <source>找不到EDID工具: %1</source>
+        <translation>找不到EDID工具: %1</translation>
+    </message>
+    <message>
+        <source>EDID工具无法启动: %1</source>
+        <translation>EDID工具無法啟動: %1</translation>
+    </message>
+</context>
+<context>
     <name>EncoderRtmpDlg</name>
     <message>
         <source>RTMP设置</source>
@@ -192,6 +267,25 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>選擇本地通信網卡：</translation>
+    </message>
+</context>
+<context>
+    <name>PicLevelSetDlg</name>
+    <message>
+        <source>设置图像清晰度</source>
+        <translation>設置圖像清晰度</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>高</translation>
     </message>
 </context>
 <context>
@@ -427,6 +521,121 @@
     <message>
         <source>unknow-type</source>
         <translation>未知類型</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDlg</name>
+    <message>
+        <source>设备固件升级</source>
+        <translation>設備固件升級</translation>
+    </message>
+    <message>
+        <source>提示：升级过程中请确保盒子一直在线！</source>
+        <translation>提示：升級過程中請確保盒子一直在線！</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>升級</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>型號</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>進度</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>升级文件</source>
+        <translation>升級文件</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>升级文件格式错误!</source>
+        <translation>升級文件格式錯誤!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>升级过程中!</source>
+        <translation>升級過程中!</translation>
+    </message>
+    <message>
+        <source>升级成功,机器已自动重启！</source>
+        <translation>升級成功,機器已自動重啟！</translation>
+    </message>
+    <message>
+        <source>升级包和板子不匹配</source>
+        <translation>升級包和板子不匹配</translation>
+    </message>
+    <message>
+        <source>CRC校验错误</source>
+        <translation>CRC校驗錯誤</translation>
+    </message>
+    <message>
+        <source>消息类型错误</source>
+        <translation>消息類型錯誤</translation>
+    </message>
+    <message>
+        <source>写入错误</source>
+        <translation>寫入錯誤</translation>
+    </message>
+    <message>
+        <source>读取错误</source>
+        <translation>讀取錯誤</translation>
+    </message>
+    <message>
+        <source>版本读取错误</source>
+        <translation>版本讀取錯誤</translation>
+    </message>
+    <message>
+        <source>读取文件错误</source>
+        <translation>讀取文件錯誤</translation>
+    </message>
+    <message>
+        <source>连接错误</source>
+        <translation>連接錯誤</translation>
+    </message>
+    <message>
+        <source>连接错误1</source>
+        <translation>連接錯誤1</translation>
+    </message>
+    <message>
+        <source>连接错误2</source>
+        <translation>連接錯誤2</translation>
+    </message>
+    <message>
+        <source>连接错误3</source>
+        <translation>連接錯誤3</translation>
+    </message>
+    <message>
+        <source>连接中断</source>
+        <translation>連接中斷</translation>
+    </message>
+    <message>
+        <source>升级失败(%1)</source>
+        <translation>升級失敗(%1)</translation>
     </message>
 </context>
 </TS>
