@@ -45,7 +45,11 @@ Wait sliced(TcpClient &client, int limitMs, const StopCheck &stop, WaitFn wait)
 void prepare(TcpClient &client)
 {
     const int fd = client.descriptor();
-    SocketOps::setNonBlocking(fd, true);
+    SocketOps::setNonBlocking(fd, false);
+    timeval slice{};
+    slice.tv_usec = kSliceMs * 1000;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
@@ -62,19 +66,21 @@ Wait waitWritable(TcpClient &client, int limitMs, const StopCheck &stop)
 
 int sendAll(TcpClient &client, const char *data, int length, int stallLimitMs, const StopCheck &stop)
 {
+    QElapsedTimer stall;
+    stall.start();
     int sent = 0;
     while (sent < length) {
         const int n = client.send(data + sent, length - sent);
         if (n > 0) {
             sent += n;
+            stall.restart();
             continue;
         }
         const int error = n == 0 ? EPIPE : errno;
         if (!retryable(error))
             return -1;
-        if (error == EINTR)
-            continue;
-        if (waitWritable(client, stallLimitMs, stop) != Wait::Ready)
+        // A slice without room (or an interrupted call).
+        if ((stop && stop()) || (stallLimitMs >= 0 && stall.elapsed() >= stallLimitMs))
             return -1;
     }
     return length;
@@ -86,8 +92,6 @@ Recv recvExactly(TcpClient &client, char *buffer, int count, int limitMs, const 
     clock.start();
     int have = 0;
     Recv outcome = Recv::Complete;
-    // Receive first and wait only when nothing is there: the callers have
-    // usually just seen the socket readable.
     while (have < count) {
         const int n = client.recv(buffer + have, count - have);
         if (n > 0) {
@@ -102,22 +106,13 @@ Recv recvExactly(TcpClient &client, char *buffer, int count, int limitMs, const 
             outcome = Recv::Failed;
             break;
         }
+        // A slice without data (or an interrupted call).
         if (stop && stop()) {
             outcome = Recv::Stopped;
             break;
         }
-        const int left = limitMs < 0 ? -1 : int(qMax<qint64>(0, limitMs - clock.elapsed()));
-        const Wait w = left == 0 ? Wait::Timeout : waitReadable(client, left, stop);
-        if (w == Wait::Stopped) {
-            outcome = Recv::Stopped;
-            break;
-        }
-        if (w == Wait::Timeout) {
+        if (limitMs >= 0 && clock.elapsed() >= limitMs) {
             outcome = Recv::Timeout;
-            break;
-        }
-        if (w == Wait::Lost) {
-            outcome = Recv::Failed;
             break;
         }
     }

@@ -7,8 +7,9 @@ class TcpClient;
 // Waits, sends and exact receives on a connected TcpClient for the upload
 // workers. Every wait runs in short slices and asks `stop` between them, so a
 // worker told to end does so within a slice even when the peer has stalled.
-// The client's socket is switched to non-blocking by prepare(), so no send or
-// receive ever blocks past its wait.
+// prepare() gives the socket send and receive time-outs of one slice, so a
+// send or receive blocks at most that long and the common case (the bytes are
+// there, or there is room) costs one system call.
 namespace TransferIo {
 
 constexpr int kSliceMs = 50;
@@ -17,8 +18,8 @@ enum class Wait { Ready, Timeout, Lost, Stopped };
 
 using StopCheck = std::function<bool()>;
 
-// Non-blocking mode, and no Nagle delay: every message of these protocols is
-// answered before the next goes out.
+// Time-outs of one slice, and no Nagle delay: every message of these
+// protocols is answered before the next goes out.
 void prepare(TcpClient &client);
 
 // limitMs < 0 waits as long as the connection stays up.

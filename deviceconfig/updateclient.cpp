@@ -266,42 +266,36 @@ void UpdateClient::sendImage(int format)
             }
 
             // Stop-and-wait: the acknowledgement of this packet before the next.
-            TransferIo::Wait w = TransferIo::Wait::Timeout;
+            std::memset(reply, 0, sizeof reply);
+            TransferIo::Recv ar = TransferIo::Recv::Timeout;
+            int have = 0;
             int silentMs = 0;
             while (silentMs < replyLimit) {
                 const int step = qMin(kSilenceLogMs, replyLimit - silentMs);
-                w = TransferIo::waitReadable(client, step, stop);
-                if (w != TransferIo::Wait::Timeout)
+                int got = 0;
+                ar = TransferIo::recvExactly(client, reply + have, Fw::kReplySize - have, step, stop, &got);
+                have += got;
+                if (ar != TransferIo::Recv::Timeout)
                     break;
                 silentMs += step;
-                if (silentMs % kSilenceLogMs == 0)
-                    qDebug("wair for [%s] read time out \n", qUtf8Printable(m_host));
+                qDebug("wair for [%s] read time out \n", qUtf8Printable(m_host));
             }
-            if (w == TransferIo::Wait::Stopped)
+            if (ar == TransferIo::Recv::Stopped)
                 return;
-            if (w == TransferIo::Wait::Timeout) {
+            if (ar == TransferIo::Recv::Timeout) {
                 report(Fw::ReplyTimeout, percent());
                 return;
             }
-            if (w == TransferIo::Wait::Lost) {
-                // The device restarts once it has the whole image.
-                report(wholeImage ? Fw::Ok : Fw::ConnectionLost, percent());
-                return;
-            }
-            std::memset(reply, 0, sizeof reply);
-            const TransferIo::Recv ar = TransferIo::recvExactly(client, reply, Fw::kReplySize, replyLimit, stop);
-            if (ar == TransferIo::Recv::Stopped)
-                return;
             quint32 result = 0;
             if (ar == TransferIo::Recv::Complete) {
                 result = Fw::readLe32(reply + Fw::kResultOffset);
-            } else if (ar == TransferIo::Recv::Timeout) {
-                report(Fw::ReplyTimeout, percent());
-                return;
             } else if (!wholeImage) {
+                // Closed or reset before the whole image was there.
                 report(Fw::ConnectFailed, percent());
                 return;
             }
+            // Once the whole image is there the device restarts: a close instead
+            // of the last acknowledgement is success.
             if (result != 0) {
                 report(int(result), percent());
                 return;
