@@ -38,15 +38,22 @@ RawUdpSocket::~RawUdpSocket()
 
 int RawUdpSocket::recvFrom(QByteArray &data, QString &ip, int &port)
 {
-    if (m_fd < 0)
-        return 0;
     char buffer[kMaxDatagram] = {};
+    const int n = recvFrom(buffer, int(sizeof buffer), ip, port);
+    if (n > 0)
+        data.append(buffer, n);
+    return n;
+}
+
+int RawUdpSocket::recvFrom(char *buffer, int capacity, QString &ip, int &port)
+{
+    if (m_fd < 0 || !buffer || capacity <= 0)
+        return 0;
     sockaddr_in from{};
     socklen_t len = sizeof from;
-    const ssize_t n = ::recvfrom(m_fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from), &len);
+    const ssize_t n = ::recvfrom(m_fd, buffer, size_t(capacity), MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from), &len);
     if (n <= 0)
         return 0;
-    data.append(buffer, int(n));
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
     ip = QString::fromLatin1(text);

@@ -18,6 +18,9 @@ public:
     // One datagram, cut to 1024 bytes: its length, appended to data; 0 and no
     // change when nothing was received.
     int recvFrom(QByteArray &data, QString &ip, int &port);
+    // One datagram into buffer, cut to capacity bytes: its length (0 when
+    // nothing was received). For callers whose peers send more than 1024.
+    int recvFrom(char *buffer, int capacity, QString &ip, int &port);
     // Bytes sent or -1 (callers so far ignore it).
     int sendTo(const char *data, int length, const QString &ip, int port);
     bool waitReadable(int timeoutMs);

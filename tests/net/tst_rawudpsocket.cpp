@@ -98,6 +98,21 @@ void TstRawUdpSocket::longDatagramIsCut()
     int port = 0;
     QCOMPARE(b.recvFrom(data, ip, port), RawUdpSocket::kMaxDatagram);
     QCOMPARE(data, big.left(RawUdpSocket::kMaxDatagram));
+
+    // A caller with a larger buffer gets the whole datagram, and one with a
+    // smaller buffer never more than it holds.
+    QByteArray buffer(4096, '\0');
+    QCOMPARE(a.sendTo(big.constData(), big.size(), QStringLiteral("127.0.0.1"), localPortOf(b.descriptor())), 1500);
+    QVERIFY(b.waitReadable(2000));
+    QCOMPARE(b.recvFrom(buffer.data(), buffer.size(), ip, port), 1500);
+    QCOMPARE(buffer.left(1500), big);
+    QCOMPARE(ip, QStringLiteral("127.0.0.1"));
+    QCOMPARE(port, localPortOf(a.descriptor()));
+    QCOMPARE(a.sendTo(big.constData(), big.size(), QStringLiteral("127.0.0.1"), localPortOf(b.descriptor())), 1500);
+    QVERIFY(b.waitReadable(2000));
+    char small[16] = {};
+    QCOMPARE(b.recvFrom(small, int(sizeof small), ip, port), 16);
+    QCOMPARE(QByteArray(small, 16), big.left(16));
 }
 
 void TstRawUdpSocket::nothingWaiting()
