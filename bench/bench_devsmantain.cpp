@@ -111,9 +111,12 @@ void BenchDevsMantain::cycles()
         mantain.resumeOnlineCheck();
         mantain.resumeEncoderCheck();
         qint64 lastOnline = -1, onlineDone = -1, encoderDone = -1;
+        bool started = false;
         while ((onlineDone < 0 || encoderDone < 0) && timer.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            if (lastOnline < 0 && onlineCount(mantain.outputStates()) == kDevices)
+            // A cycle starts with every device offline.
+            started = started || mantain.isOnlineCycleRunning();
+            if (started && lastOnline < 0 && onlineCount(mantain.outputStates()) == kDevices)
                 lastOnline = timer.elapsed();
             if (onlineDone < 0 && states.size() > statesBefore)
                 onlineDone = timer.elapsed();

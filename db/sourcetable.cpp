@@ -463,6 +463,35 @@ int SourceTable::updateSourceEncMainByIP(const char *ip, int width, int height, 
     return tx.commit(kOk);
 }
 
+int SourceTable::updateSourceEncByIPs(const QList<SourceEncSizes> &list)
+{
+    static const char *const kOp = "SQLiteDB::SourceTable::updateSourceEncByIPs";
+    for (const SourceEncSizes &e : list) {
+        if (e.ip.isEmpty() || !e.width || !e.height || !e.fps || !e.subWidth || !e.subHeight) {
+            DB_ERROR(kOp, "param is invalid \n");
+            return kInvalidParam;
+        }
+    }
+    if (list.isEmpty())
+        return kOk;
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    SqlStatement update(tx.db(),
+                        "UPDATE `dp_source` SET `width` = ?1, `height` = ?2, `fps` = ?3, `sub_width` = ?4, "
+                        "`sub_height` = ?5 WHERE `ip` = ?6 ",
+                        DB_SITE(kOp));
+    if (!update.isValid())
+        return tx.rollback(kUpdateFailed);
+    for (const SourceEncSizes &e : list) {
+        update.reset();
+        update.bindAll(e.width, e.height, e.fps, e.subWidth, e.subHeight, e.ip);
+        if (update.exec() != SQLITE_OK)
+            return tx.rollback(kUpdateFailed);
+    }
+    return tx.commit(kOk);
+}
+
 // A user's rights are tested with IN rather than joined, so that a right
 // stored twice does not list its source twice.
 int SourceTable::getAll(QList<SourceInfo> &list, int userId)

@@ -26,6 +26,17 @@ struct MulticastRange
     bool contains(uint32_t address) const { return address >= first && address <= last; }
 };
 
+// One encoder's measured stream sizes (updateSourceEncByIPs).
+struct SourceEncSizes
+{
+    QByteArray ip;
+    int width = 0;
+    int height = 0;
+    int fps = 0;
+    int subWidth = 0;
+    int subHeight = 0;
+};
+
 // "dp_source": every source a window, preview or polling plan can show, keyed
 // by a text id (a lower-case hexadecimal MD5 digest), with the multicast
 // address allocation ("dp_max_multicast", "dp_recycle_multicast") and the
@@ -63,6 +74,10 @@ public:
     // 7 when any size or the frame rate is 0.
     int updateSourceEncByIP(const char *ip, int width, int height, int fps, int subWidth, int subHeight);
     int updateSourceEncMainByIP(const char *ip, int width, int height, int fps);
+    // updateSourceEncByIP for many encoders in one transaction, all or
+    // nothing: 0; 6 failed (nothing written); 1; 7 an entry with an empty ip
+    // or a zero value (before anything is opened).
+    int updateSourceEncByIPs(const QList<SourceEncSizes> &list);
 
     // Readers into SourceInfo lists, appending: 0 when the statement ran (also
     // when it found nothing); 8 prepare failure; 1.

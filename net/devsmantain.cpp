@@ -5,7 +5,6 @@
 #include <QMutexLocker>
 
 #include "app/uidata.h"
-#include "db/sourcetable.h"
 #include "net/devsmantainjsonproc.h"
 #include "net/devsmantainproc.h"
 
@@ -33,6 +32,9 @@ DevsMantain::DevsMantain(DevsMantainProc *binary, DevsMantainJsonProc *json, QOb
     qRegisterMetaType<AllVencAttrNode>();
     m_onlineTimer.setSingleShot(true);
     m_encoderTimer.setSingleShot(true);
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(kWriteDelayMs);
+    connect(&m_writeTimer, &QTimer::timeout, this, &DevsMantain::writeEncoderSizes);
     // The transports report from their receive threads: queued to this
     // object's thread.
     connect(m_binary, &DevsMantainProc::signalOnlineReturn, this, &DevsMantain::onlineReturn, Qt::QueuedConnection);
@@ -197,6 +199,15 @@ void DevsMantain::onEncoderTimeOut()
     m_json->queryEncoderAttr();
 }
 
+SourceInfo *DevsMantain::userEncoder(const QByteArray &ip)
+{
+    for (SourceInfo &source : m_userSources) {
+        if (source.type == kEncoderSourceType && ip == source.ip)
+            return &source;
+    }
+    return nullptr;
+}
+
 void DevsMantain::onEncoderSourceAttr(const AllVencAttrNode &node)
 {
     if (node.ip[0] == '\0' || !node.mainWidth || !node.mainHeight || !node.mainFps || !node.subWidth
@@ -204,27 +215,58 @@ void DevsMantain::onEncoderSourceAttr(const AllVencAttrNode &node)
         return;
     const QByteArray ip(node.ip, int(strnlen(node.ip, sizeof node.ip)));
     QMutexLocker lock(&m_mutex);
-    for (SourceInfo &source : m_userSources) {
-        if (source.type != kEncoderSourceType || ip != source.ip)
-            continue;
-        if (source.width == node.mainWidth && source.height == node.mainHeight && source.sub_width == node.subWidth
-            && source.sub_height == node.subHeight && source.fps == node.mainFps)
-            return;
-        // The record changes only with its row, so a failed write is
-        // tried again by the next answer.
-        if (SQLiteDB::SourceTable().updateSourceEncByIP(ip.constData(), node.mainWidth, node.mainHeight, node.mainFps,
-                                                        node.subWidth, node.subHeight)
-            != 0)
-            return;
-        source.width = node.mainWidth;
-        source.height = node.mainHeight;
-        source.sub_width = node.subWidth;
-        source.sub_height = node.subHeight;
-        source.fps = node.mainFps;
-        SourceInfo &selected = UIData::getInstance()->m_selectedSource;
-        if (selected.id[0] != '\0' && std::strncmp(selected.id, source.id, sizeof selected.id) == 0)
-            selected = source;
+    const SourceInfo *source = userEncoder(ip);
+    if (!source)
         return;
+    if (source->width == node.mainWidth && source->height == node.mainHeight && source->sub_width == node.subWidth
+        && source->sub_height == node.subHeight && source->fps == node.mainFps) {
+        // Back to what is stored: an older answer waiting to be written
+        // must not overwrite it.
+        const auto it = m_pendingIndex.constFind(ip);
+        if (it != m_pendingIndex.constEnd()) {
+            SQLiteDB::SourceEncSizes &e = m_pendingSizes[*it];
+            e = {ip, source->width, source->height, source->fps, source->sub_width, source->sub_height};
+        }
+        return;
+    }
+    const SQLiteDB::SourceEncSizes sizes{ip, node.mainWidth, node.mainHeight, node.mainFps, node.subWidth,
+                                         node.subHeight};
+    const auto it = m_pendingIndex.constFind(ip);
+    if (it != m_pendingIndex.constEnd()) {
+        m_pendingSizes[*it] = sizes;
+    } else {
+        m_pendingIndex.insert(ip, m_pendingSizes.size());
+        m_pendingSizes.append(sizes);
+    }
+    if (!m_writeTimer.isActive())
+        m_writeTimer.start();
+}
+
+void DevsMantain::writeEncoderSizes()
+{
+    m_writeTimer.stop();
+    QMutexLocker lock(&m_mutex);
+    if (m_pendingSizes.isEmpty())
+        return;
+    const QList<SQLiteDB::SourceEncSizes> sizes = m_pendingSizes;
+    m_pendingSizes.clear();
+    m_pendingIndex.clear();
+    // The records change only with their rows, so that after a failed
+    // write the next answers are still seen as changes and tried again.
+    if (SQLiteDB::SourceTable().updateSourceEncByIPs(sizes) != 0)
+        return;
+    SourceInfo &selected = UIData::getInstance()->m_selectedSource;
+    for (const SQLiteDB::SourceEncSizes &e : sizes) {
+        SourceInfo *source = userEncoder(e.ip);
+        if (!source)
+            continue;
+        source->width = e.width;
+        source->height = e.height;
+        source->sub_width = e.subWidth;
+        source->sub_height = e.subHeight;
+        source->fps = e.fps;
+        if (selected.id[0] != '\0' && std::strncmp(selected.id, source->id, sizeof selected.id) == 0)
+            selected = *source;
     }
 }
 
@@ -233,6 +275,7 @@ void DevsMantain::onEncoderSourceAttrFinish()
     if (!m_encoderCycleRunning)
         return;
     m_encoderCycleRunning = false;
+    writeEncoderSizes();
     emit sourceAttrFinish();
     if (!m_encoderPaused)
         m_encoderTimer.start(m_encoderIntervalMs);

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "db/outputtable.h"
+#include "db/sourcetable.h"
 #include "db/sourceinfo.h"
 #include "net/allvencattrnode.h"
 #include "net/devnetstate.h"
@@ -27,6 +28,9 @@ public:
     static constexpr int kOnlineIntervalMs = 15000;
     static constexpr int kEncoderIntervalMs = 5000;
     static constexpr int kResumeDelayMs = 10;
+    // Changed encoder sizes are written together, this long after the first
+    // of them: a thousand answers in one transaction rather than a thousand.
+    static constexpr int kWriteDelayMs = 100;
 
     // The process's object, on the process's two transports; created on first
     // use and kept for the run.
@@ -77,6 +81,9 @@ public slots:
 
 private:
     void clearOutputStates();
+    void writeEncoderSizes();
+    // The first user encoder source with the address, or null.
+    SourceInfo *userEncoder(const QByteArray &ip);
 
     QVector<DevNetState> m_outputStates;
     QVector<DevNetState> m_prevStates;
@@ -93,6 +100,10 @@ private:
     QList<SourceInfo> m_encoderSources;
     QTimer m_encoderTimer;
     QMutex m_mutex;
+    // Sizes answered but not yet stored, in answer order, one per address.
+    QList<SQLiteDB::SourceEncSizes> m_pendingSizes;
+    QHash<QByteArray, int> m_pendingIndex;
+    QTimer m_writeTimer;
     DevsMantainJsonProc *m_json;
     int m_idleOnlineTicks = 0;
     int m_onlineIntervalMs = kOnlineIntervalMs;

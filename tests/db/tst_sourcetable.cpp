@@ -459,6 +459,29 @@ void TstSourceTable::updatesByIp()
             QCOMPARE(table.updateSourceEncMainByIP("10.0.0.9", v[0], v[1], v[2]), 7);
     }
     QCOMPARE(table.updateSourceName(nullptr, "x"), 7);
+
+    // Many encoders at once: all in one transaction, refused whole when one
+    // entry is invalid.
+    QVERIFY(db.exec(source("ccc", "") + "UPDATE dp_source SET ip = '10.0.0.7' WHERE id = 'ccc';"));
+    const QList<SQLiteDB::SourceEncSizes> batch{{"10.0.0.9", 3840, 2160, 50, 960, 540},
+                                                {"10.0.0.7", 1280, 720, 25, 352, 288},
+                                                {"10.0.0.200", 1, 1, 1, 1, 1}};
+    QList<SQLiteDB::SourceEncSizes> invalid = batch;
+    invalid.append({"10.0.0.7", 1, 1, 0, 1, 1});
+    const QByteArray before = db.fileHash();
+    QCOMPARE(table.updateSourceEncByIPs(invalid), 7);
+    invalid.last() = {"", 1, 1, 1, 1, 1};
+    QCOMPARE(table.updateSourceEncByIPs(invalid), 7);
+    QCOMPARE(table.updateSourceEncByIPs({}), 0);
+    QCOMPARE(db.fileHash(), before);
+    QCOMPARE(table.updateSourceEncByIPs(batch), 0);
+    QCOMPARE(db.rows("SELECT id, width, height, fps, sub_width, sub_height FROM dp_source ORDER BY id"),
+             (QList<QStringList>{QStringList({"a", "3840", "2160", "50", "960", "540"}),
+                                 QStringList({"bb", "3840", "2160", "50", "960", "540"}),
+                                 QStringList({"ccc", "1280", "720", "25", "352", "288"})}));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_source"), QString("3"));
+    QVERIFY(db.exec("DELETE FROM dp_source WHERE id = 'ccc';"));
+
     QCOMPARE(table.updateSort("a", 5000000000LL), 0);
     QCOMPARE(table.updateSourceGroup("a", 4), 0);
     QCOMPARE(table.updateSourceServerode("a", 1), 0);

@@ -71,6 +71,7 @@ private slots:
     void encoderAnswers_data();
     void encoderAnswers();
     void encoderAnswerWhilePausedIsIgnored();
+    void failedWriteIsTriedAgain();
     void clearEncoderList();
 
 private:
@@ -323,6 +324,23 @@ void TstDevsMantain::encoderAnswerWhilePausedIsIgnored()
     QVERIFY(!m_mantain->isEncoderTimerActive());
     QCOMPARE(m_aJson->count(), 1);
     QCOMPARE(sourceSizes(QStringLiteral("a1")), (QStringList{"1280", "720", "640", "360", "25"}));
+}
+
+void TstDevsMantain::failedWriteIsTriedAgain()
+{
+    QVERIFY(addSource(QStringLiteral("a1"), 1, QStringLiteral("127.0.0.2"), 1280, 720, 640, 360, 25));
+    QVERIFY(m_db->exec("CREATE TRIGGER refuse BEFORE UPDATE ON dp_source BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    m_aJson->setReplies({{QStringLiteral("getvencattr"), vencAttrJson(1920, 1080, 30, 640, 360, 30)}});
+    m_mantain->loadEncoderList(0);
+    QSignalSpy finished(m_mantain.get(), &DevsMantain::sourceAttrFinish);
+    m_mantain->resumeEncoderCheck();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(sourceSizes(QStringLiteral("a1")), (QStringList{"1280", "720", "640", "360", "25"}));
+    QCOMPARE(m_mantain->userSources().first().width, 1280); // the record did not change without its row
+    QVERIFY(m_db->exec("DROP TRIGGER refuse;"));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(sourceSizes(QStringLiteral("a1")), (QStringList{"1920", "1080", "640", "360", "30"}));
+    QCOMPARE(m_mantain->userSources().first().width, 1920);
 }
 
 void TstDevsMantain::clearEncoderList()
