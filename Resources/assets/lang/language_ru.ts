@@ -87,6 +87,77 @@
     </message>
 </context>
 <context>
+    <name>DevsStatusWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>流协议</source>
+        <translation>Протокол потока</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Отправка</translation>
+    </message>
+    <message>
+        <source>接收</source>
+        <translation>Приём</translation>
+    </message>
+    <message>
+        <source>CPU</source>
+        <translation>ЦП</translation>
+    </message>
+    <message>
+        <source>内存</source>
+        <translation>Память</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>Н/Д</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP многоадресная</translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>自动协议</source>
+        <translation>Автоматически</translation>
+    </message>
+</context>
+<context>
     <name>DialogBGWidget</name>
     <message>
         <source>Form</source>
