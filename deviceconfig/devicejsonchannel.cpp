@@ -56,8 +56,10 @@ void DeviceJsonChannel::startQueue(int intervalMs)
 {
     if (!m_timer) {
         m_timer = new QTimer(this);
+        m_timer->setTimerType(Qt::PreciseTimer);
         connect(m_timer, &QTimer::timeout, this, &DeviceJsonChannel::slotTimerOut);
     }
+    m_intervalMs = intervalMs;
     m_timer->start(intervalMs);
 }
 
@@ -70,6 +72,11 @@ void DeviceJsonChannel::slotTimerOut()
 {
     if (m_queue.isEmpty())
         return;
+    // A late tick is followed early by the next one (the timer keeps its
+    // schedule); devices need the full gap, so such a tick waits for the next.
+    if (m_sinceQueuedSend.isValid() && m_sinceQueuedSend.elapsed() < m_intervalMs * 8 / 10)
+        return;
+    m_sinceQueuedSend.start();
     const QByteArray message = m_queue.takeFirst();
     send(message);
     emit signalQueuedSent(message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -67,5 +68,7 @@ private:
     QString m_device;
     UDPClient *m_client;
     QTimer *m_timer = nullptr;
+    QElapsedTimer m_sinceQueuedSend;
+    int m_intervalMs = 0;
     QList<QByteArray> m_queue;
 };
