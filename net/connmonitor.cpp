@@ -57,10 +57,13 @@ int ConnMonitor::insertNode(const char *ip, int port, int mode)
     in_addr addr{};
     if (!ip || ::inet_pton(AF_INET, ip, &addr) != 1 || port <= 0 || port > 65535)
         return -1;
+    // Read here, on the caller's thread, where the settings live.
+    const QByteArray local = SocketOps::chosenLocalAddress();
     {
         QMutexLocker lock(&m_nodeMutex);
         Node &node = m_nodes[QByteArray(ip)];
         node.port = port;
+        node.local = local;
         node.state = -1;
         node.generation = m_nextGeneration++;
     }
@@ -117,7 +120,7 @@ void ConnMonitor::run()
             QMutexLocker lock(&m_nodeMutex);
             all.reserve(m_nodes.size());
             for (auto it = m_nodes.cbegin(); it != m_nodes.cend(); ++it)
-                all.append(Probe{it.key(), it->port, it->generation, -1, -1});
+                all.append(Probe{it.key(), it->port, it->local, it->generation, -1, -1});
         }
         for (int start = 0; start < all.size() && !m_stop; start += m_options.maxParallel) {
             QVector<Probe> batch = all.mid(start, m_options.maxParallel);
@@ -133,7 +136,6 @@ void ConnMonitor::run()
 
 bool ConnMonitor::probeBatch(QVector<Probe> &batch)
 {
-    const QByteArray local = SocketOps::chosenLocalAddress();
     for (Probe &p : batch) {
         sockaddr_in to;
         if (!SocketOps::ipv4Address(p.ip.constData(), p.port, &to)) {
@@ -145,9 +147,9 @@ bool ConnMonitor::probeBatch(QVector<Probe> &batch)
             p.result = 0;
             continue;
         }
-        if (!local.isEmpty()) {
+        if (!p.local.isEmpty()) {
             sockaddr_in from;
-            if (!SocketOps::ipv4Address(local.constData(), 0, &from)
+            if (!SocketOps::ipv4Address(p.local.constData(), 0, &from)
                 || ::bind(p.fd, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0) {
                 p.result = 0;
                 continue;

@@ -45,6 +45,7 @@ private:
     struct Node
     {
         int port = 0;
+        QByteArray local; // the interface to connect from; empty: any
         int state = -1; // -1 not probed yet, 0 offline, 1 online
         quint64 generation = 0;
     };
@@ -52,6 +53,7 @@ private:
     {
         QByteArray ip;
         int port = 0;
+        QByteArray local;
         quint64 generation = 0;
         int fd = -1;
         int result = -1; // -1 under way, 0 offline, 1 online

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -12,9 +13,12 @@
 
 #include <atomic>
 
+#include "app/globaldata.h"
+#include "app/uidata.h"
 #include "net/connmonitor.h"
 #include "net/connmoudle.h"
 #include "tests/support/testenv.h"
+#include "tests/support/testworkdir.h"
 
 namespace {
 // Collects the monitor's reports (they come from its thread).
@@ -117,6 +121,7 @@ private slots:
     void messages();
     void reportsWhatItObserves();
     void removedNodeIsNotReported();
+    void connectsFromChosenInterface();
     void invalidNodes_data();
     void invalidNodes();
     void replacingHandlerWaitsForCallUnderWay();
@@ -209,6 +214,37 @@ void TstConnMonitor::removedNodeIsNotReported()
     const int rounds = monitor.rounds();
     QTRY_VERIFY(monitor.rounds() >= rounds + 3);
     QCOMPARE(reports.countFor(QStringLiteral("127.0.0.4")), 1);
+}
+
+void TstConnMonitor::connectsFromChosenInterface()
+{
+    TestWorkDir work;
+    UIData::getInstance()->m_vlanMode = 1;
+    GlobalData::getInstance()->m_localCommIp = QStringLiteral("127.0.0.33");
+    // A plain listener: accept() tells the peer's address even when the
+    // monitor has closed its connection already.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(ConnMoudle::kNodePort);
+    ::inet_pton(AF_INET, "127.0.0.9", &a.sin_addr);
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(listener, 8) == 0);
+    Reports reports;
+    ConnMonitor monitor(quick());
+    monitor.registerMsgProcCB(&Reports::proc, &reports, nullptr);
+    monitor.insertNode("127.0.0.9", ConnMoudle::kNodePort, 1);
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    int accepted = -1;
+    QTRY_VERIFY((accepted = ::accept(listener, reinterpret_cast<sockaddr *>(&peer), &len)) >= 0);
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    QCOMPARE(QByteArray(text), QByteArray("127.0.0.33"));
+    ::close(accepted);
+    ::close(listener);
+    QTRY_COMPARE(reports.lastFor(QStringLiteral("127.0.0.9")), 1);
+    UIData::getInstance()->m_vlanMode = 0;
+    GlobalData::getInstance()->m_localCommIp.clear();
 }
 
 void TstConnMonitor::invalidNodes_data()
