@@ -197,10 +197,15 @@ void SearchThreadBase::handleDatagram(const QByteArray &datagram, const QHostAdd
         QString ip;
         QString mac;
         UserDefInfo info;
-        if (DeviceMessageCodec::parseUserDefInfoReply(datagram, &ip, &mac, &info))
-            emit siganleGetUserDefInfo(ip, mac, info);
-        else
+        if (!DeviceMessageCodec::parseUserDefInfoReply(datagram, &ip, &mac, &info)) {
             logDropOnce("short user info reply");
+        } else if (QHostAddress(ip) != QHostAddress(sender.toIPv4Address())) {
+            // A device speaks only for itself: the name it reports is stored
+            // under the IP it names.
+            logDropOnce("user info names another device");
+        } else {
+            emit siganleGetUserDefInfo(ip, mac, info);
+        }
         break;
     }
     case kViAttrReply: {

@@ -146,6 +146,15 @@ bool FakeDevice::start(const Options &options, QString *error)
         }
         connect(m_multicast, &QUdpSocket::readyRead, this, [this] { readPending(m_multicast); });
     }
+    if (options.jsonPort != 0) {
+        m_json = new QUdpSocket(this);
+        if (!m_json->bind(m_address, options.jsonPort, kShared))
+            return fail(QStringLiteral("bind %1:%2: %3")
+                            .arg(m_address.toString())
+                            .arg(options.jsonPort)
+                            .arg(m_json->errorString()));
+        connect(m_json, &QUdpSocket::readyRead, this, [this] { readPending(m_json); });
+    }
     if (options.broadcast) {
         m_broadcast = new QUdpSocket(this);
         if (!m_broadcast->bind(QHostAddress::AnyIPv4, kBroadcastPort, kShared))
@@ -174,7 +183,17 @@ QList<FakeDevice::Datagram> FakeDevice::received(quint32 code) const
 {
     QList<Datagram> out;
     for (const Datagram &d : m_received) {
-        if (d.code() == code)
+        if (d.code() == code && (m_options.jsonPort == 0 || d.localPort != m_options.jsonPort))
+            out << d;
+    }
+    return out;
+}
+
+QList<FakeDevice::Datagram> FakeDevice::jsonReceived() const
+{
+    QList<Datagram> out;
+    for (const Datagram &d : m_received) {
+        if (m_options.jsonPort != 0 && d.localPort == m_options.jsonPort)
             out << d;
     }
     return out;
@@ -215,7 +234,8 @@ void FakeDevice::readPending(QUdpSocket *socket)
             continue;
         m_received.append(d);
         emit datagramReceived(d);
-        answer(d);
+        if (socket != m_json)
+            answer(d);
     }
 }
 

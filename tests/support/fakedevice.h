@@ -31,6 +31,8 @@ class QUdpSocket;
 //   0x679C -> one 0x679D per entry of outputs
 //   0x67BA -> 0x67BB          0x7646 -> one 0x7647 per entry of inputs
 //   0x7700 -> 0x7701
+// With Options::jsonPort set it also records what arrives on that port of its
+// address (JSON commands, control frames) without answering.
 // Requests that name a MAC are answered only when it is this device's MAC or
 // FF:FF:FF:FF:FF:FF. 0x5004 and 0x67AC also change the identity as a real
 // device would; everything else is only recorded.
@@ -62,6 +64,9 @@ public:
         bool broadcast = true;
         QStringList groups {QStringLiteral("239.1.0.0"), QStringLiteral("224.0.1.0")};
         quint16 unicastPort = 7000;
+        // A further port on the device's address for JSON commands and
+        // control frames (6004), only recorded; 0 for none.
+        quint16 jsonPort = 0;
         ReplyTo replyTo = ReplyTo::Sender;
     };
 
@@ -87,6 +92,8 @@ public:
     QList<Datagram> received() const { return m_received; }
     QList<Datagram> received(quint32 code) const;
     int count(quint32 code) const { return received(code).size(); }
+    // What arrived on the JSON port, in order.
+    QList<Datagram> jsonReceived() const;
     void clearReceived() { m_received.clear(); }
 
     // Sends from the device's own address; false unless every byte went out.
@@ -130,6 +137,7 @@ private:
     QUdpSocket *m_unicast = nullptr;
     QUdpSocket *m_multicast = nullptr;
     QUdpSocket *m_broadcast = nullptr;
+    QUdpSocket *m_json = nullptr;
     QHash<quint32, Handler> m_handlers;
     QList<Datagram> m_received;
 };
