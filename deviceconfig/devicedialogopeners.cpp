@@ -1,9 +1,14 @@
 #include "deviceconfig/devicedialogopeners.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 
+#include "deviceconfig/changehsiotdlg.h"
+#include "deviceconfig/edidupdatedialog.h"
+#include "deviceconfig/encoderrtmpdlg.h"
+#include "deviceconfig/piclevelsetdlg.h"
+#include "deviceconfig/powerdlg.h"
 #include "deviceconfig/unavailablesettingdialog.h"
+#include "deviceconfig/updatedlg.h"
 #include "overlays/encodesetfontdlg.h"
 #include "video/changestreamserverdlg.h"
 
@@ -24,38 +29,43 @@ void DeviceDialogOpeners::showUnavailable(const QString &setting, QWidget *paren
 
 void DeviceDialogOpeners::openFirmwareUpgrade(QVector<DevNode> &devices)
 {
-    qDebug() << "firmware upgrade of" << devices.size() << "devices";
-    showUnavailable(caption("升级"));
+    UpdateDlg dialog(QList<DevNode>(devices.begin(), devices.end()));
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openEdid(const QStringList &ips)
 {
-    Q_UNUSED(ips)
-    showUnavailable(caption("EDID设置"));
+    EdidUpdateDialog dialog;
+    dialog.setIpList(ips);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openPictureLevel(const QString &ip)
 {
-    Q_UNUSED(ip)
-    showUnavailable(caption("编码画质设置"));
+    PicLevelSetDlg dialog;
+    dialog.setIp(ip);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openTimedTasks(const QStringList &ips)
 {
-    Q_UNUSED(ips)
-    showUnavailable(caption("定时任务"));
+    PowerDlg dialog;
+    dialog.setDeviceList(ips);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openRtmp(const QString &ip)
 {
-    Q_UNUSED(ip)
-    showUnavailable(caption("RTMP设置"));
+    EncoderRtmpDlg dialog;
+    dialog.setIp(ip);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openIot(const QStringList &ips)
 {
-    Q_UNUSED(ips)
-    showUnavailable(caption("IOT"));
+    ChangeHsIotDlg dialog;
+    dialog.setIpList(QVector<QString>(ips.begin(), ips.end()));
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openCentralControl(const QString &ip)

@@ -25,6 +25,7 @@
 #include "deviceconfig/devicenamesync.h"
 #include "deviceconfig/devicerequestsender.h"
 #include "deviceconfig/devinfowidget.h"
+#include "deviceconfig/peripheralframecodec.h"
 #include "net/batchaddipdlg.h"
 #include "net/searchthread.h"
 #include "net/udpclient.h"
@@ -35,9 +36,7 @@
 using namespace DeviceChangePlanner;
 
 namespace {
-constexpr quint16 kJsonPort = 6004;
-// F5 03 frame, subcommand 0x18 (restore the default EDID), no payload.
-const char kRestoreEdidFrame[] = {char(0xF5), char(0x03), char(0x18), char(0x00), char(0x5F)};
+constexpr quint16 kJsonPort = PeripheralFrameCodec::kControlPort;
 constexpr int kBusySize = 100;
 
 struct ColumnSpec
@@ -509,7 +508,10 @@ void DeviceParamSettingWidget::addRow(const SearchNode &node, bool unicastSearch
     boardItem->setData(Qt::UserRole, record.devModel);
     t->setItem(row, ColBoard, boardItem);
     t->setItem(row, ColLinkSpeed, new QTableWidgetItem(linkSpeedText(record.linkSpeed)));
-    t->setRowHeight(row, kRowHeight);
+    // Rows are born at the default height; setting it again costs a header
+    // relayout per row.
+    if (t->rowHeight(row) != kRowHeight)
+        t->setRowHeight(row, kRowHeight);
     t->viewport()->update();
 
     markConflicts(row, key, record.deviceId, record.ip);
@@ -975,7 +977,7 @@ void DeviceParamSettingWidget::onRestoreEdid()
         tell(tr("请先选中要设置的节点"));
         return;
     }
-    sendToJsonPort(cellText(row, ColIp), QByteArray(kRestoreEdidFrame, int(sizeof kRestoreEdidFrame)));
+    sendToJsonPort(cellText(row, ColIp), PeripheralFrameCodec::buildEdidRestore());
     tell(tr("恢复EDID设置成功"));
 }
 

@@ -17,6 +17,7 @@ DevInfoWidget::DevInfoWidget(QWidget *parent) : QWidget(parent), ui(new Ui::DevI
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->setEditTriggers(QAbstractItemView::DoubleClicked);
+    t->verticalHeader()->setMinimumSectionSize(kTextRowHeight);
     connectCellChanged(true);
     connect(t, &QTableWidget::itemDoubleClicked, this, &DevInfoWidget::onDoubleClicked);
 }

@@ -33,6 +33,7 @@
 #include "net/udpsearchthread.h"
 #include "tests/support/fakedevice.h"
 #include "tests/support/recordingnotifier.h"
+#include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/vethpeer.h"
 #include "net/selectednicip.h"
@@ -547,6 +548,11 @@ void TstDeviceParamSettingWidget::duplicatesAndConflicts()
 
 void TstDeviceParamSettingWidget::userInformationFillsRows()
 {
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_source (id, name, ip) VALUES ('s1', 'old', '127.0.0.2');"
+                    "INSERT INTO dp_output_id (ip, name) VALUES ('127.0.0.3', 'old');"
+                    "INSERT INTO dp_output_id (ip, name) VALUES ('127.0.0.4', 'other');"));
     FakeDevice *enc = device(2);
     qstrncpy(enc->userDefInfo.name, "N/A", sizeof enc->userDefInfo.name);
     FakeDevice *dec = device(3);
@@ -564,19 +570,29 @@ void TstDeviceParamSettingWidget::userInformationFillsRows()
     // Each asked once, by unicast to its own address.
     QCOMPARE(enc->count(0x5002), 1);
     QCOMPARE(enc->received(0x5002).first().localPort, quint16(7000));
+    // The encoder's source takes its IP for "N/A"; the decoder's output
+    // device the name, byte for byte; other rows keep theirs.
+    QTRY_COMPARE(db.value("SELECT name FROM dp_source WHERE ip = '127.0.0.2'"), QStringLiteral("127.0.0.2"));
+    QTRY_COMPARE(db.value("SELECT hex(name) FROM dp_output_id WHERE ip = '127.0.0.3'"),
+                 QString::fromLatin1(QByteArray("a'b--").toHex().toUpper()));
+    QCOMPARE(db.value("SELECT name FROM dp_output_id WHERE ip = '127.0.0.4'"), QStringLiteral("other"));
 
     // An answer for no row changes nothing.
     UserDefInfo info;
     qstrncpy(info.name, "x", sizeof info.name);
     m_window->onGetUserInfo(QStringLiteral("127.0.0.9"), QString::fromLatin1(enc->node.mac), info);
     QCOMPARE(cell(0, W::ColName), QStringLiteral("N/A"));
-    // An empty name clears the cell.
+    // An empty name clears the cell and leaves the database alone.
     m_window->onGetUserInfo(QStringLiteral("127.0.0.2"), QString::fromLatin1(enc->node.mac), UserDefInfo());
     QCOMPARE(cell(0, W::ColName), QString());
+    QCOMPARE(db.value("SELECT name FROM dp_source WHERE ip = '127.0.0.2'"), QStringLiteral("127.0.0.2"));
 }
 
 void TstDeviceParamSettingWidget::userInformationFromAnotherSenderIgnored()
 {
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_source (id, name, ip) VALUES ('s1', 'old', '127.0.0.2');"));
     FakeDevice *target = device(2);
     FakeDevice *asked = device(3);
     FakeDevice *stranger = device(9);
@@ -599,6 +615,7 @@ void TstDeviceParamSettingWidget::userInformationFromAnotherSenderIgnored()
                                        QHostAddress::LocalHost, port));
     QTRY_COMPARE(cell(0, W::ColName), QStringLiteral("own"));
     QCOMPARE(cell(1, W::ColName), QStringLiteral("fake device"));
+    QCOMPARE(db.value("SELECT name FROM dp_source WHERE ip = '127.0.0.2'"), QStringLiteral("own"));
 }
 
 void TstDeviceParamSettingWidget::tickingProposesRange()

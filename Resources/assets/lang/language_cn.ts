@@ -76,6 +76,104 @@
     </message>
 </context>
 <context>
+    <name>ChangeStreamServerDlg</name>
+    <message>
+        <source>流媒体设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流服务IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流服务端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大转发数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流转发级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流服务版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DevInfoWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备基础信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备型号:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>软件信息:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主板信息:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备状态:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备类型:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -83,6 +181,330 @@
     </message>
     <message>
         <source>设备信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备复位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外设控制设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编码画质设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OSD设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EDID设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认EDID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTMP设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流媒体设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备型号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>软件信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主板信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网口速度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户定义</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始设备ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束设备ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键锁</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>解锁</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>固定MAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>随机MAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编码器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>解码器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编解码器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点切换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KVM节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DHCP设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>固定IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始MAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KVM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID或者IP冲突的个数：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作完成，请重新搜索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址超出网段范围，请修改起始IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子网掩码格式不对</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备ID超出范围(1-65535)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此操作将会改变设备ID!是否继续修改?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC地址格式不对</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC地址不合法</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此操作将会改变设备信息!是否继续修改?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>型号不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>型号不能超过32个字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能超过32个字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否需要重启选中设备?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有配置都会被置为默认值，是否要复位设备？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有配置都会被置为默认值，是否要恢复出厂设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选中要设置的节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复EDID设置成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选中节点不可设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更多参数设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -267,6 +689,25 @@
     </message>
     <message>
         <source>EDID工具无法启动: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EncodeSetFontDlg</name>
+    <message>
+        <source>OSD设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编码器：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -592,6 +1033,17 @@
     <message>
         <source>unknow-type</source>
         <translation>未知类型</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableSettingDialog</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

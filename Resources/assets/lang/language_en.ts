@@ -76,6 +76,104 @@
     </message>
 </context>
 <context>
+    <name>ChangeStreamServerDlg</name>
+    <message>
+        <source>流媒体设置</source>
+        <translation>Streaming Settings</translation>
+    </message>
+    <message>
+        <source>流服务IP</source>
+        <translation>Stream server IP</translation>
+    </message>
+    <message>
+        <source>流服务端口</source>
+        <translation>Stream server port</translation>
+    </message>
+    <message>
+        <source>最大转发数</source>
+        <translation>Maximum forwarded streams</translation>
+    </message>
+    <message>
+        <source>流转发级别</source>
+        <translation>Forwarding level</translation>
+    </message>
+    <message>
+        <source>流服务版本</source>
+        <translation>Stream server version</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>设备：</source>
+        <translation>Devices: </translation>
+    </message>
+</context>
+<context>
+    <name>DevInfoWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>设备基础信息</source>
+        <translation>Basic Device Information</translation>
+    </message>
+    <message>
+        <source>设备型号:</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>软件信息:</source>
+        <translation>Software:</translation>
+    </message>
+    <message>
+        <source>主板信息:</source>
+        <translation>Board:</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>设备IP:</source>
+        <translation>Device IP:</translation>
+    </message>
+    <message>
+        <source>子网掩码:</source>
+        <translation>Subnet mask:</translation>
+    </message>
+    <message>
+        <source>网关:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>MAC:</source>
+        <translation>MAC:</translation>
+    </message>
+    <message>
+        <source>设备状态:</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>设备类型:</source>
+        <translation>Type:</translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -84,6 +182,330 @@
     <message>
         <source>设备信息</source>
         <translation>Device Information</translation>
+    </message>
+    <message>
+        <source>搜索设备</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Add Manually</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Reboot</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Factory Reset</translation>
+    </message>
+    <message>
+        <source>设备复位</source>
+        <translation>Reset Device</translation>
+    </message>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control</translation>
+    </message>
+    <message>
+        <source>红外设置</source>
+        <translation>Infrared</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>Timed Tasks</translation>
+    </message>
+    <message>
+        <source>编码画质设置</source>
+        <translation>Encoding Quality</translation>
+    </message>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD Settings</translation>
+    </message>
+    <message>
+        <source>EDID设置</source>
+        <translation>EDID Settings</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID</source>
+        <translation>Restore Default EDID</translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation>Central Control</translation>
+    </message>
+    <message>
+        <source>RTMP设置</source>
+        <translation>RTMP Settings</translation>
+    </message>
+    <message>
+        <source>流媒体设置</source>
+        <translation>Streaming Settings</translation>
+    </message>
+    <message>
+        <source>IOT</source>
+        <translation>IoT</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>设备ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <source>设备类型</source>
+        <translation>Device Type</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Device Name</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>Subnet Mask</translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>MAC地址</source>
+        <translation>MAC Address</translation>
+    </message>
+    <message>
+        <source>设备型号</source>
+        <translation>Device Model</translation>
+    </message>
+    <message>
+        <source>软件信息</source>
+        <translation>Software</translation>
+    </message>
+    <message>
+        <source>主板信息</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>网口速度</source>
+        <translation>Link Speed</translation>
+    </message>
+    <message>
+        <source>用户定义</source>
+        <translation>User Defined</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>批量修改</source>
+        <translation>Batch Change</translation>
+    </message>
+    <message>
+        <source>起始设备ID</source>
+        <translation>Start device ID</translation>
+    </message>
+    <message>
+        <source>结束设备ID</source>
+        <translation>End device ID</translation>
+    </message>
+    <message>
+        <source>按键锁</source>
+        <translation>Key lock</translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation>Locked</translation>
+    </message>
+    <message>
+        <source>解锁</source>
+        <translation>Unlocked</translation>
+    </message>
+    <message>
+        <source>MAC设置</source>
+        <translation>MAC mode</translation>
+    </message>
+    <message>
+        <source>固定MAC</source>
+        <translation>Fixed MAC</translation>
+    </message>
+    <message>
+        <source>随机MAC</source>
+        <translation>Random MAC</translation>
+    </message>
+    <message>
+        <source>编码器</source>
+        <translation>Encoder</translation>
+    </message>
+    <message>
+        <source>解码器</source>
+        <translation>Decoder</translation>
+    </message>
+    <message>
+        <source>编解码器</source>
+        <translation>Codec</translation>
+    </message>
+    <message>
+        <source>网络参数</source>
+        <translation>Network parameters</translation>
+    </message>
+    <message>
+        <source>起始IP</source>
+        <translation>Start IP</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>结束IP</source>
+        <translation>End IP</translation>
+    </message>
+    <message>
+        <source>服务器IP</source>
+        <translation>Server IP</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>节点切换</source>
+        <translation>Node switch</translation>
+    </message>
+    <message>
+        <source>KVM节点</source>
+        <translation>KVM node</translation>
+    </message>
+    <message>
+        <source>DHCP设置</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>固定IP</source>
+        <translation>Fixed IP</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>MAC修改</source>
+        <translation>Change MAC</translation>
+    </message>
+    <message>
+        <source>起始MAC</source>
+        <translation>Start MAC</translation>
+    </message>
+    <message>
+        <source>:</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>KVM</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>ID或者IP冲突的个数：</source>
+        <translation>ID or IP conflicts: </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>操作完成，请重新搜索</source>
+        <translation>Done. Please search again.</translation>
+    </message>
+    <message>
+        <source>IP地址超出网段范围，请修改起始IP</source>
+        <translation>The addresses would leave the subnet. Please change the start IP.</translation>
+    </message>
+    <message>
+        <source>子网掩码格式不对</source>
+        <translation>Invalid subnet mask</translation>
+    </message>
+    <message>
+        <source>设备ID超出范围(1-65535)</source>
+        <translation>Device ID out of range (1-65535)</translation>
+    </message>
+    <message>
+        <source>此操作将会改变设备ID!是否继续修改?</source>
+        <translation>This will change the device IDs! Continue?</translation>
+    </message>
+    <message>
+        <source>MAC地址格式不对</source>
+        <translation>Invalid MAC address format</translation>
+    </message>
+    <message>
+        <source>MAC地址不合法</source>
+        <translation>MAC address not allowed</translation>
+    </message>
+    <message>
+        <source>此操作将会改变设备信息!是否继续修改?</source>
+        <translation>This will change the device information! Continue?</translation>
+    </message>
+    <message>
+        <source>型号不能为空</source>
+        <translation>The model cannot be empty</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>型号不能超过32个字符</source>
+        <translation>The model cannot exceed 32 characters</translation>
+    </message>
+    <message>
+        <source>名称不能超过32个字符</source>
+        <translation>The name cannot exceed 32 characters</translation>
+    </message>
+    <message>
+        <source>是否需要重启选中设备?</source>
+        <translation>Reboot the selected devices?</translation>
+    </message>
+    <message>
+        <source>所有配置都会被置为默认值，是否要复位设备？</source>
+        <translation>All settings will return to their defaults. Reset the devices?</translation>
+    </message>
+    <message>
+        <source>所有配置都会被置为默认值，是否要恢复出厂设置</source>
+        <translation>All settings will return to their defaults. Restore factory settings?</translation>
+    </message>
+    <message>
+        <source>请先选中要设置的节点</source>
+        <translation>Please select the node to set first</translation>
+    </message>
+    <message>
+        <source>恢复EDID设置成功</source>
+        <translation>Default EDID restored</translation>
+    </message>
+    <message>
+        <source>请勾选设备</source>
+        <translation>Please tick the devices</translation>
+    </message>
+    <message>
+        <source>选中节点不可设置</source>
+        <translation>The selected node cannot be set</translation>
+    </message>
+    <message>
+        <source>更多参数设置</source>
+        <translation>More Settings</translation>
     </message>
 </context>
 <context>
@@ -268,6 +690,25 @@
     <message>
         <source>EDID工具无法启动: %1</source>
         <translation>The EDID tool could not be started: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EncodeSetFontDlg</name>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD Settings</translation>
+    </message>
+    <message>
+        <source>编码器：</source>
+        <translation>Encoder: </translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -592,6 +1033,17 @@
     <message>
         <source>unknow-type</source>
         <translation>Unknown type</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableSettingDialog</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
