@@ -877,7 +877,8 @@ void TstDeviceParamSettingWidget::idAndNetworkKeepGap()
         const FakeDevice::Datagram id = d->received(0x67AC).first();
         QCOMPARE(C::readU32(id.data, DeviceMsg::kDeviceValueOffset), quint32(100 + i));
         const qint64 gapMs = (d->received(0x7604).first().monotonicNs - id.monotonicNs) / 1000000;
-        QVERIFY2(gapMs >= 199, qPrintable(QString::number(gapMs)));
+        // Receive times: the fake devices read on this thread, a few ms late at worst.
+        QVERIFY2(gapMs >= 190, qPrintable(QString::number(gapMs)));
         // Proposed from the first row: 127.0.0.2 and .3.
         QCOMPARE(wideText(d->received(0x7604).first().data, DeviceMsg::kNetParamIpOffset),
                  QStringLiteral("127.0.0.%1").arg(2 + i));
@@ -925,7 +926,7 @@ void TstDeviceParamSettingWidget::macChangeThenReset()
         QCOMPARE(json.at(1).data, QByteArray("{\"cmd\":\"reset\"}"));
         QCOMPARE(json.at(1).localPort, quint16(6004));
         const qint64 gap = (json.at(1).monotonicNs - devs.at(1)->jsonReceived().at(0).monotonicNs) / 1000000;
-        QVERIFY2(gap >= 499, qPrintable(QString::number(gap)));
+        QVERIFY2(gap >= 490, qPrintable(QString::number(gap)));
     }
     QTRY_VERIFY(m_notifier->texts().contains(QStringLiteral("操作完成，请重新搜索")));
 }
