@@ -113,6 +113,18 @@ std::atomic<int> CountingMonitor::made {0};
 std::atomic<int> CountingMonitor::gone {0};
 } // namespace
 
+// Each probe is one connection; a listener that never takes them stops
+// accepting after its pending limit and the probes then time out. Drain them.
+static void drainConnections(QTcpServer *server)
+{
+    QObject::connect(server, &QTcpServer::newConnection, server, [server]() {
+        while (QTcpSocket *s = server->nextPendingConnection()) {
+            s->abort();
+            s->deleteLater();
+        }
+    });
+}
+
 class TstConnMonitor : public QObject
 {
     Q_OBJECT
@@ -166,6 +178,7 @@ void TstConnMonitor::messages()
 void TstConnMonitor::reportsWhatItObserves()
 {
     QTcpServer server;
+    drainConnections(&server);
     QVERIFY(server.listen(QHostAddress("127.0.0.2"), ConnMoudle::kNodePort));
     Reports reports;
     ConnMonitor monitor(quick());
@@ -201,6 +214,7 @@ void TstConnMonitor::reportsWhatItObserves()
 void TstConnMonitor::removedNodeIsNotReported()
 {
     QTcpServer server;
+    drainConnections(&server);
     QVERIFY(server.listen(QHostAddress("127.0.0.4"), ConnMoudle::kNodePort));
     Reports reports;
     ConnMonitor monitor(quick());
@@ -290,6 +304,7 @@ void TstConnMonitor::replacingHandlerWaitsForCallUnderWay()
         }
     } blocking;
     QTcpServer server;
+    drainConnections(&server);
     QVERIFY(server.listen(QHostAddress("127.0.0.5"), ConnMoudle::kNodePort));
     ConnMonitor monitor(quick());
     monitor.registerMsgProcCB(&Blocking::proc, &blocking, nullptr);
