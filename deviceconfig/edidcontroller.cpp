@@ -10,9 +10,9 @@
 
 #include "app/globaldata.h"
 #include "app/inifile.h"
-#include "deviceconfig/peripheralframecodec.h"
+#include "peripherals/controlframecodec.h"
 
-namespace Pf = PeripheralFrameCodec;
+namespace Pf = ControlFrameCodec;
 
 EdidController::EdidController(QObject *parent) : QObject(parent) {}
 

@@ -8,7 +8,7 @@
 #include "app/hexhelpers.h"
 #include "app/notifier.h"
 #include "deviceconfig/edidcontroller.h"
-#include "deviceconfig/peripheralframecodec.h"
+#include "peripherals/controlframecodec.h"
 #include "ui_edidupdatedialog.h"
 
 EdidUpdateDialog::EdidUpdateDialog(QWidget *parent)
@@ -91,7 +91,7 @@ void EdidUpdateDialog::onUpload()
         return;
     }
     const QByteArray edid = hexStringToByteArray(text);
-    if (edid.size() != PeripheralFrameCodec::kEdidSize) {
+    if (edid.size() != ControlFrameCodec::kEdidSize) {
         g->showInformation(tr("提示"), tr("EDID长度必须等于256"), Notifier::Ok);
         return;
     }

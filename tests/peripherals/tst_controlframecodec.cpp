@@ -83,6 +83,7 @@ void TstControlFrameCodec::edidFrames()
     QCOMPARE(up.mid(5, 256), edid);
     QCOMPARE(up.at(261), char(0x5F));
     QVERIFY(Cf::buildEdidUpload(edid.left(255)).isEmpty());
+    QVERIFY(Cf::buildEdidUpload(edid + 'x').isEmpty());
     QCOMPARE(Cf::buildEdidRestore(), hex("F5 03 18 00 5F"));
 }
 
