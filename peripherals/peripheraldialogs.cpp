@@ -1,6 +1,7 @@
 #include "peripherals/peripheraldialogs.h"
 
 #include "peripherals/devparamdlg.h"
+#include "peripherals/irdlg.h"
 #include "peripherals/midcontroldevparamdlg.h"
 #include "peripherals/q3devparamdlg.h"
 #include "peripherals/q448devparamdlg.h"
@@ -41,6 +42,13 @@ void openPeripheralSettings(int modelCode, int variantFlag, const QString &ip)
 {
     const std::unique_ptr<QDialog> dlg = createPeripheralDialog(modelCode, variantFlag, ip);
     dlg->exec();
+}
+
+void openIrSettings(const QStringList &ips)
+{
+    IRDlg dlg(nullptr);
+    dlg.setIpList(ips);
+    dlg.exec();
 }
 
 void openMidControlSettings(const QString &ip)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -17,6 +18,9 @@ namespace PeripheralDialogs {
 // queried the device) when it is returned.
 std::unique_ptr<QDialog> createPeripheralDialog(int modelCode, int variantFlag, const QString &ip);
 void openPeripheralSettings(int modelCode, int variantFlag, const QString &ip);
+
+// The infrared code library with the ticked devices, in table order.
+void openIrSettings(const QStringList &ips);
 
 // The settings of one central-control box.
 void openMidControlSettings(const QString &ip);

@@ -360,13 +360,13 @@ void TstDevParamWidget::learnButtonTogglesThePanel()
     QPushButton *learn = child<QPushButton>("pushButton_2");
     QVERIFY(!learn->isEnabled());
     // The operator's switch to IR receive enables learning, IO disables it.
-    QTest::mouseClick(child<QRadioButton>("IRRecvSelect"), Qt::LeftButton);
+    child<QRadioButton>("IRRecvSelect")->click();
     QVERIFY(learn->isEnabled());
     QVERIFY(!child<QRadioButton>("outputH")->isEnabled());
-    QTest::mouseClick(child<QRadioButton>("IOSelect"), Qt::LeftButton);
+    child<QRadioButton>("IOSelect")->click();
     QVERIFY(!learn->isEnabled());
     QVERIFY(child<QRadioButton>("outputH")->isEnabled());
-    QTest::mouseClick(child<QRadioButton>("IRRecvSelect"), Qt::LeftButton);
+    child<QRadioButton>("IRRecvSelect")->click();
 
     QVERIFY(reply(hex("F5 03 16 10 11270000 12270000 13270000 214E0000 5F")));
     QTRY_COMPARE(child<QLineEdit>("localTcpPort")->text(), QStringLiteral("20001"));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+#include "db/ircodeinfo.h"
+
+namespace Ui {
+class IrFormDlg;
+}
+
+// The form for one infrared code, to add one (mode 0, no ID shown) or to edit
+// one (mode 1, ID and data read-only). The caller reads record() after the
+// dialog was accepted.
+class IrFormDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { AddMode = 0, EditMode = 1 };
+
+    explicit IrFormDlg(QWidget *parent = nullptr);
+    ~IrFormDlg() override;
+
+    void setMode(int mode);
+    int mode() const { return m_mode; }
+    void setIrCodeInfo(const IrCodeInfo &info);
+    const IrCodeInfo &record() const { return m_info; }
+
+public slots:
+    void onSave();
+
+private:
+    Ui::IrFormDlg *ui;
+    IrCodeInfo m_info;
+    int m_mode = AddMode;
+};
