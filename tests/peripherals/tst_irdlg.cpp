@@ -17,6 +17,7 @@
 #include "peripherals/ircodepacketcodec.h"
 #include "peripherals/irdlg.h"
 #include "peripherals/irformdlg.h"
+#include "peripherals/irlearncontroller.h"
 #include "peripherals/irlearnformdlg.h"
 #include "peripherals/irlibrarycontroller.h"
 #include "peripherals/pacedsendcontroller.h"
@@ -456,8 +457,11 @@ void TstIRDlg::learnUpdatesTheRow()
         auto *learn = qobject_cast<IrLearnFormDlg *>(modal);
         QVERIFY(learn);
         shownIp = learn->findChild<QLineEdit *>("lineEdit")->text();
+        // The two pieces must not be split by a slow machine.
+        learn->controller()->setGatherInterval(2000);
         learn->findChild<QPushButton *>("pushButton")->click();
-        QTest::qWaitFor([&] { return !learn->getKeyCode().isEmpty(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !learn->getKeyCode().isEmpty(); }, 5000))
+            qWarning("no report arrived");
         carrier = learn->findChild<QLabel *>("label_6")->text();
         keyCode = learn->getKeyCode();
         learn->findChild<QPushButton *>("pushButton_4")->click();

@@ -108,17 +108,19 @@ void TstIrLearnFormDlg::reportShowsCarrierAndCode_data()
     QTest::addColumn<QString>("carrier");
     QTest::addColumn<QString>("keyCode");
     QTest::addColumn<int>("reports");
+    QTest::addColumn<int>("gatherMs");
     using S = FakeTcpNode;
-    QTest::newRow("one piece") << QVector<S::Step>{S::send(hex("70 94 00 00 01 A2 FF"))} << "38000" << "01 A2 FF" << 1;
+    QTest::newRow("one piece") << QVector<S::Step>{S::send(hex("70 94 00 00 01 A2 FF"))} << "38000" << "01 A2 FF" << 1 << 100;
+    // A long gather interval, so that a slow machine cannot split the pieces.
     QTest::newRow("two pieces show as one")
         << QVector<S::Step>{S::send(hex("70 94")), S::delay(20), S::send(hex("00 00 01 A2 FF"))} << "38000"
-        << "01 A2 FF" << 1;
+        << "01 A2 FF" << 1 << 2000;
     QTest::newRow("a later report replaces the first")
-        << QVector<S::Step>{S::send(hex("A0 8C 00 00 01 02")), S::delay(400), S::send(hex("70 94 00 00 0A 0B"))}
-        << "38000" << "0A 0B" << 2;
+        << QVector<S::Step>{S::send(hex("A0 8C 00 00 01 02")), S::delay(1000), S::send(hex("70 94 00 00 0A 0B"))}
+        << "38000" << "0A 0B" << 2 << 100;
     QTest::newRow("four bytes empty the code and keep the carrier")
-        << QVector<S::Step>{S::send(hex("A0 8C 00 00 01 02")), S::delay(400), S::send(hex("70 94 00 00"))} << "36000"
-        << "" << 2;
+        << QVector<S::Step>{S::send(hex("A0 8C 00 00 01 02")), S::delay(1000), S::send(hex("70 94 00 00"))} << "36000"
+        << "" << 2 << 100;
 }
 
 void TstIrLearnFormDlg::reportShowsCarrierAndCode()
@@ -127,8 +129,10 @@ void TstIrLearnFormDlg::reportShowsCarrierAndCode()
     QFETCH(QString, carrier);
     QFETCH(QString, keyCode);
     QFETCH(int, reports);
+    QFETCH(int, gatherMs);
     QVERIFY(listen(script));
     IrLearnFormDlg dlg;
+    dlg.controller()->setGatherInterval(gatherMs);
     dlg.setDevInfo(kDeviceIp, kLearnPort);
     QCOMPARE(child<QLineEdit>(&dlg, "lineEdit")->text(), kDeviceIp);
     QCOMPARE(child<QLabel>(&dlg, "label_4")->text(), QStringLiteral("设备离线"));
@@ -220,7 +224,7 @@ void TstIrLearnFormDlg::longReportsAreCut()
 
 void TstIrLearnFormDlg::panelAppendsEveryReport()
 {
-    QVERIFY(listen({FakeTcpNode::send(hex("70 94 00 00 01 A2 FF")), FakeTcpNode::delay(400),
+    QVERIFY(listen({FakeTcpNode::send(hex("70 94 00 00 01 A2 FF")), FakeTcpNode::delay(1000),
                     FakeTcpNode::send(hex("70 94 00 00")), FakeTcpNode::close()}));
     IRLeanWidget panel;
     panel.setDevInfo(kDeviceIp, kLearnPort);
