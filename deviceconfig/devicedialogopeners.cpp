@@ -1,7 +1,5 @@
 #include "deviceconfig/devicedialogopeners.h"
 
-#include <QCoreApplication>
-
 #include "deviceconfig/changehsiotdlg.h"
 #include "deviceconfig/edidupdatedialog.h"
 #include "deviceconfig/encoderrtmpdlg.h"
@@ -10,14 +8,13 @@
 #include "deviceconfig/unavailablesettingdialog.h"
 #include "deviceconfig/updatedlg.h"
 #include "overlays/encodesetfontdlg.h"
+#include "peripherals/devparamdlg.h"
+#include "peripherals/irdlg.h"
+#include "peripherals/midcontroldevparamdlg.h"
+#include "peripherals/q3devparamdlg.h"
+#include "peripherals/q448devparamdlg.h"
+#include "peripherals/q815devparamdlg.h"
 #include "video/changestreamserverdlg.h"
-
-namespace {
-QString caption(const char *text)
-{
-    return QCoreApplication::translate("DeviceParamSettingWidget", text);
-}
-} // namespace
 
 DeviceDialogOpeners::~DeviceDialogOpeners() = default;
 
@@ -70,14 +67,15 @@ void DeviceDialogOpeners::openIot(const QStringList &ips)
 
 void DeviceDialogOpeners::openCentralControl(const QString &ip)
 {
-    Q_UNUSED(ip)
-    showUnavailable(caption("中控设置"));
+    MidControlDevParamDlg dialog(ip);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openInfrared(const QStringList &ips)
 {
-    Q_UNUSED(ips)
-    showUnavailable(caption("红外设置"));
+    IRDlg dialog;
+    dialog.setIpList(ips);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openPeripheral(int devModel, int devFlag, const QString &ip)
@@ -103,32 +101,30 @@ void DeviceDialogOpeners::openPeripheral(int devModel, int devFlag, const QStrin
 
 void DeviceDialogOpeners::openPeripheralPanel(const QString &ip)
 {
-    Q_UNUSED(ip)
-    showUnavailable(caption("外设控制设置"));
+    DevParamDlg dialog;
+    dialog.setIp(ip);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openReducedPeripheralDialog(int devModel, int devFlag, const QString &ip)
 {
-    Q_UNUSED(devModel)
-    Q_UNUSED(devFlag)
-    Q_UNUSED(ip)
-    showUnavailable(caption("外设控制设置"));
+    Q448DevParamDlg dialog(devModel, devFlag);
+    dialog.setIp(ip);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openWidePeripheralDialog(int devModel, int devFlag, const QString &ip)
 {
-    Q_UNUSED(devModel)
-    Q_UNUSED(devFlag)
-    Q_UNUSED(ip)
-    showUnavailable(caption("外设控制设置"));
+    Q815DevParamDlg dialog(devModel, devFlag);
+    dialog.setIp(ip);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openDefaultPeripheralDialog(int devModel, int devFlag, const QString &ip)
 {
-    Q_UNUSED(devModel)
-    Q_UNUSED(devFlag)
-    Q_UNUSED(ip)
-    showUnavailable(caption("外设控制设置"));
+    Q3DevParamDlg dialog(devModel, devFlag);
+    dialog.setIp(ip);
+    dialog.exec();
 }
 
 void DeviceDialogOpeners::openOsd(QWidget *window, const QString &ip)

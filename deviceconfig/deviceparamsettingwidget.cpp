@@ -25,18 +25,18 @@
 #include "deviceconfig/devicenamesync.h"
 #include "deviceconfig/devicerequestsender.h"
 #include "deviceconfig/devinfowidget.h"
-#include "deviceconfig/peripheralframecodec.h"
 #include "net/batchaddipdlg.h"
 #include "net/searchthread.h"
 #include "net/udpclient.h"
 #include "net/udpsearchthread.h"
+#include "peripherals/controlframecodec.h"
 
 #include "ui_deviceparamsettingwidget.h"
 
 using namespace DeviceChangePlanner;
 
 namespace {
-constexpr quint16 kJsonPort = PeripheralFrameCodec::kControlPort;
+constexpr quint16 kJsonPort = ControlFrameCodec::kControlPort;
 constexpr int kBusySize = 100;
 
 struct ColumnSpec
@@ -977,7 +977,7 @@ void DeviceParamSettingWidget::onRestoreEdid()
         tell(tr("请先选中要设置的节点"));
         return;
     }
-    sendToJsonPort(cellText(row, ColIp), PeripheralFrameCodec::buildEdidRestore());
+    sendToJsonPort(cellText(row, ColIp), ControlFrameCodec::buildEdidRestore());
     tell(tr("恢复EDID设置成功"));
 }
 

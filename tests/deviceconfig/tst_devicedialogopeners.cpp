@@ -38,7 +38,6 @@ void TstDeviceDialogOpeners::opens_data()
     QTest::addColumn<bool>("windowParent");
     const QString ip = QStringLiteral("127.0.0.2");
     const QStringList ips{ip, QStringLiteral("127.0.0.3")};
-    const QString unavailable = QStringLiteral("UnavailableSettingDialog");
     QTest::newRow("firmware upgrade") << Open([](DeviceDialogOpeners &o, QWidget *) {
         QVector<DevNode> devices{DevNode{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.2"), 1, 7}};
         o.openFirmwareUpgrade(devices);
@@ -58,14 +57,19 @@ void TstDeviceDialogOpeners::opens_data()
     QTest::newRow("timed tasks") << Open([ips](DeviceDialogOpeners &o, QWidget *) { o.openTimedTasks(ips); })
                                  << "PowerDlg" << "" << false;
     QTest::newRow("central control")
-        << Open([ip](DeviceDialogOpeners &o, QWidget *) { o.openCentralControl(ip); }) << unavailable << "中控设置"
-        << false;
-    QTest::newRow("infrared") << Open([ips](DeviceDialogOpeners &o, QWidget *) { o.openInfrared(ips); })
-                              << unavailable << "红外设置" << false;
-    for (int model : {48, 49, 55, 56, 57, 64, 7}) {
+        << Open([ip](DeviceDialogOpeners &o, QWidget *) { o.openCentralControl(ip); }) << "MidControlDevParamDlg"
+        << "" << false;
+    QTest::newRow("infrared") << Open([ips](DeviceDialogOpeners &o, QWidget *) { o.openInfrared(ips); }) << "IRDlg"
+                              << "" << false;
+    const QList<QPair<int, QString>> peripherals{{48, "DevParamDlg"},     {49, "DevParamDlg"},
+                                                 {55, "Q448DevParamDlg"}, {56, "Q448DevParamDlg"},
+                                                 {57, "Q815DevParamDlg"}, {64, "Q815DevParamDlg"},
+                                                 {7, "Q3DevParamDlg"}};
+    for (const auto &p : peripherals) {
+        const int model = p.first;
         QTest::addRow("peripheral, model %d", model)
-            << Open([ip, model](DeviceDialogOpeners &o, QWidget *) { o.openPeripheral(model, 2, ip); })
-            << unavailable << "外设控制设置" << false;
+            << Open([ip, model](DeviceDialogOpeners &o, QWidget *) { o.openPeripheral(model, 2, ip); }) << p.second
+            << "" << false;
     }
 }
 

@@ -174,6 +174,140 @@
     </message>
 </context>
 <context>
+    <name>DevParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DevParamWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/IR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR发送模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR接收模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入IO值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出IO值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232目标地址输入的IP不合法!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO目标地址输入的IP不合法!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标地址输入的IP不合法!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -771,6 +905,453 @@
     </message>
     <message>
         <source>默认rtmp设置无法删除,请设置为禁用</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IOIRWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO-In/IR-In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO-IN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR-IN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO-Out/IR-Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO-OUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR-OUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IOWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO-00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IRDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IRLeanWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键码值(HEX)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始学习</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IrFormDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载波频率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据(HEX)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IrLearnFormDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键码值(HEX)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始学习</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MidControlDevParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>硬件版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>软件版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>232</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP透传接收端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>485</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR-IN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TCP学习端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR-OUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发目标IP不合法!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发目标端口不合法!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MidControlIRDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModelParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外设控制设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

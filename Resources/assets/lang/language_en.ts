@@ -174,6 +174,140 @@
     </message>
 </context>
 <context>
+    <name>DevParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation>Central Control Settings</translation>
+    </message>
+</context>
+<context>
+    <name>DevParamWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>IO/IR</source>
+        <translation>IO/IR</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>IO</translation>
+    </message>
+    <message>
+        <source>IR发送模式</source>
+        <translation>IR send mode</translation>
+    </message>
+    <message>
+        <source>IR接收模式</source>
+        <translation>IR receive mode</translation>
+    </message>
+    <message>
+        <source>输入IO值</source>
+        <translation>Input IO level</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>输出IO值</source>
+        <translation>Output IO level</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>IO目标IP</source>
+        <translation>IO target IP</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IO接收UDP端口</source>
+        <translation>IO receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>IR learning</translation>
+    </message>
+    <message>
+        <source>RS232目标地址输入的IP不合法!</source>
+        <translation>The RS232 target IP is invalid!</translation>
+    </message>
+    <message>
+        <source>IO目标地址输入的IP不合法!</source>
+        <translation>The IO target IP is invalid!</translation>
+    </message>
+    <message>
+        <source>IR目标地址输入的IP不合法!</source>
+        <translation>The IR target IP is invalid!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -772,6 +906,453 @@
     <message>
         <source>默认rtmp设置无法删除,请设置为禁用</source>
         <translation>The default RTMP setting cannot be deleted; disable it instead</translation>
+    </message>
+</context>
+<context>
+    <name>IOIRWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>IO-In/IR-In</source>
+        <translation>IO-In/IR-In</translation>
+    </message>
+    <message>
+        <source>IO-IN</source>
+        <translation>IO-IN</translation>
+    </message>
+    <message>
+        <source>IR-IN</source>
+        <translation>IR-IN</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>IO-Out/IR-Out</source>
+        <translation>IO-Out/IR-Out</translation>
+    </message>
+    <message>
+        <source>IO-OUT</source>
+        <translation>IO-OUT</translation>
+    </message>
+    <message>
+        <source>IR-OUT</source>
+        <translation>IR-OUT</translation>
+    </message>
+</context>
+<context>
+    <name>IOWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>IO-00</source>
+        <translation>IO-00</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+</context>
+<context>
+    <name>IRDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>Carrier</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation>Learn</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>IR设置</source>
+        <translation>IR Settings</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation>Please tick one IR configuration</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation>Please tick at least one device</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation>Please tick at least one IR configuration</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Sent successfully</translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation>Please tick one device and one IR configuration</translation>
+    </message>
+</context>
+<context>
+    <name>IRLeanWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>Device IP</translation>
+    </message>
+    <message>
+        <source>按键码值(HEX)</source>
+        <translation>Key code (HEX)</translation>
+    </message>
+    <message>
+        <source>开始学习</source>
+        <translation>Start learning</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>状态：</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>设备离线</source>
+        <translation>Device offline</translation>
+    </message>
+    <message>
+        <source>设备已连接</source>
+        <translation>Device connected</translation>
+    </message>
+    <message>
+        <source>设备断开</source>
+        <translation>Device disconnected</translation>
+    </message>
+</context>
+<context>
+    <name>IrFormDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>载波频率</source>
+        <translation>Carrier frequency</translation>
+    </message>
+    <message>
+        <source>数据(HEX)</source>
+        <translation>Data (HEX)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>IrLearnFormDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>Device IP</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>Carrier</translation>
+    </message>
+    <message>
+        <source>按键码值(HEX)</source>
+        <translation>Key code (HEX)</translation>
+    </message>
+    <message>
+        <source>开始学习</source>
+        <translation>Start learning</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>状态：</source>
+        <translation>Status:</translation>
+    </message>
+    <message>
+        <source>设备离线</source>
+        <translation>Device offline</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>设备已连接</source>
+        <translation>Device connected</translation>
+    </message>
+    <message>
+        <source>设备断开</source>
+        <translation>Device disconnected</translation>
+    </message>
+</context>
+<context>
+    <name>MidControlDevParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>硬件版本</source>
+        <translation>Hardware version</translation>
+    </message>
+    <message>
+        <source>软件版本</source>
+        <translation>Software version</translation>
+    </message>
+    <message>
+        <source>232</source>
+        <translation>232</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>UDP透传接收端口</source>
+        <translation>UDP pass-through receive port</translation>
+    </message>
+    <message>
+        <source>转发目标IP</source>
+        <translation>Forwarding target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>485</source>
+        <translation>485</translation>
+    </message>
+    <message>
+        <source>IR-IN</source>
+        <translation>IR-IN</translation>
+    </message>
+    <message>
+        <source>TCP学习端口</source>
+        <translation>TCP learning port</translation>
+    </message>
+    <message>
+        <source>IR-OUT</source>
+        <translation>IR-OUT</translation>
+    </message>
+    <message>
+        <source>红外管理</source>
+        <translation>IR management</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>IO</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation>Central Control Settings</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>转发目标IP不合法!</source>
+        <translation>The forwarding target IP is invalid!</translation>
+    </message>
+    <message>
+        <source>转发目标端口不合法!</source>
+        <translation>The forwarding target port is invalid!</translation>
+    </message>
+</context>
+<context>
+    <name>MidControlIRDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>IR设置</source>
+        <translation>IR Settings</translation>
+    </message>
+</context>
+<context>
+    <name>ModelParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>Device IP</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
     </message>
 </context>
 <context>

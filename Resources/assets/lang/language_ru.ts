@@ -174,6 +174,140 @@
     </message>
 </context>
 <context>
+    <name>DevParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation>Настройки центрального управления</translation>
+    </message>
+</context>
+<context>
+    <name>DevParamWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>IO/IR</source>
+        <translation>IO/IR</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>IO</translation>
+    </message>
+    <message>
+        <source>IR发送模式</source>
+        <translation>Режим передачи IR</translation>
+    </message>
+    <message>
+        <source>IR接收模式</source>
+        <translation>Режим приёма IR</translation>
+    </message>
+    <message>
+        <source>输入IO值</source>
+        <translation>Уровень входа IO</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Высокий</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Низкий</translation>
+    </message>
+    <message>
+        <source>输出IO值</source>
+        <translation>Уровень выхода IO</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>IO目标IP</source>
+        <translation>Целевой IP IO</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>IO接收UDP端口</source>
+        <translation>UDP-порт приёма IO</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>Обучение IR</translation>
+    </message>
+    <message>
+        <source>RS232目标地址输入的IP不合法!</source>
+        <translation>Недопустимый целевой IP RS232!</translation>
+    </message>
+    <message>
+        <source>IO目标地址输入的IP不合法!</source>
+        <translation>Недопустимый целевой IP IO!</translation>
+    </message>
+    <message>
+        <source>IR目标地址输入的IP不合法!</source>
+        <translation>Недопустимый целевой IP IR!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+</context>
+<context>
     <name>DeviceParamSettingWidget</name>
     <message>
         <source>修改设备网络参数</source>
@@ -772,6 +906,453 @@
     <message>
         <source>默认rtmp设置无法删除,请设置为禁用</source>
         <translation>Настройку RTMP по умолчанию нельзя удалить; отключите её</translation>
+    </message>
+</context>
+<context>
+    <name>IOIRWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>IO-In/IR-In</source>
+        <translation>IO-In/IR-In</translation>
+    </message>
+    <message>
+        <source>IO-IN</source>
+        <translation>IO-IN</translation>
+    </message>
+    <message>
+        <source>IR-IN</source>
+        <translation>IR-IN</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Высокий</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Низкий</translation>
+    </message>
+    <message>
+        <source>IO-Out/IR-Out</source>
+        <translation>IO-Out/IR-Out</translation>
+    </message>
+    <message>
+        <source>IO-OUT</source>
+        <translation>IO-OUT</translation>
+    </message>
+    <message>
+        <source>IR-OUT</source>
+        <translation>IR-OUT</translation>
+    </message>
+</context>
+<context>
+    <name>IOWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>IO-00</source>
+        <translation>IO-00</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Высокий</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Низкий</translation>
+    </message>
+</context>
+<context>
+    <name>IRDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>Несущая</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation>Обучение</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Тест</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>IR设置</source>
+        <translation>Настройки IR</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation>Отметьте одну конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation>Отметьте хотя бы одно устройство</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation>Отметьте хотя бы одну конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Успешно отправлено</translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation>Отметьте одно устройство и одну конфигурацию IR</translation>
+    </message>
+</context>
+<context>
+    <name>IRLeanWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>IP устройства</translation>
+    </message>
+    <message>
+        <source>按键码值(HEX)</source>
+        <translation>Код клавиши (HEX)</translation>
+    </message>
+    <message>
+        <source>开始学习</source>
+        <translation>Начать обучение</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Завершить</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>状态：</source>
+        <translation>Состояние:</translation>
+    </message>
+    <message>
+        <source>设备离线</source>
+        <translation>Устройство не в сети</translation>
+    </message>
+    <message>
+        <source>设备已连接</source>
+        <translation>Устройство подключено</translation>
+    </message>
+    <message>
+        <source>设备断开</source>
+        <translation>Устройство отключено</translation>
+    </message>
+</context>
+<context>
+    <name>IrFormDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>Порядок</translation>
+    </message>
+    <message>
+        <source>载波频率</source>
+        <translation>Частота несущей</translation>
+    </message>
+    <message>
+        <source>数据(HEX)</source>
+        <translation>Данные (HEX)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+</context>
+<context>
+    <name>IrLearnFormDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>IP устройства</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>Несущая</translation>
+    </message>
+    <message>
+        <source>按键码值(HEX)</source>
+        <translation>Код клавиши (HEX)</translation>
+    </message>
+    <message>
+        <source>开始学习</source>
+        <translation>Начать обучение</translation>
+    </message>
+    <message>
+        <source>结束</source>
+        <translation>Завершить</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>状态：</source>
+        <translation>Состояние:</translation>
+    </message>
+    <message>
+        <source>设备离线</source>
+        <translation>Устройство не в сети</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>设备已连接</source>
+        <translation>Устройство подключено</translation>
+    </message>
+    <message>
+        <source>设备断开</source>
+        <translation>Устройство отключено</translation>
+    </message>
+</context>
+<context>
+    <name>MidControlDevParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>硬件版本</source>
+        <translation>Версия оборудования</translation>
+    </message>
+    <message>
+        <source>软件版本</source>
+        <translation>Версия ПО</translation>
+    </message>
+    <message>
+        <source>232</source>
+        <translation>232</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>UDP透传接收端口</source>
+        <translation>UDP-порт приёма транзита</translation>
+    </message>
+    <message>
+        <source>转发目标IP</source>
+        <translation>Целевой IP пересылки</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>485</source>
+        <translation>485</translation>
+    </message>
+    <message>
+        <source>IR-IN</source>
+        <translation>IR-IN</translation>
+    </message>
+    <message>
+        <source>TCP学习端口</source>
+        <translation>TCP-порт обучения</translation>
+    </message>
+    <message>
+        <source>IR-OUT</source>
+        <translation>IR-OUT</translation>
+    </message>
+    <message>
+        <source>红外管理</source>
+        <translation>Управление IR</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Реле</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>Разомкнуто</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Замкнуто</translation>
+    </message>
+    <message>
+        <source>IO</source>
+        <translation>IO</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>Высокий</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Низкий</translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation>Настройки центрального управления</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>转发目标IP不合法!</source>
+        <translation>Недопустимый целевой IP пересылки!</translation>
+    </message>
+    <message>
+        <source>转发目标端口不合法!</source>
+        <translation>Недопустимый целевой порт пересылки!</translation>
+    </message>
+</context>
+<context>
+    <name>MidControlIRDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>IR设置</source>
+        <translation>Настройки IR</translation>
+    </message>
+</context>
+<context>
+    <name>ModelParamDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>IP устройства</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
     </message>
 </context>
 <context>
