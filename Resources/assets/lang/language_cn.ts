@@ -1354,6 +1354,10 @@
         <source>外设控制设置</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NetWorkDevSelWidget</name>

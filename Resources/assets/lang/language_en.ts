@@ -1354,6 +1354,10 @@
         <source>外设控制设置</source>
         <translation>Peripheral Control Settings</translation>
     </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
 </context>
 <context>
     <name>NetWorkDevSelWidget</name>

@@ -343,7 +343,7 @@
     </message>
     <message>
         <source>外设控制设置</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Настройки периферии</translation>
     </message>
     <message>
         <source>红外设置</source>
@@ -371,7 +371,7 @@
     </message>
     <message>
         <source>中控设置</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Настройки центрального управления</translation>
     </message>
     <message>
         <source>RTMP设置</source>
@@ -1353,6 +1353,10 @@
     <message>
         <source>外设控制设置</source>
         <translation>Настройки периферии</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
