@@ -122,19 +122,21 @@ void BenchDatabase::upgradeOfOlderDatabase()
     // the added columns, and 1000 cells to repair.
     TestDatabase db;
     QVERIFY(db.isValid());
-    QByteArray older = "DROP TABLE dp_ir; DROP TABLE dp_source_splicing; DROP TABLE dp_power;"
-                       "DROP TABLE dp_place_source; DROP TABLE dp_place_sourcegroup;"
-                       "ALTER TABLE dp_wall DROP COLUMN kvm_mode; ALTER TABLE dp_wall_node DROP COLUMN unit_w;"
-                       "ALTER TABLE dp_wall_node DROP COLUMN unit_h; ALTER TABLE dp_thirdparty_data DROP COLUMN "
-                       "page_name; BEGIN;";
-    for (int wall = 1; wall <= 10; ++wall) {
-        older += "INSERT INTO dp_wall (id, unitw, unith) VALUES (" + QByteArray::number(wall) + ", 1920, 1080);";
-        for (int cell = 0; cell < 100; ++cell)
-            older += "INSERT INTO dp_wall_node (wall_id, row, col) VALUES (" + QByteArray::number(wall) + ", "
-                     + QByteArray::number(cell / 10) + ", " + QByteArray::number(cell % 10) + ");";
-    }
-    older += "COMMIT;";
+    const QByteArray older = "DROP TABLE dp_ir; DROP TABLE dp_source_splicing; DROP TABLE dp_power;"
+                             "DROP TABLE dp_place_source; DROP TABLE dp_place_sourcegroup;"
+                             "ALTER TABLE dp_wall DROP COLUMN kvm_mode; ALTER TABLE dp_wall_node DROP COLUMN unit_w;"
+                             "ALTER TABLE dp_wall_node DROP COLUMN unit_h; ALTER TABLE dp_thirdparty_data DROP COLUMN "
+                             "page_name;";
     QVERIFY(db.exec(older));
+    QList<QVariantList> walls;
+    QList<QVariantList> cells;
+    for (int wall = 1; wall <= 10; ++wall) {
+        walls << QVariantList{wall};
+        for (int cell = 0; cell < 100; ++cell)
+            cells << QVariantList{wall, cell / 10, cell % 10};
+    }
+    QVERIFY(db.execEach("INSERT INTO dp_wall (id, unitw, unith) VALUES (?1, 1920, 1080)", walls));
+    QVERIFY(db.execEach("INSERT INTO dp_wall_node (wall_id, row, col) VALUES (?1, ?2, ?3)", cells));
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(UIData::upgradeDbSchema(), 1);

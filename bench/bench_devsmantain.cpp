@@ -54,20 +54,17 @@ void BenchDevsMantain::initTestCase()
     TRIVANE_REQUIRE_NETNS();
     m_db.reset(new TestDatabase);
     QVERIFY(m_db->isValid());
-    QByteArray sql = "BEGIN;";
+    QList<QVariantList> outputs;
+    QList<QVariantList> encoders;
     for (int i = 0; i < kDevices; ++i) {
-        sql += QStringLiteral("INSERT INTO dp_output_id (id, ip, name) VALUES (%1, '%2', 'out %1');")
-                   .arg(i + 1)
-                   .arg(outputIp(i))
-                   .toUtf8();
-        sql += QStringLiteral("INSERT INTO dp_source (id, dev_id, name, type, ip, width, height, sub_width, "
-                              "sub_height, fps, sort) VALUES ('src%1', %1, 'enc %1', 1, '%2', 1280, 720, 640, 360, 25, %1);")
-                   .arg(i + 1)
-                   .arg(encoderIp(i))
-                   .toUtf8();
+        const int n = i + 1;
+        outputs << QVariantList{n, outputIp(i), QStringLiteral("out %1").arg(n)};
+        encoders << QVariantList{QStringLiteral("src%1").arg(n), n, QStringLiteral("enc %1").arg(n), encoderIp(i)};
     }
-    sql += "COMMIT;";
-    QVERIFY(m_db->exec(sql));
+    QVERIFY(m_db->execEach("INSERT INTO dp_output_id (id, ip, name) VALUES (?1, ?2, ?3)", outputs));
+    QVERIFY(m_db->execEach("INSERT INTO dp_source (id, dev_id, name, type, ip, width, height, sub_width, sub_height, "
+                           "fps, sort) VALUES (?1, ?2, ?3, 1, ?4, 1280, 720, 640, 360, 25, ?2)",
+                           encoders));
 
     m_outputs.reset(new FakeDeviceFarm(7000));
     m_encoders.reset(new FakeDeviceFarm(6004));

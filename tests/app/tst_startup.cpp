@@ -240,8 +240,7 @@ void TstStartup::firstWindowInTheChosenLanguage()
     TestDatabase db;
     QVERIFY(db.isValid());
     if (!stored.isEmpty())
-        QVERIFY(db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('config', 'language', '" + stored
-                        + "')"));
+        QVERIFY(db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('config', 'language', ?1)", {stored}));
     for (const char *file : {"language_cn.qm", "language_en.qm", "language_ru.qm", "language_zh_tw.qm"})
         QVERIFY(db.dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QString::fromLatin1(file)));
     QVERIFY(db.dir().writeFile("config.ini", "[log]\non=0\n[av_log]\non=0\n"));

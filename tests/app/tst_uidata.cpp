@@ -44,12 +44,11 @@ public:
     }
     QString setting(const QByteArray &section, const QByteArray &key)
     {
-        return db.value("SELECT value FROM dp_sys_config WHERE name = '" + section + "' AND key = '" + key + "'");
+        return db.value("SELECT value FROM dp_sys_config WHERE name = ?1 AND key = ?2", {section, key});
     }
     int settingRows(const QByteArray &section, const QByteArray &key)
     {
-        return db.value("SELECT count(*) FROM dp_sys_config WHERE name = '" + section + "' AND key = '" + key + "'")
-            .toInt();
+        return db.value("SELECT count(*) FROM dp_sys_config WHERE name = ?1 AND key = ?2", {section, key}).toInt();
     }
     QString confIni() const { return GlobalData::getInstance()->getConfigFilePath(); }
 
@@ -271,8 +270,7 @@ void TstUIData::storedValuesLoad()
     QFETCH(QVariant, expected);
     Fixture f;
     QVERIFY(f.ok);
-    QVERIFY(f.db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('" + section + "', '" + key + "', '"
-                      + stored + "')"));
+    QVERIFY(f.db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES (?1, ?2, ?3)", {section, key, stored}));
     UIData u;
     QVariantMap want = defaultSettings();
     want.insert(QString::fromLatin1(key), expected);
@@ -587,8 +585,8 @@ void TstUIData::updateDbVersion()
     if (stored.startsWith('+'))
         stored = QString::number(start + stored.mid(1).toUInt());
     if (!stored.isEmpty())
-        QVERIFY(f.db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('sys_setting', 'db_version', '"
-                          + stored.toUtf8() + "')"));
+        QVERIFY(f.db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('sys_setting', 'db_version', ?1)",
+                          {stored}));
     UIData u;
     u.setDataChanged();
     QVERIFY(u.updateDbVersion());
@@ -817,8 +815,8 @@ void TstUIData::translatorPerLanguage()
     QFETCH(QString, caption);
     Fixture f;
     QVERIFY(f.ok);
-    QVERIFY(f.db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('config', 'language', '"
-                      + QByteArray::number(index) + "')"));
+    QVERIFY(f.db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('config', 'language', ?1)",
+                      {QString::number(index)}));
     UIData u;
     QCOMPARE(u.m_languageIndex, index);
     QVERIFY(u.translator());

@@ -94,20 +94,20 @@ void TstPlaceTable::withoutAdmin()
 
 void TstPlaceTable::validId_data()
 {
-    QTest::addColumn<QByteArray>("places");
+    QTest::addColumn<QList<int>>("places");
     QTest::addColumn<int>("expected");
-    QTest::newRow("empty table") << QByteArray() << 1;
-    QTest::newRow("places 1, 2 and 7") << QByteArray("(1), (2), (7)") << 8;
+    QTest::newRow("empty table") << QList<int>() << 1;
+    QTest::newRow("places 1, 2 and 7") << QList<int>{1, 2, 7} << 8;
 }
 
 void TstPlaceTable::validId()
 {
-    QFETCH(QByteArray, places);
+    QFETCH(QList<int>, places);
     QFETCH(int, expected);
     TestDatabase db;
     QVERIFY(db.isValid());
-    if (!places.isEmpty())
-        QVERIFY(db.exec("INSERT INTO dp_place (id) VALUES " + places));
+    for (int id : places)
+        QVERIFY(db.exec("INSERT INTO dp_place (id) VALUES (?1)", {id}));
     QCOMPARE(PlaceTable().getValidID(), expected);
 }
 

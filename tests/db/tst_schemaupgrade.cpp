@@ -35,7 +35,7 @@ QStringList schemaOf(TestDatabase &db, const QStringList &createdTables)
         schema << table + ": " + columns.join(", ");
     }
     for (const QString &table : createdTables)
-        schema << db.value("SELECT sql FROM sqlite_master WHERE name = '" + table.toUtf8() + "'");
+        schema << db.value("SELECT sql FROM sqlite_master WHERE name = ?1", {table});
     return schema;
 }
 

@@ -20,19 +20,20 @@ SourceGroupInfo group(uint32_t id, const QString &name, uint32_t parent, int sor
 }
 
 // Groups with a source, a right and a place link each.
-QByteArray groupRows(const QList<int> &ids, const QList<int> &parents)
+bool addGroups(TestDatabase &db, const QList<int> &ids, const QList<int> &parents)
 {
-    QByteArray sql;
     for (int i = 0; i < ids.size(); ++i) {
-        const QByteArray id = QByteArray::number(ids.at(i));
-        sql += "INSERT INTO dp_sourcegroup (id, name, parent_id) VALUES (" + id + ", 'g" + id + "', "
-               + QByteArray::number(parents.at(i)) + ");"
-               + "INSERT INTO dp_source (id, name, group_id, m_multicast_ip) VALUES ('src" + id + "', 's', " + id
-               + ", '238.0.0." + id + "');"
-               + "INSERT INTO dp_user_sourcegroup VALUES (1, " + id + ");"
-               + "INSERT INTO dp_place_sourcegroup VALUES (" + id + ", " + id + ");";
+        const int id = ids.at(i);
+        const QString number = QString::number(id);
+        if (!db.exec("INSERT INTO dp_sourcegroup (id, name, parent_id) VALUES (?1, ?2, ?3)",
+                     {id, "g" + number, parents.at(i)})
+            || !db.exec("INSERT INTO dp_source (id, name, group_id, m_multicast_ip) VALUES (?1, 's', ?2, ?3)",
+                        {"src" + number, id, "238.0.0." + number})
+            || !db.exec("INSERT INTO dp_user_sourcegroup VALUES (1, ?1)", {id})
+            || !db.exec("INSERT INTO dp_place_sourcegroup VALUES (?1, ?1)", {id}))
+            return false;
     }
-    return sql;
+    return true;
 }
 
 QStringList ids(const QList<SourceGroupInfo> &list)
@@ -63,9 +64,9 @@ void TstSourceGroupTable::deleteRemovesTheSubtree()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(groupRows({2, 5, 6, 9, 3}, {0, 2, 2, 6, 0})
-                    + "INSERT INTO dp_source (id, name, group_id) VALUES ('loose', 's', 0);"
-                      "INSERT INTO dp_wall_window (id, source_id) VALUES (1, 'src9');"));
+    QVERIFY(addGroups(db, {2, 5, 6, 9, 3}, {0, 2, 2, 6, 0}));
+    QVERIFY(db.exec("INSERT INTO dp_source (id, name, group_id) VALUES ('loose', 's', 0);"
+                    "INSERT INTO dp_wall_window (id, source_id) VALUES (1, 'src9');"));
     SourceGroupTable table;
     QCOMPARE(table.del(2), 0);
     QCOMPARE(db.column("SELECT id FROM dp_sourcegroup"), QStringList{"3"});
@@ -83,7 +84,7 @@ void TstSourceGroupTable::parentCycleEnds()
     TestDatabase db;
     QVERIFY(db.isValid());
     // 2 -> 5 -> 6 -> 2 and 6 -> 9: stored data no dialog would write.
-    QVERIFY(db.exec(groupRows({2, 5, 6, 9, 3}, {6, 2, 5, 6, 0})));
+    QVERIFY(addGroups(db, {2, 5, 6, 9, 3}, {6, 2, 5, 6, 0}));
     QCOMPARE(openDB(), 0);
     QList<int> children;
     const int rc = SourceGroupTable::getAllChildID(mainDbHandle(), 2, children);
@@ -104,7 +105,8 @@ void TstSourceGroupTable::delsRemovesExactlyTheGroups()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(groupRows({3, 4, 7}, {0, 3, 4}) + "INSERT INTO dp_place_sourcegroup VALUES (3, 7), (4, 7);"));
+    QVERIFY(addGroups(db, {3, 4, 7}, {0, 3, 4}));
+    QVERIFY(db.exec("INSERT INTO dp_place_sourcegroup VALUES (3, 7), (4, 7);"));
     SourceGroupTable table;
     QCOMPARE(table.dels({3, 4}), 0);
     QCOMPARE(db.column("SELECT id FROM dp_sourcegroup"), QStringList{"7"});
@@ -190,8 +192,8 @@ void TstSourceGroupTable::delAll()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(groupRows({1, 2}, {0, 1})
-                    + "INSERT INTO dp_user_source (user_id, source_id) VALUES (0, 'src1'), (3, 'src2');"));
+    QVERIFY(addGroups(db, {1, 2}, {0, 1}));
+    QVERIFY(db.exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (0, 'src1'), (3, 'src2');"));
     SourceGroupTable table;
     QCOMPARE(table.delAll(0), 0);
     for (const char *t : {"dp_sourcegroup", "dp_source", "dp_user_sourcegroup"})
@@ -204,9 +206,9 @@ void TstSourceGroupTable::failingDeletionDeletesNothing()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(groupRows({2, 5}, {0, 2})
-                    + "INSERT INTO dp_source_plan VALUES ('src5', 'x', 1, 1);"
-                      "CREATE TRIGGER refuse BEFORE DELETE ON dp_source_plan BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+    QVERIFY(addGroups(db, {2, 5}, {0, 2}));
+    QVERIFY(db.exec("INSERT INTO dp_source_plan VALUES ('src5', 'x', 1, 1);"
+                    "CREATE TRIGGER refuse BEFORE DELETE ON dp_source_plan BEGIN SELECT RAISE(ABORT, 'no'); END;"));
     const QByteArray hash = db.fileHash();
     SourceGroupTable table;
     QCOMPARE(table.del(2), 5);

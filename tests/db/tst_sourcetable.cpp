@@ -30,17 +30,38 @@ QList<QStringList> snapshot(TestDatabase &db, const QStringList &tables = kTouch
     return result;
 }
 
-// A stored source row, written around the table class.
-QByteArray storedSource(const QByteArray &id, const QByteArray &multicast, const QByteArray &extra = "")
+// A stored source row, written around the table class: named as its id, at
+// 10.0.0.<length of the id>. More columns (named here, never from data) take
+// the values given.
+bool storeSource(TestDatabase &db, const QByteArray &id, const QByteArray &multicast,
+                 const QByteArrayList &moreColumns = {}, const QVariantList &moreValues = {})
 {
-    return "INSERT INTO dp_source (id, name, type, ip, m_multicast_ip, s_multicast_ip, media_url" + extra
-           + ") VALUES ('" + id + "', '" + id + "', 1, '10.0.0." + QByteArray::number(id.size()) + "', '" + multicast
-           + "', '" + multicast + "', 'rtsp://x/" + id + "'";
+    QByteArray columns = "id, name, type, ip, m_multicast_ip, s_multicast_ip, media_url";
+    QByteArray places = "?1, ?1, 1, ?2, ?3, ?3, ?4";
+    for (int i = 0; i < moreColumns.size(); ++i) {
+        columns += ", " + moreColumns.at(i);
+        places += ", ?" + QByteArray::number(5 + i);
+    }
+    return db.exec("INSERT INTO dp_source (" + columns + ") VALUES (" + places + ")",
+                   QVariantList{id, "10.0.0." + QByteArray::number(id.size()), multicast, "rtsp://x/" + id}
+                       + moreValues);
 }
 
-QByteArray source(const QByteArray &id, const QByteArray &multicast)
+// The sources a fixture starts with, by id and multicast address.
+struct StoredSource
 {
-    return storedSource(id, multicast) + ");";
+    QByteArray id;
+    QByteArray multicast;
+};
+using StoredSources = QList<StoredSource>;
+
+bool storeSources(TestDatabase &db, const StoredSources &sources)
+{
+    for (const StoredSource &s : sources) {
+        if (!storeSource(db, s.id, s.multicast))
+            return false;
+    }
+    return true;
 }
 
 QStringList sourceIds(const QList<SourceInfo> &list)
@@ -52,6 +73,8 @@ QStringList sourceIds(const QList<SourceInfo> &list)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(StoredSources)
 
 class TstSourceTable : public QObject
 {
@@ -86,48 +109,53 @@ private slots:
 
 void TstSourceTable::allocation_data()
 {
-    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<StoredSources>("sources");
+    QTest::addColumn<QByteArray>("setup"); // run after the sources are stored
     QTest::addColumn<QByteArray>("proposal");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QStringList>("maxAfter");
     QTest::addColumn<QStringList>("recycleAfter");
 
-    const QByteArray taken = source("s1", "239.1.2.3");
-    QTest::newRow("free proposal is kept") << QByteArray() << QByteArray("239.1.2.3") << QByteArray("239.1.2.3")
-                                           << QStringList() << QStringList();
+    const StoredSources taken{{"s1", "239.1.2.3"}};
+    QTest::newRow("free proposal is kept") << StoredSources() << QByteArray() << QByteArray("239.1.2.3")
+                                           << QByteArray("239.1.2.3") << QStringList() << QStringList();
     QTest::newRow("taken proposal gets the first address")
-        << taken << QByteArray("239.1.2.3") << QByteArray("238.0.0.0") << QStringList{"238.0.0.0"} << QStringList();
+        << taken << QByteArray() << QByteArray("239.1.2.3") << QByteArray("238.0.0.0") << QStringList{"238.0.0.0"}
+        << QStringList();
     QTest::newRow("after 238.0.0.255 comes 238.0.1.0")
-        << taken + "INSERT INTO dp_max_multicast VALUES ('238.0.0.255');" << QByteArray("239.1.2.3")
+        << taken << QByteArray("INSERT INTO dp_max_multicast VALUES ('238.0.0.255');") << QByteArray("239.1.2.3")
         << QByteArray("238.0.1.0") << QStringList{"238.0.1.0"} << QStringList();
     QTest::newRow("a recycled address is used and removed")
-        << taken + "INSERT INTO dp_max_multicast VALUES ('238.0.0.9'); INSERT INTO dp_recycle_multicast VALUES "
-                   "('238.0.0.5');"
+        << taken
+        << QByteArray("INSERT INTO dp_max_multicast VALUES ('238.0.0.9'); INSERT INTO dp_recycle_multicast VALUES "
+                      "('238.0.0.5');")
         << QByteArray("239.1.2.3") << QByteArray("238.0.0.5") << QStringList{"238.0.0.9"} << QStringList();
     QTest::newRow("stored addresses are skipped")
-        << taken + source("s2", "238.0.0.5") + source("s3", "238.0.0.6")
-               + "INSERT INTO dp_max_multicast VALUES ('238.0.0.4');"
-        << QByteArray("239.1.2.3") << QByteArray("238.0.0.7") << QStringList{"238.0.0.7"} << QStringList();
+        << taken + StoredSources{{"s2", "238.0.0.5"}, {"s3", "238.0.0.6"}}
+        << QByteArray("INSERT INTO dp_max_multicast VALUES ('238.0.0.4');") << QByteArray("239.1.2.3")
+        << QByteArray("238.0.0.7") << QStringList{"238.0.0.7"} << QStringList();
     QTest::newRow("the range wraps before 238.250")
-        << taken + source("s2", "238.0.0.0") + "INSERT INTO dp_max_multicast VALUES ('238.249.255.255');"
-        << QByteArray("239.1.2.3") << QByteArray("238.0.0.1") << QStringList{"238.0.0.1"} << QStringList();
+        << taken + StoredSources{{"s2", "238.0.0.0"}}
+        << QByteArray("INSERT INTO dp_max_multicast VALUES ('238.249.255.255');") << QByteArray("239.1.2.3")
+        << QByteArray("238.0.0.1") << QStringList{"238.0.0.1"} << QStringList();
     QTest::newRow("recycled addresses in use or outside the range are passed over")
-        << taken + source("s2", "238.0.0.5")
-               + "INSERT INTO dp_max_multicast VALUES ('238.0.0.9'); INSERT INTO dp_recycle_multicast VALUES "
-                 "('238.0.0.5'), ('239.1.1.1'), ('238.250.0.1'), ('238.0.0.8');"
+        << taken + StoredSources{{"s2", "238.0.0.5"}}
+        << QByteArray("INSERT INTO dp_max_multicast VALUES ('238.0.0.9'); INSERT INTO dp_recycle_multicast VALUES "
+                      "('238.0.0.5'), ('239.1.1.1'), ('238.250.0.1'), ('238.0.0.8');")
         << QByteArray("239.1.2.3") << QByteArray("238.0.0.8") << QStringList{"238.0.0.9"}
         << QStringList{"238.0.0.5", "239.1.1.1", "238.250.0.1"};
-    QTest::newRow("a free camera address is kept")
-        << taken << QByteArray("238.250.0.1") << QByteArray("238.250.0.1") << QStringList() << QStringList();
+    QTest::newRow("a free camera address is kept") << taken << QByteArray() << QByteArray("238.250.0.1")
+                                                   << QByteArray("238.250.0.1") << QStringList() << QStringList();
     QTest::newRow("empty proposal kept while no source has one")
-        << taken << QByteArray() << QByteArray() << QStringList() << QStringList();
+        << taken << QByteArray() << QByteArray() << QByteArray() << QStringList() << QStringList();
     QTest::newRow("empty proposal allocated when a source has one")
-        << source("s2", "") << QByteArray() << QByteArray("238.0.0.0") << QStringList{"238.0.0.0"}
-        << QStringList();
+        << StoredSources{{"s2", ""}} << QByteArray() << QByteArray() << QByteArray("238.0.0.0")
+        << QStringList{"238.0.0.0"} << QStringList();
 }
 
 void TstSourceTable::allocation()
 {
+    QFETCH(StoredSources, sources);
     QFETCH(QByteArray, setup);
     QFETCH(QByteArray, proposal);
     QFETCH(QByteArray, expected);
@@ -135,6 +163,7 @@ void TstSourceTable::allocation()
     QFETCH(QStringList, recycleAfter);
     TestDatabase db;
     QVERIFY(db.isValid());
+    QVERIFY(storeSources(db, sources));
     if (!setup.isEmpty())
         QVERIFY(db.exec(setup));
     DataSSV_Source_DevInfo record = makeSourceRecord("new", "new", proposal);
@@ -178,7 +207,8 @@ void TstSourceTable::unknownUserWritesNothing()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(source("s1", "239.9.9.9") + "INSERT INTO dp_place (id, name) VALUES (1, 'hall');"));
+    QVERIFY(storeSource(db, "s1", "239.9.9.9"));
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall');"));
     const QByteArray hash = db.fileHash();
     DataSSV_Source_DevInfo record = makeSourceRecord("new");
     SourceTable table;
@@ -251,10 +281,10 @@ void TstSourceTable::failurePartWayLeavesNothing()
     QFETCH(QByteArray, trigger);
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(source("s1", "239.9.9.9")
-                    + "INSERT INTO dp_place (id, name) VALUES (1, 'hall'); INSERT INTO dp_max_multicast VALUES "
-                      "('238.0.0.3');"
-                    + "CREATE TRIGGER fail_here " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    QVERIFY(storeSource(db, "s1", "239.9.9.9"));
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall'); INSERT INTO dp_max_multicast VALUES "
+                    "('238.0.0.3');"
+                    "CREATE TRIGGER fail_here " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     const QList<QStringList> before = snapshot(db);
     DataSSV_Source_DevInfo record = makeSourceRecord("new", "new", "239.9.9.9");
     SourceTable table;
@@ -268,33 +298,37 @@ void TstSourceTable::failurePartWayLeavesNothing()
 void TstSourceTable::add2ListReplaysExactly_data()
 {
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<StoredSources>("sources");
+    QTest::addColumn<QByteArray>("setup"); // run after the sources are stored
     QTest::addColumn<QStringList>("statements");
+    const StoredSources one{{"s1", "239.9.9.9"}};
     const QByteArray places = "INSERT INTO dp_place (id, name) VALUES (1, 'hall'), (2, 'lobby');";
     const QStringList first{"INSERT INTO  `dp_max_multicast`", "INSERT INTO  `dp_source`", "UPDATE `dp_max_multicast`",
                             "INSERT INTO `dp_user_source`", "INSERT INTO `dp_place_source`"};
-    QTest::newRow("first allocation") << QByteArray("cam 1") << source("s1", "239.9.9.9") + places << first;
-    QTest::newRow("quotes in the name") << QByteArray("O'Brien \"cam\"") << source("s1", "239.9.9.9") + places
-                                        << first;
+    QTest::newRow("first allocation") << QByteArray("cam 1") << one << places << first;
+    QTest::newRow("quotes in the name") << QByteArray("O'Brien \"cam\"") << one << places << first;
     QTest::newRow("recycled address")
-        << QByteArray("O'Brien \"cam\"")
-        << source("s1", "239.9.9.9") + places
+        << QByteArray("O'Brien \"cam\"") << one
+        << places
                + "INSERT INTO dp_max_multicast VALUES ('238.0.0.9'); INSERT INTO dp_recycle_multicast VALUES "
                  "('238.0.0.2');"
         << QStringList{"INSERT INTO  `dp_source`", "DELETE FROM `dp_recycle_multicast`",
                        "INSERT INTO `dp_user_source`", "INSERT INTO `dp_place_source`"};
     QTest::newRow("no allocation, right already held")
-        << QByteArray("x") << places + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 'new');"
+        << QByteArray("x") << StoredSources()
+        << places + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 'new');"
         << QStringList{"INSERT INTO  `dp_source`", "INSERT INTO `dp_place_source`"};
 }
 
 void TstSourceTable::add2ListReplaysExactly()
 {
     QFETCH(QByteArray, name);
+    QFETCH(StoredSources, sources);
     QFETCH(QByteArray, setup);
     QFETCH(QStringList, statements);
     TestDatabase db;
     QVERIFY(db.isValid());
+    QVERIFY(storeSources(db, sources));
     QVERIFY(db.exec(setup));
     const QString earlier = db.dir().filePath("earlier.db");
     QVERIFY(QFile::copy(db.path(), earlier));
@@ -396,15 +430,18 @@ void TstSourceTable::readersFilterAndOrder()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(storedSource("a", "", ", sort") + ", 2);" + storedSource("b", "", ", sort") + ", 1);"
-                    + storedSource("c", "", ", sort") + ", 2);"
-                    + "UPDATE dp_source SET name = 'n-' || id; UPDATE dp_source SET name = 'zz' WHERE id = 'a';"
-                    + storedSource("d", "", ", sort") + ", 0);"
-                    + "UPDATE dp_source SET type = 93 WHERE id = 'd';"
-                    + storedSource("p", "", ", sort") + ", 3);" + "UPDATE dp_source SET name = '50% off' WHERE id = 'p';"
-                    + storedSource("q", "", ", sort") + ", 3);" + "UPDATE dp_source SET name = '500 off' WHERE id = 'q';"
-                    + "INSERT INTO dp_user_source (user_id, source_id) VALUES (2, 'a'), (2, 'a'), (2, 'd'), (2, 'c');"
-                    + "INSERT INTO dp_place_source VALUES (5, 'a'), (5, 'd'), (6, 'c');"));
+    QVERIFY(storeSource(db, "a", "", {"sort"}, {2}));
+    QVERIFY(storeSource(db, "b", "", {"sort"}, {1}));
+    QVERIFY(storeSource(db, "c", "", {"sort"}, {2}));
+    QVERIFY(db.exec("UPDATE dp_source SET name = 'n-' || id; UPDATE dp_source SET name = 'zz' WHERE id = 'a';"));
+    QVERIFY(storeSource(db, "d", "", {"sort"}, {0}));
+    QVERIFY(db.exec("UPDATE dp_source SET type = 93 WHERE id = 'd';"));
+    QVERIFY(storeSource(db, "p", "", {"sort"}, {3}));
+    QVERIFY(db.exec("UPDATE dp_source SET name = '50% off' WHERE id = 'p';"));
+    QVERIFY(storeSource(db, "q", "", {"sort"}, {3}));
+    QVERIFY(db.exec("UPDATE dp_source SET name = '500 off' WHERE id = 'q';"
+                    "INSERT INTO dp_user_source (user_id, source_id) VALUES (2, 'a'), (2, 'a'), (2, 'd'), (2, 'c');"
+                    "INSERT INTO dp_place_source VALUES (5, 'a'), (5, 'd'), (6, 'c');"));
     SourceTable table;
     QList<SourceInfo> list;
     QCOMPARE(table.getAll(list, 0), 0);
@@ -439,7 +476,9 @@ void TstSourceTable::updatesByIp()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(source("a", "") + source("bb", "") + "UPDATE dp_source SET ip = '10.0.0.9';"));
+    QVERIFY(storeSource(db, "a", ""));
+    QVERIFY(storeSource(db, "bb", ""));
+    QVERIFY(db.exec("UPDATE dp_source SET ip = '10.0.0.9';"));
     SourceTable table;
     const QByteArray hash = db.fileHash();
     QCOMPARE(table.updateSourceNameByIP("10.0.0.1", "x"), 0);
@@ -462,7 +501,8 @@ void TstSourceTable::updatesByIp()
 
     // Many encoders at once: all in one transaction, refused whole when one
     // entry is invalid.
-    QVERIFY(db.exec(source("ccc", "") + "UPDATE dp_source SET ip = '10.0.0.7' WHERE id = 'ccc';"));
+    QVERIFY(storeSource(db, "ccc", ""));
+    QVERIFY(db.exec("UPDATE dp_source SET ip = '10.0.0.7' WHERE id = 'ccc';"));
     const QList<SQLiteDB::SourceEncSizes> batch{{"10.0.0.9", 3840, 2160, 50, 960, 540},
                                                 {"10.0.0.7", 1280, 720, 25, 352, 288},
                                                 {"10.0.0.200", 1, 1, 1, 1, 1}};
@@ -496,7 +536,7 @@ void TstSourceTable::singleValues()
     SourceTable table;
     QCOMPARE(table.getMaxSort(), qint64(0));
     QCOMPARE(table.getSourceServerMode("a"), 0);
-    QVERIFY(db.exec(storedSource("a", "", ", sort, b_server") + ", 5000000000, 1);"));
+    QVERIFY(storeSource(db, "a", "", {"sort", "b_server"}, {5000000000LL, 1}));
     QCOMPARE(table.getMaxSort(), qint64(5000000000LL));
     QCOMPARE(table.getSourceServerMode("a"), 1);
 }
@@ -505,28 +545,28 @@ void TstSourceTable::delsTakesEveryReference()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
+    QVERIFY(storeSources(db, {{"s", "238.0.0.5"}, {"poll", ""}, {"keep", "239.0.0.1"}}));
     const QByteArray fixture =
-        source("s", "238.0.0.5") + source("poll", "") + source("keep", "239.0.0.1")
-        + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's'), (1, 'keep');"
-          "INSERT INTO dp_place_source VALUES (1, 's'), (1, 'keep');"
-          "INSERT INTO dp_input_id (ip) VALUES ('10.0.0.1'), ('10.0.0.4');"
-          "INSERT INTO dp_source_extension (id) VALUES ('s'); INSERT INTO dp_source_ipc_extension (id) VALUES ('s');"
-          "INSERT INTO dp_source_plan VALUES ('poll', 's', 5, 1), ('poll', 'keep', 5, 2), ('s', 'keep', 5, 1);"
-          "INSERT INTO dp_source_splicing (source_id, sub_source_id) VALUES ('spl', 's'), ('spl', 'keep');"
-          "INSERT INTO dp_wall_window (id, wall_id, source_id) VALUES (1, 1, 's'), (2, 1, 'keep');"
-          "INSERT INTO dp_wall_scene_window (id, source_id) VALUES (1, 's');"
-          "INSERT INTO dp_wall_layout_window (id, source_id) VALUES (1, 's');"
-          "INSERT INTO dp_matrix_window (id, source_id) VALUES (1, 's');"
-          "INSERT INTO dp_matrix_scene_window (id, source_id) VALUES (1, 's');"
-          "INSERT INTO dp_matrix_layout_window (id, source_id) VALUES (1, 's');"
-          "INSERT INTO dp_wall_audiostate (wall_id, ip, win_id, status, source_id, source_url, protocol, b_server, "
-          "server_ip) VALUES (1, '10.1.1.1', 1, 1, 's', 'rtsp://x', 2, 1, '10.2.2.2'), (1, '10.1.1.2', 2, 1, 'keep', "
-          "'u', 0, 0, '');"
-          "INSERT INTO dp_wall_scene_audiostate (source_id, win_id) VALUES ('s', 4);"
-          "INSERT INTO dp_wall_layout_audiostate (source_id, win_id) VALUES ('s', 4);"
-          "INSERT INTO dp_matrix_audiostate (source_id, win_id) VALUES ('s', 4);"
-          "INSERT INTO dp_matrix_scene_audiostate (source_id, win_id) VALUES ('s', 4);"
-          "INSERT INTO dp_matrix_layout_audiostate (source_id, win_id) VALUES ('s', 4);";
+        "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's'), (1, 'keep');"
+        "INSERT INTO dp_place_source VALUES (1, 's'), (1, 'keep');"
+        "INSERT INTO dp_input_id (ip) VALUES ('10.0.0.1'), ('10.0.0.4');"
+        "INSERT INTO dp_source_extension (id) VALUES ('s'); INSERT INTO dp_source_ipc_extension (id) VALUES ('s');"
+        "INSERT INTO dp_source_plan VALUES ('poll', 's', 5, 1), ('poll', 'keep', 5, 2), ('s', 'keep', 5, 1);"
+        "INSERT INTO dp_source_splicing (source_id, sub_source_id) VALUES ('spl', 's'), ('spl', 'keep');"
+        "INSERT INTO dp_wall_window (id, wall_id, source_id) VALUES (1, 1, 's'), (2, 1, 'keep');"
+        "INSERT INTO dp_wall_scene_window (id, source_id) VALUES (1, 's');"
+        "INSERT INTO dp_wall_layout_window (id, source_id) VALUES (1, 's');"
+        "INSERT INTO dp_matrix_window (id, source_id) VALUES (1, 's');"
+        "INSERT INTO dp_matrix_scene_window (id, source_id) VALUES (1, 's');"
+        "INSERT INTO dp_matrix_layout_window (id, source_id) VALUES (1, 's');"
+        "INSERT INTO dp_wall_audiostate (wall_id, ip, win_id, status, source_id, source_url, protocol, b_server, "
+        "server_ip) VALUES (1, '10.1.1.1', 1, 1, 's', 'rtsp://x', 2, 1, '10.2.2.2'), (1, '10.1.1.2', 2, 1, 'keep', "
+        "'u', 0, 0, '');"
+        "INSERT INTO dp_wall_scene_audiostate (source_id, win_id) VALUES ('s', 4);"
+        "INSERT INTO dp_wall_layout_audiostate (source_id, win_id) VALUES ('s', 4);"
+        "INSERT INTO dp_matrix_audiostate (source_id, win_id) VALUES ('s', 4);"
+        "INSERT INTO dp_matrix_scene_audiostate (source_id, win_id) VALUES ('s', 4);"
+        "INSERT INTO dp_matrix_layout_audiostate (source_id, win_id) VALUES ('s', 4);";
     QVERIFY(db.exec(fixture));
     SourceTable table;
     QCOMPARE(table.dels({"s"}), 0);
@@ -582,7 +622,7 @@ void TstSourceTable::recyclingRule()
     for (int variant = 0; variant < 3; ++variant) {
         TestDatabase db;
         QVERIFY(db.isValid());
-        QVERIFY(db.exec(source("s", address)));
+        QVERIFY(storeSource(db, "s", address));
         SourceTable table;
         QStringList texts;
         if (variant == 0) {
@@ -603,9 +643,9 @@ void TstSourceTable::delKeepsWindowsAndLinks()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(source("s", "238.0.0.5") + source("poll", "")
-                    + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's');"
-                      "INSERT INTO dp_place_source VALUES (1, 's');"
+    QVERIFY(storeSources(db, {{"s", "238.0.0.5"}, {"poll", ""}}));
+    QVERIFY(db.exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's');"
+                    "INSERT INTO dp_place_source VALUES (1, 's');"
                       "INSERT INTO dp_source_plan VALUES ('poll', 's', 5, 1), ('s', 'poll', 5, 1);"
                       "INSERT INTO dp_source_splicing (source_id, sub_source_id) VALUES ('s', 'poll'), ('x', 's');"
                       "INSERT INTO dp_wall_window (id, source_id) VALUES (1, 's');"));
@@ -643,8 +683,9 @@ void TstSourceTable::delWithStatementList()
     QFETCH(QStringList, statements);
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(source("s''1", address) + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's''1');"
-                    + "INSERT INTO dp_input_id (ip) VALUES ('10.0.0.4');"));
+    QVERIFY(storeSource(db, "s'1", address));
+    QVERIFY(db.exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 's''1');"
+                    "INSERT INTO dp_input_id (ip) VALUES ('10.0.0.3');"));
     const QString earlier = db.dir().filePath("earlier.db");
     QVERIFY(QFile::copy(db.path(), earlier));
     SourceTable table;
@@ -669,9 +710,9 @@ void TstSourceTable::failingDeletionDeletesNothing()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(source("s", "238.0.0.5") + source("t", "238.0.0.6")
-                    + "INSERT INTO dp_wall_window (id, source_id) VALUES (1, 't');"
-                      "CREATE TRIGGER refuse BEFORE DELETE ON dp_wall_window BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+    QVERIFY(storeSources(db, {{"s", "238.0.0.5"}, {"t", "238.0.0.6"}}));
+    QVERIFY(db.exec("INSERT INTO dp_wall_window (id, source_id) VALUES (1, 't');"
+                    "CREATE TRIGGER refuse BEFORE DELETE ON dp_wall_window BEGIN SELECT RAISE(ABORT, 'no'); END;"));
     const QByteArray hash = db.fileHash();
     SourceTable table;
     QCOMPARE(table.dels({"s", "t"}), 5);
@@ -691,10 +732,11 @@ void TstSourceTable::delByGroupAndDelAll()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(storedSource("a", "238.0.0.1", ", group_id") + ", 4);" + storedSource("b", "", ", group_id")
-                    + ", 4);" + storedSource("c", "", ", group_id") + ", 5);"
-                    + "INSERT INTO dp_user_source (user_id, source_id) VALUES (0, 'a'), (0, 'c'), (2, 'c');"
-                      "INSERT INTO dp_place_source VALUES (1, 'a'), (1, 'c');"
+    QVERIFY(storeSource(db, "a", "238.0.0.1", {"group_id"}, {4}));
+    QVERIFY(storeSource(db, "b", "", {"group_id"}, {4}));
+    QVERIFY(storeSource(db, "c", "", {"group_id"}, {5}));
+    QVERIFY(db.exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (0, 'a'), (0, 'c'), (2, 'c');"
+                    "INSERT INTO dp_place_source VALUES (1, 'a'), (1, 'c');"
                       "INSERT INTO dp_source_extension (id) VALUES ('c');"
                       "INSERT INTO dp_source_plan VALUES ('c', 'x', 1, 1);"));
     SourceTable table;

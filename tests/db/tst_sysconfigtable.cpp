@@ -144,7 +144,7 @@ void TstSysConfigTable::storedTextLongerThanFieldIsCut()
     // 254 ASCII bytes and then a three-byte character: the character does not
     // fit into the 255 bytes of text and is left out whole.
     const QByteArray stored = QByteArray(254, 'a') + "\xE5\xB1\x8F";
-    QVERIFY(db.exec("INSERT INTO dp_sys_config VALUES ('config', 'long', '" + stored + "')"));
+    QVERIFY(db.exec("INSERT INTO dp_sys_config VALUES ('config', 'long', ?1)", {stored}));
     SysConfigInfo info = row("", "", "");
     QCOMPARE(SysConfigTable().getOne("config", "long", &info), 0);
     QCOMPARE(QByteArray(info.value), QByteArray(254, 'a'));

@@ -274,8 +274,8 @@ void TstWallTable::updatesWriteTheirColumns()
     const QByteArray select("SELECT pic_path, client_pic_path, audio_mode, edge_left, edge_top, edge_right, "
                             "edge_bottom, free_open_mode, grid_standard, grid_mode, grid_row, grid_col, grid_tw, "
                             "grid_th, kvm_mode, name, node_r_level, overlay_mode, rows, cols, sort, ledw, ledh "
-                            "FROM dp_wall WHERE id = ");
-    QCOMPARE(db.rows(select + "5"),
+                            "FROM dp_wall WHERE id = ?1");
+    QCOMPARE(db.rows(select, {5}),
              (QList<QStringList>{{"pic'1", "client\"1", "2", "1", "2", "3", "4", "5", "1", "2", "3", "4", "3840",
                                   "2160", "6", "名字 'x'", "7", "8", "9", "10", "11", "12", "13"}}));
     QCOMPARE(t.deletePic(5), 0);

@@ -295,9 +295,9 @@ void TstWallWindowTable::audioStateUpdates()
     const AudioStateInfo a = audio(5);
     QCOMPARE(table.updateOne(&a), 0);
     const QByteArray select("SELECT win_id, volume, mute, delay, status, source_id, source_url, protocol, b_server, "
-                            "server_ip, ip FROM dp_wall_audiostate WHERE wall_id = ");
-    QCOMPARE(db.rows(select + "5"), (QList<QStringList>{{"4", "55", "1", "20", "1", "s1", "rtsp://x/'1'", "1", "1",
-                                                          "10.0.0.200", "10.0.0.3"}}));
+                            "server_ip, ip FROM dp_wall_audiostate WHERE wall_id = ?1");
+    QCOMPARE(db.rows(select, {5}), (QList<QStringList>{{"4", "55", "1", "20", "1", "s1", "rtsp://x/'1'", "1", "1",
+                                                         "10.0.0.200", "10.0.0.3"}}));
     AudioStateInfo read;
     std::memset(&read, 0, sizeof read);
     QCOMPARE(table.getOne(5, &read), 0);
@@ -323,8 +323,8 @@ void TstWallWindowTable::audioStateUpdates()
     QCOMPARE(table.updateVolume(&none), 6);
     QCOMPARE(table.getOne(7, &read), 8);
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_audiostate"), QString("2"));
-    QCOMPARE(db.rows(select + "6"), (QList<QStringList>{{"-1", "100", "0", "0", "0", "", "", "0", "0", "",
-                                                          "10.0.0.4"}}));
+    QCOMPARE(db.rows(select, {6}), (QList<QStringList>{{"-1", "100", "0", "0", "0", "", "", "0", "0", "",
+                                                         "10.0.0.4"}}));
     QCOMPARE(table.updateOne(nullptr), 7);
 }
 

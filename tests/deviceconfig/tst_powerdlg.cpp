@@ -141,14 +141,9 @@ void TstPowerDlg::fillForm(PowerFormDlg *form, const QString &name, const QList<
 
 void TstPowerDlg::addRow(int id, const QString &name, int sort, int status, const QString &ip, const QString &stamp)
 {
-    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO dp_power (id, name, ip, mouth, week, time, sort, status, "
-                                      "excute_data_time) VALUES (%1, '%2', '%3', '', ',2', '8:5', %4, %5, '%6')")
-                           .arg(id)
-                           .arg(name, ip)
-                           .arg(sort)
-                           .arg(status)
-                           .arg(stamp)
-                           .toUtf8()));
+    QVERIFY(m_db->exec("INSERT INTO dp_power (id, name, ip, mouth, week, time, sort, status, excute_data_time) "
+                       "VALUES (?1, ?2, ?3, '', ',2', '8:5', ?4, ?5, ?6)",
+                       {id, name, ip, sort, status, stamp}));
 }
 
 void TstPowerDlg::opensWithTheTasksAndDevices()

@@ -82,18 +82,14 @@ void TstPowerPlanWorker::cleanup()
 void TstPowerPlanWorker::addTask(int id, const QString &week, const QString &time, int status, const QString &ip,
                                  int mode, const QString &months)
 {
-    const QString sql = QStringLiteral("INSERT INTO dp_power (id, name, ip, mouth, week, time, mode, status) "
-                                       "VALUES (%1, 'task', '%2', '%3', '%4', '%5', %6, %7)")
-                            .arg(id)
-                            .arg(ip, months, week, time)
-                            .arg(mode)
-                            .arg(status);
-    QVERIFY(m_db->exec(sql.toUtf8()));
+    QVERIFY(m_db->exec("INSERT INTO dp_power (id, name, ip, mouth, week, time, mode, status) "
+                       "VALUES (?1, 'task', ?2, ?3, ?4, ?5, ?6, ?7)",
+                       {id, ip, months, week, time, mode, status}));
 }
 
 QString TstPowerPlanWorker::stampOf(int id)
 {
-    return m_db->value(QStringLiteral("SELECT excute_data_time FROM dp_power WHERE id = %1").arg(id).toUtf8());
+    return m_db->value("SELECT excute_data_time FROM dp_power WHERE id = ?1", {id});
 }
 
 QList<int> TstPowerPlanWorker::resetCounts()

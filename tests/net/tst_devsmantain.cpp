@@ -132,32 +132,21 @@ void TstDevsMantain::cleanup()
 
 bool TstDevsMantain::addOutput(int id, const QString &ip)
 {
-    return m_db->exec(QStringLiteral("INSERT INTO dp_output_id (id, ip, name) VALUES (%1, '%2', 'out %1')")
-                          .arg(id)
-                          .arg(ip)
-                          .toUtf8());
+    return m_db->exec("INSERT INTO dp_output_id (id, ip, name) VALUES (?1, ?2, ?3)",
+                      {id, ip, QStringLiteral("out %1").arg(id)});
 }
 
 bool TstDevsMantain::addSource(const QString &id, int type, const QString &ip, int w, int h, int subW, int subH,
                                int fps)
 {
-    return m_db->exec(QStringLiteral("INSERT INTO dp_source (id, dev_id, name, type, ip, width, height, sub_width, "
-                                     "sub_height, fps, sort) VALUES ('%1', 1, 'src %1', %2, '%3', %4, %5, %6, %7, %8, 1)")
-                          .arg(id)
-                          .arg(type)
-                          .arg(ip)
-                          .arg(w)
-                          .arg(h)
-                          .arg(subW)
-                          .arg(subH)
-                          .arg(fps)
-                          .toUtf8());
+    return m_db->exec("INSERT INTO dp_source (id, dev_id, name, type, ip, width, height, sub_width, sub_height, fps, "
+                      "sort) VALUES (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 1)",
+                      {id, QStringLiteral("src %1").arg(id), type, ip, w, h, subW, subH, fps});
 }
 
 QStringList TstDevsMantain::sourceSizes(const QString &id)
 {
-    const auto rows = m_db->rows(
-        QStringLiteral("SELECT width, height, sub_width, sub_height, fps FROM dp_source WHERE id = '%1'").arg(id).toUtf8());
+    const auto rows = m_db->rows("SELECT width, height, sub_width, sub_height, fps FROM dp_source WHERE id = ?1", {id});
     return rows.isEmpty() ? QStringList() : rows.first();
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "tests/support/testworkdir.h"
 
@@ -34,12 +35,22 @@ public:
 
     // Runs SQL text on the file; false (with a warning) when it fails.
     bool exec(const QByteArray &sql, Db db = Db::Main);
+    // Runs one statement with its values bound (?1, ?2... or ? in order):
+    // texts (QString, QByteArray) as text, integers and bools as 64-bit
+    // integers, doubles as reals, an invalid QVariant() as NULL.
+    bool exec(const QByteArray &sql, const QVariantList &params, Db db = Db::Main);
+    // One prepared statement stepped once per parameter list, all in one
+    // transaction that rolls back when any step fails.
+    bool execEach(const QByteArray &sql, const QList<QVariantList> &rowsOfParams, Db db = Db::Main);
     // Every row of a query, each column as text ("NULL" for NULL).
     QList<QStringList> rows(const QByteArray &sql, Db db = Db::Main);
+    QList<QStringList> rows(const QByteArray &sql, const QVariantList &params, Db db = Db::Main);
     // The first column of every row.
     QStringList column(const QByteArray &sql, Db db = Db::Main);
+    QStringList column(const QByteArray &sql, const QVariantList &params, Db db = Db::Main);
     // The first column of the first row ("" when there is none).
     QString value(const QByteArray &sql, Db db = Db::Main);
+    QString value(const QByteArray &sql, const QVariantList &params, Db db = Db::Main);
     // "name type notnull dflt pk" per column, in table order.
     QStringList tableInfo(const QString &table, Db db = Db::Main);
     // The sorted names of the tables.
