@@ -7,6 +7,7 @@
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -110,12 +111,7 @@ int IrTable::updateData(int id, int carrierFrequency, const char *data)
 int IrTable::deleteOne(int id)
 {
     static const char *const kOp = "SQLiteDB::IrTable::deleteOne";
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "delete  from `dp_ir` where `id` = ?1", DB_SITE(kOp), id) != SQLITE_OK)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, "delete  from `dp_ir` where `id` = ?1", DB_SITE(kOp), id);
 }
 
 } // namespace SQLiteDB

@@ -10,6 +10,7 @@
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -79,17 +80,6 @@ int readOne(const char *op, const char *sql, MatrixOutputInfo *info, const char 
         return kNotFound;
     readOutput(RowReader(st), *info);
     return kOk;
-}
-
-template <typename... Values>
-int updateOutput(const char *op, int failure, const char *sql, const Values &...values)
-{
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), sql, DB_SITE(op), values...) != SQLITE_OK)
-        return tx.rollback(failure);
-    return tx.commit(kOk);
 }
 
 bool invalidText(const char *op, const char *text)
@@ -164,9 +154,9 @@ int MatrixOutputTable::updateAudioMode(int matrixId, const char *ip, int audioMo
     static const char *const kOp = "SQLiteDB::MatrixOutputTable::updateAudioMode";
     if (invalidText(kOp, ip))
         return kInvalidParam;
-    return updateOutput(kOp, kUpdateFailed,
-                        "update `dp_matrix_outputs` set `audio_mode` = ?3 where `wall_id` = ?1 and `ip` = ?2",
-                        matrixId, ip, audioMode);
+    return runWrite(kUpdateFailed,
+                    "update `dp_matrix_outputs` set `audio_mode` = ?3 where `wall_id` = ?1 and `ip` = ?2", DB_SITE(kOp),
+                    matrixId, ip, audioMode);
 }
 
 int MatrixOutputTable::updateKvmMode(int matrixId, const char *ip, int kvmMode)
@@ -174,9 +164,8 @@ int MatrixOutputTable::updateKvmMode(int matrixId, const char *ip, int kvmMode)
     static const char *const kOp = "SQLiteDB::MatrixOutputTable::updateKvmMode";
     if (invalidText(kOp, ip))
         return kInvalidParam;
-    return updateOutput(kOp, kUpdateFailed,
-                        "update `dp_matrix_outputs` set `kvm_mode` = ?3 where `wall_id` = ?1 and `ip` = ?2", matrixId,
-                        ip, kvmMode);
+    return runWrite(kUpdateFailed, "update `dp_matrix_outputs` set `kvm_mode` = ?3 where `wall_id` = ?1 and `ip` = ?2",
+                    DB_SITE(kOp), matrixId, ip, kvmMode);
 }
 
 int MatrixOutputTable::updatePic(int matrixId, const char *ip, const char *picPath, const char *clientPicPath)
@@ -184,10 +173,10 @@ int MatrixOutputTable::updatePic(int matrixId, const char *ip, const char *picPa
     static const char *const kOp = "SQLiteDB::MatrixOutputTable::updatePic";
     if (invalidText(kOp, ip) || invalidText(kOp, picPath) || invalidText(kOp, clientPicPath))
         return kInvalidParam;
-    return updateOutput(kOp, kUpdateFailed,
-                        "update `dp_matrix_outputs` set `pic_path` = ?3, `client_pic_path` = ?4 where "
-                        "`wall_id` = ?1 and `ip` = ?2",
-                        matrixId, ip, picPath, clientPicPath);
+    return runWrite(kUpdateFailed,
+                    "update `dp_matrix_outputs` set `pic_path` = ?3, `client_pic_path` = ?4 where "
+                    "`wall_id` = ?1 and `ip` = ?2",
+                    DB_SITE(kOp), matrixId, ip, picPath, clientPicPath);
 }
 
 int MatrixOutputTable::deletePic(int matrixId, const char *ip)
@@ -195,10 +184,10 @@ int MatrixOutputTable::deletePic(int matrixId, const char *ip)
     static const char *const kOp = "SQLiteDB::MatrixOutputTable::deletePic";
     if (invalidText(kOp, ip))
         return kInvalidParam;
-    return updateOutput(kOp, kUpdateFailed,
-                        "update `dp_matrix_outputs` set `pic_path` = '', `client_pic_path` = '' where "
-                        "`wall_id` = ?1 and `ip` = ?2",
-                        matrixId, ip);
+    return runWrite(kUpdateFailed,
+                    "update `dp_matrix_outputs` set `pic_path` = '', `client_pic_path` = '' where "
+                    "`wall_id` = ?1 and `ip` = ?2",
+                    DB_SITE(kOp), matrixId, ip);
 }
 
 int MatrixOutputTable::updateGrid(const char *ip, int gridStandard, int gridMode, int gridRow, int gridCol,
@@ -207,10 +196,10 @@ int MatrixOutputTable::updateGrid(const char *ip, int gridStandard, int gridMode
     static const char *const kOp = "SQLiteDB::MatrixOutputTable::updateGrid";
     if (invalidText(kOp, ip))
         return kInvalidParam;
-    return updateOutput(kOp, kWriteFailed,
-                        " update `dp_matrix_outputs` set `grid_standard` = ?2, `grid_col` = ?5, `grid_row` = ?4, "
-                        "`grid_mode` = ?3, `grid_tw` = ?6, `grid_th` = ?7 where `ip` = ?1 ",
-                        ip, gridStandard, gridMode, gridRow, gridCol, gridTw, gridTh);
+    return runWrite(kWriteFailed,
+                    " update `dp_matrix_outputs` set `grid_standard` = ?2, `grid_col` = ?5, `grid_row` = ?4, "
+                    "`grid_mode` = ?3, `grid_tw` = ?6, `grid_th` = ?7 where `ip` = ?1 ",
+                    DB_SITE(kOp), ip, gridStandard, gridMode, gridRow, gridCol, gridTw, gridTh);
 }
 
 int MatrixOutputTable::deleteNode(const char *ip)

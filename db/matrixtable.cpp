@@ -10,6 +10,7 @@
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -62,12 +63,7 @@ int readMatrices(SqlStatement &st, QVector<MatrixInfo> &list)
 template <typename... Values>
 int updateMatrix(const char *op, const char *sql, const Values &...values)
 {
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), sql, DB_SITE(op), values...) != SQLITE_OK)
-        return tx.rollback(kWriteFailed);
-    return tx.commit(kOk);
+    return runWrite(kWriteFailed, sql, DB_SITE(op), values...);
 }
 
 } // namespace

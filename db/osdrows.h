@@ -8,6 +8,7 @@
 #include "db/osdmarkinfo.h"
 #include "db/parambinder.h"
 #include "db/rowreader.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 // The reads and writes that the wall and matrix overlay tables share. The
@@ -65,12 +66,7 @@ int replace(const char *op, const char *deleteSql, const char *insertSql, const 
 template <typename... Values>
 int remove(const char *op, const char *sql, const Values &...values)
 {
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), sql, DbSite{op, __LINE__}, values...) != 0)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, sql, DbSite{op, __LINE__}, values...);
 }
 
 } // namespace SQLiteDB::OsdRows

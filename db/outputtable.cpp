@@ -8,6 +8,7 @@
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -133,12 +134,7 @@ int OutputTable::deleteNode(const char *ip)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "delete from `dp_output_id` where `ip` = ?1 ", DB_SITE(kOp), ip) != SQLITE_OK)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, "delete from `dp_output_id` where `ip` = ?1 ", DB_SITE(kOp), ip);
 }
 
 int OutputTable::updateNodeNameByIP(const char *ip, const char *name)
@@ -148,13 +144,7 @@ int OutputTable::updateNodeNameByIP(const char *ip, const char *name)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "UPDATE `dp_output_id` SET `name` = ?2 WHERE `ip` = ?1 ", DB_SITE(kOp), ip, name)
-        != SQLITE_OK)
-        return tx.rollback(kUpdateFailed);
-    return tx.commit(kOk);
+    return runWrite(kUpdateFailed, "UPDATE `dp_output_id` SET `name` = ?2 WHERE `ip` = ?1 ", DB_SITE(kOp), ip, name);
 }
 
 } // namespace SQLiteDB

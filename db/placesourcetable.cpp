@@ -4,6 +4,7 @@
 
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -45,14 +46,8 @@ int PlaceSourceTable::deletePlaceSource(int placeId, const char *sourceId)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "DELETE  FROM `dp_place_source` WHERE `place_id` = ?1 AND `source_id` = ?2 ",
-                          DB_SITE(kOp), placeId, sourceId)
-        != SQLITE_OK)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, "DELETE  FROM `dp_place_source` WHERE `place_id` = ?1 AND `source_id` = ?2 ",
+                    DB_SITE(kOp), placeId, sourceId);
 }
 
 int PlaceSourceTable::deletePlaceSources(int placeId, const QStringList &sourceIds)

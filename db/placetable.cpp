@@ -8,6 +8,7 @@
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 #include "db/usertable.h"
 
@@ -128,13 +129,7 @@ int PlaceTable::updatePlaceName(int id, const char *name)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "update `dp_place` set `name` = ?1 where `id` = ?2 ", DB_SITE(kOp), name, id)
-        != SQLITE_OK)
-        return tx.rollback(kUpdateFailed);
-    return tx.commit(kOk);
+    return runWrite(kUpdateFailed, "update `dp_place` set `name` = ?1 where `id` = ?2 ", DB_SITE(kOp), name, id);
 }
 
 int PlaceTable::deleteOne(int id)

@@ -5,6 +5,7 @@
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -92,17 +93,11 @@ int PowerTable::updateOne(const PowerInfo *info)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(),
-                          "update `dp_power` set `name` = ?1, `mode` = ?2, `sort` = ?3, `status` = ?4, `action` = ?5, "
-                          "\t`ip` = ?6, `mouth` = ?7, `week` = ?8, `time` = ?9 where `id` = ?10",
-                          DB_SITE(kOp), info->name, info->mode, info->sort, info->status, info->action, info->ip,
-                          info->mouth, info->week, info->time, info->id)
-        != SQLITE_OK)
-        return tx.rollback(kUpdateFailed);
-    return tx.commit(kOk);
+    return runWrite(kUpdateFailed,
+                    "update `dp_power` set `name` = ?1, `mode` = ?2, `sort` = ?3, `status` = ?4, `action` = ?5, "
+                    "\t`ip` = ?6, `mouth` = ?7, `week` = ?8, `time` = ?9 where `id` = ?10",
+                    DB_SITE(kOp), info->name, info->mode, info->sort, info->status, info->action, info->ip, info->mouth,
+                    info->week, info->time, info->id);
 }
 
 int PowerTable::updateExcuteTime(int id, const char *time)
@@ -112,14 +107,8 @@ int PowerTable::updateExcuteTime(int id, const char *time)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "update `dp_power` set `excute_data_time` = ?1 where `id` = ?2 ", DB_SITE(kOp),
-                          time, id)
-        != SQLITE_OK)
-        return tx.rollback(kUpdateFailed);
-    return tx.commit(kOk);
+    return runWrite(kUpdateFailed, "update `dp_power` set `excute_data_time` = ?1 where `id` = ?2 ", DB_SITE(kOp), time,
+                    id);
 }
 
 int PowerTable::getMaxId()
@@ -137,12 +126,7 @@ int PowerTable::getMaxId()
 int PowerTable::deleteOne(int id)
 {
     static const char *const kOp = "SQLiteDB::PowerTable::deleteOne";
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "delete  from `dp_power` where `id` = ?1", DB_SITE(kOp), id) != SQLITE_OK)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, "delete  from `dp_power` where `id` = ?1", DB_SITE(kOp), id);
 }
 
 } // namespace SQLiteDB

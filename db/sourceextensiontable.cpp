@@ -5,6 +5,7 @@
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -87,14 +88,8 @@ int SourceExtensionTable::updateSourceExtensionRelModeInfo(const char *id, int m
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "UPDATE `dp_source_extension` SET `rel_mode` = ?1 WHERE `id` = ?2 ", DB_SITE(kOp),
-                          mode, id)
-        != SQLITE_OK)
-        return tx.rollback(kUpdateFailed);
-    return tx.commit(kOk);
+    return runWrite(kUpdateFailed, "UPDATE `dp_source_extension` SET `rel_mode` = ?1 WHERE `id` = ?2 ", DB_SITE(kOp),
+                    mode, id);
 }
 
 int SourceExtensionTable::getOne(const char *id, SourceExtensionInfo *info)

@@ -5,6 +5,7 @@
 #include "app/timehelpers.h"
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/runwrite.h"
 #include "db/sourcetable.h"
 #include "db/sqlstatement.h"
 #include "db/userlinktable.h"
@@ -109,17 +110,11 @@ int SourceGroupTable::update(const SourceGroupInfo *info)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(),
-                          "update `dp_sourcegroup` SET  `name` = ?1, `parent_id` = ?2, `sort` = ?3, `update_time` = "
-                          "?4 where `id` = ?5",
-                          DB_SITE(kOp), info->name, unsigned(info->parent_id), int(info->sort),
-                          unsigned(getCurrentSecs()), unsigned(info->id))
-        != SQLITE_OK)
-        return tx.rollback(kUpdateFailed);
-    return tx.commit(kOk);
+    return runWrite(kUpdateFailed,
+                    "update `dp_sourcegroup` SET  `name` = ?1, `parent_id` = ?2, `sort` = ?3, `update_time` = "
+                    "?4 where `id` = ?5",
+                    DB_SITE(kOp), info->name, unsigned(info->parent_id), int(info->sort), unsigned(getCurrentSecs()),
+                    unsigned(info->id));
 }
 
 int SourceGroupTable::del(int groupId)

@@ -7,6 +7,7 @@
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -116,12 +117,7 @@ int SysConfigTable::deleteData(const char *name)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "delete  from `dp_sys_config` where `name` = ?1", DB_SITE(kOp), name) != SQLITE_OK)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, "delete  from `dp_sys_config` where `name` = ?1", DB_SITE(kOp), name);
 }
 
 int SysConfigTable::deleteData(const char *name, const char *key)
@@ -131,14 +127,8 @@ int SysConfigTable::deleteData(const char *name, const char *key)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "delete  from `dp_sys_config` where `name` = ?1 and `key` = ?2", DB_SITE(kOp),
-                          name, key)
-        != SQLITE_OK)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, "delete  from `dp_sys_config` where `name` = ?1 and `key` = ?2", DB_SITE(kOp), name,
+                    key);
 }
 
 bool SysConfigTable::checkDataExist(sqlite3 *db, const char *name, const char *key)

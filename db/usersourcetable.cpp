@@ -4,6 +4,7 @@
 
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -50,14 +51,8 @@ int UserSourceTable::deleteUserSource(int userId, const char *sourceId)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "DELETE  FROM `dp_user_source` WHERE `user_id` = ?1 AND `source_id` = ?2 ",
-                          DB_SITE(kOp), userId, sourceId)
-        != SQLITE_OK)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, "DELETE  FROM `dp_user_source` WHERE `user_id` = ?1 AND `source_id` = ?2 ",
+                    DB_SITE(kOp), userId, sourceId);
 }
 
 int UserSourceTable::deleteUserSources(int userId, const QStringList &sourceIds)

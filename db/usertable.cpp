@@ -8,6 +8,7 @@
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -245,13 +246,7 @@ int UserTable::modifyOne(const char *name, const char *pwd)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "UPDATE `dp_user`  SET `pwd` =?1\tWHERE `name` = ?2 ", DB_SITE(kOp), pwd, name)
-        != SQLITE_OK)
-        return tx.rollback(kWriteFailed);
-    return tx.commit(kOk);
+    return runWrite(kWriteFailed, "UPDATE `dp_user`  SET `pwd` =?1\tWHERE `name` = ?2 ", DB_SITE(kOp), pwd, name);
 }
 
 int UserTable::deleteOne(const char *name)

@@ -2,12 +2,11 @@
 
 #include <cstring>
 
-#include <sqlite3.h>
-
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -21,12 +20,7 @@ int deleteNodes(const char *op, const char *sql, const char *ip, const Values &.
         DB_ERROR(op, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), sql, DB_SITE(op), ip, values...) != SQLITE_OK)
-        return tx.rollback(kDeleteFailed);
-    return tx.commit(kOk);
+    return runWrite(kDeleteFailed, sql, DB_SITE(op), ip, values...);
 }
 
 } // namespace
@@ -64,14 +58,8 @@ int WallAudioNodeTable::insertOne(const WallAudioNodeInfo *info)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), "insert into `dp_wall_audio_node` (`ip`,`wall_id`) values(?1, ?2)", DB_SITE(kOp),
-                          info->ip, info->wall_id)
-        != SQLITE_OK)
-        return tx.rollback(kWriteFailed);
-    return tx.commit(kOk);
+    return runWrite(kWriteFailed, "insert into `dp_wall_audio_node` (`ip`,`wall_id`) values(?1, ?2)", DB_SITE(kOp),
+                    info->ip, info->wall_id);
 }
 
 int WallAudioNodeTable::deleteOne(int wallId, const char *ip)

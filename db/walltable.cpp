@@ -11,6 +11,7 @@
 #include "db/parambinder.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
+#include "db/runwrite.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
@@ -99,12 +100,7 @@ int readWalls(SqlStatement &st, QVector<WallInfo> &list)
 template <typename... Values>
 int updateWall(const char *op, const char *sql, const Values &...values)
 {
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    if (SqlStatement::run(tx.db(), sql, DB_SITE(op), values...) != SQLITE_OK)
-        return tx.rollback(kWriteFailed);
-    return tx.commit(kOk);
+    return runWrite(kWriteFailed, sql, DB_SITE(op), values...);
 }
 
 int insertCells(sqlite3 *db, const WallInfo &info, const char *op)
