@@ -5,16 +5,22 @@
 #include "db/parambinder.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
+#include "db/scenewindowinfo.h"
 
 namespace SQLiteDB {
 
-bool isValidRecord(const WindowInfo &info)
+namespace {
+
+// The columns live windows and the windows saved with a scene share.
+template <typename Info>
+bool validCommon(const Info &info)
 {
     return fieldFits(info.ip) && fieldFits(info.source_id) && fieldFits(info.media_url)
            && fieldFits(info.sub_media_url) && fieldFits(info.server_ip) && fieldFits(info.m_multicast_ip);
 }
 
-void readRecord(const RowReader &row, WindowInfo &info)
+template <typename Info>
+void readCommon(const RowReader &row, Info &info)
 {
     std::memset(&info, 0, sizeof info);
     info.id = row.integer("id");
@@ -39,7 +45,8 @@ void readRecord(const RowReader &row, WindowInfo &info)
     row.text("m_multicast_ip", info.m_multicast_ip);
 }
 
-void bindRecord(ParamBinder &params, const WindowInfo &info)
+template <typename Info>
+void bindCommon(ParamBinder &params, const Info &info)
 {
     params.set(":id", info.id)
         .set(":wall_id", info.wall_id)
@@ -60,6 +67,40 @@ void bindRecord(ParamBinder &params, const WindowInfo &info)
         .set(":protocol", info.protocol)
         .set(":b_server", info.b_server)
         .set(":server_ip", info.server_ip);
+}
+
+} // namespace
+
+bool isValidRecord(const WindowInfo &info)
+{
+    return validCommon(info);
+}
+
+void readRecord(const RowReader &row, WindowInfo &info)
+{
+    readCommon(row, info);
+}
+
+void bindRecord(ParamBinder &params, const WindowInfo &info)
+{
+    bindCommon(params, info);
+}
+
+bool isValidRecord(const SceneWindowInfo &info)
+{
+    return validCommon(info);
+}
+
+void readRecord(const RowReader &row, SceneWindowInfo &info)
+{
+    readCommon(row, info);
+    info.scene_id = row.integer("scene_id");
+}
+
+void bindRecord(ParamBinder &params, const SceneWindowInfo &info)
+{
+    bindCommon(params, info);
+    params.set(":scene_id", info.scene_id);
 }
 
 } // namespace SQLiteDB
