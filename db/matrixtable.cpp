@@ -4,10 +4,9 @@
 
 #include <sqlite3.h>
 
-#include <QByteArray>
-
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/ownerrows.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
 #include "db/runwrite.h"
@@ -135,14 +134,7 @@ int MatrixTable::insertOne(const MatrixInfo *info)
                              DB_SITE(kOp), info->id, info->name, info->sort, info->place_id, info->row, info->col,
                              info->audio_mode, info->protocol)
                != SQLITE_OK
-        // The administrator is linked unless linked already; other users'
-        // links stay.
-        || SqlStatement::run(db,
-                             "INSERT INTO  `dp_user_matrix` ( `user_id` ,`wall_id`) SELECT u.`id`, ?1 FROM `dp_user` "
-                             "u WHERE u.`name` = 'admin' AND NOT EXISTS (SELECT 1 FROM `dp_user_matrix` l WHERE "
-                             "l.`user_id` = u.`id` AND l.`wall_id` = ?1) ORDER BY u.`id` LIMIT 1",
-                             DB_SITE(kOp), info->id)
-               != SQLITE_OK)
+        || OwnerRows::linkAdministrator(db, "dp_user_matrix", info->id, kOp) != SQLITE_OK)
         return tx.rollback(kWriteFailed);
     return tx.commit(kOk);
 }
@@ -174,52 +166,23 @@ int MatrixTable::updatePlace(int matrixId, int placeId)
 
 int MatrixTable::updateProtocol(int matrixId, int protocol)
 {
-    static const char *const kOp = "SQLiteDB::MatrixTable::updateProtocol";
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    SqlStatement::run(tx.db(), "UPDATE `dp_matrix` set `protocol` = ?2 WHERE `id` = ?1", DB_SITE(kOp), matrixId,
-                      protocol);
-    for (const char *table : kProtocolTables) {
-        const QByteArray sql = QByteArray("UPDATE `") + table + "` set `protocol` = ?2 WHERE `wall_id` = ?1";
-        SqlStatement::run(tx.db(), sql.constData(), DB_SITE(kOp), matrixId, protocol);
-    }
-    return tx.commit(kOk);
+    return OwnerRows::setProtocol("dp_matrix", kProtocolTables, matrixId, protocol,
+                                  "SQLiteDB::MatrixTable::updateProtocol");
 }
 
 int MatrixTable::deleteOne(int matrixId)
 {
-    static const char *const kOp = "SQLiteDB::MatrixTable::deleteOne";
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    // Outcomes ignored: a table an older file lacks must not keep the matrix.
-    for (const char *table : kMatrixChildTables) {
-        const QByteArray sql = QByteArray("delete  from `") + table + "` where `wall_id` = ?1";
-        SqlStatement::run(tx.db(), sql.constData(), DB_SITE(kOp), matrixId);
-    }
-    SqlStatement::run(tx.db(), "delete  from `dp_matrix` where `id` = ?1", DB_SITE(kOp), matrixId);
-    return tx.commit(kOk);
+    return OwnerRows::deleteWithChildren("dp_matrix", kMatrixChildTables, matrixId, "SQLiteDB::MatrixTable::deleteOne");
 }
 
 int MatrixTable::checkPlaceBind(int placeId)
 {
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    SqlStatement st(tx.db(), "SELECT 1 FROM `dp_matrix` WHERE `place_id` = ?1 limit 1",
-                    DB_SITE("SQLiteDB::MatrixTable::checkPlaceBind"));
-    st.bind(1, placeId);
-    return st.next() ? kOk : kNotFound;
+    return OwnerRows::checkPlaceBind("dp_matrix", placeId, "SQLiteDB::MatrixTable::checkPlaceBind");
 }
 
 bool MatrixTable::checkExist(sqlite3 *db, int matrixId)
 {
-    if (!db)
-        return false;
-    SqlStatement st(db, "SELECT 1 FROM `dp_matrix` WHERE id = ?1 ", DB_SITE("SQLiteDB::MatrixTable::checkExist"));
-    st.bind(1, matrixId);
-    return st.next();
+    return OwnerRows::exists(db, "dp_matrix", matrixId, "SQLiteDB::MatrixTable::checkExist");
 }
 
 } // namespace SQLiteDB

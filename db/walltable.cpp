@@ -8,6 +8,7 @@
 #include "app/timehelpers.h"
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/ownerrows.h"
 #include "db/parambinder.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
@@ -260,32 +261,14 @@ int WallTable::insertOne(const WallInfo *info)
             || SqlStatement::run(db, insert.constData(), DB_SITE(kOp), id) != SQLITE_OK)
             return tx.rollback(kWriteFailed);
     }
-    // Links the administrator unless linked already; the links of other users
-    // stay as they were.
-    if (SqlStatement::run(db,
-                          "INSERT INTO  `dp_user_wall` ( `user_id` ,`wall_id`) SELECT u.`id`, ?1 FROM `dp_user` u "
-                          "WHERE u.`name` = 'admin' AND NOT EXISTS (SELECT 1 FROM `dp_user_wall` l WHERE "
-                          "l.`user_id` = u.`id` AND l.`wall_id` = ?1) ORDER BY u.`id` LIMIT 1",
-                          DB_SITE(kOp), id)
-        != SQLITE_OK)
+    if (OwnerRows::linkAdministrator(db, "dp_user_wall", id, kOp) != SQLITE_OK)
         return tx.rollback(kWriteFailed);
     return tx.commit(kOk);
 }
 
 int WallTable::deleteOne(int wallId)
 {
-    static const char *const kOp = "SQLiteDB::WallTable::deleteOne";
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    // Each delete's outcome is ignored: a table that an older file lacks must
-    // not keep the wall alive.
-    for (const char *table : kWallChildTables) {
-        const QByteArray sql = QByteArray("delete  from `") + table + "` where `wall_id` = ?1";
-        SqlStatement::run(tx.db(), sql.constData(), DB_SITE(kOp), wallId);
-    }
-    SqlStatement::run(tx.db(), "delete  from `dp_wall` where `id` = ?1", DB_SITE(kOp), wallId);
-    return tx.commit(kOk);
+    return OwnerRows::deleteWithChildren("dp_wall", kWallChildTables, wallId, "SQLiteDB::WallTable::deleteOne");
 }
 
 int WallTable::deletePic(int wallId)
@@ -378,37 +361,17 @@ int WallTable::updateLedSize(int wallId, int ledw, int ledh)
 
 int WallTable::updateProtocol(int wallId, int protocol)
 {
-    static const char *const kOp = "SQLiteDB::WallTable::updateProtocol";
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    SqlStatement::run(tx.db(), "UPDATE `dp_wall` set `protocol` = ?2 WHERE `id` = ?1", DB_SITE(kOp), wallId,
-                      protocol);
-    for (const char *table : kProtocolTables) {
-        const QByteArray sql = QByteArray("UPDATE `") + table + "` set `protocol` = ?2 WHERE `wall_id` = ?1";
-        SqlStatement::run(tx.db(), sql.constData(), DB_SITE(kOp), wallId, protocol);
-    }
-    return tx.commit(kOk);
+    return OwnerRows::setProtocol("dp_wall", kProtocolTables, wallId, protocol, "SQLiteDB::WallTable::updateProtocol");
 }
 
 int WallTable::checkPlaceBind(int placeId)
 {
-    static const char *const kOp = "SQLiteDB::WallTable::checkPlaceBind";
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    SqlStatement st(tx.db(), "SELECT 1 FROM `dp_wall` WHERE `place_id` = ?1 limit 1", DB_SITE(kOp));
-    st.bind(1, placeId);
-    return st.next() ? kOk : kNotFound;
+    return OwnerRows::checkPlaceBind("dp_wall", placeId, "SQLiteDB::WallTable::checkPlaceBind");
 }
 
 bool WallTable::checkExist(sqlite3 *db, int wallId)
 {
-    if (!db)
-        return false;
-    SqlStatement st(db, "SELECT 1 FROM `dp_wall` WHERE id = ?1 ", DB_SITE("SQLiteDB::WallTable::checkExist"));
-    st.bind(1, wallId);
-    return st.next();
+    return OwnerRows::exists(db, "dp_wall", wallId, "SQLiteDB::WallTable::checkExist");
 }
 
 } // namespace SQLiteDB

@@ -1,0 +1,71 @@
+#include "db/ownerrows.h"
+
+#include <sqlite3.h>
+
+#include <QByteArray>
+
+#include "db/dbresult.h"
+#include "db/dbtransaction.h"
+#include "db/sqlstatement.h"
+
+namespace SQLiteDB::OwnerRows {
+
+bool exists(sqlite3 *db, const char *owner, int id, const char *op)
+{
+    if (!db)
+        return false;
+    const QByteArray sql = QByteArray("SELECT 1 FROM `") + owner + "` WHERE id = ?1 ";
+    SqlStatement st(db, sql.constData(), DB_SITE(op));
+    st.bind(1, id);
+    return st.next();
+}
+
+int checkPlaceBind(const char *owner, int placeId, const char *op)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    const QByteArray sql = QByteArray("SELECT 1 FROM `") + owner + "` WHERE `place_id` = ?1 limit 1";
+    SqlStatement st(tx.db(), sql.constData(), DB_SITE(op));
+    st.bind(1, placeId);
+    return st.next() ? kOk : kNotFound;
+}
+
+int linkAdministrator(sqlite3 *db, const char *linkTable, int id, const char *op)
+{
+    const QByteArray sql = QByteArray("INSERT INTO  `") + linkTable
+                           + "` ( `user_id` ,`wall_id`) SELECT u.`id`, ?1 FROM `dp_user` u WHERE u.`name` = 'admin' "
+                             "AND NOT EXISTS (SELECT 1 FROM `"
+                           + linkTable + "` l WHERE l.`user_id` = u.`id` AND l.`wall_id` = ?1) ORDER BY u.`id` LIMIT 1";
+    return SqlStatement::run(db, sql.constData(), DB_SITE(op), id);
+}
+
+int setProtocol(const char *owner, TableList tables, int id, int protocol, const char *op)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    const QByteArray own = QByteArray("UPDATE `") + owner + "` set `protocol` = ?2 WHERE `id` = ?1";
+    SqlStatement::run(tx.db(), own.constData(), DB_SITE(op), id, protocol);
+    for (const char *table : tables) {
+        const QByteArray sql = QByteArray("UPDATE `") + table + "` set `protocol` = ?2 WHERE `wall_id` = ?1";
+        SqlStatement::run(tx.db(), sql.constData(), DB_SITE(op), id, protocol);
+    }
+    return tx.commit(kOk);
+}
+
+int deleteWithChildren(const char *owner, TableList tables, int id, const char *op)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    for (const char *table : tables) {
+        const QByteArray sql = QByteArray("delete  from `") + table + "` where `wall_id` = ?1";
+        SqlStatement::run(tx.db(), sql.constData(), DB_SITE(op), id);
+    }
+    const QByteArray own = QByteArray("delete  from `") + owner + "` where `id` = ?1";
+    SqlStatement::run(tx.db(), own.constData(), DB_SITE(op), id);
+    return tx.commit(kOk);
+}
+
+} // namespace SQLiteDB::OwnerRows
