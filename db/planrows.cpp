@@ -8,28 +8,16 @@
 
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/familyrows.h"
+#include "db/ownerrows.h"
 #include "db/recordfield.h"
 #include "db/rowreader.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB::PlanRows {
 
-namespace {
-
-QByteArray opName(const Tables &t, const char *operation)
-{
-    return QByteArray(t.className) + "::" + operation;
-}
-
-QByteArray sql(std::initializer_list<const char *> parts)
-{
-    QByteArray text;
-    for (const char *part : parts)
-        text += part;
-    return text;
-}
-
-} // namespace
+using FamilyRows::opName;
+using FamilyRows::sql;
 
 int insert(const Tables &t, const PlanInfo &plan)
 {
@@ -42,25 +30,14 @@ int insert(const Tables &t, const PlanInfo &plan)
     if (!tx.isOpen())
         return kNoDatabase;
     sqlite3 *db = tx.db();
-    {
-        const QByteArray text = sql({"SELECT 1 FROM `", t.owner, "` WHERE `id` = ?1"});
-        SqlStatement st(db, text.constData(), DB_SITE(op.constData()));
-        st.bind(1, plan.wall_id);
-        if (!st.next()) {
-            DB_ERROR(op.constData(), "cann't insert the plan , because the wall(%d) is not exist\n", plan.wall_id);
-            return tx.rollback(kWriteFailed);
-        }
+    if (!OwnerRows::exists(db, t.owner, plan.wall_id, op.constData())) {
+        DB_ERROR(op.constData(), "cann't insert the plan , because the wall(%d) is not exist\n", plan.wall_id);
+        return tx.rollback(kWriteFailed);
     }
-    {
-        const QByteArray text = sql({"SELECT 1 FROM `", t.plan,
-                                     "` WHERE `wall_id`= ?1 AND (`id` = ?2 OR `name` = ?3 ) limit 1"});
-        SqlStatement st(db, text.constData(), DB_SITE(op.constData()));
-        st.bindAll(plan.wall_id, plan.id, plan.name);
-        if (st.next() || !st.isValid()) {
-            DB_ERROR(op.constData(), "cann't insert the plan , because the plan id(%d) or name(%s) is  exist\n",
-                     plan.id, plan.name);
-            return tx.rollback(kWriteFailed);
-        }
+    if (FamilyRows::idOrNameTaken(db, t.plan, plan.wall_id, plan.id, plan.name, op.constData())) {
+        DB_ERROR(op.constData(), "cann't insert the plan , because the plan id(%d) or name(%s) is  exist\n", plan.id,
+                 plan.name);
+        return tx.rollback(kWriteFailed);
     }
     const QByteArray insertPlan = sql({"insert into `", t.plan,
                                        "` (`id`, `name`, `user_id`, `wall_id`) VALUES( ?1, ?2, 0, ?3)"});

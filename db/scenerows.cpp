@@ -9,6 +9,8 @@
 #include "db/audiostateinfo.h"
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/familyrows.h"
+#include "db/ownerrows.h"
 #include "db/parambinder.h"
 #include "db/rowreader.h"
 #include "db/sqlstatement.h"
@@ -20,28 +22,10 @@ namespace {
 const char *const kAudioColumns = "`ip`, `win_id`, `volume`, `mute`, `delay`, `status`, `source_id`, `source_url`, "
                                   "`protocol`, `b_server`, `server_ip`";
 
-QByteArray opName(const Tables &t, const char *operation)
-{
-    return QByteArray(t.className) + "::" + operation;
-}
-
-QByteArray sql(std::initializer_list<const char *> parts)
-{
-    QByteArray text;
-    for (const char *part : parts)
-        text += part;
-    return text;
-}
-
-bool ownerExists(sqlite3 *db, const Tables &t, int wallId, const char *op)
-{
-    const QByteArray text = sql({"SELECT 1 FROM `", t.owner, "` WHERE `id` = ?1"});
-    SqlStatement st(db, text.constData(), DB_SITE(op));
-    st.bind(1, wallId);
-    return st.next();
-}
-
 } // namespace
+
+using FamilyRows::opName;
+using FamilyRows::sql;
 
 int create(const Tables &t, int wallId, int sceneId, const char *name, bool withAudio)
 {
@@ -54,20 +38,14 @@ int create(const Tables &t, int wallId, int sceneId, const char *name, bool with
     if (!tx.isOpen())
         return kNoDatabase;
     sqlite3 *db = tx.db();
-    if (!ownerExists(db, t, wallId, op.constData())) {
+    if (!OwnerRows::exists(db, t.owner, wallId, op.constData())) {
         DB_ERROR(op.constData(), "cann't insert the scene , because the wall(%d) is not exist\n", wallId);
         return tx.rollback(kWriteFailed);
     }
-    {
-        const QByteArray text = sql({"SELECT 1 FROM `", t.scene,
-                                     "` WHERE `wall_id`= ?1 AND (`id` = ?2 OR `name` = ?3 ) limit 1"});
-        SqlStatement st(db, text.constData(), DB_SITE(op.constData()));
-        st.bindAll(wallId, sceneId, name);
-        if (st.next() || !st.isValid()) {
-            DB_ERROR(op.constData(),
-                     "cann't insert the scene , because the scene id(%d) or name(%s) is\texist\n", sceneId, name);
-            return tx.rollback(kWriteFailed);
-        }
+    if (FamilyRows::idOrNameTaken(db, t.scene, wallId, sceneId, name, op.constData())) {
+        DB_ERROR(op.constData(), "cann't insert the scene , because the scene id(%d) or name(%s) is\texist\n", sceneId,
+                 name);
+        return tx.rollback(kWriteFailed);
     }
     int sort = 0;
     {
@@ -180,7 +158,7 @@ int sync(const Tables &t, int wallId, int sceneId, const char *name)
     if (!tx.isOpen())
         return kNoDatabase;
     sqlite3 *db = tx.db();
-    if (!ownerExists(db, t, wallId, op.constData())) {
+    if (!OwnerRows::exists(db, t.owner, wallId, op.constData())) {
         DB_ERROR(op.constData(), "cann't insert the scene , because the wall(%d) is not exist\n", wallId);
         return tx.rollback(kWriteFailed);
     }
