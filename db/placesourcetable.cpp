@@ -4,10 +4,16 @@
 
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
-#include "db/runwrite.h"
+#include "db/sourcelinktable.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
+
+namespace {
+
+constexpr SourceLinkTable kLinks("dp_place_source", "place_id");
+
+} // namespace
 
 int PlaceSourceTable::add(int placeId, const char *sourceId)
 {
@@ -46,29 +52,12 @@ int PlaceSourceTable::deletePlaceSource(int placeId, const char *sourceId)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    return runWrite(kDeleteFailed, "DELETE  FROM `dp_place_source` WHERE `place_id` = ?1 AND `source_id` = ?2 ",
-                    DB_SITE(kOp), placeId, sourceId);
+    return kLinks.del(placeId, sourceId, kOp);
 }
 
 int PlaceSourceTable::deletePlaceSources(int placeId, const QStringList &sourceIds)
 {
-    static const char *const kOp = "SQLiteDB::PlaceSourceTable::deletePlaceSources";
-    if (sourceIds.isEmpty())
-        return kNoDatabase;
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    SqlStatement st(tx.db(), "DELETE  FROM `dp_place_source` WHERE `place_id` = ?1 AND `source_id` = ?2 ",
-                    DB_SITE(kOp));
-    if (!st.isValid())
-        return tx.rollback(kDeleteFailed);
-    for (const QString &id : sourceIds) {
-        st.reset();
-        st.bindAll(placeId, id);
-        if (st.exec() != SQLITE_OK)
-            return tx.rollback(kDeleteFailed);
-    }
-    return tx.commit(kOk);
+    return kLinks.dels(placeId, sourceIds, "SQLiteDB::PlaceSourceTable::deletePlaceSources");
 }
 
 int PlaceSourceTable::get(int placeId, QStringList &sourceIds)
@@ -88,17 +77,10 @@ int PlaceSourceTable::get(int placeId, QStringList &sourceIds)
 
 int PlaceSourceTable::insertIfMissing(sqlite3 *db, int placeId, const char *sourceId, const char *op)
 {
-    {
-        SqlStatement test(db, "SELECT 1 FROM `dp_place_source` WHERE `place_id` = ?1 AND `source_id` = ?2 LIMIT 1",
-                          DB_SITE(op));
-        if (!test.isValid())
-            return test.prepareResult();
-        test.bindAll(placeId, sourceId);
-        if (test.next())
-            return SQLITE_OK;
-        if (test.lastResult() != SQLITE_OK)
-            return test.lastResult();
-    }
+    bool found = false;
+    const int tested = kLinks.find(db, placeId, sourceId, op, &found);
+    if (tested != SQLITE_OK || found)
+        return tested;
     return SqlStatement::run(db, "INSERT INTO  `dp_place_source` ( `place_id` ,`source_id` ) VALUES ( ?1, ?2 )",
                              DB_SITE(op), placeId, sourceId);
 }

@@ -4,10 +4,16 @@
 
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
-#include "db/runwrite.h"
+#include "db/sourcelinktable.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
+
+namespace {
+
+constexpr SourceLinkTable kLinks("dp_user_source", "user_id");
+
+} // namespace
 
 int UserSourceTable::addUserSource(int userId, const char *sourceId, const char *sourceName, int transType)
 {
@@ -51,29 +57,12 @@ int UserSourceTable::deleteUserSource(int userId, const char *sourceId)
         DB_ERROR(kOp, "param is invalid \n");
         return kInvalidParam;
     }
-    return runWrite(kDeleteFailed, "DELETE  FROM `dp_user_source` WHERE `user_id` = ?1 AND `source_id` = ?2 ",
-                    DB_SITE(kOp), userId, sourceId);
+    return kLinks.del(userId, sourceId, kOp);
 }
 
 int UserSourceTable::deleteUserSources(int userId, const QStringList &sourceIds)
 {
-    static const char *const kOp = "SQLiteDB::UserSourceTable::deleteUserSources";
-    if (sourceIds.isEmpty())
-        return kNoDatabase;
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    SqlStatement st(tx.db(), "DELETE  FROM `dp_user_source` WHERE `user_id` = ?1 AND `source_id` = ?2 ",
-                    DB_SITE(kOp));
-    if (!st.isValid())
-        return tx.rollback(kDeleteFailed);
-    for (const QString &id : sourceIds) {
-        st.reset();
-        st.bindAll(userId, id);
-        if (st.exec() != SQLITE_OK)
-            return tx.rollback(kDeleteFailed);
-    }
-    return tx.commit(kOk);
+    return kLinks.dels(userId, sourceIds, "SQLiteDB::UserSourceTable::deleteUserSources");
 }
 
 int UserSourceTable::insertIfMissing(sqlite3 *db, int userId, const char *sourceId, const char *sourceName,
@@ -81,17 +70,10 @@ int UserSourceTable::insertIfMissing(sqlite3 *db, int userId, const char *source
 {
     if (inserted)
         *inserted = false;
-    {
-        SqlStatement test(db, "SELECT 1 FROM `dp_user_source` WHERE `user_id` = ?1 AND `source_id` = ?2 LIMIT 1",
-                          DB_SITE(op));
-        if (!test.isValid())
-            return test.prepareResult();
-        test.bindAll(userId, sourceId);
-        if (test.next())
-            return SQLITE_OK;
-        if (test.lastResult() != SQLITE_OK)
-            return test.lastResult();
-    }
+    bool found = false;
+    const int tested = kLinks.find(db, userId, sourceId, op, &found);
+    if (tested != SQLITE_OK || found)
+        return tested;
     SqlStatement st(db,
                     "INSERT INTO `dp_user_source`(`user_id`, `source_id` ,`source_name` , `trans_type`) "
                     "VALUES( ?1 ,?2, ?3, ?4)",
