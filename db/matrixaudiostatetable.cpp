@@ -3,18 +3,12 @@
 #include "db/audiostaterows.h"
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/matrixaudiostatesql.h"
 #include "db/rowreader.h"
 #include "db/sourceuse.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
-
-namespace {
-
-const char *const kExists =
-    "SELECT 1 FROM `dp_matrix_audiostate` WHERE `wall_id` = :wall_id and `ip` = :ip limit 1";
-
-} // namespace
 
 int MatrixAudioStateTable::getOne(int matrixId, const char *ip, AudioStateInfo *info)
 {
@@ -43,23 +37,19 @@ int MatrixAudioStateTable::getOne(int matrixId, const char *ip, AudioStateInfo *
 
 int MatrixAudioStateTable::updateMute(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixAudioStateTable::updateMute", kExists,
-                                  "update `dp_matrix_audiostate` set `mute` = :mute where `wall_id` = :wall_id and "
-                                  "`ip` = :ip",
-                                  info);
+    return AudioStateRows::update("SQLiteDB::MatrixAudioStateTable::updateMute", MatrixAudioStateSql::kExists,
+                                  MatrixAudioStateSql::kUpdateMute, info);
 }
 
 int MatrixAudioStateTable::updateVolume(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixAudioStateTable::updateVolume", kExists,
-                                  "update `dp_matrix_audiostate` set `volume` = :volume where `wall_id` = :wall_id "
-                                  "and `ip` = :ip",
-                                  info);
+    return AudioStateRows::update("SQLiteDB::MatrixAudioStateTable::updateVolume", MatrixAudioStateSql::kExists,
+                                  MatrixAudioStateSql::kUpdateVolume, info);
 }
 
 int MatrixAudioStateTable::updateStatus(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixAudioStateTable::updateStatus", kExists,
+    return AudioStateRows::update("SQLiteDB::MatrixAudioStateTable::updateStatus", MatrixAudioStateSql::kExists,
                                   "update `dp_matrix_audiostate` set `win_id` = :win_id, `status` = :status, "
                                   "`source_id` = :source_id, `source_url` = :source_url, `protocol` = :protocol, "
                                   "`b_server` = :b_server, `server_ip` = :server_ip where `wall_id` = :wall_id and "
@@ -69,7 +59,7 @@ int MatrixAudioStateTable::updateStatus(const AudioStateInfo *info)
 
 int MatrixAudioStateTable::updateOne(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixAudioStateTable::updateOne", kExists,
+    return AudioStateRows::update("SQLiteDB::MatrixAudioStateTable::updateOne", MatrixAudioStateSql::kExists,
                                   "update `dp_matrix_audiostate` set `win_id` = :win_id, `volume` = :volume, "
                                   "`mute` = :mute, `delay` = :delay, `status` = :status, `source_id` = :source_id, "
                                   "`source_url` = :source_url, `protocol` = :protocol, `b_server` = :b_server, "

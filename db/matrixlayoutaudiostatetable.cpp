@@ -3,18 +3,12 @@
 #include "db/audiostaterows.h"
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
+#include "db/matrixaudiostatesql.h"
 #include "db/matrixaudiostatetable.h"
 #include "db/rowreader.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
-
-namespace {
-
-const char *const kExists =
-    "SELECT 1 FROM `dp_matrix_audiostate` WHERE `wall_id` = :wall_id and `ip` = :ip limit 1";
-
-} // namespace
 
 int MatrixLayoutAudioStateTable::getOne(int matrixId, const char *ip, AudioStateInfo *info)
 {
@@ -51,23 +45,19 @@ int MatrixLayoutAudioStateTable::getOne(int matrixId, const char *ip, AudioState
 
 int MatrixLayoutAudioStateTable::updateMute(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateMute", kExists,
-                                  "update `dp_matrix_audiostate` set `mute` = :mute where `wall_id` = :wall_id and "
-                                  "`ip` = :ip",
-                                  info);
+    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateMute", MatrixAudioStateSql::kExists,
+                                  MatrixAudioStateSql::kUpdateMute, info);
 }
 
 int MatrixLayoutAudioStateTable::updateVolume(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateVolume", kExists,
-                                  "update `dp_matrix_audiostate` set `volume` = :volume where `wall_id` = :wall_id "
-                                  "and `ip` = :ip",
-                                  info);
+    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateVolume", MatrixAudioStateSql::kExists,
+                                  MatrixAudioStateSql::kUpdateVolume, info);
 }
 
 int MatrixLayoutAudioStateTable::updateStatus(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateStatus", kExists,
+    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateStatus", MatrixAudioStateSql::kExists,
                                   "update `dp_matrix_audiostate` set `win_id` = :win_id, `status` = :status, "
                                   "`source_id` = :source_id, `source_url` = :source_url where `wall_id` = :wall_id "
                                   "and `ip` = :ip",
