@@ -141,6 +141,34 @@ void execIgnoringFailure(sqlite3 *db, const QByteArray &sql)
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+// Runs the statement `alter` builds for each valid spec whose column the
+// table has (`present`) or lacks (otherwise). 1 when at least one ran
+// (whether or not it succeeded); 0 otherwise, also without database.
+int alterColumns(const QList<TableFieldSpec> &fields, const char *op, bool present,
+                 QByteArray (*alter)(const TableFieldSpec &))
+{
+    if (fields.isEmpty())
+        return 0;
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return 0;
+    int altered = 0;
+    for (const TableFieldSpec &spec : fields) {
+        if (!validSpec(spec)) {
+            DB_ERROR(op, "param is invalid \n");
+            continue;
+        }
+        if (DbTable::columnExists(tx.db(), spec.table, spec.column) != present)
+            continue;
+        const QByteArray sql = alter(spec);
+        if (sqlite3_exec(tx.db(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            DB_ERROR(op, "SQLCmd:%s error\n", sql.constData());
+        altered = 1;
+    }
+    tx.commit();
+    return altered;
+}
+
 } // namespace
 
 bool DbTable::tableExists(sqlite3 *db, const char *table)
@@ -165,53 +193,17 @@ bool DbTable::columnExists(sqlite3 *db, const char *table, const char *column)
 
 int DbTable::AddFields(const QList<TableFieldSpec> &fields)
 {
-    static const char *const kOp = "SQLiteDB::DbTable::AddFields";
-    if (fields.isEmpty())
-        return 0;
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return 0;
-    int altered = 0;
-    for (const TableFieldSpec &spec : fields) {
-        if (!validSpec(spec)) {
-            DB_ERROR(kOp, "param is invalid \n");
-            continue;
-        }
-        if (columnExists(tx.db(), spec.table, spec.column))
-            continue;
-        const QByteArray sql = "ALTER TABLE " + quotedName(spec.table) + " ADD COLUMN " + quotedName(spec.column)
-                               + ' ' + columnType(spec.type) + " NOT NULL DEFAULT 0";
-        if (sqlite3_exec(tx.db(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            DB_ERROR(kOp, "SQLCmd:%s error\n", sql.constData());
-        altered = 1;
-    }
-    tx.commit();
-    return altered;
+    return alterColumns(fields, "SQLiteDB::DbTable::AddFields", false, [](const TableFieldSpec &spec) {
+        return "ALTER TABLE " + quotedName(spec.table) + " ADD COLUMN " + quotedName(spec.column) + ' '
+               + columnType(spec.type) + " NOT NULL DEFAULT 0";
+    });
 }
 
 int DbTable::DelFields(const QList<TableFieldSpec> &fields)
 {
-    static const char *const kOp = "SQLiteDB::DbTable::DelFields";
-    if (fields.isEmpty())
-        return 0;
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return 0;
-    int altered = 0;
-    for (const TableFieldSpec &spec : fields) {
-        if (!validSpec(spec)) {
-            DB_ERROR(kOp, "param is invalid \n");
-            continue;
-        }
-        if (!columnExists(tx.db(), spec.table, spec.column))
-            continue;
-        const QByteArray sql = "ALTER TABLE " + quotedName(spec.table) + " DROP COLUMN " + quotedName(spec.column);
-        if (sqlite3_exec(tx.db(), sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            DB_ERROR(kOp, "SQLCmd:%s error\n", sql.constData());
-        altered = 1;
-    }
-    tx.commit();
-    return altered;
+    return alterColumns(fields, "SQLiteDB::DbTable::DelFields", true, [](const TableFieldSpec &spec) {
+        return "ALTER TABLE " + quotedName(spec.table) + " DROP COLUMN " + quotedName(spec.column);
+    });
 }
 
 int DbTable::createTable(const char *table, const char *createSql)
