@@ -27,3 +27,10 @@ QString Notifier::getOpenFileName(QObject *parent, const QString &caption, const
                              + filter;
     return QString();
 }
+
+QColor Notifier::getColor(QObject *parent, const QColor &initial, const QString &title)
+{
+    Q_UNUSED(parent)
+    qInfo().noquote() << QStringLiteral("colour chooser: ") + title + QStringLiteral(" ") + initial.name();
+    return QColor();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -31,4 +32,10 @@ public:
     // system it logs the request and returns empty.
     virtual QString getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
                                     const QString &filter);
+
+    // A modal colour chooser titled `title`, starting at `initial`; parent is
+    // the widget it belongs to, when any. Returns the chosen colour, an
+    // invalid one when closed without choosing. Without a window system it
+    // logs the request and returns an invalid colour.
+    virtual QColor getColor(QObject *parent, const QColor &initial, const QString &title);
 };

@@ -1,5 +1,6 @@
 #include "app/widgetnotifier.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -45,4 +46,15 @@ QString WidgetNotifier::getOpenFileName(QObject *parent, const QString &caption,
                                         const QString &filter)
 {
     return QFileDialog::getOpenFileName(qobject_cast<QWidget *>(parent), caption, dir, filter);
+}
+
+QColor WidgetNotifier::getColor(QObject *parent, const QColor &initial, const QString &title)
+{
+    QColorDialog dlg(initial, qobject_cast<QWidget *>(parent));
+    dlg.setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    dlg.setWindowTitle(title);
+    QColor chosen;
+    QObject::connect(&dlg, &QColorDialog::colorSelected, &dlg, [&chosen](const QColor &c) { chosen = c; });
+    dlg.exec();
+    return chosen;
 }

@@ -16,6 +16,7 @@ public:
     void notify(const QString &title, const QString &body, int corner, int displayMs) override;
     QString getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
+    QColor getColor(QObject *parent, const QColor &initial, const QString &title) override;
 
     NotifyManager *notifyManager() const { return m_notifyManager; }
 

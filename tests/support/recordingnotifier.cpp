@@ -42,3 +42,10 @@ QStringList RecordingNotifier::texts() const
         out << b.text;
     return out;
 }
+
+QColor RecordingNotifier::getColor(QObject *parent, const QColor &initial, const QString &title)
+{
+    Q_UNUSED(parent)
+    colorRequests.append({initial, title});
+    return m_colorAnswers.isEmpty() ? QColor() : m_colorAnswers.dequeue();
+}

@@ -25,6 +25,11 @@ public:
         QString dir;
         QString filter;
     };
+    struct ColorRequest
+    {
+        QColor initial;
+        QString title;
+    };
     struct Notification
     {
         QString title;
@@ -42,15 +47,20 @@ public:
     // The path the next file chooser returns (empty: cancelled). Without a
     // scripted path a chooser is cancelled.
     void answerNextFile(const QString &path) { m_fileAnswers.enqueue(path); }
+    // The colour the next colour chooser returns (invalid: closed without
+    // choosing). Without a scripted colour a chooser is closed.
+    void answerNextColor(const QColor &color) { m_colorAnswers.enqueue(color); }
 
     int messageBox(const QString &title, const QString &text, int buttons, int defaultButton) override;
     void notify(const QString &title, const QString &body, int corner, int displayMs) override;
     QString getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
+    QColor getColor(QObject *parent, const QColor &initial, const QString &title) override;
 
     QList<Box> boxes;
     QList<Notification> notifications;
     QList<FileRequest> fileRequests;
+    QList<ColorRequest> colorRequests;
     QStringList texts() const;
 
     ~RecordingNotifier() override;
@@ -58,5 +68,6 @@ public:
 private:
     QQueue<int> m_answers;
     QQueue<QString> m_fileAnswers;
+    QQueue<QColor> m_colorAnswers;
     bool m_installed = false;
 };

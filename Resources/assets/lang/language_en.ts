@@ -172,6 +172,338 @@
         <source>设备类型:</source>
         <translation>Type:</translation>
     </message>
+    <message>
+        <source>跟随HDMI</source>
+        <translation>Follow HDMI</translation>
+    </message>
+    <message>
+        <source>设备其他信息</source>
+        <translation>Other Device Information</translation>
+    </message>
+    <message>
+        <source>流服务IP</source>
+        <translation>Stream server IP</translation>
+    </message>
+    <message>
+        <source>最大转发数</source>
+        <translation>Maximum forwarded streams</translation>
+    </message>
+    <message>
+        <source>流转发级别</source>
+        <translation>Forwarding level</translation>
+    </message>
+    <message>
+        <source>流服务版本</source>
+        <translation>Stream server version</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>温控保护</source>
+        <translation>Temperature Protection</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>最高温度</source>
+        <translation>Maximum Temperature</translation>
+    </message>
+    <message>
+        <source>温控时间</source>
+        <translation>Temperature Control Time</translation>
+    </message>
+    <message>
+        <source>接口模式:</source>
+        <translation>Interface Mode:</translation>
+    </message>
+    <message>
+        <source>HDMI</source>
+        <translation>HDMI</translation>
+    </message>
+    <message>
+        <source>DVI</source>
+        <translation>DVI</translation>
+    </message>
+    <message>
+        <source>颜色空间:</source>
+        <translation>Color Space:</translation>
+    </message>
+    <message>
+        <source>YUV</source>
+        <translation>YUV</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>颜色大小:</source>
+        <translation>Color Range:</translation>
+    </message>
+    <message>
+        <source>0-255</source>
+        <translation>0-255</translation>
+    </message>
+    <message>
+        <source>16-235</source>
+        <translation>16-235</translation>
+    </message>
+    <message>
+        <source>输出背景色</source>
+        <translation>Output Background Color</translation>
+    </message>
+    <message>
+        <source>输出档位</source>
+        <translation>Output Level</translation>
+    </message>
+    <message>
+        <source>输出属性</source>
+        <translation>Output Attributes</translation>
+    </message>
+    <message>
+        <source>分辨率:</source>
+        <translation>Resolution:</translation>
+    </message>
+    <message>
+        <source>输出图像</source>
+        <translation>Output Picture</translation>
+    </message>
+    <message>
+        <source>亮度:</source>
+        <translation>Brightness:</translation>
+    </message>
+    <message>
+        <source>对比度:</source>
+        <translation>Contrast:</translation>
+    </message>
+    <message>
+        <source>色度:</source>
+        <translation>Hue:</translation>
+    </message>
+    <message>
+        <source>饱和度:</source>
+        <translation>Saturation:</translation>
+    </message>
+    <message>
+        <source>恢复默认值:</source>
+        <translation>Restore Defaults:</translation>
+    </message>
+    <message>
+        <source>默认参数</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>音频输出属性</source>
+        <translation>Audio Output Attributes</translation>
+    </message>
+    <message>
+        <source>音频输出选择:</source>
+        <translation>Audio Output:</translation>
+    </message>
+    <message>
+        <source>3.5mm</source>
+        <translation>3.5mm</translation>
+    </message>
+    <message>
+        <source>HDMI&amp;&amp;3.5mm</source>
+        <translation>HDMI&amp;&amp;3.5mm</translation>
+    </message>
+    <message>
+        <source>解码设置</source>
+        <translation>Decoding Settings</translation>
+    </message>
+    <message>
+        <source>默认视频流协议:</source>
+        <translation>Default Stream Protocol:</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP Multicast</translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>自动协议</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>开窗数量</source>
+        <translation>Window Count</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>旋转角度:</source>
+        <translation>Rotation Angle:</translation>
+    </message>
+    <message>
+        <source>输入属性</source>
+        <translation>Input Attributes</translation>
+    </message>
+    <message>
+        <source>帧率:</source>
+        <translation>Frame Rate:</translation>
+    </message>
+    <message>
+        <source>编码属性</source>
+        <translation>Encoding Attributes</translation>
+    </message>
+    <message>
+        <source>分辨率跟随HMDI:</source>
+        <translation>Resolution Follows HDMI:</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>通道:</source>
+        <translation>Channel:</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Main Stream</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Sub Stream</translation>
+    </message>
+    <message>
+        <source>预览码流</source>
+        <translation>Preview Stream</translation>
+    </message>
+    <message>
+        <source>编码类型:</source>
+        <translation>Codec:</translation>
+    </message>
+    <message>
+        <source>H264</source>
+        <translation>H264</translation>
+    </message>
+    <message>
+        <source>H265</source>
+        <translation>H265</translation>
+    </message>
+    <message>
+        <source>编码等级:</source>
+        <translation>Profile:</translation>
+    </message>
+    <message>
+        <source>baseline</source>
+        <translation>baseline</translation>
+    </message>
+    <message>
+        <source>main</source>
+        <translation>main</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>码率控制:</source>
+        <translation>Rate Control:</translation>
+    </message>
+    <message>
+        <source>cbr</source>
+        <translation>cbr</translation>
+    </message>
+    <message>
+        <source>vbr</source>
+        <translation>vbr</translation>
+    </message>
+    <message>
+        <source>fixqp</source>
+        <translation>fixqp</translation>
+    </message>
+    <message>
+        <source>avbr</source>
+        <translation>avbr</translation>
+    </message>
+    <message>
+        <source>I帧间隔(GOP):</source>
+        <translation>I-Frame Interval (GOP):</translation>
+    </message>
+    <message>
+        <source>码率:</source>
+        <translation>Bitrate:</translation>
+    </message>
+    <message>
+        <source>设置参数:</source>
+        <translation>Set Parameters:</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>发包控制</source>
+        <translation>Packet Sending</translation>
+    </message>
+    <message>
+        <source>发包间隔:</source>
+        <translation>Packet Interval:</translation>
+    </message>
+    <message>
+        <source>音频输入属性</source>
+        <translation>Audio Input Attributes</translation>
+    </message>
+    <message>
+        <source>音频输入选择:</source>
+        <translation>Audio Input:</translation>
+    </message>
+    <message>
+        <source>视频环出属性</source>
+        <translation>Video Loop-Out Attributes</translation>
+    </message>
+    <message>
+        <source>外设</source>
+        <translation>Peripherals</translation>
+    </message>
+    <message>
+        <source>红外跟随</source>
+        <translation>Infrared Follows Window</translation>
+    </message>
+    <message>
+        <source>RS232跟随</source>
+        <translation>RS232 Follows Window</translation>
+    </message>
+    <message>
+        <source>RS485跟随</source>
+        <translation>RS485 Follows Window</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>编码分辨率必须小于等于输入分辨率！</source>
+        <translation>The encoding resolution must not exceed the input resolution!</translation>
+    </message>
+    <message>
+        <source>设置颜色</source>
+        <translation>Set Color</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Set successfully</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
+    </message>
 </context>
 <context>
     <name>DevParamDlg</name>

@@ -172,6 +172,338 @@
         <source>设备类型:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>跟随HDMI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备其他信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流服务IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大转发数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流转发级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流服务版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>温控保护</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="unfinished">啟用</translation>
+    </message>
+    <message>
+        <source>最高温度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>温控时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接口模式:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HDMI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>颜色空间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YUV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>颜色大小:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0-255</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16-235</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出背景色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出档位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出图像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>亮度:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对比度:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>色度:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>饱和度:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认值:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频输出选择:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3.5mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HDMI&amp;&amp;3.5mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>解码设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认视频流协议:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation type="unfinished">udp組播</translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation type="unfinished">tcp</translation>
+    </message>
+    <message>
+        <source>自动协议</source>
+        <translation type="unfinished">自動協定</translation>
+    </message>
+    <message>
+        <source>开窗数量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>旋转角度:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编码属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率跟随HMDI:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通道:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编码类型:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H264</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H265</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编码等级:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>baseline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>main</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>码率控制:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cbr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vbr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fixqp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>avbr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I帧间隔(GOP):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>码率:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置参数:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished">應用</translation>
+    </message>
+    <message>
+        <source>发包控制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发包间隔:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频输入属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频输入选择:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频环出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外跟随</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232跟随</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485跟随</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>编码分辨率必须小于等于输入分辨率！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置颜色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DevParamDlg</name>
