@@ -103,12 +103,12 @@ void DevInfoController::slotTimerOut()
     if (q.ip != m_device)
         return;
     m_sinceSend.start();
-    if (q.data.at(0) == '{') {
+    const bool isJson = q.data.at(0) == '{';
+    if (isJson)
         qDebug().noquote() << QStringLiteral("HDMI: ") + QString::fromUtf8(q.data);
-        sendTo(q.ip, q.data, kJsonPort);
-    } else {
-        sendTo(q.ip, q.data, kBinaryPort);
-    }
+    const quint16 port = isJson ? kJsonPort : kBinaryPort;
+    sendTo(q.ip, q.data, port);
+    emit signalQueuedSent(q.data, port);
 }
 
 void DevInfoController::sendTo(const QString &ip, const QByteArray &data, quint16 port)

@@ -52,6 +52,8 @@ public:
 signals:
     // A datagram from the device shown.
     void signalReply(const QByteArray &ba);
+    // A queued message has just gone to the device, at this port.
+    void signalQueuedSent(const QByteArray &message, quint16 port);
 
 private slots:
     void slotTimerOut();

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1093,8 +1094,20 @@ void TstDevInfoWidget::queriesAtDevice()
     FakeParamDevice dev(QHostAddress("127.0.0.2"));
     QString error;
     QVERIFY2(dev.start(&error), qPrintable(error));
+    // When each queued message left, on the sending side (the fake device
+    // shares the event loop and may read two close together when it runs late).
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> sentAt;
+    connect(m_panel->controller(), &DevInfoController::signalQueuedSent, this,
+            [&](const QByteArray &, quint16) { sentAt << clock.elapsed(); });
     show(dev.ip(), type, 53);
     QTRY_COMPARE_WITH_TIMEOUT(dev.count(), expected.size(), 5000);
+    QCOMPARE(sentAt.size(), expected.size() - 1);
+    QVERIFY2(sentAt.first() >= 79, qPrintable(QString::number(sentAt.first())));
+    for (int i = 1; i < sentAt.size(); ++i)
+        QVERIFY2(sentAt.at(i) - sentAt.at(i - 1) >= 79,
+                 qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(sentAt.at(i) - sentAt.at(i - 1))));
     const QList<FakeParamDevice::Datagram> got = dev.received();
     QStringList seen;
     for (const FakeParamDevice::Datagram &d : got) {
@@ -1105,12 +1118,6 @@ void TstDevInfoWidget::queriesAtDevice()
     QCOMPARE(got.first().data, QByteArray(R"({"cmd":"getstreamconfig"})"));
     for (int i = 1; i < got.size(); ++i) {
         const FakeParamDevice::Datagram &d = got.at(i);
-        // Paced: a full tick between queued messages (the reading side may
-        // see two close together when it wakes late, never the sending side
-        // sending faster on average).
-        if (i >= 2)
-            QVERIFY2(d.monotonicNs - got.at(1).monotonicNs >= qint64(i - 1) * 80 * 1000000,
-                     qPrintable(QStringLiteral("message %1 too early").arg(i)));
         if (d.code() == 0x67A0) {
             QCOMPARE(d.data, message(0x67A0, 20));
         } else if (d.code() == 0x67A4 || d.code() == 0x67B6) {
