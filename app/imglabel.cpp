@@ -1,15 +1,11 @@
 #include "app/imglabel.h"
 
-#include <QColor>
 #include <QPainter>
+
+#include "app/panelpaint.h"
 
 namespace {
 const char kTransparent[] = "#00000000";
-
-QPixmap loadPicture(const QString &path)
-{
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
-}
 } // namespace
 
 ImgLabel::ImgLabel(QWidget *parent) : QLabel(parent) {}
@@ -25,7 +21,7 @@ void ImgLabel::setBgStyle(const QString &normalBkColor, const QString &selectBkC
     m_selectImagePath = selectImagePath;
     m_currentBkColor = normalBkColor;
     m_currentImagePath = normalImagePath;
-    m_picture = loadPicture(normalImagePath);
+    m_picture = PanelPaint::loadPicture(normalImagePath);
     update();
 }
 
@@ -35,7 +31,7 @@ void ImgLabel::onSelect(bool bFlag)
         return;
     m_selected = bFlag;
     m_currentImagePath = bFlag ? m_selectImagePath : m_normalImagePath;
-    m_picture = loadPicture(m_currentImagePath);
+    m_picture = PanelPaint::loadPicture(m_currentImagePath);
     m_currentBkColor = bFlag ? m_selectBkColor : m_normalBkColor;
     update();
 }
@@ -51,8 +47,5 @@ void ImgLabel::onFeedBackByteArray(int feedback_uuid, int feedback_event_uuid, c
 void ImgLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (m_picture.isNull())
-        p.fillRect(rect(), QColor(m_currentBkColor.isEmpty() ? QString::fromLatin1(kTransparent) : m_currentBkColor));
-    else
-        p.drawPixmap(rect(), m_picture);
+    PanelPaint::paintBackground(p, rect(), m_picture, m_currentBkColor, kTransparent);
 }

@@ -1,20 +1,14 @@
 #include "app/myqbutton.h"
 
-#include <QApplication>
-#include <QColor>
 #include <QEvent>
 #include <QPainter>
 
 #include "app/globaldata.h"
+#include "app/panelpaint.h"
 
 namespace {
 const char kTransparent[] = "#00ffffff";
 const qreal kCornerRadius = 4;
-
-QPixmap loadPicture(const QString &path)
-{
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
-}
 } // namespace
 
 MyQButton::MyQButton(QWidget *parent) : QPushButton(parent)
@@ -51,7 +45,7 @@ void MyQButton::setBgStyle(const QString &normalBkColor, const QString &pressBkC
     m_pressImagePath = pressImagePath;
     m_currentBkColor = normalBkColor;
     m_hoverImagePath = normalImagePath;
-    m_picture = loadPicture(normalImagePath);
+    m_picture = PanelPaint::loadPicture(normalImagePath);
 }
 
 void MyQButton::setTextStyle(const QString &text, int fontSize, int bold, const QString &normalColor,
@@ -154,7 +148,7 @@ void MyQButton::setPaintDisabled(int disabled)
 void MyQButton::applyPressedLook()
 {
     m_currentTextColor = m_pressTextColor;
-    m_picture = loadPicture(m_pressImagePath);
+    m_picture = PanelPaint::loadPicture(m_pressImagePath);
     m_currentBkColor = m_pressBkColor;
     m_currentText = m_pressText;
 }
@@ -162,7 +156,7 @@ void MyQButton::applyPressedLook()
 void MyQButton::applyNormalLook()
 {
     m_currentTextColor = m_normalTextColor;
-    m_picture = loadPicture(m_normalImagePath);
+    m_picture = PanelPaint::loadPicture(m_normalImagePath);
     m_currentBkColor = m_normalBkColor;
     m_currentText = m_normalText;
 }
@@ -206,10 +200,10 @@ void MyQButton::onHover(bool bFlag)
     if (!m_hoverHighlight || m_selected)
         return;
     if (bFlag) {
-        m_picture = loadPicture(m_hoverImagePath);
+        m_picture = PanelPaint::loadPicture(m_hoverImagePath);
         m_currentBkColor = m_pressBkColor;
     } else {
-        m_picture = loadPicture(m_normalImagePath);
+        m_picture = PanelPaint::loadPicture(m_normalImagePath);
         m_currentBkColor = m_normalBkColor;
     }
     update();
@@ -249,22 +243,13 @@ void MyQButton::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_picture.isNull()) {
-        p.setBrush(QColor(m_currentBkColor.isEmpty() ? QString::fromLatin1(kTransparent) : m_currentBkColor));
-        p.setPen(Qt::transparent);
-        p.drawRoundedRect(rect(), kCornerRadius, kCornerRadius, Qt::AbsoluteSize);
-    } else {
-        p.drawPixmap(rect(), m_picture);
-    }
+    PanelPaint::paintBackground(p, rect(), m_picture, m_currentBkColor, kTransparent, kCornerRadius);
     if (m_currentText.isEmpty())
         return;
-    p.setPen(QColor(m_currentTextColor));
-    QFont font = QApplication::font();
-    font.setPixelSize(paintedPixelSize());
-    font.setWeight(m_bold ? QFont::Bold : QFont::Normal);
-    p.setFont(font);
     if (m_verticalText)
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, layoutText(m_currentText, true));
+        PanelPaint::paintText(p, rect(), Qt::AlignCenter | Qt::TextWordWrap, layoutText(m_currentText, true),
+                              m_currentTextColor, paintedPixelSize(), m_bold != 0);
     else
-        p.drawText(rect(), Qt::AlignCenter, m_currentText);
+        PanelPaint::paintText(p, rect(), Qt::AlignCenter, m_currentText, m_currentTextColor, paintedPixelSize(),
+                              m_bold != 0);
 }

@@ -1,18 +1,12 @@
 #include "app/myqlabel.h"
 
-#include <QApplication>
-#include <QColor>
 #include <QPainter>
 
 #include "app/globaldata.h"
+#include "app/panelpaint.h"
 
 namespace {
 const char kTransparent[] = "#00000000";
-
-QPixmap loadPicture(const QString &path)
-{
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
-}
 } // namespace
 
 MyQLabel::MyQLabel(QWidget *parent) : QLabel(parent)
@@ -33,7 +27,7 @@ void MyQLabel::setBgStyle(const QString &normalBkColor, const QString &selectBkC
     m_selectImagePath = selectImagePath;
     m_currentBkColor = normalBkColor;
     m_currentImagePath = normalImagePath;
-    m_picture = loadPicture(normalImagePath);
+    m_picture = PanelPaint::loadPicture(normalImagePath);
 }
 
 void MyQLabel::setTextStyle(const QString &text, int fontSize, int bold, const QString &normalColor,
@@ -100,7 +94,7 @@ void MyQLabel::onSelect(bool bFlag)
     m_currentBkColor = bFlag ? m_selectBkColor : m_normalBkColor;
     m_currentText = bFlag ? m_selectText : m_normalText;
     m_currentImagePath = bFlag ? m_selectImagePath : m_normalImagePath;
-    m_picture = loadPicture(m_currentImagePath);
+    m_picture = PanelPaint::loadPicture(m_currentImagePath);
     update();
 }
 
@@ -115,18 +109,12 @@ void MyQLabel::onFeedBackByteArray(int feedback_uuid, int feedback_event_uuid, c
 void MyQLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (m_picture.isNull())
-        p.fillRect(rect(), QColor(m_currentBkColor.isEmpty() ? QString::fromLatin1(kTransparent) : m_currentBkColor));
-    else
-        p.drawPixmap(rect(), m_picture);
+    PanelPaint::paintBackground(p, rect(), m_picture, m_currentBkColor, kTransparent);
     if (m_currentText.isEmpty())
         return;
-    p.setPen(QColor(m_currentTextColor));
-    QFont font = QApplication::font();
-    font.setPixelSize(qMax(1, int(m_fontSize * GlobalData::getInstance()->m_scale)));
-    font.setWeight(m_bold ? QFont::Bold : QFont::Normal);
-    p.setFont(font);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter, m_currentText);
+    PanelPaint::paintText(p, rect(), Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter, m_currentText,
+                          m_currentTextColor, qMax(1, int(m_fontSize * GlobalData::getInstance()->m_scale)),
+                          m_bold != 0);
     if (!toolTip().isEmpty())
         setToolTip(QString());
 }

@@ -1,10 +1,9 @@
 #include "app/mystatusbutton.h"
 
-#include <QApplication>
-#include <QColor>
 #include <QPainter>
 
 #include "app/globaldata.h"
+#include "app/panelpaint.h"
 
 namespace {
 const char kTransparent[] = "#00ffffff";
@@ -68,8 +67,7 @@ void MyStatusButton::applyLook()
     m_currentText = on ? m_onText : m_offText;
     m_currentBold = on ? m_onBold : m_offBold;
     m_currentFontSize = on ? m_onFontSize : m_offFontSize;
-    const QString path = on ? m_onImagePath : m_offImagePath;
-    m_picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    m_picture = PanelPaint::loadPicture(on ? m_onImagePath : m_offImagePath);
 }
 
 void MyStatusButton::setStatus(int status)
@@ -91,19 +89,9 @@ void MyStatusButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_picture.isNull()) {
-        p.setBrush(QColor(m_currentBkColor.isEmpty() ? QString::fromLatin1(kTransparent) : m_currentBkColor));
-        p.setPen(Qt::transparent);
-        p.drawRoundedRect(rect(), m_radius, m_radius, Qt::AbsoluteSize);
-    } else {
-        p.drawPixmap(rect(), m_picture);
-    }
+    PanelPaint::paintBackground(p, rect(), m_picture, m_currentBkColor, kTransparent, m_radius);
     if (m_currentText.isEmpty())
         return;
-    p.setPen(QColor(m_currentTextColor));
-    QFont font = QApplication::font();
-    font.setPixelSize(qMax(1, m_currentFontSize));
-    font.setWeight(m_currentBold ? QFont::Bold : QFont::Normal);
-    p.setFont(font);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter, m_currentText);
+    PanelPaint::paintText(p, rect(), Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter, m_currentText,
+                          m_currentTextColor, qMax(1, m_currentFontSize), m_currentBold != 0);
 }

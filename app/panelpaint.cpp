@@ -1,0 +1,44 @@
+#include "app/panelpaint.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+
+namespace PanelPaint {
+
+QPixmap loadPicture(const QString &path)
+{
+    return path.isEmpty() ? QPixmap() : QPixmap(path);
+}
+
+void paintBackground(QPainter &painter, const QRect &rect, const QPixmap &picture, const QString &color,
+                     const char *emptyColor, qreal radius)
+{
+    if (!picture.isNull()) {
+        painter.drawPixmap(rect, picture);
+        return;
+    }
+    const QColor fill(color.isEmpty() ? QString::fromLatin1(emptyColor) : color);
+    if (radius <= 0) {
+        painter.fillRect(rect, fill);
+        return;
+    }
+    painter.setBrush(fill);
+    painter.setPen(Qt::transparent);
+    painter.drawRoundedRect(rect, radius, radius, Qt::AbsoluteSize);
+}
+
+void paintText(QPainter &painter, const QRect &rect, int flags, const QString &text, const QString &color,
+               int pixelSize, bool bold)
+{
+    painter.setPen(QColor(color));
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    painter.setFont(font);
+    painter.drawText(rect, flags, text);
+}
+
+} // namespace PanelPaint

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+class QPainter;
+class QRect;
+
+// How the self-painted panel labels and buttons draw their face: the picture
+// when there is one, else the background colour, and the text over it.
+namespace PanelPaint {
+
+// The picture at the path; none for an empty path.
+QPixmap loadPicture(const QString &path);
+
+// The picture over the whole rectangle, or else the colour (`emptyColor` when
+// no colour is set): a plain fill, or with `radius` > 0 a rounded rectangle
+// without outline.
+void paintBackground(QPainter &painter, const QRect &rect, const QPixmap &picture, const QString &color,
+                     const char *emptyColor, qreal radius = 0);
+
+// The text in its colour, with the application font at the pixel size and
+// weight given, placed by the alignment flags.
+void paintText(QPainter &painter, const QRect &rect, int flags, const QString &text, const QString &color,
+               int pixelSize, bool bold);
+
+} // namespace PanelPaint
