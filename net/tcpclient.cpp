@@ -122,17 +122,17 @@ int TcpClient::bytesAvailable() const
 
 bool TcpClient::waitReadable(int timeoutMs)
 {
-    const int r = SocketOps::waitFor(m_fd, POLLIN, timeoutMs);
-    if (r > 0)
-        return true;
-    if (r < 0 && !retryable(errno))
-        m_connected = false;
-    return false;
+    return waitReady(POLLIN, timeoutMs);
 }
 
 bool TcpClient::waitWritable(int timeoutMs)
 {
-    const int r = SocketOps::waitFor(m_fd, POLLOUT, timeoutMs);
+    return waitReady(POLLOUT, timeoutMs);
+}
+
+bool TcpClient::waitReady(short events, int timeoutMs)
+{
+    const int r = SocketOps::waitFor(m_fd, events, timeoutMs);
     if (r > 0)
         return true;
     if (r < 0 && !retryable(errno))

@@ -56,6 +56,9 @@ public:
     int port() const { return m_port; }
 
 private:
+    // A failed wait (other than an interrupted one) marks the connection lost.
+    bool waitReady(short events, int timeoutMs);
+
     QString m_host;
     int m_port = 0;
     std::atomic<int> m_fd{-1};
