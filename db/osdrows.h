@@ -7,6 +7,7 @@
 #include "db/osdinfo.h"
 #include "db/osdmarkinfo.h"
 #include "db/parambinder.h"
+#include "db/recordrows.h"
 #include "db/rowreader.h"
 #include "db/runwrite.h"
 #include "db/sqlstatement.h"
@@ -45,21 +46,7 @@ int read(const char *op, const char *sql, QVector<Info> &list, const Values &...
 template <typename Info>
 int replace(const char *op, const char *deleteSql, const char *insertSql, const Info *info)
 {
-    if (!info || !isValidRecord(*info)) {
-        printDbError(DbSite{op, __LINE__}, "param is invalid \n");
-        return kInvalidParam;
-    }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    for (const char *sql : {deleteSql, insertSql}) {
-        SqlStatement st(tx.db(), sql, DbSite{op, __LINE__});
-        ParamBinder params(st);
-        bindRecord(params, *info);
-        if (st.exec() != 0)
-            return tx.rollback(kWriteFailed);
-    }
-    return tx.commit(kOk);
+    return RecordRows::write(op, {deleteSql, insertSql}, info);
 }
 
 // One delete: 0; 5 when it fails; 1.

@@ -12,6 +12,7 @@
 #include "db/familyrows.h"
 #include "db/ownerrows.h"
 #include "db/parambinder.h"
+#include "db/recordrows.h"
 #include "db/rowreader.h"
 #include "db/sqlstatement.h"
 
@@ -293,38 +294,14 @@ int clear(const Tables &t, int wallId)
     return tx.commit(kOk);
 }
 
-namespace {
-
-template <typename Info>
-int insertRecord(const char *op, const char *text, const Info *info, const char *failText)
-{
-    if (!info || !isValidRecord(*info)) {
-        DB_ERROR(op, "param is invalid \n");
-        return kInvalidParam;
-    }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    SqlStatement st(tx.db(), text, DB_SITE(op));
-    ParamBinder params(st);
-    bindRecord(params, *info);
-    if (st.exec() != SQLITE_OK) {
-        DB_ERROR(op, failText, sqlite3_errmsg(tx.db()));
-        return tx.rollback(kWriteFailed);
-    }
-    return tx.commit(kOk);
-}
-
-} // namespace
-
 int insertWindow(const char *op, const char *sql, const SceneWindowInfo *info)
 {
-    return insertRecord(op, sql, info, "insert window table error: %s !\n");
+    return RecordRows::write(op, {sql}, info, "insert window table error: %s !\n");
 }
 
 int insertAudio(const char *op, const char *sql, const AudioStateInfo *info)
 {
-    return insertRecord(op, sql, info, "insert audio state error: %s !\n");
+    return RecordRows::write(op, {sql}, info, "insert audio state error: %s !\n");
 }
 
 void appendRows(SqlStatement &statement, QVector<SceneWindowInfo> &list)

@@ -6,29 +6,14 @@
 
 #include "db/dberror.h"
 #include "db/parambinder.h"
+#include "db/recordrows.h"
 #include "db/rowreader.h"
 
 namespace SQLiteDB::WindowRows {
 
 int create(const char *op, const char *deleteSql, const char *insertSql, const WindowInfo *info)
 {
-    if (!info || !isValidRecord(*info)) {
-        DB_ERROR(op, "param is invalid \n");
-        return kInvalidParam;
-    }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    for (const char *sql : {deleteSql, insertSql}) {
-        SqlStatement st(tx.db(), sql, DB_SITE(op));
-        ParamBinder params(st);
-        bindRecord(params, *info);
-        if (st.exec() != SQLITE_OK) {
-            DB_ERROR(op, "insert window table error: %s !\n", sqlite3_errmsg(tx.db()));
-            return tx.rollback(kWriteFailed);
-        }
-    }
-    return tx.commit(kOk);
+    return RecordRows::write(op, {deleteSql, insertSql}, info, "insert window table error: %s !\n");
 }
 
 int modify(const char *op, const char *table, bool keyedByIp, const char *updateSql, WindowInfo *info)
