@@ -7,23 +7,16 @@
 #include <QByteArray>
 
 #include "db/audiostateinfo.h"
+#include "db/audiostaterows.h"
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
 #include "db/familyrows.h"
 #include "db/ownerrows.h"
-#include "db/parambinder.h"
 #include "db/recordrows.h"
 #include "db/rowreader.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB::SceneRows {
-
-namespace {
-
-const char *const kAudioColumns = "`ip`, `win_id`, `volume`, `mute`, `delay`, `status`, `source_id`, `source_url`, "
-                                  "`protocol`, `b_server`, `server_ip`";
-
-} // namespace
 
 using FamilyRows::opName;
 using FamilyRows::sql;
@@ -66,9 +59,9 @@ int create(const Tables &t, int wallId, int sceneId, const char *name, bool with
                                         "` (`id`,`name`,`user_id`, `wall_id`, `sort`) VALUES( ?2, ?3, 0, ?1, ?4)"});
     const QByteArray copyWindows = sql({"INSERT INTO `", t.sceneWindow, "` (", t.windowColumns, ", `scene_id`) SELECT ",
                                         t.windowColumns, ", ?2 FROM `", t.window, "` WHERE `wall_id` = ?1"});
-    const QByteArray copyAudio = sql({"INSERT INTO `", t.sceneAudio, "` (`wall_id`, `scene_id`, ", kAudioColumns,
-                                      ") SELECT `wall_id`, ?2, ", kAudioColumns, " FROM `", t.audio,
-                                      "` WHERE `wall_id` = ?1"});
+    const QByteArray copyAudio =
+        sql({"INSERT INTO `", t.sceneAudio, "` (`wall_id`, `scene_id`, ", AUDIO_STATE_COLUMNS,
+             ") SELECT `wall_id`, ?2, ", AUDIO_STATE_COLUMNS, " FROM `", t.audio, "` WHERE `wall_id` = ?1"});
     if (SqlStatement::run(db, clearWindows.constData(), DB_SITE(op.constData()), wallId, sceneId) != SQLITE_OK
         || SqlStatement::run(db, clearAudio.constData(), DB_SITE(op.constData()), wallId, sceneId) != SQLITE_OK
         || SqlStatement::run(db, insertScene.constData(), DB_SITE(op.constData()), wallId, sceneId, name, sort)
@@ -111,40 +104,8 @@ int call(const Tables &t, int wallId, int sceneId, int userId)
                != SQLITE_OK)
         return tx.rollback(kWriteFailed);
 
-    QVector<AudioStateInfo> saved;
-    {
-        const QByteArray text = sql({"SELECT `wall_id`, `scene_id`, ", kAudioColumns, " FROM `", t.sceneAudio,
-                                     "` WHERE `wall_id` = ?1 AND `scene_id` = ?2 ORDER BY rowid"});
-        SqlStatement st(db, text.constData(), DB_SITE(op.constData()));
-        if (!st.isValid())
-            return tx.rollback(kWriteFailed);
-        st.bindAll(wallId, sceneId);
-        const RowReader row(st);
-        while (st.next()) {
-            AudioStateInfo info;
-            readRecord(row, info);
-            saved.append(info);
-        }
-        if (st.lastResult() != SQLITE_OK)
-            return tx.rollback(kWriteFailed);
-    }
-    // Saved states are matched to the live ones by output address; one whose
-    // address has no live row changes nothing.
-    const QByteArray update = sql({"update `", t.audio,
-                                   "` set `win_id` = :win_id, `volume` = :volume, `mute` = :mute, "
-                                   "`delay` = :delay, `status` = :status, `source_id` = :source_id, "
-                                   "`source_url` = :source_url, `protocol` = :protocol, `b_server` = :b_server, "
-                                   "`server_ip` = :server_ip WHERE `ip` = :ip AND `wall_id` = :wall_id "});
-    SqlStatement st(db, update.constData(), DB_SITE(op.constData()));
-    if (!st.isValid())
+    if (!AudioStateRows::restore(db, t.sceneAudio, t.audio, wallId, sceneId, op.constData()))
         return tx.rollback(kWriteFailed);
-    for (const AudioStateInfo &info : saved) {
-        st.reset();
-        ParamBinder params(st);
-        bindRecord(params, info);
-        if (st.exec() != SQLITE_OK)
-            return tx.rollback(kWriteFailed);
-    }
     return tx.commit(kOk);
 }
 
