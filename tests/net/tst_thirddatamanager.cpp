@@ -305,10 +305,24 @@ void TstThirdDataManager::floodIsAnsweredAtABoundedRate()
     QVERIFY2(replies <= bound, qPrintable(QString::number(replies)));
 
     // Each command is logged, but only as fast as the log may grow; the rest is counted.
+    // The earlier cases may have spent the burst already, so the flood itself
+    // may log nothing; logging must come back once the limit has refilled.
     const int logged = log.starting("onThirdPartyServerData: {").size();
     const int logBound = 20 + int(10 * (elapsedMs + 999) / 1000);
-    QVERIFY2(logged >= 1 && logged <= logBound, qPrintable(QString::number(logged)));
+    QVERIFY2(logged <= logBound, qPrintable(QString::number(logged)));
     QVERIFY(r.list.size() > logged);
+    QElapsedTimer refill;
+    refill.start();
+    bool loggedAgain = false;
+    for (int probe = 1; !loggedAgain && refill.elapsed() < 3000; ++probe) {
+        const QString marker = QStringLiteral("after flood %1").arg(probe);
+        m_client.writeDatagram(pageChange(marker), QHostAddress::LocalHost, kPort);
+        QVERIFY(r.waitForMarker(marker));
+        loggedAgain = !log.starting("onThirdPartyServerData: " + QString::fromUtf8(pageChange(marker))).isEmpty();
+        if (!loggedAgain)
+            QTest::qWait(50);
+    }
+    QVERIFY(loggedAgain);
 }
 
 QTEST_GUILESS_MAIN(TstThirdDataManager)
