@@ -5,8 +5,9 @@
 // first command to the node holding its last frame. Target: at most 3 times
 // the plain loop.
 //
-// Also measured: how long tearing down a connected peer takes (at most
-// 2.5 s: the receive worker's longest wait).
+// Also measured: how soon a started channel is connected (at most 2.6 s),
+// the spacing of the keep-alive commands (about 2 s), and how long tearing
+// down a connected peer takes (at most 2.5 s).
 #include <QtTest>
 
 #include <algorithm>
@@ -39,6 +40,8 @@ const int kBursts = 50;
 const int kRounds = 3;
 const double kTargetRatio = 3.0;
 const qint64 kTeardownTargetMs = 2500;
+const qint64 kConnectTargetMs = 2600;
+const int kKeepAlives = 4;
 
 int listenOn(const char *ip, quint16 port)
 {
@@ -65,12 +68,19 @@ struct Node
     std::atomic<int> commands{0};
     std::atomic<int> bad{0};
     std::atomic<bool> closed{false};
+    // On `clock`, when set: the accept and every keep-alive, in ms.
+    const QElapsedTimer *clock = nullptr;
+    std::atomic<qint64> acceptedMs{-1};
+    std::vector<qint64> keepAliveMs;
+    std::atomic<int> keepAlives{0};
 
     void run()
     {
         const int fd = ::accept(listenFd, nullptr, nullptr);
         if (fd < 0)
             return;
+        if (clock)
+            acceptedMs = clock->elapsed();
         QByteArray buffer;
         std::vector<char> chunk(1 << 16);
         for (;;) {
@@ -85,8 +95,12 @@ struct Node
                     break;
                 const QByteArray payload = buffer.mid(at + 20, int(length));
                 at += 20 + int(length);
-                if (payload.contains("keepalive"))
+                if (payload.contains("keepalive")) {
+                    if (clock)
+                        keepAliveMs.push_back(clock->elapsed());
+                    ++keepAlives;
                     continue;
+                }
                 if (!payload.startsWith("{\"cmd\":\"changewindow\"") || !payload.contains("\"wallid\":2"))
                     ++bad;
                 ++commands;
@@ -127,6 +141,7 @@ class BenchSyncSend : public QObject
     Q_OBJECT
 private slots:
     void bursts();
+    void channelTimings();
     void teardownWhileConnected();
 
 private:
@@ -220,6 +235,41 @@ void BenchSyncSend::bursts()
     qInfo("burst of %d commands: sendWallCmd %.1f us, plain socket loop %.1f us, ratio %.2f (target <= %.1f)",
           kBurst, perBurstManager, perBurstPlain, ratio, kTargetRatio);
     QVERIFY2(ratio <= kTargetRatio, qPrintable(QStringLiteral("ratio %1").arg(ratio)));
+}
+
+void BenchSyncSend::channelTimings()
+{
+    TestWorkDir dir;
+    QElapsedTimer clock;
+    Node node;
+    node.clock = &clock;
+    node.listenFd = listenOn(kNodeIp, kPort);
+    QVERIFY(node.listenFd >= 0);
+    node.thread = std::thread([&node] { node.run(); });
+    qint64 createdMs = 0;
+    {
+        clock.start();
+        SyncTcpJsonDataProc peer;
+        peer.setAddress(QString::fromLatin1(kNodeIp));
+        createdMs = clock.elapsed();
+        peer.startCommandChannel();
+        // The keep-alive timer runs on this thread's event loop.
+        QVERIFY(QTest::qWaitFor([&node] { return node.keepAlives >= kKeepAlives; }, 20000));
+    }
+    node.thread.join();
+    ::close(node.listenFd);
+    const qint64 connectMs = node.acceptedMs - createdMs;
+    qint64 shortest = std::numeric_limits<qint64>::max();
+    qint64 longest = 0;
+    for (size_t i = 1; i < node.keepAliveMs.size(); ++i) {
+        const qint64 gap = node.keepAliveMs[i] - node.keepAliveMs[i - 1];
+        shortest = qMin(shortest, gap);
+        longest = qMax(longest, gap);
+    }
+    qInfo("connected %lld ms after the start (target <= %lld ms); keep-alives %lld to %lld ms apart (about 2000)",
+          connectMs, kConnectTargetMs, shortest, longest);
+    QVERIFY(connectMs <= kConnectTargetMs);
+    QVERIFY(shortest >= 1500 && longest <= 2500);
 }
 
 void BenchSyncSend::teardownWhileConnected()

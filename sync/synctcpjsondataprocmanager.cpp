@@ -33,19 +33,6 @@ bool isFailedReply(const QJsonObject &obj)
     return code.isDouble() && code.toDouble() != 0.0;
 }
 
-int intOf(const QJsonObject &obj, const char *key)
-{
-    int value = 0;
-    getJsonInt(obj, QLatin1String(key), &value);
-    return value;
-}
-
-QString textOf(const QJsonObject &obj, const char *key)
-{
-    QString value;
-    getJsonString(obj, QLatin1String(key), &value);
-    return value;
-}
 
 } // namespace
 
@@ -323,16 +310,16 @@ void SyncTcpJsonDataProcManager::execSql(QJsonObject &obj)
     if (!funcData.isObject())
         return;
     const QJsonObject data = funcData.toObject();
-    const int group = intOf(data, "group_id");
-    const QString page = textOf(data, "page_name");
-    const QString element = textOf(data, "element_name");
+    const int group = jsonIntOrZero(data, "group_id");
+    const QString page = jsonStringOrEmpty(data, "page_name");
+    const QString element = jsonStringOrEmpty(data, "element_name");
     UIData *ui = UIData::getInstance();
-    if (intOf(data, "element_type") != 0) {
-        const QString value = textOf(data, "data");
+    if (jsonIntOrZero(data, "element_type") != 0) {
+        const QString value = jsonStringOrEmpty(data, "data");
         ui->applyThirdPartyStringData(page, group, element, value);
         emit signalThirdStringDataChangeProcess(page, group, element, value);
     } else {
-        const int value = intOf(data, "data");
+        const int value = jsonIntOrZero(data, "data");
         ui->applyThirdPartyData(page, group, element, value);
         emit signalThirdIntDataChangeProcess(page, group, element, value);
     }

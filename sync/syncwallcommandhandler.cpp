@@ -35,21 +35,6 @@ constexpr int kSceneUser = 0;
 // its field, name another output.
 constexpr int kMaxOutputIp = 15;
 
-// A missing or non-numeric value reads as 0, a missing or non-text one as "".
-int intOf(const QJsonObject &obj, const char *key)
-{
-    int value = 0;
-    getJsonInt(obj, QLatin1String(key), &value);
-    return value;
-}
-
-QString textOf(const QJsonObject &obj, const char *key)
-{
-    QString value;
-    getJsonString(obj, QLatin1String(key), &value);
-    return value;
-}
-
 bool has(const QJsonObject &obj, const char *key)
 {
     return obj.contains(QLatin1String(key));
@@ -59,14 +44,14 @@ bool has(const QJsonObject &obj, const char *key)
 // "url" (the identifier the source table gives a URL).
 QString sourceIdOf(const QJsonObject &obj)
 {
-    const QString id = textOf(obj, "source_id");
-    return id.isEmpty() ? md5Hex(textOf(obj, "url")) : id;
+    const QString id = jsonStringOrEmpty(obj, "source_id");
+    return id.isEmpty() ? md5Hex(jsonStringOrEmpty(obj, "url")) : id;
 }
 
 WindowInfo windowOf(const QJsonObject &obj, int wallId, const QString &outputIp)
 {
     WindowInfo info{};
-    info.id = intOf(obj, "id");
+    info.id = jsonIntOrZero(obj, "id");
     info.wall_id = wallId;
     copyUtf8Field(info.ip, outputIp);
     return info;
@@ -83,7 +68,7 @@ AudioStateInfo audioOf(int wallId, const QString &outputIp)
 
 QByteArray utf8Of(const QJsonObject &obj, const char *key)
 {
-    return textOf(obj, key).toUtf8();
+    return jsonStringOrEmpty(obj, key).toUtf8();
 }
 
 const char *const kOpenWindowKeys[] = {"id", "x", "y", "width", "height", "devid", "url", "suburl",
@@ -138,9 +123,9 @@ bool SyncWallCommandHandler::handle(QJsonObject &obj, const QString &cmd)
         if (command.required == kWinLevelKeys && !obj.value(QLatin1String("list")).isArray())
             return true;
         Target target;
-        target.type = intOf(obj, "walltype");
-        target.wallId = intOf(obj, "wallid");
-        target.outputIp = textOf(obj, "outputip");
+        target.type = jsonIntOrZero(obj, "walltype");
+        target.wallId = jsonIntOrZero(obj, "wallid");
+        target.outputIp = jsonStringOrEmpty(obj, "outputip");
         if (target.type != kSplicingWall && target.type != kMatrixOutput)
             return true;
         if (target.type == kMatrixOutput && target.outputIp.toUtf8().size() > kMaxOutputIp)
@@ -158,20 +143,20 @@ bool SyncWallCommandHandler::handle(QJsonObject &obj, const QString &cmd)
 void SyncWallCommandHandler::openWindow(QJsonObject &obj, const Target &target)
 {
     WindowInfo info = windowOf(obj, target.wallId, target.outputIp);
-    info.left = intOf(obj, "x");
-    info.top = intOf(obj, "y");
-    info.width = intOf(obj, "width");
-    info.height = intOf(obj, "height");
-    info.input_id = intOf(obj, "devid");
-    info.level = intOf(obj, "level");
-    info.source_type = intOf(obj, "type");
+    info.left = jsonIntOrZero(obj, "x");
+    info.top = jsonIntOrZero(obj, "y");
+    info.width = jsonIntOrZero(obj, "width");
+    info.height = jsonIntOrZero(obj, "height");
+    info.input_id = jsonIntOrZero(obj, "devid");
+    info.level = jsonIntOrZero(obj, "level");
+    info.source_type = jsonIntOrZero(obj, "type");
     copyUtf8Field(info.media_url, utf8Of(obj, "url"));
     copyUtf8Field(info.sub_media_url, utf8Of(obj, "suburl"));
-    info.stream_type = intOf(obj, "stream");
+    info.stream_type = jsonIntOrZero(obj, "stream");
     info.has_audio = 1;
     copyUtf8Field(info.source_id, sourceIdOf(obj));
-    info.protocol = intOf(obj, "protocol");
-    info.b_server = intOf(obj, "b_server");
+    info.protocol = jsonIntOrZero(obj, "protocol");
+    info.b_server = jsonIntOrZero(obj, "b_server");
     copyUtf8Field(info.server_ip, utf8Of(obj, "ip"));
     info.user_id = 0;
     emit m_manager->signalOpenWindowProcess(obj, target.type, target.wallId, target.signalIp);
@@ -183,7 +168,7 @@ void SyncWallCommandHandler::openWindow(QJsonObject &obj, const Target &target)
 
 void SyncWallCommandHandler::closeWindow(QJsonObject &obj, const Target &target)
 {
-    const int id = intOf(obj, "id");
+    const int id = jsonIntOrZero(obj, "id");
     emit m_manager->signalCloseWindowProcess(obj, target.type, target.wallId, target.signalIp);
     if (target.type == kSplicingWall)
         SQLiteDB::WallWindowTable().Delete_Window(id, target.wallId);
@@ -194,7 +179,7 @@ void SyncWallCommandHandler::closeWindow(QJsonObject &obj, const Target &target)
 void SyncWallCommandHandler::switchVideo(QJsonObject &obj, const Target &target)
 {
     WindowInfo info = windowOf(obj, target.wallId, target.outputIp);
-    info.stream_type = intOf(obj, "stream");
+    info.stream_type = jsonIntOrZero(obj, "stream");
     emit m_manager->signalSwitchVideoProcess(obj, target.type, target.wallId, target.signalIp);
     if (target.type == kSplicingWall)
         SQLiteDB::WallWindowTable().Modify_Window_Stream_Type(&info);
@@ -205,10 +190,10 @@ void SyncWallCommandHandler::switchVideo(QJsonObject &obj, const Target &target)
 void SyncWallCommandHandler::changeWindow(QJsonObject &obj, const Target &target)
 {
     WindowInfo info = windowOf(obj, target.wallId, target.outputIp);
-    info.left = intOf(obj, "x");
-    info.top = intOf(obj, "y");
-    info.width = intOf(obj, "width");
-    info.height = intOf(obj, "height");
+    info.left = jsonIntOrZero(obj, "x");
+    info.top = jsonIntOrZero(obj, "y");
+    info.width = jsonIntOrZero(obj, "width");
+    info.height = jsonIntOrZero(obj, "height");
     emit m_manager->signalChangeWindowProcess(obj, target.type, target.wallId, target.signalIp);
     if (target.type == kSplicingWall)
         SQLiteDB::WallWindowTable().Modify_Window_Rect(&info);
@@ -237,7 +222,7 @@ void SyncWallCommandHandler::updateWinLevel(QJsonObject &obj, const Target &targ
             if (!has(pair, "id") || !has(pair, "level"))
                 continue;
             WindowInfo info = windowOf(pair, target.wallId, target.outputIp);
-            info.level = intOf(pair, "level");
+            info.level = jsonIntOrZero(pair, "level");
             SQLiteDB::WallWindowTable().Modify_Window_Level(&info);
         }
     }
@@ -250,15 +235,15 @@ void SyncWallCommandHandler::openAudio(QJsonObject &obj, const Target &target)
 {
     AudioStateInfo info = audioOf(target.wallId, QString());
     if (has(obj, "id"))
-        info.win_id = intOf(obj, "id");
-    info.volume = intOf(obj, "vol");
+        info.win_id = jsonIntOrZero(obj, "id");
+    info.volume = jsonIntOrZero(obj, "vol");
     info.status = 1;
-    const QString url = textOf(obj, "url");
+    const QString url = jsonStringOrEmpty(obj, "url");
     copyUtf8Field(info.source_id, md5Hex(url));
     copyUtf8Field(info.source_url, url);
     // The wall editor names the relay flag "server" in this command; older
     // senders wrote "b_server".
-    info.b_server = has(obj, "server") ? intOf(obj, "server") : intOf(obj, "b_server");
+    info.b_server = has(obj, "server") ? jsonIntOrZero(obj, "server") : jsonIntOrZero(obj, "b_server");
     copyUtf8Field(info.server_ip, utf8Of(obj, "ip"));
     copyUtf8Field(info.ip, target.outputIp);
     emit m_manager->signalOpenAudioProcess(obj, target.type, target.wallId, target.signalIp);
@@ -271,7 +256,7 @@ void SyncWallCommandHandler::openAudio(QJsonObject &obj, const Target &target)
 void SyncWallCommandHandler::adjustAudio(QJsonObject &obj, const Target &target)
 {
     AudioStateInfo info = audioOf(target.wallId, target.outputIp);
-    info.volume = intOf(obj, "vol");
+    info.volume = jsonIntOrZero(obj, "vol");
     emit m_manager->signalAdjustAudioProcess(obj, target.type, target.wallId, target.signalIp);
     if (target.type == kSplicingWall)
         SQLiteDB::WallAudioStateTable().updateVolume(&info);
@@ -293,7 +278,7 @@ void SyncWallCommandHandler::closeAudio(QJsonObject &obj, const Target &target)
 
 void SyncWallCommandHandler::saveScene(QJsonObject &obj, const Target &target)
 {
-    const int id = intOf(obj, "id");
+    const int id = jsonIntOrZero(obj, "id");
     const QByteArray name = utf8Of(obj, "name");
     if (target.type == kSplicingWall) {
         SQLiteDB::WallSceneTable scenes;
@@ -309,7 +294,7 @@ void SyncWallCommandHandler::saveScene(QJsonObject &obj, const Target &target)
 
 void SyncWallCommandHandler::deleteScene(QJsonObject &obj, const Target &target)
 {
-    const int id = intOf(obj, "id");
+    const int id = jsonIntOrZero(obj, "id");
     if (target.type == kSplicingWall)
         SQLiteDB::WallSceneTable().Delete_Scene(target.wallId, id, kSceneUser);
     else
@@ -319,7 +304,7 @@ void SyncWallCommandHandler::deleteScene(QJsonObject &obj, const Target &target)
 
 void SyncWallCommandHandler::callScene(QJsonObject &obj, const Target &target)
 {
-    const int id = intOf(obj, "id");
+    const int id = jsonIntOrZero(obj, "id");
     if (target.type == kSplicingWall)
         SQLiteDB::WallSceneTable().Call_Scene(target.wallId, id, kSceneUser);
     else
@@ -338,7 +323,7 @@ void SyncWallCommandHandler::clearScenes(QJsonObject &obj, const Target &target)
 
 void SyncWallCommandHandler::syncScene(QJsonObject &obj, const Target &target)
 {
-    const int id = intOf(obj, "id");
+    const int id = jsonIntOrZero(obj, "id");
     const QByteArray name = utf8Of(obj, "name");
     if (target.type == kSplicingWall)
         SQLiteDB::WallSceneTable().Sync_Scene(target.wallId, id, name.constData());
@@ -350,22 +335,22 @@ void SyncWallCommandHandler::syncScene(QJsonObject &obj, const Target &target)
 void SyncWallCommandHandler::syncSceneVideo(QJsonObject &obj, const Target &target)
 {
     SceneWindowInfo info{};
-    info.id = intOf(obj, "id");
+    info.id = jsonIntOrZero(obj, "id");
     info.wall_id = target.wallId;
-    info.scene_id = intOf(obj, "sceneid");
-    info.left = intOf(obj, "x");
-    info.top = intOf(obj, "y");
-    info.width = intOf(obj, "width");
-    info.height = intOf(obj, "height");
-    info.source_type = intOf(obj, "type");
-    info.stream_type = intOf(obj, "stream");
-    info.protocol = intOf(obj, "protocol");
-    info.input_id = intOf(obj, "devid");
+    info.scene_id = jsonIntOrZero(obj, "sceneid");
+    info.left = jsonIntOrZero(obj, "x");
+    info.top = jsonIntOrZero(obj, "y");
+    info.width = jsonIntOrZero(obj, "width");
+    info.height = jsonIntOrZero(obj, "height");
+    info.source_type = jsonIntOrZero(obj, "type");
+    info.stream_type = jsonIntOrZero(obj, "stream");
+    info.protocol = jsonIntOrZero(obj, "protocol");
+    info.input_id = jsonIntOrZero(obj, "devid");
     copyUtf8Field(info.media_url, utf8Of(obj, "url"));
     copyUtf8Field(info.sub_media_url, utf8Of(obj, "suburl"));
     info.has_audio = 1;
     copyUtf8Field(info.source_id, sourceIdOf(obj));
-    info.b_server = intOf(obj, "b_server");
+    info.b_server = jsonIntOrZero(obj, "b_server");
     copyUtf8Field(info.ip, target.outputIp);
     if (target.type == kSplicingWall)
         SQLiteDB::WallSceneWindowTable().insertSceneWindow(&info);
@@ -377,12 +362,12 @@ void SyncWallCommandHandler::syncSceneAudio(QJsonObject &obj, const Target &targ
 {
     AudioStateInfo info = audioOf(target.wallId, target.outputIp);
     if (has(obj, "id"))
-        info.win_id = intOf(obj, "id");
-    info.scene_id = intOf(obj, "sceneid");
-    info.volume = intOf(obj, "vol");
-    info.status = intOf(obj, "status");
-    info.protocol = intOf(obj, "protocol");
-    const QString url = textOf(obj, "url");
+        info.win_id = jsonIntOrZero(obj, "id");
+    info.scene_id = jsonIntOrZero(obj, "sceneid");
+    info.volume = jsonIntOrZero(obj, "vol");
+    info.status = jsonIntOrZero(obj, "status");
+    info.protocol = jsonIntOrZero(obj, "protocol");
+    const QString url = jsonStringOrEmpty(obj, "url");
     copyUtf8Field(info.source_url, url);
     copyUtf8Field(info.source_id, md5Hex(url));
     if (target.type == kSplicingWall)

@@ -104,7 +104,8 @@ void FakeManagementNode::readFrom(int index)
     for (const QByteArray &raw : complete) {
         const quint32 type = qFromLittleEndian<quint32>(raw.constData() + 4);
         if (type == kCommand && m_relay) {
-            const QString cmd = QJsonDocument::fromJson(raw.mid(kHeader)).object().value(QStringLiteral("cmd")).toString();
+            const QJsonObject object = QJsonDocument::fromJson(raw.mid(kHeader)).object();
+            const QString cmd = object.value(QStringLiteral("cmd")).toString();
             if (cmd != QLatin1String("keepalive"))
                 relay(index, raw);
         }

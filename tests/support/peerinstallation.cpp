@@ -45,8 +45,8 @@ bool PeerInstallation::start(QString *error)
             *error = QStringLiteral("cannot start the second installation: ") + m_process.errorString();
         return false;
     }
-    const bool ready = QTest::qWaitFor([this] { return !m_answers.isEmpty() || m_process.state() != QProcess::Running; },
-                                       20000);
+    const bool ready = QTest::qWaitFor(
+        [this] { return !m_answers.isEmpty() || m_process.state() != QProcess::Running; }, 20000);
     if (!ready || m_answers.isEmpty() || !m_answers.takeFirst().value(QStringLiteral("ready")).toBool()) {
         if (error)
             *error = QStringLiteral("the second installation did not get ready");
@@ -97,8 +97,8 @@ bool PeerInstallation::exec(const QString &sql)
 QList<QStringList> PeerInstallation::rows(const QString &sql)
 {
     QList<QStringList> out;
-    const QJsonArray rows =
-        call({{QStringLiteral("op"), QStringLiteral("rows")}, {QStringLiteral("sql"), sql}}).value(QStringLiteral("rows")).toArray();
+    const QJsonObject answer = call({{QStringLiteral("op"), QStringLiteral("rows")}, {QStringLiteral("sql"), sql}});
+    const QJsonArray rows = answer.value(QStringLiteral("rows")).toArray();
     for (const QJsonValue &row : rows) {
         QStringList columns;
         for (const QJsonValue &v : row.toArray())

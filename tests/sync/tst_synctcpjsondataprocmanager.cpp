@@ -222,7 +222,8 @@ private slots:
         LogCapture log;
         VideoStatusCount video;
         manager()->onProcessData(QString(), SyncFrame::encode(SyncFrame::kReply, text), 20 + text.size());
-        const QStringList lines = log.starting(QStringLiteral("processJsonRespData")) + log.starting(QStringLiteral("cmd "));
+        const QStringList lines =
+            log.starting(QStringLiteral("processJsonRespData")) + log.starting(QStringLiteral("cmd "));
         QCOMPARE(lines, line.isEmpty() ? QStringList() : QStringList{line});
         QCOMPARE(video.count, 0);
     }

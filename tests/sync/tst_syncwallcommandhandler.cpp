@@ -166,7 +166,8 @@ private slots:
                            {"url", "rtsp://a/1"}, {"b_server", 1}, {"wallid", 2}, {"walltype", 1}}
             << audioProbe << "5,40,1,7,1,0," << "8,60,0,0,1,1," + md5("rtsp://a/1") << true << "";
         QTest::newRow("adjustaudio on a matrix output")
-            << QJsonObject{{"cmd", "adjustaudio"}, {"vol", 80}, {"wallid", 2}, {"walltype", 0}, {"outputip", "10.0.0.9"}}
+            << QJsonObject{
+                   {"cmd", "adjustaudio"}, {"vol", 80}, {"wallid", 2}, {"walltype", 0}, {"outputip", "10.0.0.9"}}
             << QByteArray("SELECT volume FROM dp_matrix_audiostate WHERE ip = '10.0.0.9'") << "40" << "80" << true
             << "10.0.0.9";
         QTest::newRow("closeaudio")

@@ -1946,6 +1946,25 @@
     </message>
 </context>
 <context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UIData</name>
     <message>
         <source>unknow-type</source>

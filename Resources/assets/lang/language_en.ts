@@ -1946,6 +1946,25 @@
     </message>
 </context>
 <context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation>Data updated. Please restart the program!</translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation>Sources updated. Please restart the program</translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation>A data file is being synchronised. Update the data on this computer now?</translation>
+    </message>
+</context>
+<context>
     <name>UIData</name>
     <message>
         <source>unknow-type</source>

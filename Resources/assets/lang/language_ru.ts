@@ -246,11 +246,11 @@
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
@@ -1943,6 +1943,25 @@
     <message>
         <source>搜索</source>
         <translation>Поиск</translation>
+    </message>
+</context>
+<context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation>Данные обновлены. Перезапустите программу!</translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation>Источники обновлены. Перезапустите программу</translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation>Идёт синхронизация файла данных. Обновить данные на этом компьютере сейчас?</translation>
     </message>
 </context>
 <context>
