@@ -50,6 +50,7 @@ constexpr int kThresholdOffset = 2;
 constexpr int kTimeOffset = 3;
 
 constexpr int kDviIndex = 1;
+constexpr int kDecoderType = 2;
 constexpr int kRgbIndex = 1;
 constexpr int kAutoProtocolIndex = 2;
 constexpr int kChannelCount = 3;
@@ -808,9 +809,9 @@ void DevInfoWidget::onComboBoxChanged(int index)
     } else if (isHdmiOutputModel(m_devModel) && isRow(row, HdmiModeSection, kColorLimitOffset)) {
         queue(Di::buildHdmiOutMode(Di::kColorLimitKey, index));
     } else if (isHdmiOutputModel(m_devModel) && isRow(row, HdmiModeSection, kOutputLevelOffset)) {
-        // Codecs carry the same output level as decoders (their answer to
-        // "getproperty" fills it), so both send it.
-        if (isDecoderType())
+        // Built and filled for decoders and codecs alike, but only decoders
+        // are known to take the command: a codec's choice is shown, not sent.
+        if (m_devType == kDecoderType)
             queue(Di::buildSyncStep(Di::syncStepValue(index)));
     } else if (isRow(row, DecodeSection, 1)) {
         if (isDecoderType())

@@ -680,9 +680,9 @@ void TstDevInfoWidget::editorCommands_data()
     using L = QList<QByteArray>;
     QTest::newRow("output level 1 (decoder)")
         << 2 << 53 << "输出档位" << 0 << "index" << "0" << L{json(R"({"cmd":"setproperty","hdmi_sync_step":{"value":4096}})")};
-    QTest::newRow("output level 3 (codec)")
-        << 3 << 53 << "输出档位" << 0 << "index" << "2"
-        << L{json(R"({"cmd":"setproperty","hdmi_sync_step":{"value":16384}})")};
+    // Codecs show and fill the row like decoders, but are not known to take
+    // the command.
+    QTest::newRow("output level 3 (codec): chosen, not sent") << 3 << 53 << "输出档位" << 0 << "index" << "2" << L{};
     QTest::newRow("colour range") << 2 << 53 << "颜色大小:" << 0 << "index" << "1"
                                   << L{json(R"({"cmd":"sethdmioutmode","colorlimit":1})")};
     QTest::newRow("protocol automatic") << 2 << 53 << "默认视频流协议:" << 0 << "index" << "2"
@@ -972,6 +972,9 @@ void TstDevInfoWidget::replies_data()
         << "最高温度" << 0 << "80" << L{};
     QTest::newRow("output level") << 2 << 53 << L{R"({"cmd":"getproperty","data":{"hdmi_sync_step":{"value":4096}}})"}
                                   << "输出档位" << 0 << "1" << L{};
+    QTest::newRow("output level (codec)")
+        << 3 << 57 << L{R"({"cmd":"getproperty","data":{"hdmi_sync_step":{"value":16384}}})"} << "输出档位" << 0 << "3"
+        << L{};
     QTest::newRow("output level unknown")
         << 2 << 53 << L{R"({"cmd":"getproperty","data":{"hdmi_sync_step":{"value":4097}}})"} << "输出档位" << 0 << "4" << L{};
     QTest::newRow("follow")
