@@ -20,6 +20,7 @@
 #include "deviceconfig/devinfocomboboxdata.h"
 #include "deviceconfig/devinfocontroller.h"
 #include "deviceconfig/devinforeply.h"
+#include "deviceconfig/replystatuswidget.h"
 #include "video/streamserverinfo.h"
 
 #include "ui_devinfowidget.h"
@@ -126,6 +127,11 @@ DevInfoWidget::DevInfoWidget(QWidget *parent)
     connectCellChanged(true);
     connect(t, &QTableWidget::itemDoubleClicked, this, &DevInfoWidget::onDoubleClicked);
     connect(m_controller, &DevInfoController::signalReply, this, &DevInfoWidget::onReturnData);
+    // Until the device answers, the rows hold their initial values: the line
+    // above them says so.
+    m_replyStatus = new ReplyStatusWidget(this);
+    m_replyStatus->setWatch(m_controller->replyWatch());
+    ui->verticalLayout->insertWidget(0, m_replyStatus);
 }
 
 DevInfoWidget::~DevInfoWidget()
