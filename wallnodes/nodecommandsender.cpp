@@ -1,0 +1,45 @@
+#include "wallnodes/nodecommandsender.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QUdpSocket>
+
+#include "app/globaldata.h"
+#include "app/iphelpers.h"
+
+namespace {
+// 224 and above: multicast, reserved and the limited broadcast address.
+constexpr quint32 kFirstGroupAddress = 224u << 24;
+} // namespace
+
+bool isNodeCommandAddress(const QString &ip)
+{
+    return isValidIp(ip) && QHostAddress(ip).toIPv4Address() < kFirstGroupAddress;
+}
+
+bool sendUdpJsonMessage(const QString &ip, const QJsonObject &obj)
+{
+    // An empty address is the normal "no node here" of the callers: checked
+    // before the object is written at all.
+    if (ip.isEmpty())
+        return false;
+    return sendNodeDatagram(ip, QJsonDocument(obj).toJson(QJsonDocument::Compact));
+}
+
+bool sendNodeDatagram(const QString &ip, const QByteArray &payload)
+{
+    if (ip.isEmpty())
+        return false;
+    if (!isNodeCommandAddress(ip)) {
+        qDebug() << "node command not sent, no unicast IPv4 address:" << ip;
+        return false;
+    }
+    if (payload.size() > kMaxNodeDatagramBytes) {
+        qWarning() << "node command not sent to" << ip << ":" << payload.size() << "bytes exceed one datagram";
+        return false;
+    }
+    QUdpSocket socket;
+    GlobalData::getInstance()->bindSocket(&socket);
+    return socket.writeDatagram(payload, QHostAddress(ip), kNodeCommandPort) == payload.size();
+}
