@@ -29,17 +29,28 @@ bool sendUdpJsonMessage(const QString &ip, const QJsonObject &obj)
 
 bool sendNodeDatagram(const QString &ip, const QByteArray &payload)
 {
+    return sendNodeDatagrams(ip, {payload}) == 1;
+}
+
+int sendNodeDatagrams(const QString &ip, const QVector<QByteArray> &payloads)
+{
     if (ip.isEmpty())
-        return false;
+        return 0;
     if (!isNodeCommandAddress(ip)) {
         qDebug() << "node command not sent, no unicast IPv4 address:" << ip;
-        return false;
+        return 0;
     }
-    if (payload.size() > kMaxNodeDatagramBytes) {
-        qWarning() << "node command not sent to" << ip << ":" << payload.size() << "bytes exceed one datagram";
-        return false;
+    const QHostAddress to(ip);
+    int sent = 0;
+    for (const QByteArray &payload : payloads) {
+        if (payload.size() > kMaxNodeDatagramBytes) {
+            qWarning() << "node command not sent to" << ip << ":" << payload.size() << "bytes exceed one datagram";
+            continue;
+        }
+        QUdpSocket socket;
+        GlobalData::getInstance()->bindSocket(&socket);
+        if (socket.writeDatagram(payload, to, kNodeCommandPort) == payload.size())
+            ++sent;
     }
-    QUdpSocket socket;
-    GlobalData::getInstance()->bindSocket(&socket);
-    return socket.writeDatagram(payload, QHostAddress(ip), kNodeCommandPort) == payload.size();
+    return sent;
 }

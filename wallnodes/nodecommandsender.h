@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QVector>
 
 // The one way a JSON command whose answer nobody reads leaves the program for
 // a node (decoder, splicing node, encoder): one datagram to UDP port 6004 of
@@ -28,3 +29,7 @@ bool sendUdpJsonMessage(const QString &ip, const QJsonObject &obj);
 
 // The same for a command already in its compact JSON text.
 bool sendNodeDatagram(const QString &ip, const QByteArray &payload);
+
+// Several commands to one node, in order, each from a socket of its own; the
+// address is checked once. Returns how many datagrams were handed over.
+int sendNodeDatagrams(const QString &ip, const QVector<QByteArray> &payloads);

@@ -31,8 +31,7 @@ bool WallPushController::pushWall(const QString &ip, int row, int col) const
         qWarning() << "wall push to" << ip << "not sent:" << error;
         return false;
     }
-    for (const QByteArray &datagram : datagrams)
-        sendNodeDatagram(ip, datagram);
+    sendNodeDatagrams(ip, datagrams);
     return true;
 }
 
