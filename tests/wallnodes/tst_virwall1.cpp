@@ -378,9 +378,13 @@ void TstVirWall1::bindStoresThenPushes()
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_audio_node WHERE wall_id = 5 AND ip = '127.0.0.2'"),
              claimsAudio ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(sentCommands(), withIp("127.0.0.2", (claimsAudio ? QStringList{"bindaudio"} : QStringList()) + kPush));
-    const QJsonObject newWall = sentTo("127.0.0.2", "newwall").value(0);
-    QCOMPARE(newWall.value("id").toInt(), 5);
-    QCOMPARE(newWall.value("col").toInt(), 1);
+    const QList<FakeDeviceFarm::Datagram> got = m_nodes->receivedBy(QHostAddress("127.0.0.2"));
+    QCOMPARE(got.at(claimsAudio ? 4 : 3).data,
+             QByteArray(R"({"allres":[{"col":0,"height":1080,"row":0,"width":1920},)"
+                        R"({"col":1,"height":1080,"row":0,"width":1920}],"cmd":"newwall","col":1,"cols":2,"h":1080,)"
+                        R"("hz":60,"id":5,"ledh":1080,"ledw":3840,"multiaddr":"239.1.1.5","multiport":1100,"row":0,)"
+                        R"("rows":1,"timing":0,"type":0,"w":1920})"));
+    QCOMPARE(got.last().data, QByteArray(R"({"cmd":"setkeylock","lock":1})"));
     QCOMPARE(wall->cellAt(0, 1)->getNodeIp(), QStringLiteral("127.0.0.2"));
     QVERIFY(m_notifier->texts().isEmpty());
 }
