@@ -2121,4 +2121,39 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

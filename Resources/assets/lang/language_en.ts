@@ -2121,4 +2121,39 @@
         <translation>Upgrade failed (%1)</translation>
     </message>
 </context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>Rows and columns of a screen group must be 1 to 99!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>Changing the positions failed</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>Positions changed!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>Screen group data is wrong, cannot bind!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>The node binding could not be saved!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP is empty, unbinding failed!</translation>
+    </message>
+</context>
 </TS>

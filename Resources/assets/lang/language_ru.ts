@@ -246,11 +246,11 @@
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
@@ -2119,6 +2119,41 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>Число строк и столбцов группы экранов должно быть от 1 до 99!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>Не удалось изменить положения</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>Положения изменены!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>Неверные данные группы экранов, привязка невозможна!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>Не удалось сохранить привязку узла!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP пуст, отвязка не удалась!</translation>
     </message>
 </context>
 </TS>

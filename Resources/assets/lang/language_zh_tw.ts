@@ -246,11 +246,11 @@
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
@@ -2119,6 +2119,41 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>升級失敗(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>屏組行列數必須在1到99之間!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>修改位置失敗</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>屏組數據無法發送到節點!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>修改位置成功!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>屏組數據錯誤，無法綁定!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>節點綁定保存失敗!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP為空，解綁失敗!</translation>
     </message>
 </context>
 </TS>
