@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
@@ -291,6 +292,8 @@ void BenchSyncSend::teardownWhileConnected()
             while (!peer.isConnected() && wait.elapsed() < 10000)
                 std::this_thread::yield();
             QVERIFY(peer.isConnected());
+            // Let the receive worker settle into its wait for data.
+            QThread::msleep(250);
             QElapsedTimer t;
             t.start();
             peer.shutdown();
