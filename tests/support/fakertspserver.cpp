@@ -78,6 +78,14 @@ int FakeRtspServer::playingConnections() const
     return n;
 }
 
+qint64 FakeRtspServer::bytesToWrite() const
+{
+    qint64 n = 0;
+    for (const Session *s : m_sessions)
+        n += s->socket->bytesToWrite();
+    return n;
+}
+
 void FakeRtspServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {

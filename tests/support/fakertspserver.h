@@ -41,6 +41,8 @@ public:
     int connectionsAccepted() const { return m_accepted; }
     int openConnections() const { return m_sessions.size(); }
     int playingConnections() const;
+    // Bytes written to connections that have not left yet.
+    qint64 bytesToWrite() const;
     // "METHOD uri" of every request, in order.
     QStringList requests() const { return m_requests; }
 
