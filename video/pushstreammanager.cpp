@@ -60,9 +60,9 @@ void PushStreamManager::seekStream(const QString &url)
 
 void PushStreamManager::onGetStreamInfo(int wall_id, int wall_type, int win_id, const QString &url)
 {
+    Q_UNUSED(win_id)
     m_wallId = wall_id;
     m_wallType = wall_type;
-    m_winId = win_id;
     m_url = isPushUrl(url) ? url : QString();
 }
 
@@ -72,7 +72,6 @@ void PushStreamManager::onCloseStreamInfo(int wall_id, int wall_type, int win_id
     if (!follows(wall_id, wall_type) || m_url.isEmpty() || !isPushUrl(url) || url != m_url)
         return;
     m_url.clear();
-    m_winId = -1;
     emit signalClearStreamInfo();
 }
 
@@ -81,6 +80,5 @@ void PushStreamManager::onClearStreamInfo(int wall_id, int wall_type)
     if (!follows(wall_id, wall_type) || m_url.isEmpty())
         return;
     m_url.clear();
-    m_winId = -1;
     emit signalClearStreamInfo();
 }

@@ -47,6 +47,5 @@ private:
 
     int m_wallId = -1;
     int m_wallType = -1;
-    int m_winId = -1;
     QString m_url;
 };
