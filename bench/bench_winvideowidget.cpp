@@ -6,9 +6,10 @@
 //     480x270 WinVideoWidget on the GUI thread, which scales and paints every
 //     picture it gets.
 // Target: the widget shows at least 0.7 times the pictures per second the
-// bare loop decodes.
+// bare loop decodes (medians of three rounds, taken in turn).
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -18,6 +19,8 @@ extern "C" {
 }
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "tests/support/paintcounter.h"
 #include "tests/support/teststreammuxer.h"
@@ -33,6 +36,7 @@ const int kWidth = 1280;
 const int kHeight = 720;
 const QSize kWidgetSize(480, 270);
 const double kTargetRatio = 0.7;
+const int kRounds = 3;
 
 // A diagonal texture that moves, with a bright bar crossing it: every
 // picture differs everywhere, as camera pictures do.
@@ -99,6 +103,8 @@ private slots:
     void shownAgainstBareDecoding();
 
 private:
+    double shownFps(QString *failure);
+
     TestWorkDir m_work;
     QList<TestVideoEncoder::Packet> m_packets;
     QByteArray m_transportStream;
@@ -122,22 +128,22 @@ void BenchWinVideoWidget::initTestCase()
           bytes * 8.0 * 25 / kPictures / 1e6);
 }
 
-void BenchWinVideoWidget::shownAgainstBareDecoding()
+// Pictures per second the widget showed: painted after the stream client
+// handed them on, from the client's start to the end of its input.
+double BenchWinVideoWidget::shownFps(QString *failure)
 {
-    int barePictures = 0;
-    const double bareFps = bareDecodeFps(m_packets, &barePictures);
-    QCOMPARE(barePictures, kPictures);
-
     WinVideoWidget widget;
     widget.resize(kWidgetSize);
     widget.setNoSignalTimeout(600000);
     widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    if (!QTest::qWaitForWindowExposed(&widget)) {
+        *failure = QStringLiteral("widget not exposed");
+        return 0;
+    }
     QCoreApplication::processEvents();
     PaintCounter paints(&widget);
 
-    StreamClientSettings settings;
-    StreamClient client(m_transportStream, settings);
+    StreamClient client(m_transportStream, StreamClientSettings());
     int delivered = 0;
     bool ended = false;
     VideoFrame last;
@@ -150,22 +156,50 @@ void BenchWinVideoWidget::shownAgainstBareDecoding()
         widget.showVideoFrame(frame);
     });
     connect(&client, &StreamClient::signalInputEnded, &widget, [&]() { ended = true; });
+    // A real event loop: QTest's waits sleep between their passes.
+    QEventLoop loop;
+    connect(&client, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
     client.start();
-    QTRY_VERIFY_WITH_TIMEOUT(ended && client.isFinished(), 120000);
+    loop.exec();
     // The last picture taken and painted.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const double seconds = timer.nsecsElapsed() / 1e9;
     const int shown = std::min(paints.count, delivered);
-    const double shownFps = shown / seconds;
-    const double ratio = shownFps / bareFps;
-    qInfo("bare decoding %.1f pictures/s; stream client %lld decoded, %d handed to the widget, %d painted: "
-          "%.1f shown/s; ratio %.2f (target >= %.1f)",
-          bareFps, client.decodedFrames(), delivered, paints.count, shownFps, ratio, kTargetRatio);
-    QCOMPARE(client.decodedFrames(), qint64(kPictures));
-    QVERIFY(last.isValid() && last.width == kWidth && last.height == kHeight);
+    qInfo("  stream client: %lld decoded, %d handed to the widget, %d painted in %.3f s", client.decodedFrames(),
+          delivered, paints.count, seconds);
+    if (!ended || client.decodedFrames() != kPictures || !last.isValid() || last.width != kWidth
+        || last.height != kHeight) {
+        *failure = QStringLiteral("the client did not decode every picture");
+        return 0;
+    }
+    return shown / seconds;
+}
+
+void BenchWinVideoWidget::shownAgainstBareDecoding()
+{
+    QList<double> bare;
+    QList<double> shown;
+    for (int round = 0; round < kRounds; ++round) {
+        int barePictures = 0;
+        bare.append(bareDecodeFps(m_packets, &barePictures));
+        QCOMPARE(barePictures, kPictures);
+        QString failure;
+        shown.append(shownFps(&failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        qInfo("round %d: bare decoding %.1f pictures/s, shown %.1f pictures/s", round + 1, bare.last(),
+              shown.last());
+    }
+    std::sort(bare.begin(), bare.end());
+    std::sort(shown.begin(), shown.end());
+    const double ratio = shown.at(kRounds / 2) / bare.at(kRounds / 2);
+    qInfo("median of %d: bare decoding %.1f pictures/s, shown in a %dx%d widget %.1f pictures/s; ratio %.2f "
+          "(target >= %.1f)",
+          kRounds, bare.at(kRounds / 2), kWidgetSize.width(), kWidgetSize.height(), shown.at(kRounds / 2), ratio,
+          kTargetRatio);
     QVERIFY2(ratio >= kTargetRatio, qPrintable(QString::number(ratio)));
 }
 

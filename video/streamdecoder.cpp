@@ -339,44 +339,55 @@ bool StreamDecoder::convert(const AVFrame *picture, VideoFrame *frame, QString *
         *error = QStringLiteral("picture %1x%2 is larger than %3x%4").arg(w).arg(h).arg(m_maxWidth).arg(m_maxHeight);
         return false;
     }
-    const int bytes = VideoFrame::byteCount(w, h);
-    QByteArray data(bytes, Qt::Uninitialized);
-    auto *out = reinterpret_cast<uint8_t *>(data.data());
     bool fullRange = picture->color_range == AVCOL_RANGE_JPEG;
     const AVPixelFormat format = withoutFullRangeAlias(AVPixelFormat(picture->format), &fullRange);
 
     if (format == AV_PIX_FMT_YUV420P && !fullRange) {
-        if (av_image_copy_to_buffer(out, bytes, picture->data, picture->linesize, AV_PIX_FMT_YUV420P, w, h, 1) < 0) {
-            *error = QStringLiteral("cannot copy the picture");
+        // I420 already: the picture is shared with the decoder, not copied.
+        AVFrame *shared = av_frame_clone(picture);
+        if (!shared) {
+            *error = QStringLiteral("out of memory");
             return false;
         }
-    } else {
-        if (!m_sws || m_swsFormat != int(format) || m_swsFullRange != fullRange || m_swsWidth != w
-            || m_swsHeight != h) {
-            sws_freeContext(m_sws);
-            m_sws = createScaler(w, h, format, fullRange);
-            m_swsFormat = int(format);
-            m_swsFullRange = fullRange;
-            m_swsWidth = w;
-            m_swsHeight = h;
+        VideoFrame out;
+        out.width = w;
+        out.height = h;
+        for (int i = 0; i < 3; ++i) {
+            out.planes[i] = shared->data[i];
+            out.strides[i] = shared->linesize[i];
         }
-        if (!m_sws) {
-            const char *name = av_get_pix_fmt_name(format);
-            *error = QStringLiteral("cannot convert pixel format %1").arg(QString::fromLatin1(name ? name : "?"));
-            return false;
-        }
-        SwsContext *sws = m_sws;
-        const int cw = VideoFrame::chromaWidth(w);
-        const int ch = VideoFrame::chromaHeight(h);
-        uint8_t *planes[4] = {out, out + w * h, out + w * h + cw * ch, nullptr};
-        const int strides[4] = {w, cw, cw, 0};
-        if (sws_scale(sws, picture->data, picture->linesize, 0, h, planes, strides) != h) {
-            *error = QStringLiteral("cannot convert the picture");
-            return false;
-        }
+        out.owner = std::shared_ptr<const void>(shared, [](const void *p) {
+            AVFrame *f = static_cast<AVFrame *>(const_cast<void *>(p));
+            av_frame_free(&f);
+        });
+        *frame = out;
+        return true;
     }
-    frame->width = w;
-    frame->height = h;
-    frame->data = data;
+
+    if (!m_sws || m_swsFormat != int(format) || m_swsFullRange != fullRange || m_swsWidth != w
+        || m_swsHeight != h) {
+        sws_freeContext(m_sws);
+        m_sws = createScaler(w, h, format, fullRange);
+        m_swsFormat = int(format);
+        m_swsFullRange = fullRange;
+        m_swsWidth = w;
+        m_swsHeight = h;
+    }
+    if (!m_sws) {
+        const char *name = av_get_pix_fmt_name(format);
+        *error = QStringLiteral("cannot convert pixel format %1").arg(QString::fromLatin1(name ? name : "?"));
+        return false;
+    }
+    QByteArray data(VideoFrame::byteCount(w, h), Qt::Uninitialized);
+    auto *out = reinterpret_cast<uint8_t *>(data.data());
+    const int cw = VideoFrame::chromaWidth(w);
+    const int ch = VideoFrame::chromaHeight(h);
+    uint8_t *planes[4] = {out, out + w * h, out + w * h + cw * ch, nullptr};
+    const int strides[4] = {w, cw, cw, 0};
+    if (sws_scale(m_sws, picture->data, picture->linesize, 0, h, planes, strides) != h) {
+        *error = QStringLiteral("cannot convert the picture");
+        return false;
+    }
+    *frame = VideoFrame::fromI420(data, w, h);
     return true;
 }

@@ -23,7 +23,6 @@ VideoClientManager *VideoClientManager::getInstance()
 
 VideoClientManager::VideoClientManager()
 {
-    qRegisterMetaType<VideoFrame>("VideoFrame");
     // Client threads must not outlive the application object.
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this]() { shutdown(); });

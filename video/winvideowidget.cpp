@@ -15,11 +15,8 @@ namespace {
 VideoFrame placeholderFrame(const unsigned char *data)
 {
     const UIData *ui = UIData::getInstance();
-    VideoFrame frame;
-    frame.width = ui->m_yuvWidth;
-    frame.height = ui->m_yuvHeight;
-    frame.data = QByteArray::fromRawData(reinterpret_cast<const char *>(data), ui->yuvFrameSize());
-    return frame;
+    return VideoFrame::fromI420(QByteArray::fromRawData(reinterpret_cast<const char *>(data), ui->yuvFrameSize()),
+                                ui->m_yuvWidth, ui->m_yuvHeight);
 }
 
 } // namespace
@@ -63,11 +60,7 @@ void WinVideoWidget::setYuvData(const char *data, int length)
 {
     if (!data || length != VideoFrame::byteCount(m_frameWidth, m_frameHeight))
         return;
-    VideoFrame frame;
-    frame.width = m_frameWidth;
-    frame.height = m_frameHeight;
-    frame.data = QByteArray(data, length);
-    acceptFrame(frame);
+    acceptFrame(VideoFrame::fromI420(QByteArray(data, length), m_frameWidth, m_frameHeight));
 }
 
 void WinVideoWidget::showVideoFrame(const VideoFrame &frame)

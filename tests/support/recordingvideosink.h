@@ -32,10 +32,8 @@ public:
         TestVideoEncoder::colourToYuv(colour, &y, &u, &v);
         const int cx = last.width / 2;
         const int cy = last.height / 2;
-        const int cw = VideoFrame::chromaWidth(last.width);
-        return qAbs(last.yPlane()[cy * last.width + cx] - y) <= tolerance
-            && qAbs(last.uPlane()[(cy / 2) * cw + cx / 2] - u) <= tolerance
-            && qAbs(last.vPlane()[(cy / 2) * cw + cx / 2] - v) <= tolerance;
+        return qAbs(last.sample(0, cx, cy) - y) <= tolerance && qAbs(last.sample(1, cx / 2, cy / 2) - u) <= tolerance
+            && qAbs(last.sample(2, cx / 2, cy / 2) - v) <= tolerance;
     }
 
     int frames = 0;

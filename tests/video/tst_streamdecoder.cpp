@@ -50,11 +50,6 @@ bool decodeAll(StreamDecoder &decoder, QList<VideoFrame> *frames, QString *error
     return false;
 }
 
-int sampleAt(const uchar *plane, int stride, int x, int y)
-{
-    return plane[y * stride + x];
-}
-
 } // namespace
 
 class TstStreamDecoder : public QObject
@@ -117,12 +112,11 @@ void TstStreamDecoder::decodesToI420()
         QVERIFY(frame.isValid());
         QCOMPARE(frame.width, width);
         QCOMPARE(frame.height, height);
-        const int cw = VideoFrame::chromaWidth(width);
         // Corners and centre, in every plane (the last chroma column of an odd width too).
         for (const QPoint &p : {QPoint(0, 0), QPoint(width / 2, height / 2), QPoint(width - 1, height - 1)}) {
-            QVERIFY(qAbs(sampleAt(frame.yPlane(), width, p.x(), p.y()) - y) <= 3);
-            QVERIFY(qAbs(sampleAt(frame.uPlane(), cw, p.x() / 2, p.y() / 2) - u) <= 3);
-            QVERIFY(qAbs(sampleAt(frame.vPlane(), cw, p.x() / 2, p.y() / 2) - v) <= 3);
+            QVERIFY(qAbs(frame.sample(0, p.x(), p.y()) - y) <= 3);
+            QVERIFY(qAbs(frame.sample(1, p.x() / 2, p.y() / 2) - u) <= 3);
+            QVERIFY(qAbs(frame.sample(2, p.x() / 2, p.y() / 2) - v) <= 3);
         }
     }
 }
