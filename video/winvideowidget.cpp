@@ -26,8 +26,9 @@ WinVideoWidget::WinVideoWidget(QWidget *parent) : QWidget(parent), m_noSignalTim
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_noSignalTimer->setSingleShot(true);
     m_noSignalTimer->setInterval(kDefaultNoSignalTimeoutMs);
+    // Also from Offline: the timer runs there only once the stream opened again.
     connect(m_noSignalTimer, &QTimer::timeout, this, [this]() {
-        if (m_state == Waiting || m_state == Showing)
+        if (m_state != NoSignal)
             showPlaceholder(NoSignal);
     });
 }

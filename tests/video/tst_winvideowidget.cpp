@@ -80,6 +80,8 @@ private slots:
     void noSignalAfterTimeOut();
     void offlineWhenStreamFails_data();
     void offlineWhenStreamFails();
+    void openedStreamWithoutPictures_data();
+    void openedStreamWithoutPictures();
     void yuvData_data();
     void yuvData();
     void thinning_data();
@@ -206,6 +208,35 @@ void TstWinVideoWidget::offlineWhenStreamFails()
     QCOMPARE(grabbed(widget), placeholderPicture(UIData::getInstance()->offlineFrame()));
     QCOMPARE(noSignal.size(), 1);
     QCOMPARE(noSignal.first().at(0).toBool(), true);
+}
+
+void TstWinVideoWidget::openedStreamWithoutPictures_data()
+{
+    QTest::addColumn<bool>("offlineFirst");
+    QTest::newRow("opened at once") << false;
+    QTest::newRow("opened after it was offline") << true;
+}
+
+void TstWinVideoWidget::openedStreamWithoutPictures()
+{
+    QFETCH(bool, offlineFirst);
+    FakeRtspServer server(kRtspHost, kRtspPort);
+    server.setSending(false);
+    QString error;
+    if (!offlineFirst)
+        QVERIFY2(server.start(&error), qPrintable(error));
+    WinVideoWidget widget;
+    widget.resize(kWidgetSize);
+    widget.setNoSignalTimeout(300);
+    widget.resetSignalState();
+    manager()->subscribe(&widget, kRtspHost.toString(), QStringLiteral("quiet"), kType, server.url(), 1, 0);
+    if (offlineFirst) {
+        QTRY_COMPARE_WITH_TIMEOUT(widget.signalState(), WinVideoWidget::Offline, kPictureWaitMs);
+        QVERIFY2(server.start(&error), qPrintable(error));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.playingConnections(), 1, kPictureWaitMs);
+    QTRY_COMPARE(widget.signalState(), WinVideoWidget::NoSignal);
+    QCOMPARE(grabbed(widget), placeholderPicture(UIData::getInstance()->noInputFrame()));
 }
 
 void TstWinVideoWidget::yuvData_data()
