@@ -190,13 +190,23 @@ void TstWinVideoWidget::noSignalAfterTimeOut()
 void TstWinVideoWidget::offlineWhenStreamFails_data()
 {
     QTest::addColumn<QString>("url");
-    QTest::newRow("connection refused") << QStringLiteral("rtsp://127.0.0.2:%1/live").arg(kRtspPort);
-    QTest::newRow("URL refused") << QStringLiteral("file:///etc/hostname");
+    QTest::addColumn<bool>("silentServer");
+    const QString rtsp = QStringLiteral("rtsp://127.0.0.2:%1/live").arg(kRtspPort);
+    QTest::newRow("connection refused") << rtsp << false;
+    QTest::newRow("server silent") << rtsp << true;
+    QTest::newRow("URL refused") << QStringLiteral("file:///etc/hostname") << false;
 }
 
 void TstWinVideoWidget::offlineWhenStreamFails()
 {
     QFETCH(QString, url);
+    QFETCH(bool, silentServer);
+    FakeRtspServer server(kRtspHost, kRtspPort);
+    if (silentServer) {
+        server.setSilent(true);
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+    }
     WinVideoWidget widget;
     widget.resize(kWidgetSize);
     // Only the stream can say offline here.
