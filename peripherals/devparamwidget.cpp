@@ -12,6 +12,8 @@
 #include "peripherals/controlframecodec.h"
 #include "peripherals/devparamcontroller.h"
 #include "peripherals/pacedsendcontroller.h"
+#include "peripherals/replywaitcontroller.h"
+#include "peripherals/replywaitlabel.h"
 
 #include "ui_devparamwidget.h"
 
@@ -108,6 +110,15 @@ DevParamWidget::DevParamWidget(QWidget *parent)
     connect(m_controller, &DevParamController::signalRemote, this, &DevParamWidget::slotRemote);
     connect(m_controller, &DevParamController::signalLocalPorts, this, &DevParamWidget::slotLocalPorts);
     connect(m_controller, &DevParamController::signalApplyFinished, this, &DevParamWidget::slotApplyFinished);
+
+    const auto key = &DevParamController::replyKey;
+    ui->waitLabel->watch(m_controller->replyWait(),
+                         {{key(ControlFrameCodec::kUartGetSubcmd), ui->groupBox->title()},
+                          {key(ControlFrameCodec::kIoPinModeSubcmd), ui->groupBox_2->title()},
+                          {key(ControlFrameCodec::kIoPinInValSubcmd), ui->groupBox_2->title()},
+                          {key(ControlFrameCodec::kIoPinOutValSubcmd), ui->groupBox_2->title()},
+                          {key(ControlFrameCodec::kRemoteGetSubcmd), ui->groupBox_3->title()},
+                          {key(ControlFrameCodec::kLocalGetSubcmd), ui->groupBox_4->title()}});
 }
 
 DevParamWidget::~DevParamWidget()
@@ -175,6 +186,20 @@ void DevParamWidget::onSetting()
             std::printf("Ip invalid 3,pAddr:%s,destIP:%s\n", typed.toLatin1().constData(), printed.toLatin1().constData());
         std::fflush(stdout);
         GlobalData::getInstance()->showInformation(tr("提示"), messages[i], Notifier::Ok);
+        return;
+    }
+    // The validator lets a shorter number through while it is typed; what
+    // Apply sends must be within its range, never an empty field sent as 0.
+    const QLineEdit *ports[3] = {ui->RS232TargetPort, ui->IOTargetPort, ui->IRTargetPort};
+    const QString portMessages[3] = {tr("RS232目标端口必须在%1到%2之间!"), tr("IO目标端口必须在%1到%2之间!"),
+                                     tr("IR目标端口必须在%1到%2之间!")};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int port = ports[i]->text().toInt(&ok, 10);
+        if (ok && port >= kMinTargetPort && port <= kMaxTargetPort)
+            continue;
+        GlobalData::getInstance()->showInformation(
+            tr("提示"), portMessages[i].arg(kMinTargetPort).arg(kMaxTargetPort), Notifier::Ok);
         return;
     }
     m_busy->startAnimation();

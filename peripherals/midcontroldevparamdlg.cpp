@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +11,8 @@
 #include "app/notifier.h"
 #include "peripherals/midcontrolcodec.h"
 #include "peripherals/midcontrolirdlg.h"
+#include "peripherals/replywaitcontroller.h"
+#include "peripherals/replywaitlabel.h"
 
 #include "ui_midcontroldevparamdlg.h"
 
@@ -146,6 +149,17 @@ MidControlDevParamDlg::MidControlDevParamDlg(const QString &ip, QWidget *parent)
     connect(m_dirGroup, clicked, this, &MidControlDevParamDlg::onIODirectionSel);
     connect(m_valGroup, clicked, this, &MidControlDevParamDlg::onIOValSel);
     connect(m_relayGroup, clicked, this, &MidControlDevParamDlg::onRelaySel);
+
+    auto part = [](const char *query, const QGroupBox *group) {
+        return qMakePair(QString::fromLatin1(query), group->title());
+    };
+    ui->waitLabel->watch(m_controller->replyWait(),
+                         {part(Mc::kGetVersion, ui->groupInfo), part(Mc::kGetRs232Info, ui->group232),
+                          part(Mc::kGetRs232Local, ui->group232), part(Mc::kGetRs232Remote, ui->group232),
+                          part(Mc::kGetRs485Info, ui->group485), part(Mc::kGetRs485Local, ui->group485),
+                          part(Mc::kGetRs485Remote, ui->group485), part(Mc::kGetIrRemote, ui->groupIrIn),
+                          part(Mc::kGetIrLocal, ui->groupIrOut), part(Mc::kGetRelayInfo, ui->groupRelay),
+                          part(Mc::kGetIoInfo, ui->groupIo)});
 
     m_controller->sendQueries();
 }

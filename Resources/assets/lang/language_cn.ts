@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -1392,6 +1404,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1464,6 +1484,30 @@
     </message>
     <message>
         <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1931,6 +1975,25 @@
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未应答，显示的内容不是从设备读取的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分未从设备读取：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

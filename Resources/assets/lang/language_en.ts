@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation>Tip</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>The RS232 target port must be between %1 and %2!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>The IO target port must be between %1 and %2!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>The IR target port must be between %1 and %2!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -1392,6 +1404,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>Please tick one device and one IR configuration</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Sending failed: %1 packet(s) could not be sent</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>%1 IR code(s) have no data and were not sent</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1465,6 +1485,30 @@
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>The name is too long: at most 255 bytes</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>Data (HEX) may only hold hexadecimal bytes separated by blanks, such as 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>Data (HEX) is too long: at most 1023 characters</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>The carrier frequency must be a whole number from %1 to %2</translation>
     </message>
 </context>
 <context>
@@ -1932,6 +1976,25 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Waiting for the device to answer…</translation>
+    </message>
+    <message>
+        <source>设备未应答，显示的内容不是从设备读取的</source>
+        <translation>The device did not answer: what is shown was not read from it</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分未从设备读取：%1</source>
+        <translation>The device did not answer; not read from it: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation>Подсказка</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения RS232 должен быть от %1 до %2!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения IO должен быть от %1 до %2!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения IR должен быть от %1 до %2!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -1392,6 +1404,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>Отметьте одно устройство и одну конфигурацию IR</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Ошибка отправки: не отправлено пакетов: %1</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>ИК-кодов без данных (не отправлены): %1</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1465,6 +1485,30 @@
     <message>
         <source>保存</source>
         <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>Имя слишком длинное: не более 255 байт</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>Данные (HEX) могут содержать только шестнадцатеричные байты через пробел, например 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>Данные (HEX) слишком длинные: не более 1023 символов</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>Несущая частота должна быть целым числом от %1 до %2</translation>
     </message>
 </context>
 <context>
@@ -1932,6 +1976,25 @@
     <message>
         <source>取消</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Ожидание ответа устройства…</translation>
+    </message>
+    <message>
+        <source>设备未应答，显示的内容不是从设备读取的</source>
+        <translation>Устройство не ответило: показанные значения не прочитаны с него</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分未从设备读取：%1</source>
+        <translation>Устройство не ответило; не прочитано: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
