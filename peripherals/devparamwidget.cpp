@@ -14,6 +14,7 @@
 #include "peripherals/pacedsendcontroller.h"
 #include "peripherals/replywaitcontroller.h"
 #include "peripherals/replywaitlabel.h"
+#include "peripherals/serialportlists.h"
 
 #include "ui_devparamwidget.h"
 
@@ -26,30 +27,6 @@ constexpr int kBusySize = 200;
 constexpr int kLevelHighId = 0;
 constexpr int kLevelLowId = 1;
 
-const char *const kBaudRates[] = {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-const char *const kDataBits[] = {"5", "6", "7", "8"};
-const char *const kStopBits[] = {"1", "2"};
-const char *const kParities[] = {"None", "Odd", "Even"};
-
-template <size_t N>
-void fill(QComboBox *box, const char *const (&items)[N])
-{
-    for (const char *item : items)
-        box->addItem(QString::fromLatin1(item));
-}
-
-void selectText(QComboBox *box, uint32_t value)
-{
-    const int index = box->findText(QString::number(value));
-    if (index >= 0)
-        box->setCurrentIndex(index);
-}
-
-void selectIndex(QComboBox *box, int index)
-{
-    if (index >= 0 && index < box->count())
-        box->setCurrentIndex(index);
-}
 } // namespace
 
 DevParamWidget::DevParamWidget(QWidget *parent)
@@ -62,10 +39,10 @@ DevParamWidget::DevParamWidget(QWidget *parent)
       m_outputGroup(new QButtonGroup(this))
 {
     ui->setupUi(this);
-    fill(ui->baudrate, kBaudRates);
-    fill(ui->dataCount, kDataBits);
-    fill(ui->stopbit, kStopBits);
-    fill(ui->parity, kParities);
+    SerialPortLists::fillBaudRates(ui->baudrate);
+    SerialPortLists::fillDataBits(ui->dataCount);
+    SerialPortLists::fillStopBits(ui->stopbit);
+    SerialPortLists::fillParities(ui->parity);
 
     m_modeGroup->addButton(ui->IOSelect, ControlFrameCodec::kPinModeIo);
     m_modeGroup->addButton(ui->IRSendSelect, ControlFrameCodec::kPinModeIrSend);
@@ -262,10 +239,12 @@ void DevParamWidget::slotInputLevel(int level)
 
 void DevParamWidget::slotUart(const UartFrameSettings &uart)
 {
-    selectText(ui->baudrate, uart.baudrate);
-    selectText(ui->dataCount, uint32_t(uart.dataBits));
-    selectIndex(ui->stopbit, uart.stopBits - 1);
-    selectIndex(ui->parity, uart.parity);
+    // A rate beyond int reads as negative and, like any rate the list lacks,
+    // leaves the list as it was.
+    SerialPortLists::selectValue(ui->baudrate, int(uart.baudrate));
+    SerialPortLists::selectValue(ui->dataCount, uart.dataBits);
+    SerialPortLists::selectValue(ui->stopbit, uart.stopBits);
+    SerialPortLists::selectParity(ui->parity, uart.parity);
 }
 
 void DevParamWidget::slotRemote(const QVector<ForwardTarget> &targets)

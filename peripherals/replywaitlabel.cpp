@@ -46,16 +46,21 @@ void ReplyWaitLabel::slotChanged()
         hide();
         return;
     }
+    QStringList parts;
+    for (const auto &p : m_parts) {
+        if (keys.contains(p.first) && !parts.contains(p.second))
+            parts.append(p.second);
+    }
     setStyleSheet(QString::fromLatin1(kMissingStyle));
     if (m_wait->nothingAnswered()) {
         setText(tr("设备未应答，显示的内容不是从设备读取的"));
-    } else {
-        QStringList parts;
-        for (const auto &p : m_parts) {
-            if (keys.contains(p.first) && !parts.contains(p.second))
-                parts.append(p.second);
-        }
+    } else if (!parts.isEmpty()) {
         setText(tr("设备未应答，以下部分未从设备读取：%1").arg(parts.join(tr("、"))));
+    } else {
+        // What went unanswered fills nothing the dialog shows.
+        clear();
+        hide();
+        return;
     }
     show();
 }

@@ -20,7 +20,8 @@ public:
     ~ReplyWaitLabel() override;
 
     // (query key, caption of the part of the dialog its answer fills), in
-    // the order the dialog shows its parts; a part named twice is told once.
+    // the order the dialog shows its parts; a part named twice is told once,
+    // and a query whose answer fills no part shown is left out.
     using Parts = QList<QPair<QString, QString>>;
 
     // Follows `wait`.

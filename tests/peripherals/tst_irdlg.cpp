@@ -23,6 +23,7 @@
 #include "peripherals/pacedsendcontroller.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/faketcpnode.h"
+#include "tests/support/nextmodal.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
@@ -49,18 +50,6 @@ IrCodeInfo code(int id, const QByteArray &name, int carrier, const QByteArray &d
     return info;
 }
 
-// Runs `work` on the next modal dialog that opens, from inside its loop.
-void onNextModal(std::function<void(QWidget *)> work)
-{
-    QTimer::singleShot(0, [work] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            qWarning("no modal dialog");
-            return;
-        }
-        work(modal);
-    });
-}
 } // namespace
 
 class TstIRDlg : public QObject

@@ -1715,24 +1715,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>提示</source>
+        <translation>Tip</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>Device IP</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1 is not a valid IPv4 address!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>Close</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>The port of %1 must be a number from 0 to 65535!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>Peripheral Control Settings</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version yet</translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>The settings are too long for the device; nothing was sent</translation>
     </message>
 </context>
 <context>
@@ -1976,6 +1972,286 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>RS232 receive choice</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485 target IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1 target IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/relay UDP port</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB settings</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>IO settings</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Relay settings</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR settings</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>More settings</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>IO%1 settings</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>Device IP</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485 target IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1 target IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/relay UDP port</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB settings</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Relay settings</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR settings</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>More settings</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Closed</translation>
     </message>
 </context>
 <context>

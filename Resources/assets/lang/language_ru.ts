@@ -943,7 +943,7 @@
     </message>
     <message>
         <source>名称不能为空</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Имя не может быть пустым</translation>
     </message>
     <message>
         <source>型号不能超过32个字符</source>
@@ -1715,24 +1715,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
+        <source>提示</source>
+        <translation>Подсказка</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>IP устройства</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1: недопустимый адрес IPv4!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>Закрыть</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>Порт для «%1» должен быть числом от 0 до 65535!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>Настройки периферии</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>Настройки слишком длинные для устройства; ничего не отправлено</translation>
     </message>
 </context>
 <context>
@@ -1976,6 +1972,286 @@
     <message>
         <source>取消</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Управление периферией</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>Выбор приёма RS232</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>Целевой IP RS485</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>Целевой IP IO1</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>Целевой IP IO2</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>UDP-порт приёма RS485</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>UDP-порт IO/реле</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>Настройки USB</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>Настройки IO</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Настройки реле</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>Настройки IO/IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>Настройки IO%1</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Реле</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Управление периферией</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>IP устройства</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Управление периферией</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>Целевой IP RS485</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>Целевой IP IO1</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>Целевой IP IO2</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>UDP-порт приёма RS485</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>UDP-порт IO/реле</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>Настройки USB</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Настройки реле</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>Настройки IO/IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Реле</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>Разомкнуто</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Замкнуто</translation>
     </message>
 </context>
 <context>
