@@ -53,9 +53,9 @@ void ReplyWaitLabel::slotChanged()
     }
     setStyleSheet(QString::fromLatin1(kMissingStyle));
     if (m_wait->nothingAnswered()) {
-        setText(tr("设备未应答，显示的内容不是从设备读取的"));
+        setText(tr("设备未应答，所示内容并非读自设备"));
     } else if (!parts.isEmpty()) {
-        setText(tr("设备未应答，以下部分未从设备读取：%1").arg(parts.join(tr("、"))));
+        setText(tr("设备未应答，以下部分并非读自设备：%1").arg(parts.join(tr("、"))));
     } else {
         // What went unanswered fills nothing the dialog shows.
         clear();

@@ -414,7 +414,7 @@ void TstDevParamWidget::silentDeviceIsToldNotShownAsRead()
     QCOMPARE(waitLabel()->text(), QStringLiteral("正在等待设备应答…"));
     QTRY_COMPARE(m_node->count(), 6);
     // The fake device records and stays silent.
-    QTRY_COMPARE_WITH_TIMEOUT(waitLabel()->text(), QStringLiteral("设备未应答，显示的内容不是从设备读取的"), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(waitLabel()->text(), QStringLiteral("设备未应答，所示内容并非读自设备"), 8000);
     QVERIFY(!waitLabel()->isHidden());
     QVERIFY(m_notifier->boxes.isEmpty());
 }
@@ -426,11 +426,11 @@ void TstDevParamWidget::partlyAnsweringDeviceNamesWhatWasNotRead()
     QVERIFY(reply(hex("F5 03 10 07 00 4B 00 00 07 02 02 5F")));
     QVERIFY(reply(hex("F5 03 0C 01 01 5F")));
     QVERIFY(reply(hex("F5 03 16 10 11270000 12270000 13270000 214E0000 5F")));
-    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分未从设备读取：IO/IR、转发地址设置"));
+    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分并非读自设备：IO/IR、转发地址设置"));
     // Late answers still count; once all are in there is nothing to tell.
     QVERIFY(reply(hex("F5 03 0B 01 03 5F")));
     QVERIFY(reply(hex("F5 03 0D 01 00 5F")));
-    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分未从设备读取：转发地址设置"));
+    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分并非读自设备：转发地址设置"));
     QVERIFY(reply(hex("F5 03 14 24"
                       "00000000 0A000001 10270000"
                       "01000000 0A000002 10270000"
@@ -443,7 +443,7 @@ void TstDevParamWidget::partlyAnsweringDeviceNamesWhatWasNotRead()
     m_dlg->paramWidget()->controller()->setQueryPause(1);
     clickApply();
     QTRY_COMPARE(waitLabel()->text(), QStringLiteral("正在等待设备应答…"));
-    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分未从设备读取：串口参数、IO/IR、转发地址设置、本地接收端口"));
+    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分并非读自设备：串口参数、IO/IR、转发地址设置、本地接收端口"));
 }
 
 void TstDevParamWidget::learnButtonTogglesThePanel()

@@ -363,7 +363,7 @@ void TstMidControlDevParamDlg::silentBoxIsToldNotShownAsRead()
     QVERIFY(!label->isHidden());
     QCOMPARE(label->text(), QStringLiteral("正在等待设备应答…"));
     QTRY_COMPARE(m_box->count(), 11);
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("设备未应答，显示的内容不是从设备读取的"), 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("设备未应答，所示内容并非读自设备"), 8000);
     QVERIFY(!label->isHidden());
     QVERIFY(m_notifier->boxes.isEmpty());
 }
@@ -374,7 +374,7 @@ void TstMidControlDevParamDlg::unansweredSectionsAreNamed()
     QVERIFY(openWithReplies());
     auto *label = child<ReplyWaitLabel>("waitLabel");
     m_dlg->controller()->replyWait()->setTimeout(300);
-    QTRY_COMPARE(label->text(), QStringLiteral("设备未应答，以下部分未从设备读取：485"));
+    QTRY_COMPARE(label->text(), QStringLiteral("设备未应答，以下部分并非读自设备：485"));
     // Refreshing the section asks again; once it is answered nothing is left to tell.
     m_box->setReplies({{"get_ct_rs485_info", R"({"cmd":"get_ct_rs485_info","uarts":[{"id":0,"baudrate":9600,"datawidth":8,"stopbit":1,"parity":0}]})"},
                        {"get_ct_rs485_local", R"({"cmd":"get_ct_rs485_local","RS485":[{"id":0,"ip":"","port":9101}]})"},

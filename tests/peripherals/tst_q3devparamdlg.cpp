@@ -463,14 +463,14 @@ void TstQ3DevParamDlg::waitsForTheDevice()
     m_h->dialog->setIp(kIp);
     QCOMPARE(label->text(), QStringLiteral("正在等待设备应答…"));
     QVERIFY(!label->isHidden());
-    QTRY_COMPARE(label->text(), QStringLiteral("设备未应答，显示的内容不是从设备读取的"));
+    QTRY_COMPARE(label->text(), QStringLiteral("设备未应答，所示内容并非读自设备"));
     QCOMPARE(m_h->device.count(), 8);
     m_h->dialogAddress = m_h->device.lastSender();
     m_h->dialogPort = m_h->device.lastSenderPort();
     // A late answer counts; what is still missing is named.
     QVERIFY(reply(R"({"cmd":"getuart","uarts":[]})"));
     QTRY_COMPARE(label->text(),
-                 QStringLiteral("设备未应答，以下部分未从设备读取：IO设置、继电器设置、转发地址设置、本地接收端口、USB设置"));
+                 QStringLiteral("设备未应答，以下部分并非读自设备：IO设置、继电器设置、转发地址设置、本地接收端口、USB设置"));
 }
 
 QTEST_MAIN(TstQ3DevParamDlg)

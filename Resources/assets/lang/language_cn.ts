@@ -946,14 +946,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>型号不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>是否需要重启选中设备?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -983,6 +975,30 @@
     </message>
     <message>
         <source>更多参数设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1966,6 +1982,22 @@
         <source>禁用</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -2255,17 +2287,28 @@
     </message>
 </context>
 <context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReplyWaitLabel</name>
     <message>
         <source>正在等待设备应答…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>设备未应答，显示的内容不是从设备读取的</source>
+        <source>设备未应答，所示内容并非读自设备</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>设备未应答，以下部分未从设备读取：%1</source>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2414,6 +2457,41 @@
     </message>
     <message>
         <source>升级失败(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -946,14 +946,6 @@
         <translation>The name cannot be empty</translation>
     </message>
     <message>
-        <source>型号不能超过32个字符</source>
-        <translation>The model cannot exceed 32 characters</translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation>The name cannot exceed 32 characters</translation>
-    </message>
-    <message>
         <source>是否需要重启选中设备?</source>
         <translation>Reboot the selected devices?</translation>
     </message>
@@ -984,6 +976,30 @@
     <message>
         <source>更多参数设置</source>
         <translation>More Settings</translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>Invalid start IP: each part must be a number from 0 to 255, and the first cannot be 0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>The netmask is not contiguous; enter a mask such as 255.255.255.0</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>Invalid gateway: each part must be a number from 0 to 255</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>Invalid server IP: each part must be a number from 0 to 255</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>The model cannot exceed 16 bytes (a letter beyond plain Latin takes 2 or 3)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>The name cannot exceed 64 bytes (a letter beyond plain Latin takes 2 or 3)</translation>
     </message>
 </context>
 <context>
@@ -1966,6 +1982,22 @@
         <source>禁用</source>
         <translation>Disable</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>Choose at least one weekday</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>“%1” in the IP list is not an IPv4 address</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1978,7 +2010,7 @@
     <name>Q3DevParamDlg</name>
     <message>
         <source>外设控制设置</source>
-        <translation>Peripheral Control</translation>
+        <translation>Peripheral Control Settings</translation>
     </message>
     <message>
         <source>串口参数</source>
@@ -2109,7 +2141,7 @@
     <name>Q448DevParamDlg</name>
     <message>
         <source>外设控制设置</source>
-        <translation>Peripheral Control</translation>
+        <translation>Peripheral Control Settings</translation>
     </message>
     <message>
         <source>设备IP</source>
@@ -2128,7 +2160,7 @@
     <name>Q815DevParamDlg</name>
     <message>
         <source>外设控制设置</source>
-        <translation>Peripheral Control</translation>
+        <translation>Peripheral Control Settings</translation>
     </message>
     <message>
         <source>串口参数</source>
@@ -2255,17 +2287,28 @@
     </message>
 </context>
 <context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Waiting for the device to answer…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>The device did not answer; what is shown was not read from it</translation>
+    </message>
+</context>
+<context>
     <name>ReplyWaitLabel</name>
     <message>
         <source>正在等待设备应答…</source>
         <translation>Waiting for the device to answer…</translation>
     </message>
     <message>
-        <source>设备未应答，显示的内容不是从设备读取的</source>
-        <translation>The device did not answer: what is shown was not read from it</translation>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>The device did not answer; what is shown was not read from it</translation>
     </message>
     <message>
-        <source>设备未应答，以下部分未从设备读取：%1</source>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
         <translation>The device did not answer; not read from it: %1</translation>
     </message>
     <message>
@@ -2415,6 +2458,41 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>Rows and columns of a screen group must be 1 to 99!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>Changing the positions failed</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>Positions changed!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>Screen group data is wrong, cannot bind!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>The node binding could not be saved!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP is empty, unbinding failed!</translation>
     </message>
 </context>
 </TS>

@@ -946,14 +946,6 @@
         <translation type="unfinished">Имя не может быть пустым</translation>
     </message>
     <message>
-        <source>型号不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>是否需要重启选中设备?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -984,6 +976,30 @@
     <message>
         <source>更多参数设置</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>Неверный начальный IP: каждая часть — число от 0 до 255, первая не может быть 0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>Маска подсети не непрерывна; введите маску вида 255.255.255.0</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>Неверный шлюз: каждая часть — число от 0 до 255</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>Неверный IP сервера: каждая часть — число от 0 до 255</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>Модель не может быть длиннее 16 байт (буква кириллицы занимает 2 байта)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>Имя не может быть длиннее 64 байт (буква кириллицы занимает 2 байта)</translation>
     </message>
 </context>
 <context>
@@ -1966,6 +1982,22 @@
         <source>禁用</source>
         <translation>Отключено</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>Выберите хотя бы один день недели</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>«%1» в списке IP не является адресом IPv4</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -1978,7 +2010,7 @@
     <name>Q3DevParamDlg</name>
     <message>
         <source>外设控制设置</source>
-        <translation>Управление периферией</translation>
+        <translation>Настройки периферии</translation>
     </message>
     <message>
         <source>串口参数</source>
@@ -2109,7 +2141,7 @@
     <name>Q448DevParamDlg</name>
     <message>
         <source>外设控制设置</source>
-        <translation>Управление периферией</translation>
+        <translation>Настройки периферии</translation>
     </message>
     <message>
         <source>设备IP</source>
@@ -2128,7 +2160,7 @@
     <name>Q815DevParamDlg</name>
     <message>
         <source>外设控制设置</source>
-        <translation>Управление периферией</translation>
+        <translation>Настройки периферии</translation>
     </message>
     <message>
         <source>串口参数</source>
@@ -2255,18 +2287,29 @@
     </message>
 </context>
 <context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Ожидание ответа устройства…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>Устройство не ответило; показанное не прочитано с него</translation>
+    </message>
+</context>
+<context>
     <name>ReplyWaitLabel</name>
     <message>
         <source>正在等待设备应答…</source>
         <translation>Ожидание ответа устройства…</translation>
     </message>
     <message>
-        <source>设备未应答，显示的内容不是从设备读取的</source>
-        <translation>Устройство не ответило: показанные значения не прочитаны с него</translation>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>Устройство не ответило; показанное не прочитано с него</translation>
     </message>
     <message>
-        <source>设备未应答，以下部分未从设备读取：%1</source>
-        <translation>Устройство не ответило; не прочитано: %1</translation>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>Устройство не ответило; не прочитано с него: %1</translation>
     </message>
     <message>
         <source>、</source>
@@ -2415,6 +2458,41 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>Число строк и столбцов группы экранов должно быть от 1 до 99!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>Не удалось изменить положения</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>Положения изменены!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>Неверные данные группы экранов, привязка невозможна!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>Не удалось сохранить привязку узла!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP пуст, отвязка не удалась!</translation>
     </message>
 </context>
 </TS>

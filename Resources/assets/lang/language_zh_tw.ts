@@ -946,14 +946,6 @@
         <translation type="unfinished">名稱不能為空</translation>
     </message>
     <message>
-        <source>型号不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>是否需要重启选中设备?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -984,6 +976,30 @@
     <message>
         <source>更多参数设置</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>起始IP格式不對，每段應為0到255的數字，第一段不能為0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>子網掩碼不連續，請輸入如255.255.255.0的掩碼</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>網關格式不對，每段應為0到255的數字</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>伺服器IP格式不對，每段應為0到255的數字</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>型號不能超過16個位元組(一個漢字佔3個位元組)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>名稱不能超過64個位元組(一個漢字佔3個位元組)</translation>
     </message>
 </context>
 <context>
@@ -1966,6 +1982,22 @@
         <source>禁用</source>
         <translation>禁用</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>請至少選擇一個星期</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>IP列表中的「%1」不是IPv4地址</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
@@ -2255,18 +2287,29 @@
     </message>
 </context>
 <context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>正在等待設備應答…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>設備未應答，所示內容並非讀自設備</translation>
+    </message>
+</context>
+<context>
     <name>ReplyWaitLabel</name>
     <message>
         <source>正在等待设备应答…</source>
         <translation>正在等待設備應答…</translation>
     </message>
     <message>
-        <source>设备未应答，显示的内容不是从设备读取的</source>
-        <translation>設備未應答，顯示的內容不是從設備讀取的</translation>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>設備未應答，所示內容並非讀自設備</translation>
     </message>
     <message>
-        <source>设备未应答，以下部分未从设备读取：%1</source>
-        <translation>設備未應答，以下部分未從設備讀取：%1</translation>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>設備未應答，以下部分並非讀自設備：%1</translation>
     </message>
     <message>
         <source>、</source>
@@ -2415,6 +2458,41 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>升級失敗(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>屏組行列數必須在1到99之間!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>修改位置失敗</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>屏組數據無法發送到節點!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>修改位置成功!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>屏組數據錯誤，無法綁定!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>節點綁定保存失敗!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP為空，解綁失敗!</translation>
     </message>
 </context>
 </TS>
