@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -1408,6 +1420,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1480,6 +1500,30 @@
     </message>
     <message>
         <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1687,23 +1731,19 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
+        <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>设备IP</source>
+        <source>%1不是有效的IPv4地址!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>关闭</source>
+        <source>%1的端口必须是0到65535之间的数字!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1967,6 +2007,286 @@
     </message>
 </context>
 <context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReplyStatusWidget</name>
     <message>
         <source>正在等待设备应答…</source>
@@ -1974,6 +2294,25 @@
     </message>
     <message>
         <source>设备未应答，所示内容并非读自设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -246,11 +246,11 @@
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished">0-255</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished">16-235</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>输出背景色</source>
@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>RS232目標端口必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>IO目標端口必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>IR目標端口必須在%1到%2之間!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -931,7 +943,7 @@
     </message>
     <message>
         <source>名称不能为空</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">名稱不能為空</translation>
     </message>
     <message>
         <source>是否需要重启选中设备?</source>
@@ -1408,6 +1420,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>請勾選一個設備和一個紅外配置</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>發送失敗：%1個數據包未能發出</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>%1個紅外配置沒有數據，未發送</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1481,6 +1501,30 @@
     <message>
         <source>保存</source>
         <translation>儲存</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>名稱過長，最多255位元組</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>數據(HEX)只能是以空格分隔的十六進位位元組，例如 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>數據(HEX)過長，最多1023個字元</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>載波頻率必須是%1到%2之間的整數</translation>
     </message>
 </context>
 <context>
@@ -1687,24 +1731,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>設備IP</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1不是有效的IPv4位址!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>關閉</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>%1的端口必須是0到65535之間的數字!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>外設控制設定</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>設定內容過長，設備無法接收，未發送任何設定</translation>
     </message>
 </context>
 <context>
@@ -1967,6 +2007,286 @@
     </message>
 </context>
 <context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>接收RS232選擇</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485目標IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1目標IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/繼電器UDP埠</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB設定</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>IO設定</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>繼電器設定</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR設定</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>更多設定</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>IO%1設定</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>繼電器</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>設備IP</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設定在目前版本中暫不可用</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485目標IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1目標IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/繼電器UDP埠</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB設定</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>繼電器設定</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR設定</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>更多設定</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>繼電器</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>斷開</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>閉合</translation>
+    </message>
+</context>
+<context>
     <name>ReplyStatusWidget</name>
     <message>
         <source>正在等待设备应答…</source>
@@ -1975,6 +2295,25 @@
     <message>
         <source>设备未应答，所示内容并非读自设备</source>
         <translation>設備未應答，所示內容並非讀自設備</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>正在等待設備應答…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>設備未應答，所示內容並非讀自設備</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>設備未應答，以下部分並非讀自設備：%1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
     </message>
 </context>
 <context>
