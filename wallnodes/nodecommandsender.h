@@ -27,9 +27,10 @@ bool isNodeCommandAddress(const QString &ip);
 // for one datagram, or a failed write.
 bool sendUdpJsonMessage(const QString &ip, const QJsonObject &obj);
 
-// The same for a command already in its compact JSON text.
-bool sendNodeDatagram(const QString &ip, const QByteArray &payload);
+// The same for a command already in its compact JSON text, or for a datagram
+// of another service of the node (KVM input goes to 6001).
+bool sendNodeDatagram(const QString &ip, const QByteArray &payload, quint16 port = kNodeCommandPort);
 
-// Several commands to one node, in order, each from a socket of its own; the
+// Several datagrams to one node, in order, each from a socket of its own; the
 // address is checked once. Returns how many datagrams were handed over.
-int sendNodeDatagrams(const QString &ip, const QVector<QByteArray> &payloads);
+int sendNodeDatagrams(const QString &ip, const QVector<QByteArray> &payloads, quint16 port = kNodeCommandPort);
