@@ -33,6 +33,15 @@ void putMulticast(QJsonObject &object, const QString &group, int port)
     object.insert(QStringLiteral("mcast_port"), port);
 }
 
+// A window's picture: the source's group for the main stream (1000) and the
+// same group for the sub stream (2000).
+void putVideoMulticast(QJsonObject &object, const QString &group)
+{
+    putMulticast(object, group, WallCmd::kVideoMulticastPort);
+    object.insert(QStringLiteral("scast_ip"), group);
+    object.insert(QStringLiteral("scast_port"), WallCmd::kVideoSubcastPort);
+}
+
 // Layout coordinates to wall coordinates; 64 bits, so a large wall cannot
 // overflow the product.
 qint64 scaled(int value, int wallSize, int gridSize)
@@ -69,10 +78,7 @@ QJsonObject WallCommandCodec::openWindow(int winId, const QRect &wallRect, const
     o.insert(QStringLiteral("protocol"), protocol);
     o.insert(QStringLiteral("source_type"), source.type);
     putStreamKind(o, source.b_server, source.type, streamIp);
-    const QString group = fieldText(source.m_multicast_ip);
-    putMulticast(o, group, WallCmd::kVideoMulticastPort);
-    o.insert(QStringLiteral("scast_ip"), group);
-    o.insert(QStringLiteral("scast_port"), WallCmd::kVideoSubcastPort);
+    putVideoMulticast(o, fieldText(source.m_multicast_ip));
     return o;
 }
 
@@ -196,10 +202,7 @@ QJsonObject WallCommandCodec::syncSceneVideo(const SQLiteDB::SceneWindowInfo &wi
     o.insert(QStringLiteral("ip"), fieldText(window.server_ip));
     o.insert(QStringLiteral("b_server"), window.b_server);
     putStreamKind(o, window.b_server, window.source_type, streamIp);
-    const QString group = fieldText(window.m_multicast_ip);
-    putMulticast(o, group, WallCmd::kVideoMulticastPort);
-    o.insert(QStringLiteral("scast_ip"), group);
-    o.insert(QStringLiteral("scast_port"), WallCmd::kVideoSubcastPort);
+    putVideoMulticast(o, fieldText(window.m_multicast_ip));
     return o;
 }
 

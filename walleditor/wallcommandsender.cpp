@@ -180,13 +180,18 @@ void WallCommandSender::sendCheck(const QVector<SQLiteDB::WindowInfo> &stored)
 
 // --- scenes -----------------------------------------------------------------
 
+void WallCommandSender::sendSceneCommand(const char *cmd, int sceneId)
+{
+    QJsonObject wall = WallCommandCodec::scene(cmd, sceneId, WallCmd::kSceneForWall);
+    sendToWall(wall);
+    sendToAudioNodes(WallCommandCodec::scene(cmd, sceneId, WallCmd::kSceneForAudio));
+    QJsonObject peers = WallCommandCodec::scene(cmd, sceneId, WallCmd::kNoType);
+    sendToPeers(peers);
+}
+
 void WallCommandSender::sendCallScene(int sceneId)
 {
-    QJsonObject wall = WallCommandCodec::scene("callscene", sceneId, WallCmd::kSceneForWall);
-    sendToWall(wall);
-    sendToAudioNodes(WallCommandCodec::scene("callscene", sceneId, WallCmd::kSceneForAudio));
-    QJsonObject peers = WallCommandCodec::scene("callscene", sceneId, WallCmd::kNoType);
-    sendToPeers(peers);
+    sendSceneCommand("callscene", sceneId);
 }
 
 void WallCommandSender::sendSaveScene(int wallId, int sceneId)
@@ -203,11 +208,7 @@ void WallCommandSender::sendSaveScene(int wallId, int sceneId)
 
 void WallCommandSender::sendDeleteScene(int sceneId)
 {
-    QJsonObject wall = WallCommandCodec::scene("deletescene", sceneId, WallCmd::kSceneForWall);
-    sendToWall(wall);
-    sendToAudioNodes(WallCommandCodec::scene("deletescene", sceneId, WallCmd::kSceneForAudio));
-    QJsonObject peers = WallCommandCodec::scene("deletescene", sceneId, WallCmd::kNoType);
-    sendToPeers(peers);
+    sendSceneCommand("deletescene", sceneId);
 }
 
 void WallCommandSender::sendClearScenes()

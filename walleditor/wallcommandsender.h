@@ -114,6 +114,8 @@ private:
     };
 
     void sendToGroup(const QByteArray &payload);
+    // The wall's form ("type" 1), the audio nodes' ("type" 2), the peers'.
+    void sendSceneCommand(const char *cmd, int sceneId);
     void onPushTimer();
     void runPushStep(const PushStep &step);
     void finishPush();
