@@ -7,49 +7,25 @@
 #include <cstring>
 #include <memory>
 
-#include "app/globaldata.h"
-#include "app/mymimedata.h"
 #include "app/uidata.h"
 #include "db/walltable.h"
-#include "tests/support/dropsimulator.h"
-#include "tests/support/fakedevicefarm.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
+#include "tests/wallnodes/wallfixture.h"
 #include "wallnodes/cellframe.h"
 #include "wallnodes/celllabel.h"
-#include "wallnodes/nodecommandsender.h"
 #include "wallnodes/virwall1.h"
 
 using SQLiteDB::WallInfo;
+using namespace WallFixture;
 
 namespace {
-
-const QStringList kPush{"clearscene", "clearwindows", "closeaudio", "newwall",
-                        "setprotocol", "setstreamdelay", "setkeylock"};
-const QString kMarkerNode = QStringLiteral("127.0.0.99");
-
 WallInfo wallRecord(int id, int rows, int cols)
 {
-    WallInfo w;
-    std::memset(&w, 0, sizeof w);
-    w.id = id;
-    w.rows = rows;
-    w.cols = cols;
-    w.unitw = 1920;
-    w.unith = 1080;
-    w.ledw = cols * 1920;
-    w.ledh = rows * 1080;
-    w.hz = 60;
-    return w;
+    return regularWall(id, rows, cols);
 }
-
-QString cmdOf(const QByteArray &datagram)
-{
-    return QJsonDocument::fromJson(datagram).object().value("cmd").toString();
-}
-
 } // namespace
 
 class TstVirWall1 : public QObject
@@ -82,14 +58,12 @@ private:
     std::unique_ptr<VirWall1> openWall(int wallId, int rows, int cols, bool selectEnabled = false);
     // Drops a node from a device list onto the cell, as an operator would.
     void dropOn(VirWall1 &wall, int row, int col, const QString &ip);
-    // What the nodes received, as "ip cmd", once everything sent so far has
-    // arrived.
-    QStringList sentCommands();
-    QList<QJsonObject> sentTo(const QString &ip, const QString &cmd);
+    QStringList sentCommands() { return m_nodes->commands(); }
+    QList<QJsonObject> sentTo(const QString &ip, const QString &cmd) { return m_nodes->sentTo(ip, cmd); }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<RecordingNotifier> m_notifier;
-    std::unique_ptr<FakeDeviceFarm> m_nodes;
+    std::unique_ptr<NodeCommandLog> m_nodes;
 };
 
 void TstVirWall1::initTestCase()
@@ -104,7 +78,7 @@ void TstVirWall1::init()
     QVERIFY(m_db->isValid());
     m_notifier.reset(new RecordingNotifier);
     m_notifier->install();
-    m_nodes.reset(new FakeDeviceFarm(kNodeCommandPort));
+    m_nodes.reset(new NodeCommandLog);
     QString why;
     QVERIFY2(m_nodes->start(&why), qPrintable(why));
 }
@@ -132,46 +106,8 @@ std::unique_ptr<VirWall1> TstVirWall1::openWall(int wallId, int rows, int cols, 
 
 void TstVirWall1::dropOn(VirWall1 &wall, int row, int col, const QString &ip)
 {
-    MyMimeData data;
-    data.setDevice(ip, ip);
-    auto *label = wall.cellAt(row, col)->findChild<CellLabel *>("label_2");
-    QCOMPARE(simulateDrop(label, QPoint(2, 2), &data), Qt::MoveAction);
-    QCOMPARE(wall.cellAt(row, col)->getNodeIp(), ip);
+    QVERIFY(WallFixture::dropOn(wall.cellAt(row, col), ip));
 }
-
-QStringList TstVirWall1::sentCommands()
-{
-    const int before = m_nodes->count();
-    sendUdpJsonMessage(kMarkerNode, QJsonObject{{"cmd", "marker"}});
-    [&] { QTRY_COMPARE(m_nodes->count(), before + 1); }();
-    QStringList out;
-    for (const FakeDeviceFarm::Datagram &d : m_nodes->received()) {
-        if (d.destination.toString() != kMarkerNode)
-            out << d.destination.toString() + " " + cmdOf(d.data);
-    }
-    return out;
-}
-
-QList<QJsonObject> TstVirWall1::sentTo(const QString &ip, const QString &cmd)
-{
-    QList<QJsonObject> out;
-    for (const FakeDeviceFarm::Datagram &d : m_nodes->receivedBy(QHostAddress(ip))) {
-        const QJsonObject o = QJsonDocument::fromJson(d.data).object();
-        if (o.value("cmd").toString() == cmd)
-            out << o;
-    }
-    return out;
-}
-
-namespace {
-QStringList withIp(const QString &ip, const QStringList &cmds)
-{
-    QStringList out;
-    for (const QString &c : cmds)
-        out << ip + " " + c;
-    return out;
-}
-} // namespace
 
 void TstVirWall1::cellsFollowTheStoredNodes()
 {
@@ -378,13 +314,13 @@ void TstVirWall1::bindStoresThenPushes()
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_audio_node WHERE wall_id = 5 AND ip = '127.0.0.2'"),
              claimsAudio ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(sentCommands(), withIp("127.0.0.2", (claimsAudio ? QStringList{"bindaudio"} : QStringList()) + kPush));
-    const QList<FakeDeviceFarm::Datagram> got = m_nodes->receivedBy(QHostAddress("127.0.0.2"));
-    QCOMPARE(got.at(claimsAudio ? 4 : 3).data,
+    const QList<QByteArray> got = m_nodes->datagramsTo("127.0.0.2");
+    QCOMPARE(got.at(claimsAudio ? 4 : 3),
              QByteArray(R"({"allres":[{"col":0,"height":1080,"row":0,"width":1920},)"
                         R"({"col":1,"height":1080,"row":0,"width":1920}],"cmd":"newwall","col":1,"cols":2,"h":1080,)"
                         R"("hz":60,"id":5,"ledh":1080,"ledw":3840,"multiaddr":"239.1.1.5","multiport":1100,"row":0,)"
                         R"("rows":1,"timing":0,"type":0,"w":1920})"));
-    QCOMPARE(got.last().data, QByteArray(R"({"cmd":"setkeylock","lock":1})"));
+    QCOMPARE(got.last(), QByteArray(R"({"cmd":"setkeylock","lock":1})"));
     QCOMPARE(wall->cellAt(0, 1)->getNodeIp(), QStringLiteral("127.0.0.2"));
     QVERIFY(m_notifier->texts().isEmpty());
 }
@@ -447,7 +383,7 @@ void TstVirWall1::unbindButton()
     QCOMPARE(unbound.at(0), (QVariantList{"127.0.0.2", "127.0.0.2"}));
     QVERIFY(wall->cellAt(0, 1)->getNodeIp().isEmpty());
     QCOMPARE(sentCommands(), withIp("127.0.0.2", {"unbindaudio", "deletewall"}));
-    QCOMPARE(m_nodes->receivedBy(QHostAddress("127.0.0.2")).at(1).data, QByteArray(R"({"cmd":"deletewall","id":5})"));
+    QCOMPARE(m_nodes->datagramsTo("127.0.0.2").at(1), QByteArray(R"({"cmd":"deletewall","id":5})"));
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
     QCOMPARE(m_db->column("SELECT wall_id FROM dp_wall_audio_node"), QStringList{"6"});
     QCOMPARE(m_db->value("SELECT ip FROM dp_wall_audiostate WHERE wall_id = 5"), QString());
