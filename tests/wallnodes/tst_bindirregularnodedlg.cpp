@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QDrag>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
@@ -8,11 +7,9 @@
 #include <memory>
 
 #include "app/draglistwidget.h"
-#include "app/uidata.h"
-#include "tests/support/dropsimulator.h"
+#include "tests/support/testenv.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/testenv.h"
 #include "tests/wallnodes/wallfixture.h"
 #include "wallnodes/bindirregularnodedlg.h"
 #include "wallnodes/cellframe.h"
@@ -38,9 +35,7 @@ private:
     bool storeWall8(const QStringList &ips);
     std::unique_ptr<BindIrregularNodeDlg> openDialog();
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<RecordingNotifier> m_notifier;
-    std::unique_ptr<NodeCommandLog> m_nodes;
+    WallTestEnv m_env;
 };
 
 void TstBindIrregularNodeDlg::initTestCase()
@@ -50,21 +45,13 @@ void TstBindIrregularNodeDlg::initTestCase()
 
 void TstBindIrregularNodeDlg::init()
 {
-    UIData::getInstance()->m_vlanMode = 0;
-    m_db.reset(new TestDatabase);
-    QVERIFY(m_db->isValid());
-    m_notifier.reset(new RecordingNotifier);
-    m_notifier->install();
-    m_nodes.reset(new NodeCommandLog);
     QString why;
-    QVERIFY2(m_nodes->start(&why), qPrintable(why));
+    QVERIFY2(m_env.start(&why), qPrintable(why));
 }
 
 void TstBindIrregularNodeDlg::cleanup()
 {
-    m_nodes.reset();
-    m_notifier.reset();
-    m_db.reset();
+    m_env.reset();
 }
 
 bool TstBindIrregularNodeDlg::storeWall8(const QStringList &ips)
@@ -73,15 +60,15 @@ bool TstBindIrregularNodeDlg::storeWall8(const QStringList &ips)
     wall.rows = 1;
     wall.cols = ips.size();
     wall.unitw = 1280;
-    if (!storeWall(wall) || !m_db->exec("DELETE FROM dp_wall_node"))
+    if (!storeWall(wall) || !m_env.db->exec("DELETE FROM dp_wall_node"))
         return false;
     for (int i = 0; i < ips.size(); ++i) {
-        if (!m_db->exec("INSERT INTO dp_wall_node (ip, wall_id, row, col, left, top, width, height, unit_w, unit_h) "
+        if (!m_env.db->exec("INSERT INTO dp_wall_node (ip, wall_id, row, col, left, top, width, height, unit_w, unit_h) "
                         "VALUES (?1, 8, 0, ?2, ?3, 0, 1280, 1080, 1280, 1080)",
                         {ips.at(i), i, i * 1280}))
             return false;
     }
-    return m_db->exec("INSERT INTO dp_output_id (id, ip, dev_model) VALUES (2, '127.0.0.2', 53), (3, '127.0.0.3', 53)");
+    return m_env.db->exec("INSERT INTO dp_output_id (id, ip, dev_model) VALUES (2, '127.0.0.2', 53), (3, '127.0.0.3', 53)");
 }
 
 std::unique_ptr<BindIrregularNodeDlg> TstBindIrregularNodeDlg::openDialog()
@@ -117,21 +104,13 @@ void TstBindIrregularNodeDlg::dropBindsTheCellsRectangle()
     auto *list = dlg->findChild<DragListWidget *>("listWidget");
     QCOMPARE(list->count(), 2);
     QWidget *target = dlg->wallFrame()->cellAt(1)->findChild<CellLabel *>("label");
-    list->setDragRunner(
-        [target](QDrag *drag) { return simulateDrop(target, QPoint(3, 3), drag->mimeData(), Qt::MoveAction); });
-    list->setCurrentRow(1);
-    const QRect r = list->visualItemRect(list->currentItem());
-    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    const QPoint far = r.center() + QPoint(QApplication::startDragDistance() + 2, 0);
-    QMouseEvent move(QEvent::MouseMove, far, list->viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &move);
+    dragItem(list, 1, target);
 
     QCOMPARE(list->count(), 1);
-    QCOMPARE(m_db->column("SELECT ip FROM dp_wall_node WHERE wall_id = 8 ORDER BY col"),
+    QCOMPARE(m_env.db->column("SELECT ip FROM dp_wall_node WHERE wall_id = 8 ORDER BY col"),
              (QStringList{"", "127.0.0.3", "127.0.0.9"}));
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.3", QStringList{"select", "select", "bindaudio"} + kPush));
-    const QJsonObject newWall = m_nodes->sentTo("127.0.0.3", "newwall").value(0);
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.3", QStringList{"select", "select", "bindaudio"} + kPush));
+    const QJsonObject newWall = m_env.nodes->sentTo("127.0.0.3", "newwall").value(0);
     QCOMPARE(newWall.value("row").toInt(), 0);
     QCOMPARE(newWall.value("col").toInt(), 1);
     QCOMPARE(newWall.value("allres").toArray().size(), 3);
@@ -144,7 +123,7 @@ void TstBindIrregularNodeDlg::clearAllReturnsNodesInListOrder()
     auto dlg = openDialog();
     QVERIFY(dlg);
     QSignalSpy changes(dlg.get(), &NodeBindingDlg::signalDataChange);
-    m_notifier->answerNext(Notifier::Yes);
+    m_env.notifier->answerNext(Notifier::Yes);
     QTest::mouseClick(dlg->findChild<QPushButton *>("pushButton_2"), Qt::LeftButton);
     auto *list = dlg->findChild<DragListWidget *>("listWidget");
     QStringList ips;
@@ -152,10 +131,10 @@ void TstBindIrregularNodeDlg::clearAllReturnsNodesInListOrder()
         ips << list->item(i)->text();
     QCOMPARE(ips, (QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.7", "127.0.0.5"}));
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.7", {"unbindaudio", "deletewall"})
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.7", {"unbindaudio", "deletewall"})
                                       + withIp("127.0.0.5", {"unbindaudio", "deletewall"}));
     // The cells stay; only their nodes go.
-    QCOMPARE(m_db->column("SELECT ip FROM dp_wall_node WHERE wall_id = 8 ORDER BY col"), (QStringList{"", "", ""}));
+    QCOMPARE(m_env.db->column("SELECT ip FROM dp_wall_node WHERE wall_id = 8 ORDER BY col"), (QStringList{"", "", ""}));
 }
 
 QTEST_MAIN(TstBindIrregularNodeDlg)

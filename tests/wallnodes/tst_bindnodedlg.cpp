@@ -10,13 +10,12 @@
 
 #include "app/draglistwidget.h"
 #include "app/mymimedata.h"
-#include "app/uidata.h"
 #include "net/devicemessagecodec.h"
 #include "tests/support/dropsimulator.h"
 #include "tests/support/fakedevice.h"
+#include "tests/support/testenv.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/testenv.h"
 #include "tests/wallnodes/wallfixture.h"
 #include "wallnodes/bindnodedlg.h"
 #include "wallnodes/cellframe.h"
@@ -85,21 +84,11 @@ QString colourOf(QDialog &dlg, const QString &ip)
     return QStringLiteral("colour %1, online %2").arg(c.name()).arg(online);
 }
 
-// Drags the node's item with the mouse; the drop goes to `target` (nothing
-// takes it when the target refuses drops).
+// Drags the node's item with the mouse onto `target`.
 void dragNode(QDialog &dlg, const QString &ip, QWidget *target)
 {
     DragListWidget *list = nodeList(dlg);
-    list->setDragRunner(
-        [target](QDrag *drag) { return simulateDrop(target, QPoint(3, 3), drag->mimeData(), Qt::MoveAction); });
-    list->setCurrentItem(itemOf(dlg, ip));
-    const QRect r = list->visualItemRect(list->currentItem());
-    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    const QPoint far = r.center() + QPoint(QApplication::startDragDistance() + 2, 0);
-    QMouseEvent move(QEvent::MouseMove, far, list->viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &move);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, far);
+    dragItem(list, list->row(itemOf(dlg, ip)), target);
 }
 } // namespace
 
@@ -127,9 +116,7 @@ private:
     std::unique_ptr<BindNodeDlg> openDialog(int wallId, int rows, int cols, int intervalMs = kNoTimerMs,
                                             int nodeType = kModel);
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<RecordingNotifier> m_notifier;
-    std::unique_ptr<NodeCommandLog> m_nodes;
+    WallTestEnv m_env;
     std::unique_ptr<FakeDeviceFarm> m_search;
 };
 
@@ -140,14 +127,8 @@ void TstBindNodeDlg::initTestCase()
 
 void TstBindNodeDlg::init()
 {
-    UIData::getInstance()->m_vlanMode = 0;
-    m_db.reset(new TestDatabase);
-    QVERIFY(m_db->isValid());
-    m_notifier.reset(new RecordingNotifier);
-    m_notifier->install();
-    m_nodes.reset(new NodeCommandLog);
     QString why;
-    QVERIFY2(m_nodes->start(&why), qPrintable(why));
+    QVERIFY2(m_env.start(&why), qPrintable(why));
     m_search.reset(new FakeDeviceFarm(DeviceMsg::kDevicePort));
     QVERIFY2(m_search->start(&why), qPrintable(why));
 }
@@ -155,20 +136,18 @@ void TstBindNodeDlg::init()
 void TstBindNodeDlg::cleanup()
 {
     m_search.reset();
-    m_nodes.reset();
-    m_notifier.reset();
-    m_db.reset();
+    m_env.reset();
 }
 
 bool TstBindNodeDlg::addOutput(const QString &ip, int model)
 {
-    return m_db->exec("INSERT INTO dp_output_id (id, ip, name, dev_type, dev_model) VALUES (?1, ?2, ?2, 2, ?3)",
+    return m_env.db->exec("INSERT INTO dp_output_id (id, ip, name, dev_type, dev_model) VALUES (?1, ?2, ?2, 2, ?3)",
                       {ip.section('.', 3).toInt(), ip, model});
 }
 
 bool TstBindNodeDlg::bindStored(int wallId, const QString &ip, int row, int col)
 {
-    return m_db->exec("UPDATE dp_wall_node SET ip = ?1 WHERE wall_id = ?2 AND row = ?3 AND col = ?4",
+    return m_env.db->exec("UPDATE dp_wall_node SET ip = ?1 WHERE wall_id = ?2 AND row = ?3 AND col = ?4",
                       {ip, wallId, row, col});
 }
 
@@ -321,23 +300,23 @@ void TstBindNodeDlg::drags()
     dragNode(*dlg, "127.0.0.2", target);
 
     QStringList got;
-    m_nodes->commands();
-    for (const QByteArray &d : m_nodes->datagramsTo("127.0.0.2"))
+    m_env.nodes->commands();
+    for (const QByteArray &d : m_env.nodes->datagramsTo("127.0.0.2"))
         got << (kPush.contains(cmdOf(d)) ? cmdOf(d) : QString::fromUtf8(d));
     QCOMPARE(got, sent);
     QTRY_COMPARE(listed(*dlg), listedAfter);
     QCOMPARE(changes.count(), dataChanges);
     const bool bound = dataChanges == 1;
     QCOMPARE(cell->getNodeIp(), bound ? QStringLiteral("127.0.0.2") : QString());
-    QCOMPARE(m_db->value("SELECT ip FROM dp_wall_node WHERE wall_id = 5 AND col = 1"),
+    QCOMPARE(m_env.db->value("SELECT ip FROM dp_wall_node WHERE wall_id = 5 AND col = 1"),
              bound ? QStringLiteral("127.0.0.2") : QString());
     if (listedAfter.contains("127.0.0.2"))
         QCOMPARE(colourOf(*dlg, "127.0.0.2"), QStringLiteral("red"));
     if (notice.isEmpty()) {
         QCoreApplication::processEvents();
-        QVERIFY(m_notifier->texts().isEmpty());
+        QVERIFY(m_env.notifier->texts().isEmpty());
     } else {
-        QTRY_COMPARE(m_notifier->texts(), QStringList{notice});
+        QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
     }
 }
 
@@ -370,21 +349,21 @@ void TstBindNodeDlg::clearAllBindings()
     auto dlg = openDialog(5, 2, 2);
     QVERIFY(dlg);
     QSignalSpy changes(dlg.get(), &NodeBindingDlg::signalDataChange);
-    m_notifier->answerNext(answer);
+    m_env.notifier->answerNext(answer);
     QTest::mouseClick(dlg->findChild<QPushButton *>("pushButton_2"), Qt::LeftButton);
 
-    QCOMPARE(m_notifier->boxes.size(), 1);
-    QCOMPARE(m_notifier->boxes.at(0).title, QStringLiteral("取消绑定"));
-    QCOMPARE(m_notifier->boxes.at(0).text, QStringLiteral("是否取消该屏组的所有绑定的节点？"));
-    QCOMPARE(m_notifier->boxes.at(0).buttons, int(Notifier::Yes | Notifier::No));
-    QCOMPARE(m_notifier->boxes.at(0).defaultButton, int(Notifier::Yes));
+    QCOMPARE(m_env.notifier->boxes.size(), 1);
+    QCOMPARE(m_env.notifier->boxes.at(0).title, QStringLiteral("取消绑定"));
+    QCOMPARE(m_env.notifier->boxes.at(0).text, QStringLiteral("是否取消该屏组的所有绑定的节点？"));
+    QCOMPARE(m_env.notifier->boxes.at(0).buttons, int(Notifier::Yes | Notifier::No));
+    QCOMPARE(m_env.notifier->boxes.at(0).defaultButton, int(Notifier::Yes));
     QCOMPARE(listed(*dlg), listedAfter);
     QCOMPARE(changes.count(), dataChanges);
     for (const QString &ip : listedAfter)
         QCOMPARE(colourOf(*dlg, ip), QStringLiteral("red"));
-    const QString boundCells = m_db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''");
+    const QString boundCells = m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''");
     QCOMPARE(boundCells, bound && dataChanges == 0 ? QStringLiteral("3") : QStringLiteral("0"));
-    QCOMPARE(m_nodes->commands().size(), dataChanges * 6);
+    QCOMPARE(m_env.nodes->commands().size(), dataChanges * 6);
 }
 
 void TstBindNodeDlg::unbindButtonPutsTheNodeBack()
@@ -401,7 +380,7 @@ void TstBindNodeDlg::unbindButtonPutsTheNodeBack()
     QCOMPARE(listed(*dlg), (QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.5"}));
     QCOMPARE(colourOf(*dlg, "127.0.0.5"), QStringLiteral("red"));
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.5", {"unbindaudio", "deletewall"}));
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.5", {"unbindaudio", "deletewall"}));
     // From now on it is probed with the others.
     QTRY_COMPARE(m_search->count(), 2);
     dlg->onTimeOut();
@@ -423,8 +402,8 @@ void TstBindNodeDlg::nodeDroppedOnTheListIsUnbound()
     QCOMPARE(listed(*dlg), (QStringList{"127.0.0.2", "127.0.0.5"}));
     QCOMPARE(colourOf(*dlg, "127.0.0.5"), QStringLiteral("red"));
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.5", {"unbindaudio", "deletewall"}));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.5", {"unbindaudio", "deletewall"}));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
 }
 
 void TstBindNodeDlg::closedDialogProbesNoMore()

@@ -11,10 +11,9 @@
 
 #include <memory>
 
-#include "app/uidata.h"
+#include "tests/support/testenv.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/testenv.h"
 #include "tests/wallnodes/wallfixture.h"
 #include "wallnodes/cellframe.h"
 #include "wallnodes/celllabel.h"
@@ -24,27 +23,14 @@
 using namespace WallFixture;
 
 namespace {
-QLineEdit *edit(QDialog &dlg, const char *name)
-{
-    return dlg.findChild<QLineEdit *>(QString::fromLatin1(name));
-}
-
-QPushButton *button(QDialog &dlg, const QString &text)
-{
-    for (QPushButton *b : dlg.findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
 
 // Left, top, width and height as the operator types them.
 void typeRect(QDialog &dlg, const QString &left, const QString &top, const QString &width, const QString &height)
 {
-    edit(dlg, "lineEdit_4")->setText(left);
-    edit(dlg, "lineEdit_3")->setText(top);
-    edit(dlg, "lineEdit")->setText(width);
-    edit(dlg, "lineEdit_2")->setText(height);
+    lineEdit(dlg, "lineEdit_4")->setText(left);
+    lineEdit(dlg, "lineEdit_3")->setText(top);
+    lineEdit(dlg, "lineEdit")->setText(width);
+    lineEdit(dlg, "lineEdit_2")->setText(height);
 }
 } // namespace
 
@@ -69,9 +55,7 @@ private:
     QList<QStringList> storedCells();
     void clickCell(ChangeIrregularWallLayoutDlg &dlg, int index);
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<RecordingNotifier> m_notifier;
-    std::unique_ptr<NodeCommandLog> m_nodes;
+    WallTestEnv m_env;
 };
 
 void TstChangeIrregularWallLayoutDlg::initTestCase()
@@ -81,21 +65,13 @@ void TstChangeIrregularWallLayoutDlg::initTestCase()
 
 void TstChangeIrregularWallLayoutDlg::init()
 {
-    UIData::getInstance()->m_vlanMode = 0;
-    m_db.reset(new TestDatabase);
-    QVERIFY(m_db->isValid());
-    m_notifier.reset(new RecordingNotifier);
-    m_notifier->install();
-    m_nodes.reset(new NodeCommandLog);
     QString why;
-    QVERIFY2(m_nodes->start(&why), qPrintable(why));
+    QVERIFY2(m_env.start(&why), qPrintable(why));
 }
 
 void TstChangeIrregularWallLayoutDlg::cleanup()
 {
-    m_nodes.reset();
-    m_notifier.reset();
-    m_db.reset();
+    m_env.reset();
 }
 
 std::unique_ptr<ChangeIrregularWallLayoutDlg> TstChangeIrregularWallLayoutDlg::openWall()
@@ -104,7 +80,7 @@ std::unique_ptr<ChangeIrregularWallLayoutDlg> TstChangeIrregularWallLayoutDlg::o
     wall.rows = 1;
     wall.cols = 1;
     if (!storeWall(wall)
-        || !m_db->exec("UPDATE dp_wall_node SET ip = '127.0.0.2', left = 0, top = 0, width = 1920, height = 1080, "
+        || !m_env.db->exec("UPDATE dp_wall_node SET ip = '127.0.0.2', left = 0, top = 0, width = 1920, height = 1080, "
                        "unit_w = 1366, unit_h = 768 WHERE wall_id = 7"))
         return nullptr;
     std::unique_ptr<ChangeIrregularWallLayoutDlg> dlg(new ChangeIrregularWallLayoutDlg);
@@ -117,7 +93,7 @@ std::unique_ptr<ChangeIrregularWallLayoutDlg> TstChangeIrregularWallLayoutDlg::o
 
 QList<QStringList> TstChangeIrregularWallLayoutDlg::storedCells()
 {
-    return m_db->rows("SELECT col, left, top, width, height, unit_w, unit_h, ip FROM dp_wall_node WHERE wall_id = 7 "
+    return m_env.db->rows("SELECT col, left, top, width, height, unit_w, unit_h, ip FROM dp_wall_node WHERE wall_id = 7 "
                       "ORDER BY col");
 }
 
@@ -140,8 +116,8 @@ void TstChangeIrregularWallLayoutDlg::form()
     QCOMPARE(dlg.findChild<QLabel *>("label_4")->text(), QStringLiteral("左边"));
     QCOMPARE(dlg.findChild<QLabel *>("label_3")->text(), QStringLiteral("上边"));
     QCOMPARE(dlg.findChild<QCheckBox *>("checkBox")->text(), QStringLiteral("输出宽度"));
-    QVERIFY(!edit(dlg, "lineEdit_5")->isEnabled());
-    QVERIFY(!edit(dlg, "lineEdit_6")->isEnabled());
+    QVERIFY(!lineEdit(dlg, "lineEdit_5")->isEnabled());
+    QVERIFY(!lineEdit(dlg, "lineEdit_6")->isEnabled());
     for (const QString &text : {"设置", "删除", "应用"})
         QVERIFY2(button(dlg, text), qPrintable(text));
     QVERIFY(!dlg.findChild<QLabel *>("label_5"));
@@ -163,7 +139,7 @@ void TstChangeIrregularWallLayoutDlg::addThenModifyStoreAtOnce()
     QCOMPARE(dlg->mode(), int(ChangeIrregularWallLayoutDlg::kModifyMode));
     QStringList shown;
     for (const char *name : {"lineEdit_4", "lineEdit_3", "lineEdit", "lineEdit_2", "lineEdit_5", "lineEdit_6"})
-        shown << edit(*dlg, name)->text();
+        shown << lineEdit(*dlg, name)->text();
     QCOMPARE(shown, (QStringList{"0", "0", "1920", "1080", "1366", "768"}));
 
     // Moved a little: it overlaps only where it stood.
@@ -178,12 +154,12 @@ void TstChangeIrregularWallLayoutDlg::addThenModifyStoreAtOnce()
     QTest::mouseClick(button(*dlg, "设置"), Qt::LeftButton);
     QCOMPARE(storedCells().size(), 3);
     QCOMPARE(storedCells().at(2), (QStringList{"2", "1900", "0", "20", "1080", "1366", "768", ""}));
-    QCOMPARE(m_db->rows("SELECT rows, cols FROM dp_wall WHERE id = 7"), (QList<QStringList>{{"1", "3"}}));
+    QCOMPARE(m_env.db->rows("SELECT rows, cols FROM dp_wall WHERE id = 7"), (QList<QStringList>{{"1", "3"}}));
     // Only "应用" tells the nodes; refusals aside, nothing was said.
-    QVERIFY(m_nodes->commands().isEmpty());
+    QVERIFY(m_env.nodes->commands().isEmpty());
     QCOMPARE(changes.count(), 0);
     QCoreApplication::processEvents();
-    QVERIFY(m_notifier->texts().isEmpty());
+    QVERIFY(m_env.notifier->texts().isEmpty());
 }
 
 void TstChangeIrregularWallLayoutDlg::typedValuesRefused_data()
@@ -211,7 +187,7 @@ void TstChangeIrregularWallLayoutDlg::typedValuesRefused()
     const QList<QStringList> before = storedCells();
     typeRect(*dlg, rect.at(0), rect.at(1), rect.at(2), rect.at(3));
     QTest::mouseClick(button(*dlg, "设置"), Qt::LeftButton);
-    QTRY_COMPARE(m_notifier->texts(), QStringList{notice});
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
     QCOMPARE(storedCells(), before);
     QCOMPARE(dlg->wallFrame()->cellCount(), 1);
 }
@@ -224,14 +200,14 @@ void TstChangeIrregularWallLayoutDlg::deleteStoresAtOnce()
     QTest::mouseClick(button(*dlg, "删除"), Qt::LeftButton);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(storedCells().size(), 1);
-    QVERIFY(m_nodes->commands().isEmpty());
+    QVERIFY(m_env.nodes->commands().isEmpty());
 
     clickCell(*dlg, 0);
     QTest::mouseClick(button(*dlg, "删除"), Qt::LeftButton);
     QCOMPARE(changes.count(), 2);
     QVERIFY(storedCells().isEmpty());
     QCOMPARE(dlg->wallFrame()->cellCount(), 0);
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.2", {"unbindaudio", "deletewall"}));
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.2", {"unbindaudio", "deletewall"}));
 }
 
 void TstChangeIrregularWallLayoutDlg::applyPushes()
@@ -243,8 +219,8 @@ void TstChangeIrregularWallLayoutDlg::applyPushes()
     typeRect(*dlg, "100", "0", "1920", "1080");
     QTest::mouseClick(button(*dlg, "设置"), Qt::LeftButton);
     QTest::mouseClick(button(*dlg, "应用"), Qt::LeftButton);
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.2", kPush));
-    const QJsonObject newWall = m_nodes->sentTo("127.0.0.2", "newwall").value(0);
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.2", kPush));
+    const QJsonObject newWall = m_env.nodes->sentTo("127.0.0.2", "newwall").value(0);
     QCOMPARE(newWall.value("allres").toArray().at(0).toObject().value("x").toInt(), 100);
     QCOMPARE(newWall.value("w").toInt(), 1920);
     QCOMPARE(changes.count(), 0);

@@ -8,10 +8,9 @@
 
 #include <memory>
 
-#include "app/uidata.h"
+#include "tests/support/testenv.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/testenv.h"
 #include "tests/wallnodes/wallfixture.h"
 #include "wallnodes/cellframe.h"
 #include "wallnodes/celllabel.h"
@@ -19,22 +18,6 @@
 #include "wallnodes/virwall1.h"
 
 using namespace WallFixture;
-
-namespace {
-QLineEdit *edit(QDialog &dlg, const char *name)
-{
-    return dlg.findChild<QLineEdit *>(QString::fromLatin1(name));
-}
-
-QPushButton *button(QDialog &dlg, const QString &text)
-{
-    for (QPushButton *b : dlg.findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
-} // namespace
 
 class TstChangeWallLayoutDlg : public QObject
 {
@@ -54,9 +37,7 @@ private:
     QStringList sizeTexts(ChangeWallLayoutDlg &dlg);
     QString storedSizes();
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<RecordingNotifier> m_notifier;
-    std::unique_ptr<NodeCommandLog> m_nodes;
+    WallTestEnv m_env;
 };
 
 void TstChangeWallLayoutDlg::initTestCase()
@@ -66,21 +47,13 @@ void TstChangeWallLayoutDlg::initTestCase()
 
 void TstChangeWallLayoutDlg::init()
 {
-    UIData::getInstance()->m_vlanMode = 0;
-    m_db.reset(new TestDatabase);
-    QVERIFY(m_db->isValid());
-    m_notifier.reset(new RecordingNotifier);
-    m_notifier->install();
-    m_nodes.reset(new NodeCommandLog);
     QString why;
-    QVERIFY2(m_nodes->start(&why), qPrintable(why));
+    QVERIFY2(m_env.start(&why), qPrintable(why));
 }
 
 void TstChangeWallLayoutDlg::cleanup()
 {
-    m_nodes.reset();
-    m_notifier.reset();
-    m_db.reset();
+    m_env.reset();
 }
 
 std::unique_ptr<ChangeWallLayoutDlg> TstChangeWallLayoutDlg::openWall()
@@ -89,7 +62,7 @@ std::unique_ptr<ChangeWallLayoutDlg> TstChangeWallLayoutDlg::openWall()
     wall.ledw = 3 * 1280;
     wall.ledh = 2 * 720;
     if (!storeWall(wall)
-        || !m_db->exec("UPDATE dp_wall_node SET width = 1280, height = 720, unit_w = 1366, unit_h = 768, "
+        || !m_env.db->exec("UPDATE dp_wall_node SET width = 1280, height = 720, unit_w = 1366, unit_h = 768, "
                        "left = col * 1280, top = row * 720;"
                        "UPDATE dp_wall_node SET ip = '127.0.0.2' WHERE row = 0 AND col = 0"))
         return nullptr;
@@ -113,7 +86,7 @@ QStringList TstChangeWallLayoutDlg::sizeTexts(ChangeWallLayoutDlg &dlg)
 
 QString TstChangeWallLayoutDlg::storedSizes()
 {
-    return m_db->value("SELECT group_concat(width || 'x' || height, ' ') FROM "
+    return m_env.db->value("SELECT group_concat(width || 'x' || height, ' ') FROM "
                        "(SELECT width, height FROM dp_wall_node WHERE wall_id = 5 ORDER BY row, col)");
 }
 
@@ -131,10 +104,10 @@ void TstChangeWallLayoutDlg::form()
     QCOMPARE(dlg.findChild<QLabel *>("label_4")->text(), QStringLiteral("列号"));
     QCOMPARE(dlg.findChild<QCheckBox *>("checkBox_2")->text(), QStringLiteral("输出高度"));
     QCOMPARE(dlg.findChild<QLabel *>("label_5")->text(), QStringLiteral("请点击左侧节点进行设置"));
-    QVERIFY(!edit(dlg, "lineEdit")->isReadOnly());
-    QVERIFY(!edit(dlg, "lineEdit_2")->isReadOnly());
+    QVERIFY(!lineEdit(dlg, "lineEdit")->isReadOnly());
+    QVERIFY(!lineEdit(dlg, "lineEdit_2")->isReadOnly());
     for (const char *name : {"lineEdit_3", "lineEdit_4", "lineEdit_5", "lineEdit_6"})
-        QVERIFY2(edit(dlg, name)->isReadOnly(), name);
+        QVERIFY2(lineEdit(dlg, name)->isReadOnly(), name);
     QVERIFY(button(dlg, "全部保存"));
     // Nothing to set before a cell was clicked.
     QVERIFY(!button(dlg, "设置")->isEnabled());
@@ -148,27 +121,27 @@ void TstChangeWallLayoutDlg::setChangesColumnAndRowThenSaveStores()
     QTest::mousePress(dlg->wallFrame()->cellAt(1, 2)->findChild<CellLabel *>("label_2"), Qt::LeftButton);
     QStringList shown;
     for (const char *name : {"lineEdit", "lineEdit_2", "lineEdit_3", "lineEdit_4", "lineEdit_5", "lineEdit_6"})
-        shown << edit(*dlg, name)->text();
+        shown << lineEdit(*dlg, name)->text();
     QCOMPARE(shown, (QStringList{"1280", "720", "1", "2", "1366", "768"}));
     QVERIFY(button(*dlg, "设置")->isEnabled());
 
-    edit(*dlg, "lineEdit")->setText("1920");
-    edit(*dlg, "lineEdit_2")->setText("1080");
+    lineEdit(*dlg, "lineEdit")->setText("1920");
+    lineEdit(*dlg, "lineEdit_2")->setText("1080");
     QTest::mouseClick(button(*dlg, "设置"), Qt::LeftButton);
     QCOMPARE(sizeTexts(*dlg),
              (QStringList{"1280x720", "1280x720", "1920x720", "1280x1080", "1280x1080", "1920x1080"}));
     // Memory only until saved.
     const QString before = QStringLiteral("1280x720 1280x720 1280x720 1280x720 1280x720 1280x720");
     QCOMPARE(storedSizes(), before);
-    QVERIFY(m_nodes->commands().isEmpty());
+    QVERIFY(m_env.nodes->commands().isEmpty());
     QCOMPARE(changes.count(), 0);
 
     QTest::mouseClick(button(*dlg, "全部保存"), Qt::LeftButton);
     QCOMPARE(storedSizes(), QStringLiteral("1280x720 1280x720 1920x720 1280x1080 1280x1080 1920x1080"));
-    QCOMPARE(m_db->rows("SELECT ledw, ledh FROM dp_wall WHERE id = 5"), (QList<QStringList>{{"4480", "1800"}}));
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.2", kPush));
+    QCOMPARE(m_env.db->rows("SELECT ledw, ledh FROM dp_wall WHERE id = 5"), (QList<QStringList>{{"4480", "1800"}}));
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.2", kPush));
     QCOMPARE(changes.count(), 1);
-    QTRY_COMPARE(m_notifier->texts(), QStringList{"修改位置成功!"});
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{"修改位置成功!"});
 }
 
 void TstChangeWallLayoutDlg::typedSizesOutsideTheRange_data()
@@ -196,10 +169,10 @@ void TstChangeWallLayoutDlg::typedSizesOutsideTheRange()
     QVERIFY(dlg);
     QTest::mousePress(dlg->wallFrame()->cellAt(1, 2), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     const QStringList before = sizeTexts(*dlg);
-    edit(*dlg, "lineEdit")->setText(width);
-    edit(*dlg, "lineEdit_2")->setText(height);
+    lineEdit(*dlg, "lineEdit")->setText(width);
+    lineEdit(*dlg, "lineEdit_2")->setText(height);
     QTest::mouseClick(button(*dlg, "设置"), Qt::LeftButton);
-    QTRY_COMPARE(m_notifier->texts(), QStringList{notice});
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
     QCOMPARE(sizeTexts(*dlg), before);
     QCOMPARE(dlg->wallFrame()->cellAt(0, 2)->nodeWidth, 1280);
 }

@@ -7,10 +7,9 @@
 
 #include <memory>
 
-#include "app/uidata.h"
+#include "tests/support/testenv.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/testenv.h"
 #include "tests/wallnodes/wallfixture.h"
 #include "wallnodes/cellframe.h"
 #include "wallnodes/celllabel.h"
@@ -56,9 +55,7 @@ private:
     void click(VirWall2 &canvas, int index);
     QList<QStringList> storedCells(int wallId);
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<RecordingNotifier> m_notifier;
-    std::unique_ptr<NodeCommandLog> m_nodes;
+    WallTestEnv m_env;
 };
 
 void TstVirWall2::initTestCase()
@@ -68,21 +65,13 @@ void TstVirWall2::initTestCase()
 
 void TstVirWall2::init()
 {
-    UIData::getInstance()->m_vlanMode = 0;
-    m_db.reset(new TestDatabase);
-    QVERIFY(m_db->isValid());
-    m_notifier.reset(new RecordingNotifier);
-    m_notifier->install();
-    m_nodes.reset(new NodeCommandLog);
     QString why;
-    QVERIFY2(m_nodes->start(&why), qPrintable(why));
+    QVERIFY2(m_env.start(&why), qPrintable(why));
 }
 
 void TstVirWall2::cleanup()
 {
-    m_nodes.reset();
-    m_notifier.reset();
-    m_db.reset();
+    m_env.reset();
 }
 
 bool TstVirWall2::storeIrregular(int wallId, int ledw, int ledh, const QList<Cell> &cells)
@@ -91,13 +80,13 @@ bool TstVirWall2::storeIrregular(int wallId, int ledw, int ledh, const QList<Cel
         return false;
     for (int i = 0; i < cells.size(); ++i) {
         const Cell &c = cells.at(i);
-        if (!m_db->exec("INSERT INTO dp_wall_node (ip, wall_id, row, col, left, top, width, height, unit_w, unit_h) "
+        if (!m_env.db->exec("INSERT INTO dp_wall_node (ip, wall_id, row, col, left, top, width, height, unit_w, unit_h) "
                         "VALUES (?1, ?2, 0, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
                         {c.ip, wallId, i, c.left, c.top, c.width, c.height, c.unitW, c.unitH}))
             return false;
     }
     return cells.isEmpty()
-           || m_db->exec("UPDATE dp_wall SET rows = 1, cols = ?1 WHERE id = ?2", {cells.size(), wallId});
+           || m_env.db->exec("UPDATE dp_wall SET rows = 1, cols = ?1 WHERE id = ?2", {cells.size(), wallId});
 }
 
 std::unique_ptr<VirWall2> TstVirWall2::openCanvas(int wallId)
@@ -119,7 +108,7 @@ void TstVirWall2::click(VirWall2 &canvas, int index)
 
 QList<QStringList> TstVirWall2::storedCells(int wallId)
 {
-    return m_db->rows("SELECT row, col, left, top, width, height, unit_w, unit_h, ip FROM dp_wall_node "
+    return m_env.db->rows("SELECT row, col, left, top, width, height, unit_w, unit_h, ip FROM dp_wall_node "
                       "WHERE wall_id = ?1 ORDER BY row, col",
                       {wallId});
 }
@@ -155,7 +144,7 @@ void TstVirWall2::toFrameRect()
     QCOMPARE(canvas->cellCount(), 0);
     QVERIFY(canvas->findChildren<CellFrame *>().isEmpty());
     QVERIFY(canvas->setCellRect(false, 0, 0, 10, 10, 0, 0));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE wall_id = 4"), QStringLiteral("1"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE wall_id = 4"), QStringLiteral("1"));
     canvas->resize(600, 400);
     QCOMPARE(canvas->cellCount(), 0);
 }
@@ -183,7 +172,7 @@ void TstVirWall2::cellsStandAtTheirRectangles()
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
     canvas->resize(1016, 766);
     QCOMPARE(free->geometry(), QRect(508, 383, 508, 383));
-    QVERIFY(m_nodes->commands().isEmpty());
+    QVERIFY(m_env.nodes->commands().isEmpty());
 }
 
 void TstVirWall2::addCell_data()
@@ -215,7 +204,7 @@ void TstVirWall2::addCell()
         cells << Cell{i * 1920, 0, existing == 2 ? 960 : 1920, 1080, ""};
     QVERIFY(storeIrregular(3, 3840, 1080, cells));
     const QList<QStringList> before = storedCells(3);
-    const QList<QStringList> wallBefore = m_db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3");
+    const QList<QStringList> wallBefore = m_env.db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3");
     auto canvas = openCanvas(3);
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
@@ -224,7 +213,7 @@ void TstVirWall2::addCell()
     if (refused) {
         QCOMPARE(canvas->cellCount(), existing);
         QCOMPARE(storedCells(3), before);
-        QCOMPARE(m_db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3"), wallBefore);
+        QCOMPARE(m_env.db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3"), wallBefore);
         return;
     }
     QCOMPARE(canvas->cellCount(), existing + 1);
@@ -236,9 +225,9 @@ void TstVirWall2::addCell()
     const QStringList row = storedCells(3).value(existing);
     QCOMPARE(row, (QStringList{"0", QString::number(existing), QString::number(rect.x()), QString::number(rect.y()),
                                QString::number(rect.width()), QString::number(rect.height()), "1366", "768", ""}));
-    QCOMPARE(m_db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3"),
+    QCOMPARE(m_env.db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3"),
              (QList<QStringList>{{"1", QString::number(existing + 1)}}));
-    QVERIFY(m_nodes->commands().isEmpty());
+    QVERIFY(m_env.nodes->commands().isEmpty());
 }
 
 void TstVirWall2::clickAndModifySelectedCell()
@@ -269,7 +258,7 @@ void TstVirWall2::clickAndModifySelectedCell()
     QVERIFY(canvas->setCellRect(true, 100, 0, 1900, 1080, 0, 0));
     QCOMPARE(storedCells(3).at(0).at(2), QStringLiteral("10"));
     QCOMPARE(storedCells(3).at(1), before.at(1));
-    QVERIFY(m_nodes->commands().isEmpty());
+    QVERIFY(m_env.nodes->commands().isEmpty());
 }
 
 void TstVirWall2::deleteSelectedCell()
@@ -278,28 +267,28 @@ void TstVirWall2::deleteSelectedCell()
                            {{0, 0, 1280, 1080, "127.0.0.2"},
                             {1280, 0, 1280, 1080, "127.0.0.3"},
                             {2560, 0, 1280, 1080, "127.0.0.4"}}));
-    QVERIFY(m_db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('127.0.0.2', 3), ('127.0.0.3', 3);"
+    QVERIFY(m_env.db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('127.0.0.2', 3), ('127.0.0.3', 3);"
                        "UPDATE dp_wall_audiostate SET ip = '127.0.0.2' WHERE wall_id = 3"));
     auto canvas = openCanvas(3);
     const QList<QStringList> before = storedCells(3);
     QVERIFY(canvas->deleteSelectedCell());
     QCOMPARE(canvas->cellCount(), 3);
     QCOMPARE(storedCells(3), before);
-    QVERIFY(m_nodes->commands().isEmpty());
+    QVERIFY(m_env.nodes->commands().isEmpty());
 
     click(*canvas, 0);
     QPointer<CellFrame> gone = canvas->cellAt(0);
     QVERIFY(canvas->deleteSelectedCell());
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.2", {"unbindaudio", "deletewall"}));
-    QCOMPARE(m_nodes->datagramsTo("127.0.0.2").at(1), QByteArray(R"({"cmd":"deletewall","id":3})"));
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.2", {"unbindaudio", "deletewall"}));
+    QCOMPARE(m_env.nodes->datagramsTo("127.0.0.2").at(1), QByteArray(R"({"cmd":"deletewall","id":3})"));
     QCOMPARE(canvas->cellCount(), 2);
     QCOMPARE(canvas->cellAt(0)->getNodeIp(), QStringLiteral("127.0.0.3"));
     QTRY_VERIFY(gone.isNull());
     QCOMPARE(storedCells(3), (QList<QStringList>{{"0", "0", "1280", "0", "1280", "1080", "1920", "1080", "127.0.0.3"},
                                                  {"0", "1", "2560", "0", "1280", "1080", "1920", "1080", "127.0.0.4"}}));
-    QCOMPARE(m_db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3"), (QList<QStringList>{{"1", "2"}}));
-    QCOMPARE(m_db->column("SELECT ip FROM dp_wall_audio_node"), QStringList{"127.0.0.3"});
-    QCOMPARE(m_db->value("SELECT ip FROM dp_wall_audiostate WHERE wall_id = 3"), QString());
+    QCOMPARE(m_env.db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3"), (QList<QStringList>{{"1", "2"}}));
+    QCOMPARE(m_env.db->column("SELECT ip FROM dp_wall_audio_node"), QStringList{"127.0.0.3"});
+    QCOMPARE(m_env.db->value("SELECT ip FROM dp_wall_audiostate WHERE wall_id = 3"), QString());
 }
 
 void TstVirWall2::applyLayoutPushesTheMovedLayout()
@@ -309,14 +298,14 @@ void TstVirWall2::applyLayoutPushesTheMovedLayout()
     click(*canvas, 1);
     QVERIFY(!canvas->setCellRect(true, 1920, 0, 1000, 540, 1920, 1080));
     // Stored at once; the nodes hear of it only when the layout is applied.
-    QVERIFY(m_nodes->commands().isEmpty());
+    QVERIFY(m_env.nodes->commands().isEmpty());
 
     QVERIFY(canvas->applyLayout());
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.2", kPush) + withIp("127.0.0.3", kPush));
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.2", kPush) + withIp("127.0.0.3", kPush));
     const QByteArray allres = R"([{"col":0,"height":1080,"row":0,"width":1920,"x":0,"y":0},)"
                               R"({"col":1,"height":540,"row":0,"width":1000,"x":1920,"y":0}])";
     for (int i = 0; i < 2; ++i) {
-        const QJsonObject newWall = m_nodes->sentTo(i == 0 ? "127.0.0.2" : "127.0.0.3", "newwall").value(0);
+        const QJsonObject newWall = m_env.nodes->sentTo(i == 0 ? "127.0.0.2" : "127.0.0.3", "newwall").value(0);
         QCOMPARE(newWall.value("row").toInt(), 0);
         QCOMPARE(newWall.value("col").toInt(), i);
         QCOMPARE(newWall.value("rows").toInt(), 1);
@@ -325,7 +314,7 @@ void TstVirWall2::applyLayoutPushesTheMovedLayout()
         QCOMPARE(QJsonDocument(newWall.value("allres").toArray()).toJson(QJsonDocument::Compact), allres);
     }
     QCoreApplication::processEvents();
-    QVERIFY(m_notifier->texts().isEmpty());
+    QVERIFY(m_env.notifier->texts().isEmpty());
 }
 
 void TstVirWall2::bindingPushesTheWallAsStored()
@@ -338,13 +327,13 @@ void TstVirWall2::bindingPushesTheWallAsStored()
     QVERIFY(dropOn(canvas->cellAt(1), "127.0.0.3"));
     QVERIFY(canvas->bindNode("127.0.0.3", "127.0.0.3"));
 
-    QCOMPARE(m_db->column("SELECT ip FROM dp_wall_node WHERE wall_id = 6 ORDER BY col"),
+    QCOMPARE(m_env.db->column("SELECT ip FROM dp_wall_node WHERE wall_id = 6 ORDER BY col"),
              (QStringList{"127.0.0.2", "127.0.0.3"}));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_audio_node WHERE wall_id = 6 AND ip = '127.0.0.3'"),
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_audio_node WHERE wall_id = 6 AND ip = '127.0.0.3'"),
              QStringLiteral("1"));
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.3", QStringList{"bindaudio"} + kPush));
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.3", QStringList{"bindaudio"} + kPush));
     // The cell added since the wall was read is in the push.
-    QCOMPARE(m_nodes->datagramsTo("127.0.0.3").at(4),
+    QCOMPARE(m_env.nodes->datagramsTo("127.0.0.3").at(4),
              QByteArray(R"({"allres":[{"col":0,"height":1080,"row":0,"width":1920,"x":0,"y":0},)"
                         R"({"col":1,"height":1080,"row":0,"width":1920,"x":1920,"y":0}],"cmd":"newwall","col":1,)"
                         R"("cols":2,"h":1080,"hz":60,"id":6,"ledh":1080,"ledw":3840,"multiaddr":"239.1.1.6",)"
@@ -368,24 +357,24 @@ void TstVirWall2::refusedBindings()
     QFETCH(QString, notice);
     QVERIFY(storeIrregular(6, 3840, 1080, {{0, 0, 1920, 1080, ""}}));
     if (!wallHasRows)
-        QVERIFY(m_db->exec("UPDATE dp_wall SET rows = 0, cols = 0"));
+        QVERIFY(m_env.db->exec("UPDATE dp_wall SET rows = 0, cols = 0"));
     if (!trigger.isEmpty())
-        QVERIFY(m_db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(m_env.db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     auto canvas = openCanvas(6);
     QVERIFY(dropOn(canvas->cellAt(0), "127.0.0.3"));
     QVERIFY(!canvas->bindNode("127.0.0.3", "127.0.0.3"));
     QVERIFY(!canvas->cellAt(0)->isBound());
     QVERIFY(canvas->cellAt(0)->findChild<CellLabel *>("label_2")->acceptDrops());
-    QTRY_COMPARE(m_notifier->texts(), QStringList{notice});
-    QVERIFY(m_nodes->commands().isEmpty());
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
+    QVERIFY(m_env.nodes->commands().isEmpty());
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
 }
 
 void TstVirWall2::unbindButton()
 {
     QVERIFY(storeIrregular(6, 3840, 1080, {{0, 0, 1920, 1080, ""}, {1920, 0, 1920, 1080, "127.0.0.3"}}));
-    QVERIFY(m_db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('127.0.0.3', 6)"));
+    QVERIFY(m_env.db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('127.0.0.3', 6)"));
     auto canvas = openCanvas(6);
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
@@ -394,11 +383,11 @@ void TstVirWall2::unbindButton()
     QCOMPARE(unbound.count(), 1);
     QCOMPARE(unbound.at(0), (QVariantList{"127.0.0.3", "127.0.0.3"}));
     QVERIFY(!canvas->cellAt(1)->isBound());
-    QCOMPARE(m_nodes->commands(), withIp("127.0.0.3", {"unbindaudio", "deletewall"}));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
+    QCOMPARE(m_env.nodes->commands(), withIp("127.0.0.3", {"unbindaudio", "deletewall"}));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
     // The cell stays where it was.
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE wall_id = 6"), QStringLiteral("2"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE wall_id = 6"), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TstVirWall2)

@@ -2,12 +2,20 @@
 
 #include <cstring>
 
+#include <QDialog>
+#include <QDrag>
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
+#include "app/draglistwidget.h"
 #include "app/mymimedata.h"
+#include "app/uidata.h"
 #include "tests/support/dropsimulator.h"
+#include "tests/support/recordingnotifier.h"
+#include "tests/support/testdatabase.h"
 #include "wallnodes/cellframe.h"
 #include "wallnodes/celllabel.h"
 #include "wallnodes/nodecommandsender.h"
@@ -67,7 +75,60 @@ bool dropOn(CellFrame *cell, const QString &ip)
     return simulateDrop(label, QPoint(2, 2), &data) == Qt::MoveAction && cell->getNodeIp() == ip;
 }
 
+void dragItem(DragListWidget *list, int row, QWidget *target)
+{
+    list->setDragRunner(
+        [target](QDrag *drag) { return simulateDrop(target, QPoint(3, 3), drag->mimeData(), Qt::MoveAction); });
+    list->setCurrentRow(row);
+    const QRect r = list->visualItemRect(list->currentItem());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    const QPoint far = r.center() + QPoint(QApplication::startDragDistance() + 2, 0);
+    QMouseEvent move(QEvent::MouseMove, far, list->viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, far);
+}
+
+QLineEdit *lineEdit(QDialog &dlg, const char *name)
+{
+    return dlg.findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+QPushButton *button(QDialog &dlg, const QString &text)
+{
+    for (QPushButton *b : dlg.findChildren<QPushButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
 } // namespace WallFixture
+
+WallTestEnv::WallTestEnv() = default;
+
+WallTestEnv::~WallTestEnv() = default;
+
+bool WallTestEnv::start(QString *why)
+{
+    UIData::getInstance()->m_vlanMode = 0;
+    db.reset(new TestDatabase);
+    if (!db->isValid()) {
+        *why = QStringLiteral("no test database");
+        return false;
+    }
+    notifier.reset(new RecordingNotifier);
+    notifier->install();
+    nodes.reset(new NodeCommandLog);
+    return nodes->start(why);
+}
+
+void WallTestEnv::reset()
+{
+    nodes.reset();
+    notifier.reset();
+    db.reset();
+}
 
 namespace {
 const QString kMarkerNode = QStringLiteral("127.0.0.99");

@@ -12,6 +12,13 @@
 #include "tests/support/fakedevicefarm.h"
 
 class CellFrame;
+class DragListWidget;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class RecordingNotifier;
+class TestDatabase;
 
 // What the tests of the wall previews and their dialogs share: stored walls,
 // what the nodes received on their command port, and a node dropped on a cell.
@@ -34,8 +41,31 @@ QStringList withIp(const QString &ip, const QStringList &cmds);
 // Drops a node from a device list onto the cell, as an operator would; true
 // when the cell took it.
 bool dropOn(CellFrame *cell, const QString &ip);
+// Drags the list's item in that row with the mouse; the drop goes to
+// `target` (nothing takes it when the target refuses drops).
+void dragItem(DragListWidget *list, int row, QWidget *target);
+
+QLineEdit *lineEdit(QDialog &dlg, const char *name);
+// The dialog's button with that caption; null when there is none.
+QPushButton *button(QDialog &dlg, const QString &text);
 
 } // namespace WallFixture
+
+class NodeCommandLog;
+
+// A fresh database, a recording notifier and the nodes' command log for one
+// test function (multi-NIC mode off).
+struct WallTestEnv
+{
+    WallTestEnv();
+    ~WallTestEnv();
+    bool start(QString *why);
+    void reset();
+
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<RecordingNotifier> notifier;
+    std::unique_ptr<NodeCommandLog> nodes;
+};
 
 // The nodes' command port (6004 on every loopback address), recorded.
 class NodeCommandLog
