@@ -25,6 +25,36 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -76,6 +106,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation>Set positions</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Node position</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Output width</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Output height</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation>The position lies outside the screen group or overlaps another node!</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -108,6 +201,53 @@
     <message>
         <source>设备：</source>
         <translation>Devices: </translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation>Adjust positions</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Node position</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Output width</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Output height</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>Save all</translation>
     </message>
 </context>
 <context>
@@ -1699,6 +1839,17 @@
     </message>
 </context>
 <context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation>Unbind</translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation>Unbind all nodes bound to this screen group?</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -1715,6 +1866,17 @@
     <message>
         <source>高</source>
         <translation>High</translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation>%1 must be a whole number from %2 to %3!</translation>
     </message>
 </context>
 <context>
@@ -2081,10 +2243,6 @@
 <context>
     <name>VirWall1</name>
     <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
         <source>屏组行列数必须在1到99之间!</source>
         <translation>Rows and columns of a screen group must be 1 to 99!</translation>
     </message>
@@ -2100,6 +2258,20 @@
         <source>修改位置成功!</source>
         <translation>Positions changed!</translation>
     </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
     <message>
         <source>屏组数据错误，无法绑定!</source>
         <translation>Screen group data is wrong, cannot bind!</translation>
@@ -2107,6 +2279,10 @@
     <message>
         <source>节点绑定保存失败!</source>
         <translation>The node binding could not be saved!</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
     </message>
     <message>
         <source>IP为空，解绑失败!</source>

@@ -25,6 +25,36 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -76,6 +106,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation>Задать положения</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Положение узла</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Ширина выхода</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Высота выхода</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation>Положение выходит за пределы группы экранов или перекрывает другой узел!</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -108,6 +201,53 @@
     <message>
         <source>设备：</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation>Изменить положения</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Положение узла</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>Столбец</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Ширина выхода</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Высота выхода</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы задать его</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>Сохранить всё</translation>
     </message>
 </context>
 <context>
@@ -1699,6 +1839,17 @@
     </message>
 </context>
 <context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation>Отвязать</translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation>Отвязать все узлы, привязанные к этой группе экранов?</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -1715,6 +1866,17 @@
     <message>
         <source>高</source>
         <translation>Высокое</translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation>%1: нужно целое число от %2 до %3!</translation>
     </message>
 </context>
 <context>
@@ -2081,10 +2243,6 @@
 <context>
     <name>VirWall1</name>
     <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
         <source>屏组行列数必须在1到99之间!</source>
         <translation>Число строк и столбцов группы экранов должно быть от 1 до 99!</translation>
     </message>
@@ -2100,6 +2258,20 @@
         <source>修改位置成功!</source>
         <translation>Положения изменены!</translation>
     </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
     <message>
         <source>屏组数据错误，无法绑定!</source>
         <translation>Неверные данные группы экранов, привязка невозможна!</translation>
@@ -2107,6 +2279,10 @@
     <message>
         <source>节点绑定保存失败!</source>
         <translation>Не удалось сохранить привязку узла!</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
     </message>
     <message>
         <source>IP为空，解绑失败!</source>

@@ -25,6 +25,36 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -76,6 +106,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation>設置位置</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>節點位置屬性</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>左邊</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>上邊</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>輸出寬度</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>輸出高度</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation>該位置超出屏組範圍或與其他節點重疊!</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -108,6 +201,53 @@
     <message>
         <source>设备：</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation>調整位置</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>節點位置屬性</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>行號</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>列號</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>輸出寬度</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>輸出高度</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>全部保存</translation>
     </message>
 </context>
 <context>
@@ -1699,6 +1839,17 @@
     </message>
 </context>
 <context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation>取消綁定</translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation>是否取消該屏組的所有綁定的節點？</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -1715,6 +1866,17 @@
     <message>
         <source>高</source>
         <translation>高</translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation>%1必須是%2到%3之間的整數!</translation>
     </message>
 </context>
 <context>
@@ -2081,10 +2243,6 @@
 <context>
     <name>VirWall1</name>
     <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
         <source>屏组行列数必须在1到99之间!</source>
         <translation>屏組行列數必須在1到99之間!</translation>
     </message>
@@ -2100,6 +2258,20 @@
         <source>修改位置成功!</source>
         <translation>修改位置成功!</translation>
     </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>屏組數據無法發送到節點!</translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
     <message>
         <source>屏组数据错误，无法绑定!</source>
         <translation>屏組數據錯誤，無法綁定!</translation>
@@ -2107,6 +2279,10 @@
     <message>
         <source>节点绑定保存失败!</source>
         <translation>節點綁定保存失敗!</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>屏組數據無法發送到節點!</translation>
     </message>
     <message>
         <source>IP为空，解绑失败!</source>
