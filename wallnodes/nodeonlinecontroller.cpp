@@ -30,19 +30,17 @@ void NodeOnlineController::addProbe(const QString &ip)
         return;
     m_probeSet.insert(ip);
     m_probes.append(ip);
+    // Stored addresses come from other installations too: a group or
+    // broadcast address would ask every device on the LAN.
+    if (isNodeCommandAddress(ip))
+        m_targets.append(ip.toLatin1());
 }
 
 void NodeOnlineController::sendProbes()
 {
     m_answered.clear();
-    for (const QString &ip : qAsConst(m_probes)) {
-        // Stored addresses come from other installations too: a group or
-        // broadcast address would ask every device on the LAN.
-        if (!isNodeCommandAddress(ip))
-            continue;
-        const QByteArray text = ip.toLatin1();
-        m_search->findDevice(text.constData());
-    }
+    for (const QByteArray &ip : qAsConst(m_targets))
+        m_search->findDevice(ip.constData());
 }
 
 void NodeOnlineController::start()

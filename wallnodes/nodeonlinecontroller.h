@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -48,6 +49,9 @@ signals:
 private:
     QStringList m_probes;
     QSet<QString> m_probeSet;
+    // The probes that may be asked, as the search thread takes them: checked
+    // once, not at every refresh.
+    QVector<QByteArray> m_targets;
     QSet<QString> m_answered;
     QTimer *m_timer = nullptr;
     int m_intervalMs = kRefreshMs;
