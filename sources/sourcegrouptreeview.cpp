@@ -91,11 +91,9 @@ void SourceGroupTreeView::initTree()
     m_tree->setExpandsOnDoubleClick(false);
     {
         SelfEdit guard(this);
-        m_top = new QTreeWidgetItem;
-        m_top->setText(0, tr("信号列表"));
-        m_top->setData(0, IdRole, 0);
-        m_top->setData(0, LevelRole, int(GroupLevel));
-        m_top->setData(0, SortRole, qlonglong(0));
+        SourceGroupInfo top;
+        top.name = tr("信号列表");
+        m_top = new SourceTreeItem(top);
         m_top->setFlags(kGroupFlags);
         m_top->setCheckState(0, Qt::Unchecked);
         m_tree->insertTopLevelItem(0, m_top);
@@ -108,13 +106,18 @@ void SourceGroupTreeView::initTree()
 
 void SourceGroupTreeView::reloadTree()
 {
+    m_controller->load();
+    showLoaded();
+}
+
+void SourceGroupTreeView::showLoaded()
+{
     disconnectTree();
     {
         SelfEdit guard(this);
         clearTicks();
         qDeleteAll(m_top->takeChildren());
         m_top->setCheckState(0, Qt::Unchecked);
-        m_controller->load();
         buildTree();
     }
     connectTree();
@@ -163,11 +166,7 @@ void SourceGroupTreeView::buildTree()
 
 QTreeWidgetItem *SourceGroupTreeView::makeGroupItem(const SourceGroupInfo &group)
 {
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, group.name);
-    item->setData(0, IdRole, int(group.id));
-    item->setData(0, LevelRole, int(GroupLevel));
-    item->setData(0, SortRole, qlonglong(0));
+    auto *item = new SourceTreeItem(group);
     item->setFlags(kGroupFlags);
     item->setCheckState(0, Qt::Unchecked);
     setFolderIcon(item);
@@ -176,24 +175,10 @@ QTreeWidgetItem *SourceGroupTreeView::makeGroupItem(const SourceGroupInfo &group
 
 QTreeWidgetItem *SourceGroupTreeView::makeSourceItem(const DataSSV_Source_DevInfo &source)
 {
-    auto *item = new QTreeWidgetItem;
-    const QString name = text(source.name);
-    const QString ip = text(source.ip);
-    item->setText(0, name);
-    item->setText(1, streamText(ip, source.b_server == 1));
-    item->setForeground(1, QBrush(Qt::gray));
-    item->setData(0, IdRole, text(source.id));
-    item->setData(0, LevelRole, int(SourceLevel));
-    item->setData(0, SortRole, qlonglong(source.sort));
-    item->setData(0, NameRole, name);
-    item->setData(0, IpRole, ip);
-    item->setData(0, MainUrlRole, text(source.media_url));
-    item->setData(0, SubUrlRole, text(source.sub_media_url));
-    item->setData(0, WidthRole, int(source.width));
-    item->setData(0, HeightRole, int(source.height));
-    item->setData(0, SubWidthRole, int(source.sub_width));
-    item->setData(0, SubHeightRole, int(source.sub_height));
-    item->setData(0, FpsRole, int(source.fps));
+    static const QBrush gray(Qt::gray);
+    auto *item = new SourceTreeItem(source);
+    item->setText(1, streamText(text(source.ip), source.b_server == 1));
+    item->setForeground(1, gray);
     item->setFlags(kSourceFlags);
     item->setCheckState(0, Qt::Unchecked);
     setSourceIcon(item);
@@ -217,17 +202,17 @@ QString SourceGroupTreeView::streamText(const QString &ip, bool forwarded)
 
 bool SourceGroupTreeView::isGroup(const QTreeWidgetItem *item)
 {
-    return item && item->data(0, LevelRole).toInt() == GroupLevel;
+    return item && item->data(0, SourceTreeItem::LevelRole).toInt() == SourceTreeItem::GroupLevel;
 }
 
 QString SourceGroupTreeView::sourceId(const QTreeWidgetItem *item)
 {
-    return item ? item->data(0, IdRole).toString() : QString();
+    return item ? item->data(0, SourceTreeItem::IdRole).toString() : QString();
 }
 
 uint32_t SourceGroupTreeView::groupId(const QTreeWidgetItem *item)
 {
-    return item ? uint32_t(item->data(0, IdRole).toInt()) : 0;
+    return item ? uint32_t(item->data(0, SourceTreeItem::IdRole).toInt()) : 0;
 }
 
 QStringList SourceGroupTreeView::checkedSourceIds() const
@@ -384,7 +369,7 @@ void SourceGroupTreeView::onSrcItemRenameAction()
     SelfEdit guard(this);
     current->setText(0, name);
     if (!isGroup(current))
-        current->setData(0, NameRole, name);
+        current->setData(0, SourceTreeItem::NameRole, name);
 }
 
 QMenu *SourceGroupTreeView::createContextMenu(const QPoint &pos)
@@ -441,15 +426,15 @@ void SourceGroupTreeView::moveSource(int step)
     QTreeWidgetItem *neighbour = parent->child(to);
     if (isGroup(neighbour))
         return;
-    const qint64 mySort = current->data(0, SortRole).toLongLong();
-    const qint64 theirSort = neighbour->data(0, SortRole).toLongLong();
+    const qint64 mySort = current->data(0, SourceTreeItem::SortRole).toLongLong();
+    const qint64 theirSort = neighbour->data(0, SourceTreeItem::SortRole).toLongLong();
     if (m_controller->swapSort(sourceId(current), mySort, sourceId(neighbour), theirSort) != 0) {
         inform(tr("保存失败"));
         return;
     }
     SelfEdit guard(this);
-    current->setData(0, SortRole, theirSort);
-    neighbour->setData(0, SortRole, mySort);
+    current->setData(0, SourceTreeItem::SortRole, theirSort);
+    neighbour->setData(0, SourceTreeItem::SortRole, mySort);
     parent->takeChild(from);
     parent->insertChild(to, current);
     m_tree->setCurrentItem(current);
@@ -469,11 +454,11 @@ void SourceGroupTreeView::onMoveItem(QTreeWidgetItem *srcItem, QTreeWidgetItem *
     }
     const int children = newParentItem->childCount();
     if (rc == 0 && children > 1) {
-        const qint64 sort = newParentItem->child(children - 2)->data(0, SortRole).toLongLong() + 1;
+        const qint64 sort = newParentItem->child(children - 2)->data(0, SourceTreeItem::SortRole).toLongLong() + 1;
         rc = m_controller->setSort(id, sort);
         if (rc == 0) {
             SelfEdit guard(this);
-            srcItem->setData(0, SortRole, sort);
+            srcItem->setData(0, SourceTreeItem::SortRole, sort);
         }
     }
     qDebug().noquote() << "move item(" + srcItem->text(0) + ")" << id << " from" << oldParentItem->text(0)

@@ -12,6 +12,7 @@
 #include "db/datassvsourcedevinfo.h"
 #include "db/sourcegrouptable.h"
 #include "sources/sourcegrouptreecontroller.h"
+#include "sources/sourcetreeitem.h"
 
 class MyTreeWidget;
 class QMenu;
@@ -31,23 +32,6 @@ class SourceGroupTreeView : public QObject
 {
     Q_OBJECT
 public:
-    // Column 0 of every item carries these.
-    enum Role {
-        IdRole = Qt::UserRole,          // group id (int) or source id (text)
-        LevelRole = Qt::UserRole + 1,   // 0 group, 1 source
-        SortRole = Qt::UserRole + 2,    // the source's sort (64-bit); 0 for groups
-        NameRole = Qt::UserRole + 10,
-        IpRole = Qt::UserRole + 11,
-        MainUrlRole = Qt::UserRole + 12,
-        SubUrlRole = Qt::UserRole + 13,
-        WidthRole = Qt::UserRole + 14,
-        HeightRole = Qt::UserRole + 15,
-        SubWidthRole = Qt::UserRole + 16,
-        SubHeightRole = Qt::UserRole + 17,
-        FpsRole = Qt::UserRole + 18,
-    };
-    enum Level { GroupLevel = 0, SourceLevel = 1 };
-
     // Neither is owned; the tree's dialogs and questions belong to
     // dialogParent.
     SourceGroupTreeView(MyTreeWidget *tree, SourceGroupTreeController *controller, QWidget *dialogParent,
@@ -64,6 +48,9 @@ public:
     // Reads the database again and rebuilds below the top item. The ticks
     // go: what a later delete removes is only what shows ticked.
     void reloadTree();
+    // Rebuilds below the top item from what the controller holds, reading
+    // nothing.
+    void showLoaded();
 
     QTreeWidgetItem *topItem() const { return m_top; }
     MyTreeWidget *tree() const { return m_tree; }
@@ -77,7 +64,8 @@ public:
     static bool isGroup(const QTreeWidgetItem *item);
     static QString sourceId(const QTreeWidgetItem *item);
     static uint32_t groupId(const QTreeWidgetItem *item);
-    // Items as the tree builds them, unticked, not yet in a tree.
+    // Items as the tree builds them (their roles are those of
+    // SourceTreeItem), unticked, not yet in a tree.
     static QTreeWidgetItem *makeGroupItem(const SQLiteDB::SourceGroupInfo &group);
     static QTreeWidgetItem *makeSourceItem(const DataSSV_Source_DevInfo &source);
     static void setFolderIcon(QTreeWidgetItem *item);

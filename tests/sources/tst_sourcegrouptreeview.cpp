@@ -125,9 +125,9 @@ void TstSourceGroupTreeView::freshDatabase()
     QCOMPARE(m_tree->topLevelItemCount(), 1);
     QTreeWidgetItem *top = m_view->topItem();
     QCOMPARE(tree(), QStringLiteral("信号列表"));
-    QCOMPARE(top->data(0, V::IdRole).toInt(), 0);
-    QCOMPARE(top->data(0, V::LevelRole).toInt(), 0);
-    QCOMPARE(top->data(0, V::SortRole).toLongLong(), 0);
+    QCOMPARE(top->data(0, SourceTreeItem::IdRole).toInt(), 0);
+    QCOMPARE(top->data(0, SourceTreeItem::LevelRole).toInt(), 0);
+    QCOMPARE(top->data(0, SourceTreeItem::SortRole).toLongLong(), 0);
     QCOMPARE(top->checkState(0), Qt::Unchecked);
     QVERIFY(top->isExpanded());
     QVERIFY(top->flags() & Qt::ItemIsDropEnabled);
@@ -149,20 +149,20 @@ void TstSourceGroupTreeView::builtTree()
     QCOMPARE(s2->text(1), QStringLiteral("SS(10.0.0.2)"));
     QCOMPARE(item("s1")->text(1), QStringLiteral("10.0.0.1"));
     QCOMPARE(s2->foreground(1).color(), QColor(Qt::gray));
-    QCOMPARE(s2->data(0, V::IdRole).toString(), QStringLiteral("id2"));
-    QCOMPARE(s2->data(0, V::LevelRole).toInt(), 1);
-    QCOMPARE(s2->data(0, V::SortRole).toLongLong(), 2);
-    QCOMPARE(s2->data(0, V::NameRole).toString(), QStringLiteral("s2"));
-    QCOMPARE(s2->data(0, V::IpRole).toString(), QStringLiteral("10.0.0.2"));
-    QCOMPARE(s2->data(0, V::MainUrlRole).toString(), QStringLiteral("u2"));
-    QCOMPARE(s2->data(0, V::WidthRole).toInt(), 1280);
-    QCOMPARE(s2->data(0, V::FpsRole).toInt(), 30);
+    QCOMPARE(s2->data(0, SourceTreeItem::IdRole).toString(), QStringLiteral("id2"));
+    QCOMPARE(s2->data(0, SourceTreeItem::LevelRole).toInt(), 1);
+    QCOMPARE(s2->data(0, SourceTreeItem::SortRole).toLongLong(), 2);
+    QCOMPARE(s2->data(0, SourceTreeItem::NameRole).toString(), QStringLiteral("s2"));
+    QCOMPARE(s2->data(0, SourceTreeItem::IpRole).toString(), QStringLiteral("10.0.0.2"));
+    QCOMPARE(s2->data(0, SourceTreeItem::MainUrlRole).toString(), QStringLiteral("u2"));
+    QCOMPARE(s2->data(0, SourceTreeItem::WidthRole).toInt(), 1280);
+    QCOMPARE(s2->data(0, SourceTreeItem::FpsRole).toInt(), 30);
     QVERIFY(s2->flags() & Qt::ItemIsDragEnabled);
     QVERIFY(!(s2->flags() & Qt::ItemIsDropEnabled));
     QVERIFY(!s2->icon(0).isNull());
     QTreeWidgetItem *a = item("A");
-    QCOMPARE(a->data(0, V::IdRole).toInt(), 1);
-    QCOMPARE(a->data(0, V::LevelRole).toInt(), 0);
+    QCOMPARE(a->data(0, SourceTreeItem::IdRole).toInt(), 1);
+    QCOMPARE(a->data(0, SourceTreeItem::LevelRole).toInt(), 0);
     QVERIFY(a->flags() & Qt::ItemIsDropEnabled);
     QVERIFY(a->flags() & Qt::ItemIsAutoTristate);
     QVERIFY(!a->icon(0).isNull());
@@ -265,7 +265,7 @@ void TstSourceGroupTreeView::rename()
                                        : m_db->value("SELECT name FROM dp_source WHERE id = 'id1'");
     QCOMPARE(storedName, stored);
     if (!isGroup)
-        QCOMPARE(it->data(0, V::NameRole).toString(), shown);
+        QCOMPARE(it->data(0, SourceTreeItem::NameRole).toString(), shown);
     else if (stored != target)
         QCOMPARE(m_db->value("SELECT parent_id FROM dp_sourcegroup WHERE id = 3"), QStringLiteral("1"));
     QCOMPARE(UIData::getInstance()->m_dataChanged, stored != target);
@@ -306,8 +306,8 @@ void TstSourceGroupTreeView::moves()
     QCOMPARE(m_tree->currentItem(), item("s2"));
     QCOMPARE(m_db->rows("SELECT id, sort FROM dp_source WHERE id IN ('id1', 'id2') ORDER BY id"),
              (QList<QStringList>{{"id1", "2"}, {"id2", "1"}}));
-    QCOMPARE(item("s2")->data(0, V::SortRole).toLongLong(), 1);
-    QCOMPARE(item("s1")->data(0, V::SortRole).toLongLong(), 2);
+    QCOMPARE(item("s2")->data(0, SourceTreeItem::SortRole).toLongLong(), 1);
+    QCOMPARE(item("s1")->data(0, SourceTreeItem::SortRole).toLongLong(), 2);
     QVERIFY(UIData::getInstance()->m_dataChanged);
 
     // The first source stays after the groups; the last one cannot go down.
@@ -337,7 +337,7 @@ void TstSourceGroupTreeView::moveThatCannotBeStored()
     m_view->prevToItem();
     QTRY_COMPARE(m_notifier->texts(), QStringList{"保存失败"});
     QCOMPARE(tree(), QString::fromUtf8(kTree));
-    QCOMPARE(item("s2")->data(0, V::SortRole).toLongLong(), 2);
+    QCOMPARE(item("s2")->data(0, SourceTreeItem::SortRole).toLongLong(), 2);
     QCOMPARE(m_db->column("SELECT sort FROM dp_source WHERE id IN ('id1', 'id2') ORDER BY id"),
              (QStringList{"1", "2"}));
 }
@@ -522,7 +522,7 @@ void TstSourceGroupTreeView::dragIntoAnotherGroup()
     a->addChild(s1);
     m_view->onMoveItem(s1, top, a);
     QCOMPARE(m_db->rows("SELECT group_id, sort FROM dp_source WHERE id = 'id1'"), (QList<QStringList>{{"1", "4"}}));
-    QCOMPARE(s1->data(0, V::SortRole).toLongLong(), 4);
+    QCOMPARE(s1->data(0, SourceTreeItem::SortRole).toLongLong(), 4);
     QCOMPARE(m_controller->sources().at(m_controller->indexOfSource("id1")).group_id, 1);
     QVERIFY(UIData::getInstance()->m_dataChanged);
     m_view->reloadTree();
