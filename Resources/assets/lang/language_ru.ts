@@ -246,11 +246,11 @@
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
@@ -1943,6 +1943,317 @@
     <message>
         <source>搜索</source>
         <translation>Поиск</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropForm</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>所有参数必须是偶数</source>
+        <translation>Все значения должны быть чётными</translation>
+    </message>
+    <message>
+        <source>裁剪比例过大</source>
+        <translation>Слишком большая обрезка</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropPanel</name>
+    <message>
+        <source>信号源裁剪</source>
+        <translation>Обрезка источника</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Снизу</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Сбросить</translation>
+    </message>
+</context>
+<context>
+    <name>SourceGroupTreeView</name>
+    <message>
+        <source>信号列表</source>
+        <translation>Список сигналов</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>SS</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Удалить? Вы уверены?</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组窗口，无法删除，请先移除屏组窗口!</source>
+        <translation>Источник показан в окне видеостены и не может быть удалён. Сначала удалите окно!</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组音频，无法删除，请先关闭屏组音频!</source>
+        <translation>Источник звучит на видеостене и не может быть удалён. Сначала выключите звук!</translation>
+    </message>
+    <message>
+        <source>该信源存在屏组场景，无法删除，请先移除屏组场景!</source>
+        <translation>Источник входит в сцену видеостены и не может быть удалён. Сначала удалите сцену!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵窗口，无法删除，请先移除矩阵窗口!</source>
+        <translation>Источник показан в окне матрицы и не может быть удалён. Сначала удалите окно!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵音频，无法删除，请先关闭矩阵音频!</source>
+        <translation>Источник звучит на матрице и не может быть удалён. Сначала выключите звук!</translation>
+    </message>
+    <message>
+        <source>该信源存在矩阵场景，无法删除，请先移除矩阵场景!</source>
+        <translation>Источник входит в сцену матрицы и не может быть удалён. Сначала удалите сцену!</translation>
+    </message>
+    <message>
+        <source>未定义分组_</source>
+        <translation>Новая группа_</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>该分组无法重命名</source>
+        <translation>Эту группу нельзя переименовать</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>Имя не может быть длиннее 63 байт</translation>
+    </message>
+    <message>
+        <source>分组无法移动</source>
+        <translation>Группы нельзя перемещать</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+</context>
+<context>
+    <name>SourceInfoDlg</name>
+    <message>
+        <source>信号属性</source>
+        <translation>Свойства сигнала</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Ширина доп. потока</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Высота доп. потока</translation>
+    </message>
+    <message>
+        <source>主码流URL</source>
+        <translation>URL основного потока</translation>
+    </message>
+    <message>
+        <source>子码流URL</source>
+        <translation>URL доп. потока</translation>
+    </message>
+    <message>
+        <source>rtsp主码流地址</source>
+        <translation>RTSP основной поток</translation>
+    </message>
+    <message>
+        <source>rtsp子码流地址</source>
+        <translation>RTSP доп. поток</translation>
+    </message>
+    <message>
+        <source>rtsp预览流地址</source>
+        <translation>RTSP поток просмотра</translation>
+    </message>
+    <message>
+        <source>主码流组播地址</source>
+        <translation>Мультикаст основного потока</translation>
+    </message>
+    <message>
+        <source>子码流组播地址</source>
+        <translation>Мультикаст доп. потока</translation>
+    </message>
+    <message>
+        <source>转发主码流组播地址</source>
+        <translation>Мультикаст пересылки основного</translation>
+    </message>
+    <message>
+        <source>转发子码流组播地址</source>
+        <translation>Мультикаст пересылки доп.</translation>
+    </message>
+</context>
+<context>
+    <name>SourceManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Добавить вручную</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>Обрезка входа</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Добавить группу</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>关联属性</source>
+        <translation>Связанный ПК</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Добавить опрос</translation>
+    </message>
+    <message>
+        <source>添加屏组信号</source>
+        <translation>Добавить стену</translation>
+    </message>
+    <message>
+        <source>添加显卡拼接</source>
+        <translation>Добавить GPU</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Имя устройства</translation>
+    </message>
+    <message>
+        <source>输入分辨率</source>
+        <translation>Разрешение входа</translation>
+    </message>
+    <message>
+        <source>编码分辨率</source>
+        <translation>Разрешение кодирования</translation>
+    </message>
+    <message>
+        <source>HDMI状态</source>
+        <translation>Состояние HDMI</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Не подключено</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>请选择一个输入信号</source>
+        <translation>Выберите один входной сигнал</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Выберите сигнал</translation>
     </message>
 </context>
 <context>
