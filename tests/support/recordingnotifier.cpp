@@ -19,6 +19,8 @@ void RecordingNotifier::install()
 int RecordingNotifier::messageBox(const QString &title, const QString &text, int buttons, int defaultButton)
 {
     boxes.append({title, text, buttons, defaultButton});
+    if (!m_whileOpen.isEmpty())
+        m_whileOpen.dequeue()();
     return m_answers.isEmpty() ? defaultButton : m_answers.dequeue();
 }
 

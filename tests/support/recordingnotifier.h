@@ -4,6 +4,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 #include "app/notifier.h"
 
 // A notifier for tests: records every box and notification and answers the
@@ -50,6 +52,9 @@ public:
     void install();
 
     void answerNext(int button) { m_answers.enqueue(button); }
+    // Runs while the next box is open, before it is answered (what arrives
+    // while a real box's own event loop runs).
+    void whileNextBoxOpen(const std::function<void()> &fn) { m_whileOpen.enqueue(fn); }
     // The path the next file chooser returns (empty: cancelled). Without a
     // scripted path a chooser is cancelled.
     void answerNextFile(const QString &path) { m_fileAnswers.enqueue(path); }
@@ -78,6 +83,7 @@ public:
 
 private:
     QQueue<int> m_answers;
+    QQueue<std::function<void()>> m_whileOpen;
     QQueue<QString> m_fileAnswers;
     QQueue<QColor> m_colorAnswers;
     QQueue<QString> m_textAnswers;

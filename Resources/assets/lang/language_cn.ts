@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -934,14 +946,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>型号不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>是否需要重启选中设备?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -971,6 +975,30 @@
     </message>
     <message>
         <source>更多参数设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1392,6 +1420,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1464,6 +1500,30 @@
     </message>
     <message>
         <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1671,23 +1731,19 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
+        <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>设备IP</source>
+        <source>%1不是有效的IPv4地址!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>关闭</source>
+        <source>%1的端口必须是0到65535之间的数字!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1926,11 +1982,337 @@
         <source>禁用</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2257,6 +2639,25 @@
     </message>
 </context>
 <context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UIData</name>
     <message>
         <source>unknow-type</source>
@@ -2386,6 +2787,41 @@
     </message>
     <message>
         <source>升级失败(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

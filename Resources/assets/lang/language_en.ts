@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation>Tip</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>The RS232 target port must be between %1 and %2!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>The IO target port must be between %1 and %2!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>The IR target port must be between %1 and %2!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -934,14 +946,6 @@
         <translation>The name cannot be empty</translation>
     </message>
     <message>
-        <source>型号不能超过32个字符</source>
-        <translation>The model cannot exceed 32 characters</translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation>The name cannot exceed 32 characters</translation>
-    </message>
-    <message>
         <source>是否需要重启选中设备?</source>
         <translation>Reboot the selected devices?</translation>
     </message>
@@ -972,6 +976,30 @@
     <message>
         <source>更多参数设置</source>
         <translation>More Settings</translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>Invalid start IP: each part must be a number from 0 to 255, and the first cannot be 0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>The netmask is not contiguous; enter a mask such as 255.255.255.0</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>Invalid gateway: each part must be a number from 0 to 255</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>Invalid server IP: each part must be a number from 0 to 255</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>The model cannot exceed 16 bytes (a letter beyond plain Latin takes 2 or 3)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>The name cannot exceed 64 bytes (a letter beyond plain Latin takes 2 or 3)</translation>
     </message>
 </context>
 <context>
@@ -1392,6 +1420,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>Please tick one device and one IR configuration</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Sending failed: %1 packet(s) could not be sent</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>%1 IR code(s) have no data and were not sent</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1465,6 +1501,30 @@
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>The name is too long: at most 255 bytes</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>Data (HEX) may only hold hexadecimal bytes separated by blanks, such as 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>Data (HEX) is too long: at most 1023 characters</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>The carrier frequency must be a whole number from %1 to %2</translation>
     </message>
 </context>
 <context>
@@ -1671,24 +1731,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>提示</source>
+        <translation>Tip</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>Device IP</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1 is not a valid IPv4 address!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>Close</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>The port of %1 must be a number from 0 to 65535!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>Peripheral Control Settings</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version yet</translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>The settings are too long for the device; nothing was sent</translation>
     </message>
 </context>
 <context>
@@ -1926,12 +1982,338 @@
         <source>禁用</source>
         <translation>Disable</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>Choose at least one weekday</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>“%1” in the IP list is not an IPv4 address</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>RS232 receive choice</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485 target IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1 target IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/relay UDP port</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB settings</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>IO settings</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Relay settings</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR settings</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>More settings</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>IO%1 settings</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>Device IP</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485 target IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1 target IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/relay UDP port</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB settings</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Relay settings</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR settings</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>More settings</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Closed</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Waiting for the device to answer…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>The device did not answer; what is shown was not read from it</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Waiting for the device to answer…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>The device did not answer; what is shown was not read from it</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>The device did not answer; not read from it: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -2257,6 +2639,25 @@
     </message>
 </context>
 <context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation>Data updated. Please restart the program!</translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation>Sources updated. Please restart the program</translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation>A data file is being synchronised. Update the data on this computer now?</translation>
+    </message>
+</context>
+<context>
     <name>UIData</name>
     <message>
         <source>unknow-type</source>
@@ -2387,6 +2788,41 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>Rows and columns of a screen group must be 1 to 99!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>Changing the positions failed</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>Positions changed!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>Screen group data is wrong, cannot bind!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>The node binding could not be saved!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP is empty, unbinding failed!</translation>
     </message>
 </context>
 </TS>

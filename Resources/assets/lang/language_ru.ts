@@ -126,7 +126,7 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Имя устройства</translation>
     </message>
     <message>
         <source>软件信息:</source>
@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation>Подсказка</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения RS232 должен быть от %1 до %2!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения IO должен быть от %1 до %2!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения IR должен быть от %1 до %2!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -655,7 +667,7 @@
     </message>
     <message>
         <source>手动添加</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Добавить вручную</translation>
     </message>
     <message>
         <source>升级</source>
@@ -735,11 +747,11 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Имя устройства</translation>
     </message>
     <message>
         <source>IP地址</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">IP-адрес</translation>
     </message>
     <message>
         <source>子网掩码</source>
@@ -931,15 +943,7 @@
     </message>
     <message>
         <source>名称不能为空</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>型号不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Имя не может быть пустым</translation>
     </message>
     <message>
         <source>是否需要重启选中设备?</source>
@@ -972,6 +976,30 @@
     <message>
         <source>更多参数设置</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>Неверный начальный IP: каждая часть — число от 0 до 255, первая не может быть 0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>Маска подсети не непрерывна; введите маску вида 255.255.255.0</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>Неверный шлюз: каждая часть — число от 0 до 255</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>Неверный IP сервера: каждая часть — число от 0 до 255</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>Модель не может быть длиннее 16 байт (буква кириллицы занимает 2 байта)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>Имя не может быть длиннее 64 байт (буква кириллицы занимает 2 байта)</translation>
     </message>
 </context>
 <context>
@@ -1170,7 +1198,7 @@
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Эта настройка пока недоступна в этой версии</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -1392,6 +1420,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>Отметьте одно устройство и одну конфигурацию IR</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Ошибка отправки: не отправлено пакетов: %1</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>ИК-кодов без данных (не отправлены): %1</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1465,6 +1501,30 @@
     <message>
         <source>保存</source>
         <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>Имя слишком длинное: не более 255 байт</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>Данные (HEX) могут содержать только шестнадцатеричные байты через пробел, например 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>Данные (HEX) слишком длинные: не более 1023 символов</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>Несущая частота должна быть целым числом от %1 до %2</translation>
     </message>
 </context>
 <context>
@@ -1671,24 +1731,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
+        <source>提示</source>
+        <translation>Подсказка</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>IP устройства</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1: недопустимый адрес IPv4!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>Закрыть</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>Порт для «%1» должен быть числом от 0 до 65535!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>Настройки периферии</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>Настройки слишком длинные для устройства; ничего не отправлено</translation>
     </message>
 </context>
 <context>
@@ -1926,12 +1982,338 @@
         <source>禁用</source>
         <translation>Отключено</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>Выберите хотя бы один день недели</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>«%1» в списке IP не является адресом IPv4</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>Выбор приёма RS232</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>Целевой IP RS485</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>Целевой IP IO1</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>Целевой IP IO2</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>UDP-порт приёма RS485</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>UDP-порт IO/реле</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>Настройки USB</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>Настройки IO</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Настройки реле</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>Настройки IO/IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>Настройки IO%1</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Реле</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>IP устройства</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>Целевой IP RS485</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>Целевой IP IO1</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>Целевой IP IO2</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>UDP-порт приёма RS485</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>UDP-порт IO/реле</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>Настройки USB</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Настройки реле</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>Настройки IO/IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Реле</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>Разомкнуто</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Замкнуто</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Ожидание ответа устройства…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>Устройство не ответило; показанное не прочитано с него</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Ожидание ответа устройства…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>Устройство не ответило; показанное не прочитано с него</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>Устройство не ответило; не прочитано с него: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -2257,6 +2639,25 @@
     </message>
 </context>
 <context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation>Данные обновлены. Перезапустите программу!</translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation>Источники обновлены. Перезапустите программу</translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation>Идёт синхронизация файла данных. Обновить данные на этом компьютере сейчас?</translation>
+    </message>
+</context>
+<context>
     <name>UIData</name>
     <message>
         <source>unknow-type</source>
@@ -2267,7 +2668,7 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Эта настройка пока недоступна в этой версии</translation>
     </message>
     <message>
         <source>确定</source>
@@ -2387,6 +2788,41 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>Число строк и столбцов группы экранов должно быть от 1 до 99!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>Не удалось изменить положения</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>Положения изменены!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>Неверные данные группы экранов, привязка невозможна!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>Не удалось сохранить привязку узла!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP пуст, отвязка не удалась!</translation>
     </message>
 </context>
 </TS>

@@ -126,7 +126,7 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">設備名稱</translation>
     </message>
     <message>
         <source>软件信息:</source>
@@ -638,6 +638,18 @@
         <source>提示</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>RS232目標端口必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>IO目標端口必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>IR目標端口必須在%1到%2之間!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -655,7 +667,7 @@
     </message>
     <message>
         <source>手动添加</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">手動添加</translation>
     </message>
     <message>
         <source>升级</source>
@@ -735,11 +747,11 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">設備名稱</translation>
     </message>
     <message>
         <source>IP地址</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">IP地址</translation>
     </message>
     <message>
         <source>子网掩码</source>
@@ -931,15 +943,7 @@
     </message>
     <message>
         <source>名称不能为空</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>型号不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">名稱不能為空</translation>
     </message>
     <message>
         <source>是否需要重启选中设备?</source>
@@ -972,6 +976,30 @@
     <message>
         <source>更多参数设置</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>起始IP格式不對，每段應為0到255的數字，第一段不能為0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>子網掩碼不連續，請輸入如255.255.255.0的掩碼</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>網關格式不對，每段應為0到255的數字</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>伺服器IP格式不對，每段應為0到255的數字</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>型號不能超過16個位元組(一個漢字佔3個位元組)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>名稱不能超過64個位元組(一個漢字佔3個位元組)</translation>
     </message>
 </context>
 <context>
@@ -1170,7 +1198,7 @@
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -1392,6 +1420,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>請勾選一個設備和一個紅外配置</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>發送失敗：%1個數據包未能發出</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>%1個紅外配置沒有數據，未發送</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1465,6 +1501,30 @@
     <message>
         <source>保存</source>
         <translation>儲存</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>名稱過長，最多255位元組</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>數據(HEX)只能是以空格分隔的十六進位位元組，例如 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>數據(HEX)過長，最多1023個字元</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>載波頻率必須是%1到%2之間的整數</translation>
     </message>
 </context>
 <context>
@@ -1671,24 +1731,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>設備IP</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1不是有效的IPv4位址!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>關閉</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>%1的端口必須是0到65535之間的數字!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>外設控制設定</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>設定內容過長，設備無法接收，未發送任何設定</translation>
     </message>
 </context>
 <context>
@@ -1926,12 +1982,338 @@
         <source>禁用</source>
         <translation>禁用</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>請至少選擇一個星期</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>IP列表中的「%1」不是IPv4地址</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>接收RS232選擇</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485目標IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1目標IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/繼電器UDP埠</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB設定</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>IO設定</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>繼電器設定</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR設定</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>更多設定</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>IO%1設定</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>繼電器</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>設備IP</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設定在目前版本中暫不可用</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485目標IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1目標IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/繼電器UDP埠</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB設定</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>繼電器設定</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR設定</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>更多設定</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>繼電器</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>斷開</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>閉合</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>正在等待設備應答…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>設備未應答，所示內容並非讀自設備</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>正在等待設備應答…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>設備未應答，所示內容並非讀自設備</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>設備未應答，以下部分並非讀自設備：%1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
     </message>
 </context>
 <context>
@@ -2257,6 +2639,25 @@
     </message>
 </context>
 <context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation>更新資料成功，請重新啟動程式!</translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation>信源更新成功,請重新啟動程式</translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation>有資料檔案正在同步,是否立刻更新本機資料?</translation>
+    </message>
+</context>
+<context>
     <name>UIData</name>
     <message>
         <source>unknow-type</source>
@@ -2267,7 +2668,7 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>确定</source>
@@ -2387,6 +2788,41 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>升級失敗(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>屏組行列數必須在1到99之間!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>修改位置失敗</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>屏組數據無法發送到節點!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>修改位置成功!</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>屏組數據錯誤，無法綁定!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>節點綁定保存失敗!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP為空，解綁失敗!</translation>
     </message>
 </context>
 </TS>
