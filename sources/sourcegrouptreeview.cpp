@@ -333,13 +333,6 @@ void SourceGroupTreeView::addSrcGroup()
 
 void SourceGroupTreeView::renameItem()
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
-    if (!current)
-        return;
-    if (current == m_top) {
-        inform(tr("该分组无法重命名"));
-        return;
-    }
     onSrcItemRenameAction();
 }
 

@@ -53,7 +53,7 @@ SourceManagerWidget::SourceManagerWidget(QWidget *parent) : QWidget(parent), ui(
 {
     ui->setupUi(this);
     setupTable();
-    connect(header, &QHeaderView::sectionClicked, this, &SourceManagerWidget::onTableWidgetHeadClicked);
+    connect(m_header, &QHeaderView::sectionClicked, this, &SourceManagerWidget::onTableWidgetHeadClicked);
     connect(ui->tableWidget, &QTableWidget::itemClicked, this, &SourceManagerWidget::onTableItemClicked);
 
     SourceGroupTreeView::applyTreeSettings(ui->treeWidget);
@@ -87,7 +87,7 @@ SourceManagerWidget::SourceManagerWidget(QWidget *parent) : QWidget(parent), ui(
 SourceManagerWidget::~SourceManagerWidget()
 {
     disconnect(ui->tableWidget, nullptr, this, nullptr);
-    disconnect(header, nullptr, this, nullptr);
+    disconnect(m_header, nullptr, this, nullptr);
     // A search may still run: its threads stop and go with the page.
     destroySearchThread();
     destroyUdpSearchThread();
@@ -101,15 +101,15 @@ void SourceManagerWidget::setupTable()
     t->setColumnCount(ColumnCount);
     t->setHorizontalHeaderLabels({tr("全选"), tr("序号"), tr("ID"), tr("IP地址"), tr("设备名称"), tr("输入分辨率"),
                                   tr("编码分辨率"), tr("HDMI状态")});
-    header = t->horizontalHeader();
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_header = t->horizontalHeader();
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < int(sizeof kColumnWidths / sizeof kColumnWidths[0]); ++c)
         t->setColumnWidth(c, kColumnWidths[c]);
-    header->setSectionResizeMode(ColCheck, QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(ColCheck, Qt::AscendingOrder);
+    m_header->setSectionResizeMode(ColCheck, QHeaderView::ResizeToContents);
+    m_header->setStretchLastSection(true);
+    m_header->setSectionsClickable(true);
+    m_header->setSortIndicatorShown(true);
+    m_header->setSortIndicator(ColCheck, Qt::AscendingOrder);
     t->verticalHeader()->hide();
     t->verticalHeader()->setMinimumSectionSize(kRowHeight);
     t->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -122,6 +122,14 @@ void SourceManagerWidget::setupTable()
 
 // --- Search threads -------------------------------------------------------
 
+void SourceManagerWidget::connectReplies(SearchThreadBase *thread)
+{
+    connect(thread, &SearchThreadBase::signalGetViAttr, this, &SourceManagerWidget::onViAtrrReturn);
+    connect(thread, &SearchThreadBase::signalViStateResp, this, &SourceManagerWidget::onViStateResp);
+    connect(thread, &SearchThreadBase::siganleGetUserDefInfo, this, &SourceManagerWidget::onGetUserInfo);
+    connect(thread, &SearchThreadBase::searchFinish, this, &SourceManagerWidget::onSearchFinish);
+}
+
 void SourceManagerWidget::createSearchThread()
 {
     if (m_searchThread)
@@ -129,10 +137,7 @@ void SourceManagerWidget::createSearchThread()
     m_searchThread = new SearchThread;
     connect(m_searchThread, QOverload<const SearchNode &>::of(&SearchThread::signalGetNode), this,
             &SourceManagerWidget::onSearchReturn);
-    connect(m_searchThread, &SearchThread::signalGetViAttr, this, &SourceManagerWidget::onViAtrrReturn);
-    connect(m_searchThread, &SearchThread::signalViStateResp, this, &SourceManagerWidget::onViStateResp);
-    connect(m_searchThread, &SearchThread::siganleGetUserDefInfo, this, &SourceManagerWidget::onGetUserInfo);
-    connect(m_searchThread, &SearchThread::searchFinish, this, &SourceManagerWidget::onSearchFinish);
+    connectReplies(m_searchThread);
 }
 
 void SourceManagerWidget::createUdpSearchThread()
@@ -142,32 +147,30 @@ void SourceManagerWidget::createUdpSearchThread()
     m_udpSearchThread = new UdpSearchThread;
     connect(m_udpSearchThread, QOverload<const SearchNode &>::of(&UdpSearchThread::signalGetNode), this,
             &SourceManagerWidget::onUdpSearchReturn);
-    connect(m_udpSearchThread, &UdpSearchThread::signalGetViAttr, this, &SourceManagerWidget::onViAtrrReturn);
-    connect(m_udpSearchThread, &UdpSearchThread::signalViStateResp, this, &SourceManagerWidget::onViStateResp);
-    connect(m_udpSearchThread, &UdpSearchThread::siganleGetUserDefInfo, this, &SourceManagerWidget::onGetUserInfo);
-    connect(m_udpSearchThread, &UdpSearchThread::searchFinish, this, &SourceManagerWidget::onSearchFinish);
+    connectReplies(m_udpSearchThread);
     connect(m_udpSearchThread, &UdpSearchThread::signalGetVencAttr, this, &SourceManagerWidget::onVencAtrrReturn);
+}
+
+void SourceManagerWidget::releaseThread(SearchThreadBase *thread)
+{
+    if (!thread)
+        return;
+    disconnect(thread, nullptr, this, nullptr);
+    thread->stopSearch();
+    thread->closeSocket();
+    // Stopped and waited for: nothing of it runs any more.
+    delete thread;
 }
 
 void SourceManagerWidget::destroySearchThread()
 {
-    if (!m_searchThread)
-        return;
-    disconnect(m_searchThread, nullptr, this, nullptr);
-    m_searchThread->stopSearch();
-    m_searchThread->closeSocket();
-    delete m_searchThread;
+    releaseThread(m_searchThread);
     m_searchThread = nullptr;
 }
 
 void SourceManagerWidget::destroyUdpSearchThread()
 {
-    if (!m_udpSearchThread)
-        return;
-    disconnect(m_udpSearchThread, nullptr, this, nullptr);
-    m_udpSearchThread->stopSearch();
-    m_udpSearchThread->closeSocket();
-    delete m_udpSearchThread;
+    releaseThread(m_udpSearchThread);
     m_udpSearchThread = nullptr;
 }
 
@@ -378,7 +381,7 @@ void SourceManagerWidget::onTableWidgetHeadClicked(int col)
     }
     const Qt::SortOrder order = m_sortOrder == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
     t->sortItems(col, order);
-    header->setSortIndicator(col, order);
+    m_header->setSortIndicator(col, order);
     m_sortOrder = m_sortOrder == 0 ? 1 : 0;
 }
 

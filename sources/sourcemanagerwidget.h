@@ -19,6 +19,7 @@ class QHeaderView;
 class QShowEvent;
 class QTableWidgetItem;
 class SearchThread;
+class SearchThreadBase;
 class SourceGroupTreeView;
 class UdpSearchThread;
 
@@ -92,6 +93,9 @@ protected:
 
 private:
     void setupTable();
+    // The replies both search threads give.
+    void connectReplies(SearchThreadBase *thread);
+    void releaseThread(SearchThreadBase *thread);
     void clearRows();
     void showBusyDialog();
     // The check cell of the row with this MAC and IP, or null.
@@ -104,7 +108,7 @@ private:
     Ui::SourceManagerWidget *ui;
     SearchThread *m_searchThread = nullptr;
     UdpSearchThread *m_udpSearchThread = nullptr;
-    QHeaderView *header = nullptr;
+    QHeaderView *m_header = nullptr;
     int m_sortOrder = 0;
     SourceGroupTreeController m_treeController;
     SourceGroupTreeView *m_treeView = nullptr;
