@@ -266,7 +266,7 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">設備名稱</translation>
     </message>
     <message>
         <source>软件信息:</source>
@@ -778,6 +778,18 @@
         <source>提示</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>RS232目標端口必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>IO目標端口必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>IR目標端口必須在%1到%2之間!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -795,7 +807,7 @@
     </message>
     <message>
         <source>手动添加</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">手動添加</translation>
     </message>
     <message>
         <source>升级</source>
@@ -875,11 +887,11 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">設備名稱</translation>
     </message>
     <message>
         <source>IP地址</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">IP地址</translation>
     </message>
     <message>
         <source>子网掩码</source>
@@ -1071,15 +1083,7 @@
     </message>
     <message>
         <source>名称不能为空</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>型号不能超过32个字符</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">名稱不能為空</translation>
     </message>
     <message>
         <source>是否需要重启选中设备?</source>
@@ -1112,6 +1116,30 @@
     <message>
         <source>更多参数设置</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>起始IP格式不對，每段應為0到255的數字，第一段不能為0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>子網掩碼不連續，請輸入如255.255.255.0的掩碼</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>網關格式不對，每段應為0到255的數字</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>伺服器IP格式不對，每段應為0到255的數字</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>型號不能超過16個位元組(一個漢字佔3個位元組)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>名稱不能超過64個位元組(一個漢字佔3個位元組)</translation>
     </message>
 </context>
 <context>
@@ -1310,7 +1338,7 @@
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -1532,6 +1560,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>請勾選一個設備和一個紅外配置</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>發送失敗：%1個數據包未能發出</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>%1個紅外配置沒有數據，未發送</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1605,6 +1641,30 @@
     <message>
         <source>保存</source>
         <translation>儲存</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>名稱過長，最多255位元組</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>數據(HEX)只能是以空格分隔的十六進位位元組，例如 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>數據(HEX)過長，最多1023個字元</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>載波頻率必須是%1到%2之間的整數</translation>
     </message>
 </context>
 <context>
@@ -1811,24 +1871,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>設備IP</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1不是有效的IPv4位址!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>關閉</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>%1的端口必須是0到65535之間的數字!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>外設控制設定</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>設定內容過長，設備無法接收，未發送任何設定</translation>
     </message>
 </context>
 <context>
@@ -2088,12 +2144,338 @@
         <source>禁用</source>
         <translation>禁用</translation>
     </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>請至少選擇一個星期</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>IP列表中的「%1」不是IPv4地址</translation>
+    </message>
 </context>
 <context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>接收RS232選擇</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485目標IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1目標IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/繼電器UDP埠</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB設定</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>IO設定</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>繼電器設定</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR設定</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>更多設定</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>IO%1設定</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>繼電器</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>設備IP</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設定在目前版本中暫不可用</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485目標IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1目標IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/繼電器UDP埠</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB設定</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>繼電器設定</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR設定</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>更多設定</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>繼電器</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>斷開</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>閉合</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>正在等待設備應答…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>設備未應答，所示內容並非讀自設備</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>正在等待設備應答…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>設備未應答，所示內容並非讀自設備</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>設備未應答，以下部分並非讀自設備：%1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
     </message>
 </context>
 <context>
@@ -2108,6 +2490,336 @@
     </message>
 </context>
 <context>
+    <name>SourceCropForm</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>所有参数必须是偶数</source>
+        <translation>所有參數必須是偶數</translation>
+    </message>
+    <message>
+        <source>裁剪比例过大</source>
+        <translation>裁剪比例過大</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropPanel</name>
+    <message>
+        <source>信号源裁剪</source>
+        <translation>信號源裁剪</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>上邊</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>下邊</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>左邊</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>右邊</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>還原</translation>
+    </message>
+</context>
+<context>
+    <name>SourceGroupTreeView</name>
+    <message>
+        <source>信号列表</source>
+        <translation>信號列表</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>SS</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组窗口，无法删除，请先移除屏组窗口!</source>
+        <translation>該信源存在於屏組窗口，無法刪除，請先移除屏組窗口!</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组音频，无法删除，请先关闭屏组音频!</source>
+        <translation>該信源存在於屏組音頻，無法刪除，請先關閉屏組音頻!</translation>
+    </message>
+    <message>
+        <source>该信源存在屏组场景，无法删除，请先移除屏组场景!</source>
+        <translation>該信源存在屏組場景，無法刪除，請先移除屏組場景!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵窗口，无法删除，请先移除矩阵窗口!</source>
+        <translation>該信源存在於矩陣窗口，無法刪除，請先移除矩陣窗口!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵音频，无法删除，请先关闭矩阵音频!</source>
+        <translation>該信源存在於矩陣音頻，無法刪除，請先關閉矩陣音頻!</translation>
+    </message>
+    <message>
+        <source>该信源存在矩阵场景，无法删除，请先移除矩阵场景!</source>
+        <translation>該信源存在矩陣場景，無法刪除，請先移除矩陣場景!</translation>
+    </message>
+    <message>
+        <source>未定义分组_</source>
+        <translation>未定義分組_</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>该分组无法重命名</source>
+        <translation>該分組無法重命名</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>請輸入名稱</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>名稱不能超過63個字節</translation>
+    </message>
+    <message>
+        <source>分组无法移动</source>
+        <translation>分組無法移動</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+</context>
+<context>
+    <name>SourceInfoDlg</name>
+    <message>
+        <source>信号属性</source>
+        <translation>信號屬性</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>子碼流寬度</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>子碼流高度</translation>
+    </message>
+    <message>
+        <source>主码流URL</source>
+        <translation>主碼流URL</translation>
+    </message>
+    <message>
+        <source>子码流URL</source>
+        <translation>子碼流URL</translation>
+    </message>
+    <message>
+        <source>rtsp主码流地址</source>
+        <translation>rtsp主碼流地址</translation>
+    </message>
+    <message>
+        <source>rtsp子码流地址</source>
+        <translation>rtsp子碼流地址</translation>
+    </message>
+    <message>
+        <source>rtsp预览流地址</source>
+        <translation>rtsp預覽流地址</translation>
+    </message>
+    <message>
+        <source>主码流组播地址</source>
+        <translation>主碼流組播地址</translation>
+    </message>
+    <message>
+        <source>子码流组播地址</source>
+        <translation>子碼流組播地址</translation>
+    </message>
+    <message>
+        <source>转发主码流组播地址</source>
+        <translation>轉發主碼流組播地址</translation>
+    </message>
+    <message>
+        <source>转发子码流组播地址</source>
+        <translation>轉發子碼流組播地址</translation>
+    </message>
+</context>
+<context>
+    <name>SourceManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>手動添加</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>輸入裁剪</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>添加分組</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>关联属性</source>
+        <translation>關聯屬性</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>添加輪詢信號</translation>
+    </message>
+    <message>
+        <source>添加屏组信号</source>
+        <translation>添加屏組信號</translation>
+    </message>
+    <message>
+        <source>添加显卡拼接</source>
+        <translation>添加顯卡拼接</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>設備名稱</translation>
+    </message>
+    <message>
+        <source>输入分辨率</source>
+        <translation>輸入分辨率</translation>
+    </message>
+    <message>
+        <source>编码分辨率</source>
+        <translation>編碼分辨率</translation>
+    </message>
+    <message>
+        <source>HDMI状态</source>
+        <translation>HDMI狀態</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未連接</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>連接</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请选择一个输入信号</source>
+        <translation>請選擇一個輸入信號</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>請選擇信號</translation>
+    </message>
+</context>
+<context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation>更新資料成功，請重新啟動程式!</translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation>信源更新成功,請重新啟動程式</translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation>有資料檔案正在同步,是否立刻更新本機資料?</translation>
+    </message>
+</context>
+<context>
     <name>UIData</name>
     <message>
         <source>unknow-type</source>
@@ -2118,7 +2830,7 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>确定</source>
