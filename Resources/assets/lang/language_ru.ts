@@ -25,6 +25,36 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -76,6 +106,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation>Задать положения</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Положение узла</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Ширина выхода</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Высота выхода</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation>Положение выходит за пределы группы экранов или перекрывает другой узел!</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -111,6 +204,53 @@
     </message>
 </context>
 <context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation>Изменить положения</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Положение узла</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>Столбец</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Ширина выхода</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Высота выхода</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы задать его</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>Сохранить всё</translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -126,7 +266,7 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Имя устройства</translation>
     </message>
     <message>
         <source>软件信息:</source>
@@ -246,11 +386,11 @@
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
@@ -667,7 +807,7 @@
     </message>
     <message>
         <source>手动添加</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Добавить вручную</translation>
     </message>
     <message>
         <source>升级</source>
@@ -747,11 +887,11 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Имя устройства</translation>
     </message>
     <message>
         <source>IP地址</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">IP-адрес</translation>
     </message>
     <message>
         <source>子网掩码</source>
@@ -1198,7 +1338,7 @@
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Эта настройка пока недоступна в этой версии</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -1755,6 +1895,17 @@
     </message>
 </context>
 <context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation>Отвязать</translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation>Отвязать все узлы, привязанные к этой группе экранов?</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -1771,6 +1922,17 @@
     <message>
         <source>高</source>
         <translation>Высокое</translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation>%1: нужно целое число от %2 до %3!</translation>
     </message>
 </context>
 <context>
@@ -2328,6 +2490,317 @@
     </message>
 </context>
 <context>
+    <name>SourceCropForm</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>所有参数必须是偶数</source>
+        <translation>Все значения должны быть чётными</translation>
+    </message>
+    <message>
+        <source>裁剪比例过大</source>
+        <translation>Слишком большая обрезка</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropPanel</name>
+    <message>
+        <source>信号源裁剪</source>
+        <translation>Обрезка источника</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Снизу</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Сбросить</translation>
+    </message>
+</context>
+<context>
+    <name>SourceGroupTreeView</name>
+    <message>
+        <source>信号列表</source>
+        <translation>Список сигналов</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>SS</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Удалить? Вы уверены?</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组窗口，无法删除，请先移除屏组窗口!</source>
+        <translation>Источник показан в окне видеостены и не может быть удалён. Сначала удалите окно!</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组音频，无法删除，请先关闭屏组音频!</source>
+        <translation>Источник звучит на видеостене и не может быть удалён. Сначала выключите звук!</translation>
+    </message>
+    <message>
+        <source>该信源存在屏组场景，无法删除，请先移除屏组场景!</source>
+        <translation>Источник входит в сцену видеостены и не может быть удалён. Сначала удалите сцену!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵窗口，无法删除，请先移除矩阵窗口!</source>
+        <translation>Источник показан в окне матрицы и не может быть удалён. Сначала удалите окно!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵音频，无法删除，请先关闭矩阵音频!</source>
+        <translation>Источник звучит на матрице и не может быть удалён. Сначала выключите звук!</translation>
+    </message>
+    <message>
+        <source>该信源存在矩阵场景，无法删除，请先移除矩阵场景!</source>
+        <translation>Источник входит в сцену матрицы и не может быть удалён. Сначала удалите сцену!</translation>
+    </message>
+    <message>
+        <source>未定义分组_</source>
+        <translation>Новая группа_</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>该分组无法重命名</source>
+        <translation>Эту группу нельзя переименовать</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>Имя не может быть длиннее 63 байт</translation>
+    </message>
+    <message>
+        <source>分组无法移动</source>
+        <translation>Группы нельзя перемещать</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+</context>
+<context>
+    <name>SourceInfoDlg</name>
+    <message>
+        <source>信号属性</source>
+        <translation>Свойства сигнала</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Ширина доп. потока</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Высота доп. потока</translation>
+    </message>
+    <message>
+        <source>主码流URL</source>
+        <translation>URL основного потока</translation>
+    </message>
+    <message>
+        <source>子码流URL</source>
+        <translation>URL доп. потока</translation>
+    </message>
+    <message>
+        <source>rtsp主码流地址</source>
+        <translation>RTSP основной поток</translation>
+    </message>
+    <message>
+        <source>rtsp子码流地址</source>
+        <translation>RTSP доп. поток</translation>
+    </message>
+    <message>
+        <source>rtsp预览流地址</source>
+        <translation>RTSP поток просмотра</translation>
+    </message>
+    <message>
+        <source>主码流组播地址</source>
+        <translation>Мультикаст основного потока</translation>
+    </message>
+    <message>
+        <source>子码流组播地址</source>
+        <translation>Мультикаст доп. потока</translation>
+    </message>
+    <message>
+        <source>转发主码流组播地址</source>
+        <translation>Мультикаст пересылки основного</translation>
+    </message>
+    <message>
+        <source>转发子码流组播地址</source>
+        <translation>Мультикаст пересылки доп.</translation>
+    </message>
+</context>
+<context>
+    <name>SourceManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Добавить вручную</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>Обрезка входа</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Добавить группу</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>关联属性</source>
+        <translation>Связанный ПК</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Добавить опрос</translation>
+    </message>
+    <message>
+        <source>添加屏组信号</source>
+        <translation>Добавить стену</translation>
+    </message>
+    <message>
+        <source>添加显卡拼接</source>
+        <translation>Добавить GPU</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Имя устройства</translation>
+    </message>
+    <message>
+        <source>输入分辨率</source>
+        <translation>Разрешение входа</translation>
+    </message>
+    <message>
+        <source>编码分辨率</source>
+        <translation>Разрешение кодирования</translation>
+    </message>
+    <message>
+        <source>HDMI状态</source>
+        <translation>Состояние HDMI</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Не подключено</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>请选择一个输入信号</source>
+        <translation>Выберите один входной сигнал</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Выберите сигнал</translation>
+    </message>
+</context>
+<context>
     <name>SyncTcpJsonDataProcManager</name>
     <message>
         <source>提示</source>
@@ -2357,7 +2830,7 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Эта настройка пока недоступна в этой версии</translation>
     </message>
     <message>
         <source>确定</source>
@@ -2482,10 +2955,6 @@
 <context>
     <name>VirWall1</name>
     <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
         <source>屏组行列数必须在1到99之间!</source>
         <translation>Число строк и столбцов группы экранов должно быть от 1 до 99!</translation>
     </message>
@@ -2501,6 +2970,20 @@
         <source>修改位置成功!</source>
         <translation>Положения изменены!</translation>
     </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
     <message>
         <source>屏组数据错误，无法绑定!</source>
         <translation>Неверные данные группы экранов, привязка невозможна!</translation>
@@ -2508,6 +2991,10 @@
     <message>
         <source>节点绑定保存失败!</source>
         <translation>Не удалось сохранить привязку узла!</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
     </message>
     <message>
         <source>IP为空，解绑失败!</source>
