@@ -8,8 +8,9 @@
 // The one way a JSON command whose answer nobody reads leaves the program for
 // a node (decoder, splicing node, encoder): one datagram to UDP port 6004 of
 // the node, from a fresh socket that is closed again before the call returns,
-// so any answer is never read. Callable from any dialog, widget or controller
-// on the thread that owns it.
+// so any answer is never read. Other fire-and-forget datagrams to a node
+// (KVM input to port 6001) take the same way. Callable from any dialog,
+// widget or controller on the thread that owns it.
 
 constexpr quint16 kNodeCommandPort = 6004;
 // The largest payload one UDP datagram over IPv4 carries.

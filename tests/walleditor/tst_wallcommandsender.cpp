@@ -141,6 +141,7 @@ class TstWallCommandSender : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void openWindowGoesToTheGroupByTheChosenInterface_data();
@@ -206,6 +207,16 @@ void TstWallCommandSender::init()
     m_peerSeen = m_node->commands(0).size();
 }
 
+void TstWallCommandSender::cleanup()
+{
+    // What a test mirrored without waiting for it must not land in the next.
+    static int ends = 0;
+    QJsonObject end{{"cmd", "end"}, {"n", ++ends}};
+    peers()->sendWallCmd(end, 0, 1, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_node->commands(0).isEmpty() && m_node->commands(0).last().value("n").toInt() == ends,
+                             5000);
+}
+
 void TstWallCommandSender::cleanupTestCase()
 {
     peers()->removeHostsExcept({});
@@ -226,17 +237,21 @@ QList<QByteArray> TstWallCommandSender::peerTexts() const
 
 void TstWallCommandSender::flush(WallCommandSender &sender)
 {
-    QJsonObject marker{{"cmd", "marker"}};
+    static int markers = 0;
+    const int n = ++markers;
+    QJsonObject marker{{"cmd", "marker"}, {"n", n}};
     sender.sendToWall(marker);
     sender.sendToAudioNodes(marker);
     sender.sendToPeers(marker);
-    const auto endsWithMarker = [](const QStringList &commands) {
-        return !commands.isEmpty() && commands.last() == QLatin1String("marker");
+    const auto endsWithMarker = [n](const QList<FakeJsonDevice::Datagram> &received) {
+        return !received.isEmpty() && received.last().object().value("n").toInt() == n;
     };
-    QTRY_VERIFY(endsWithMarker(m_group->commands()));
-    QTRY_VERIFY(endsWithMarker(m_audioA->commands()));
-    QTRY_VERIFY(endsWithMarker(m_audioB->commands()));
-    QTRY_VERIFY_WITH_TIMEOUT(!peerTexts().isEmpty() && peerTexts().last().contains(R"("cmd":"marker")"), 5000);
+    QTRY_VERIFY(endsWithMarker(m_group->received()));
+    QTRY_VERIFY(endsWithMarker(m_audioA->received()));
+    QTRY_VERIFY(endsWithMarker(m_audioB->received()));
+    QTRY_VERIFY_WITH_TIMEOUT(!peerTexts().isEmpty()
+                                 && QJsonDocument::fromJson(peerTexts().last()).object().value("n").toInt() == n,
+                             5000);
 }
 
 void TstWallCommandSender::openWindowGoesToTheGroupByTheChosenInterface_data()
