@@ -65,4 +65,9 @@ int WallSceneTable::Modify_Scene_Name(int wallId, int sceneId, const char *name)
     return SceneRows::modifyName(kTables, wallId, sceneId, name);
 }
 
+int WallSceneTable::Modify_Scene_Sort(int wallId, int sceneId, int sort)
+{
+    return SceneRows::modifySort(kTables, wallId, sceneId, sort);
+}
+
 } // namespace SQLiteDB

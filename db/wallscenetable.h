@@ -38,6 +38,8 @@ public:
     int Get_SceneName(int wallId, int sceneId, char *name, std::size_t size);
     // 0; 3 failed; 7 null name; 1.
     int Modify_Scene_Name(int wallId, int sceneId, const char *name);
+    // 0; 3 failed; 1.
+    int Modify_Scene_Sort(int wallId, int sceneId, int sort);
 };
 
 } // namespace SQLiteDB
