@@ -69,16 +69,26 @@ NewPlanCheckBoxUserData recordOf(const QTableWidget *table, int row)
     return item ? item->data(Qt::UserRole).value<NewPlanCheckBoxUserData>() : NewPlanCheckBoxUserData{};
 }
 
-void setupTable(QTableWidget *table, const QStringList &headers, const QVector<int> &widths)
+// Columns with a width keep it; the name column takes the rest of the
+// panel, so that the dwell column stays in view without a scroll bar.
+void setupTable(QTableWidget *table, const QStringList &headers, const QVector<int> &widths, int nameColumn)
 {
     table->setColumnCount(headers.size());
     table->setHorizontalHeaderLabels(headers);
-    for (int c = 0; c < widths.size(); ++c)
-        table->setColumnWidth(c, widths.at(c));
+    QHeaderView *header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < headers.size(); ++c) {
+        if (c == nameColumn)
+            header->setSectionResizeMode(c, QHeaderView::Stretch);
+        else if (c < widths.size() && widths.at(c) > 0)
+            table->setColumnWidth(c, widths.at(c));
+        else
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    table->verticalHeader()->hide();
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->horizontalHeader()->setStretchLastSection(true);
     table->setEditTriggers(QAbstractItemView::DoubleClicked);
 }
 
@@ -124,16 +134,13 @@ NewPlanFrame::~NewPlanFrame()
 
 void NewPlanFrame::setupTables()
 {
-    setupTable(ui->scenesTable, {tr("全选"), tr("编号"), tr("名称")}, {50, 50});
+    setupTable(ui->scenesTable, {tr("全选"), tr("编号"), tr("名称")}, {50, 50}, 2);
     ui->scenesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setupTable(ui->selScensTable, {tr("全选"), tr("编号"), tr("名称"), tr("场景时间(s)")}, {50, 50, 140});
-    setupTable(ui->pollTable, {tr("编号"), tr("名称"), tr("操作")}, {50});
+    setupTable(ui->selScensTable, {tr("全选"), tr("编号"), tr("名称"), tr("场景时间(s)")}, {50, 50}, 2);
+    setupTable(ui->pollTable, {tr("编号"), tr("名称"), tr("操作")}, {50, 0, 130}, kPlanNameColumn);
     ui->pollTable->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->pollTable->verticalHeader()->setDefaultSectionSize(30);
-    ui->pollTable->horizontalHeader()->setStretchLastSection(false);
-    ui->pollTable->horizontalHeader()->setSectionResizeMode(kPlanNameColumn, QHeaderView::Stretch);
-    ui->pollTable->setColumnWidth(kPlanOpsColumn, 130);
-    setupTable(ui->pollScensTable, {tr("编号"), tr("名称"), tr("场景时间(s)")}, {50, 140});
+    setupTable(ui->pollScensTable, {tr("编号"), tr("名称"), tr("场景时间(s)")}, {50}, 1);
     ui->pollScensTable->setDragEnabled(false);
     ui->pollScensTable->setDropIndicatorShown(false);
     ui->pollScensTable->setDragDropMode(QAbstractItemView::NoDragDrop);

@@ -1,18 +1,14 @@
 #include "scenes/wallplanmanager.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QPair>
 #include <QVector>
 
 #include "app/globaldata.h"
-#include "app/utf8text.h"
-#include "db/matrixoutputtable.h"
 #include "db/matrixscenetable.h"
-#include "db/matrixtable.h"
-#include "db/wallaudionodetable.h"
-#include "db/wallnodetable.h"
 #include "db/wallscenetable.h"
-#include "db/walltable.h"
 #include "wallnodes/nodecommandsender.h"
 #include "scenes/pollmanager.h"
 
@@ -43,42 +39,48 @@ void WallPlanManager::onCallScene(int wallType, int wallID, int sceneID)
 
 void WallPlanManager::callWallScene(int wallID, int sceneID)
 {
-    SQLiteDB::WallInfo wall{};
-    if (SQLiteDB::WallTable().getOne(wallID, &wall) != 0)
+    SQLiteDB::SceneCallTargets targets;
+    const int recalled = SQLiteDB::WallSceneTable().Call_Scene(wallID, sceneID, kSceneUser, targets);
+    if (!targets.ownerFound)
         return;
-    const int recalled = SQLiteDB::WallSceneTable().Call_Scene(wallID, sceneID, kSceneUser);
     if (recalled != 0)
         qWarning("scene %d of wall %d was not recalled in the database (%d); the nodes are told anyway", sceneID,
                  wallID, recalled);
-    QVector<SQLiteDB::WallNodeInfo> nodes;
-    SQLiteDB::WallNodeTable().getWallNodeList(wallID, nodes);
-    QVector<SQLiteDB::WallAudioNodeInfo> audioNodes;
-    SQLiteDB::WallAudioNodeTable().getList(wallID, audioNodes);
-    for (const SQLiteDB::WallNodeInfo &node : nodes)
-        sendCallScene(fieldText(node.ip), sceneID, kWallNode);
-    for (const SQLiteDB::WallAudioNodeInfo &node : audioNodes)
-        sendCallScene(fieldText(node.ip), sceneID, kAudioNode);
+    QVector<QPair<QString, QByteArray>> datagrams;
+    const QByteArray toNode = callSceneCommand(sceneID, kWallNode);
+    const QByteArray toAudioNode = callSceneCommand(sceneID, kAudioNode);
+    for (const QByteArray &ip : qAsConst(targets.nodes))
+        datagrams.append({QString::fromLatin1(ip), toNode});
+    for (const QByteArray &ip : qAsConst(targets.audioNodes))
+        datagrams.append({QString::fromLatin1(ip), toAudioNode});
+    sendNodeDatagramsToEach(datagrams);
 }
 
 void WallPlanManager::callMatrixScene(int matrixID, int sceneID)
 {
-    SQLiteDB::MatrixInfo matrix{};
-    if (SQLiteDB::MatrixTable().getOne(matrixID, &matrix) != 0)
+    SQLiteDB::SceneCallTargets targets;
+    const int recalled = SQLiteDB::MatrixSceneTable().Call_Scene(matrixID, sceneID, kSceneUser, targets);
+    if (!targets.ownerFound)
         return;
-    const int recalled = SQLiteDB::MatrixSceneTable().Call_Scene(matrixID, sceneID, kSceneUser);
     if (recalled != 0)
         qWarning("scene %d of matrix %d was not recalled in the database (%d); the outputs are told anyway", sceneID,
                  matrixID, recalled);
-    QVector<SQLiteDB::MatrixOutputInfo> outputs;
-    SQLiteDB::MatrixOutputTable().getList(matrixID, outputs);
-    for (const SQLiteDB::MatrixOutputInfo &output : outputs)
-        sendCallScene(fieldText(output.ip), sceneID,
-                      kMatrixOutput);
+    QVector<QPair<QString, QByteArray>> datagrams;
+    const QByteArray toOutput = callSceneCommand(sceneID, kMatrixOutput);
+    for (const QByteArray &ip : qAsConst(targets.nodes))
+        datagrams.append({QString::fromLatin1(ip), toOutput});
+    sendNodeDatagramsToEach(datagrams);
+}
+
+QByteArray WallPlanManager::callSceneCommand(int sceneID, int type)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("callscene")},
+                                     {QStringLiteral("id"), sceneID},
+                                     {QStringLiteral("type"), type}})
+        .toJson(QJsonDocument::Compact);
 }
 
 bool WallPlanManager::sendCallScene(const QString &ip, int sceneID, int type)
 {
-    return sendUdpJsonMessage(ip, QJsonObject{{QStringLiteral("cmd"), QStringLiteral("callscene")},
-                                              {QStringLiteral("id"), sceneID},
-                                              {QStringLiteral("type"), type}});
+    return sendNodeDatagram(ip, callSceneCommand(sceneID, type));
 }

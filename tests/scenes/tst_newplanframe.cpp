@@ -65,6 +65,8 @@ private slots:
     void savesThePlanWithItsSteps_data();
     void savesThePlanWithItsSteps();
     void hundredStepsAtMost();
+    void editsTakeOnlyWhatTheyMayHold_data();
+    void editsTakeOnlyWhatTheyMayHold();
     void dwellFromTheEdit_data();
     void dwellFromTheEdit();
     void inPlaceDwellEdits_data();
@@ -308,6 +310,32 @@ void TstNewPlanFrame::hundredStepsAtMost()
     flush();
     QCOMPARE(m_notifier->texts().size(), 1);
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_plan_scene"), QString("100"));
+}
+
+void TstNewPlanFrame::editsTakeOnlyWhatTheyMayHold_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("id: letters") << QByteArray("lineEdit") << "a1b" << "1";
+    QTest::newRow("id: three digits") << QByteArray("lineEdit") << "100" << "10";
+    QTest::newRow("id: sign") << QByteArray("lineEdit") << "-5" << "5";
+    QTest::newRow("id: leading zero") << QByteArray("lineEdit") << "07" << "0";
+    QTest::newRow("dwell: four digits") << QByteArray("lineEdit_3") << "1000" << "100";
+    QTest::newRow("dwell: starts with zero") << QByteArray("lineEdit_3") << "05" << "5";
+    QTest::newRow("dwell: letters") << QByteArray("lineEdit_3") << "2x0" << "20";
+}
+
+void TstNewPlanFrame::editsTakeOnlyWhatTheyMayHold()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    m_frame->loadWallPlans(1, 1);
+    QLineEdit *field = child<QLineEdit>(edit.constData());
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), kept);
 }
 
 void TstNewPlanFrame::dwellFromTheEdit_data()

@@ -78,6 +78,8 @@ private slots:
     void renaming_data();
     void renaming();
     void nameFieldKeepsAtMost63Bytes();
+    void numberFieldTakesZeroTo99_data();
+    void numberFieldTakesZeroTo99();
     void callAndApply();
     void selectAll();
     void keysAndPresses();
@@ -386,6 +388,28 @@ void TstNewSceneFrame::nameFieldKeepsAtMost63Bytes()
     QCOMPARE(name->cursorPosition(), 21);
     click("newSFrameSaveBtn");
     QCOMPARE(m_db->value("SELECT name FROM dp_wall_scene WHERE id = 6"), QString(21, QChar(0x573A)));
+}
+
+void TstNewSceneFrame::numberFieldTakesZeroTo99_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("letters") << "x4y2" << "42";
+    QTest::newRow("three digits") << "123" << "12";
+    QTest::newRow("sign") << "-3" << "3";
+    QTest::newRow("leading zero") << "09" << "0";
+    QTest::newRow("99") << "99" << "99";
+}
+
+void TstNewSceneFrame::numberFieldTakesZeroTo99()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    m_frame->setWall(1, 1);
+    QLineEdit *number = child<QLineEdit>("lineEdit");
+    number->clear();
+    QTest::keyClicks(number, typed);
+    QCOMPARE(number->text(), kept);
 }
 
 void TstNewSceneFrame::callAndApply()

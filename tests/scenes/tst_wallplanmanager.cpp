@@ -132,10 +132,16 @@ private slots:
         QTest::addColumn<int>("pageShown");
         QTest::addColumn<int>("wallType");
         QTest::addColumn<int>("wallId");
-        QTest::newRow("missing wall") << 0 << 1 << 5;
-        QTest::newRow("missing matrix") << 0 << 0 << 4;
-        QTest::newRow("page shown, wall") << 1 << 1 << 4;
-        QTest::newRow("page shown, matrix") << 1 << 0 << 6;
+        QTest::addColumn<QByteArray>("sql");
+        QTest::newRow("missing wall") << 0 << 1 << 5 << QByteArray();
+        QTest::newRow("missing matrix") << 0 << 0 << 4 << QByteArray();
+        // Rows left behind by a wall whose own row is gone are not recalled.
+        QTest::newRow("wall row gone, its cells and scene left")
+            << 0 << 1 << 4 << QByteArray("DELETE FROM dp_wall WHERE id = 4;");
+        QTest::newRow("matrix row gone, its outputs and scene left")
+            << 0 << 0 << 6 << QByteArray("DELETE FROM dp_matrix WHERE id = 6;");
+        QTest::newRow("page shown, wall") << 1 << 1 << 4 << QByteArray();
+        QTest::newRow("page shown, matrix") << 1 << 0 << 6 << QByteArray();
     }
 
     void nothingSentNorChanged()
@@ -143,6 +149,9 @@ private slots:
         QFETCH(int, pageShown);
         QFETCH(int, wallType);
         QFETCH(int, wallId);
+        QFETCH(QByteArray, sql);
+        if (!sql.isEmpty())
+            QVERIFY(m_db->exec(sql));
         GlobalData::getInstance()->m_pageOpen = pageShown;
         const QList<QStringList> wallBefore = m_db->rows(kWallWindows);
         const QList<QStringList> matrixBefore = m_db->rows(kMatrixWindows);
@@ -150,6 +159,16 @@ private slots:
         QCOMPARE(m_port->receivedUpToNow(), QStringList());
         QCOMPARE(m_db->rows(kWallWindows), wallBefore);
         QCOMPARE(m_db->rows(kMatrixWindows), matrixBefore);
+    }
+
+    // A scene the database no longer holds changes nothing there; the nodes
+    // keep their own scenes and are told all the same.
+    void missingSceneStillTellsTheNodes()
+    {
+        WallPlanManager::getInstance()->onCallScene(1, 4, 8);
+        QCOMPARE(m_port->receivedUpToNow(),
+                 (QStringList{call("127.0.0.2", 8, 1), call("127.0.0.3", 8, 1), call("127.0.0.4", 8, 2)}));
+        QCOMPARE(m_db->rows(kWallWindows), (QList<QStringList>{{"1", "10"}}));
     }
 
     // The manager hears the polling engine: a running plan's steps reach the
