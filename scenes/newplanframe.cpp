@@ -10,8 +10,6 @@
 #include <QSignalBlocker>
 #include <QThread>
 
-#include "app/globaldata.h"
-#include "app/notifier.h"
 #include "app/utf8text.h"
 #include "db/matrixplantable.h"
 #include "db/matrixscenetable.h"
@@ -315,7 +313,7 @@ void NewPlanFrame::checkDwellCell(QTableWidgetItem *item)
     }
     m_fillingSteps = false;
     if (!refusal.isEmpty())
-        showMessage(refusal);
+        showTip(refusal);
 }
 
 void NewPlanFrame::onTextInput(const QString &text)
@@ -329,48 +327,26 @@ int NewPlanFrame::checkInput() const
 {
     if (ui->pollTable->rowCount() >= kMaxPlans)
         return TooManyPlans;
-    const QString name = ui->lineEdit_2->text();
-    const QString idText = ui->lineEdit->text();
-    const int id = idText.toInt();
-    if (id >= 0 && !name.isEmpty() && !idText.isEmpty()) {
-        const QByteArray nameUtf8 = nameBytes(name);
-        for (const SQLiteDB::PlanInfo &plan : m_plans) {
-            if (plan.id == id)
-                return IdTaken;
-            if (QByteArray(plan.name) == nameUtf8)
-                return NameTaken;
-        }
-        return CheckOk;
-    }
-    if (idText.isEmpty())
-        return IdEmpty;
-    if (name.isEmpty())
-        return NameEmpty;
-    return CheckOk;
-}
-
-void NewPlanFrame::showMessage(const QString &text)
-{
-    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
+    return checkNumberAndName(ui->lineEdit->text(), ui->lineEdit_2->text(), m_plans);
 }
 
 void NewPlanFrame::showCheckMessage(int code)
 {
     switch (code) {
-    case IdTaken:
-        showMessage(tr("轮询编号不能重复!"));
+    case NumberTaken:
+        showTip(tr("轮询编号不能重复!"));
         break;
     case NameTaken:
-        showMessage(tr("轮询名称不能重复!"));
+        showTip(tr("轮询名称不能重复!"));
         break;
-    case IdEmpty:
-        showMessage(tr("轮询编号不能为空!"));
+    case NumberEmpty:
+        showTip(tr("轮询编号不能为空!"));
         break;
     case NameEmpty:
-        showMessage(tr("轮询名称不能为空!"));
+        showTip(tr("轮询名称不能为空!"));
         break;
     case TooManyPlans:
-        showMessage(tr("轮询超出数量!"));
+        showTip(tr("轮询超出数量!"));
         break;
     default:
         break;
@@ -380,18 +356,18 @@ void NewPlanFrame::showCheckMessage(int code)
 void NewPlanFrame::onSubmitClicked()
 {
     const int code = checkInput();
-    if (code != CheckOk) {
+    if (code != NumberAndNameFree) {
         showCheckMessage(code);
         return;
     }
     const int steps = ui->selScensTable->rowCount();
     if (steps == 0) {
-        showMessage(tr("未添加任何场景，无效添加。"));
+        showTip(tr("未添加任何场景，无效添加。"));
         return;
     }
     // A plan record holds this many steps; more would be lost on the way.
     if (steps > SQLiteDB::kMaxPlanSteps) {
-        showMessage(tr("轮询场景不能超过100个!"));
+        showTip(tr("轮询场景不能超过100个!"));
         return;
     }
     auto plan = std::make_unique<SQLiteDB::PlanInfo>();
@@ -408,7 +384,7 @@ void NewPlanFrame::onSubmitClicked()
     const int saved = savePlan(*plan);
     fillPlanList();
     if (saved != 0) {
-        showMessage(tr("保存失败"));
+        showTip(tr("保存失败"));
         return;
     }
     emit updateWallPlan();
@@ -475,7 +451,7 @@ void NewPlanFrame::onDeleteBtnClicked()
     readPlans();
     fillPlanList();
     if (deleted != 0) {
-        showMessage(tr("删除失败"));
+        showTip(tr("删除失败"));
         return;
     }
     emit updateWallPlan();
@@ -531,7 +507,7 @@ void NewPlanFrame::onSetupPlan(int plan_id, int status)
         if (setPlanStatus(plan_id, 1) != 0) {
             readPlans();
             fillPlanList();
-            showMessage(tr("保存失败"));
+            showTip(tr("保存失败"));
             return;
         }
         qDebug() << "onSetupPlan() threadid:" << QThread::currentThreadId();
@@ -546,7 +522,7 @@ void NewPlanFrame::onSetupPlan(int plan_id, int status)
     if (stopped != 0) {
         readPlans();
         fillPlanList();
-        showMessage(tr("保存失败"));
+        showTip(tr("保存失败"));
     }
 }
 
@@ -560,46 +536,13 @@ void NewPlanFrame::onCellChanged(int row, int column)
     if (!item || !idItem || idItem->text().toInt() != m_plans.at(row).id)
         return;
     const QString stored = fieldText(m_plans.at(row).name);
-    QString name = item->text();
-    if (name == stored)
+    if (item->text() == stored)
         return;
-    auto putBack = [&] {
-        const QSignalBlocker blocker(ui->pollTable);
-        item->setText(stored);
-    };
-    if (name.isEmpty()) {
-        putBack();
-        showCheckMessage(NameEmpty);
+    const QString name = acceptRename(
+        item, stored,
+        {tr("轮询名称不能为空!"), tr("修改不成功：轮询名称重复！"), tr("轮询名称过长，是否需要自动截取到合适的长度保存呢？")});
+    if (name.isNull())
         return;
-    }
-    auto refuseRepeated = [&] {
-        for (int other = 0; other < ui->pollTable->rowCount(); ++other) {
-            const QTableWidgetItem *cell = ui->pollTable->item(other, kPlanNameColumn);
-            if (other != row && cell && cell->text() == name) {
-                putBack();
-                showMessage(tr("修改不成功：轮询名称重复！"));
-                return true;
-            }
-        }
-        return false;
-    };
-    if (refuseRepeated())
-        return;
-    if (name.toUtf8().size() > kNameBytes) {
-        const int answer = GlobalData::getInstance()->showMessageBox(
-            tr("提示"), tr("轮询名称过长，是否需要自动截取到合适的长度保存呢？"), Notifier::Yes | Notifier::No,
-            Notifier::Yes);
-        if (answer != Notifier::Yes) {
-            putBack();
-            return;
-        }
-        name = QString::fromUtf8(nameBytes(name));
-        // The shortened name may be another plan's.
-        if (refuseRepeated())
-            return;
-        const QSignalBlocker blocker(ui->pollTable);
-        item->setText(name);
-    }
     SQLiteDB::PlanInfo &plan = m_plans[row];
     auto renamed = std::make_unique<SQLiteDB::PlanInfo>();
     std::memset(renamed.get(), 0, sizeof(SQLiteDB::PlanInfo));
@@ -609,7 +552,7 @@ void NewPlanFrame::onCellChanged(int row, int column)
     if (renamePlan(*renamed) != 0) {
         readPlans();
         fillPlanList();
-        showMessage(tr("保存失败"));
+        showTip(tr("保存失败"));
         return;
     }
     copyUtf8Field(plan.name, nameBytes(name));

@@ -28,8 +28,8 @@ public:
     // Binds the editor to the wall and refills every table from the database.
     void loadWallPlans(int wallType, int wallID);
 
-    // Codes of checkInput.
-    enum Check { CheckOk = 0, IdTaken = 1, NameTaken = 2, IdEmpty = 3, NameEmpty = 4, TooManyPlans = 5 };
+    // The check code beyond those of every new record (too many plans).
+    enum { TooManyPlans = 5 };
     static constexpr int kMaxPlans = 10000;
     // The dwell an in-place edit may give, in seconds.
     static constexpr int kMinDwell = 10;
@@ -67,7 +67,6 @@ private:
     void addPollScene(const SQLiteDB::PlanSceneInfo &step);
     int checkInput() const;
     void showCheckMessage(int code);
-    void showMessage(const QString &text);
     int savePlan(const SQLiteDB::PlanInfo &plan);
     int renamePlan(const SQLiteDB::PlanInfo &plan);
     int planScenes(int planID, QVector<SQLiteDB::PlanSceneInfo> &steps);

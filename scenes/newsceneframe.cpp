@@ -158,48 +158,26 @@ void NewSceneFrame::setRow(int row, const SQLiteDB::SceneInfo &scene, bool ticke
 
 int NewSceneFrame::checkInput() const
 {
-    const QString idText = ui->lineEdit->text();
-    const QString name = ui->lineEdit_2->text();
-    const int id = idText.toInt();
-    if (id >= 0 && !name.isEmpty() && !idText.isEmpty()) {
-        const QByteArray nameUtf8 = nameBytes(name);
-        for (const SQLiteDB::SceneInfo &scene : m_scenes) {
-            if (scene.id == id)
-                return IdTaken;
-            if (QByteArray(scene.name) == nameUtf8)
-                return NameTaken;
-        }
-        return CheckOk;
-    }
-    if (idText.isEmpty())
-        return IdEmpty;
-    if (name.isEmpty())
-        return NameEmpty;
-    return CheckOk;
-}
-
-void NewSceneFrame::showMessage(const QString &text)
-{
-    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
+    return checkNumberAndName(ui->lineEdit->text(), ui->lineEdit_2->text(), m_scenes);
 }
 
 void NewSceneFrame::showCheckMessage(int code)
 {
     switch (code) {
-    case IdTaken:
-        showMessage(tr("场景编号不能重复!"));
+    case NumberTaken:
+        showTip(tr("场景编号不能重复!"));
         break;
     case NameTaken:
-        showMessage(tr("场景名称不能重复!"));
+        showTip(tr("场景名称不能重复!"));
         break;
-    case IdEmpty:
-        showMessage(tr("场景编号不能为空!"));
+    case NumberEmpty:
+        showTip(tr("场景编号不能为空!"));
         break;
     case NameEmpty:
-        showMessage(tr("场景名称不能为空!"));
+        showTip(tr("场景名称不能为空!"));
         break;
     case SceneInPlan:
-        showMessage(tr("场景存在轮询中,先删除轮询再删除场景!"));
+        showTip(tr("场景存在轮询中,先删除轮询再删除场景!"));
         break;
     default:
         break;
@@ -209,7 +187,7 @@ void NewSceneFrame::showCheckMessage(int code)
 void NewSceneFrame::onSubmitClicked()
 {
     const int code = checkInput();
-    if (code != CheckOk) {
+    if (code != NumberAndNameFree) {
         showCheckMessage(code);
         return;
     }
@@ -224,7 +202,7 @@ void NewSceneFrame::onSubmitClicked()
     connectCellChanged(true);
     if (saved != 0) {
         qWarning("scene %d of wall %d (type %d) not saved: %d", number, m_wallId, m_wallType, saved);
-        showMessage(tr("保存失败"));
+        showTip(tr("保存失败"));
         return;
     }
     emit updateWallScene();
@@ -242,45 +220,13 @@ void NewSceneFrame::onCellChanged(int row, int column)
         return;
     SQLiteDB::SceneInfo &scene = m_scenes[row];
     const QString stored = fieldText(scene.name);
-    QString name = item->text();
-    if (name == stored)
+    if (item->text() == stored)
         return;
-    auto putBack = [&] {
-        const QSignalBlocker blocker(ui->tableWidget);
-        item->setText(stored);
-    };
-    auto refuseRepeated = [&] {
-        for (int other = 0; other < ui->tableWidget->rowCount(); ++other) {
-            const QTableWidgetItem *cell = ui->tableWidget->item(other, kNameColumn);
-            if (other != row && cell && cell->text() == name) {
-                putBack();
-                showMessage(tr("修改不成功：场景名称重复！"));
-                return true;
-            }
-        }
-        return false;
-    };
-    if (name.isEmpty()) {
-        putBack();
-        showCheckMessage(NameEmpty);
+    const QString name = acceptRename(
+        item, stored,
+        {tr("场景名称不能为空!"), tr("修改不成功：场景名称重复！"), tr("场景名称过长，是否需要自动截取到合适的长度保存呢？")});
+    if (name.isNull())
         return;
-    }
-    if (refuseRepeated())
-        return;
-    if (name.toUtf8().size() > kNameBytes) {
-        const int answer = GlobalData::getInstance()->showMessageBox(
-            tr("提示"), tr("场景名称过长，是否需要自动截取到合适的长度保存呢？"), Notifier::Yes | Notifier::No,
-            Notifier::Yes);
-        if (answer != Notifier::Yes) {
-            putBack();
-            return;
-        }
-        name = QString::fromUtf8(nameBytes(name));
-        if (refuseRepeated())
-            return;
-        const QSignalBlocker blocker(ui->tableWidget);
-        item->setText(name);
-    }
     const QByteArray bytes = nameBytes(name);
     const int renamed = isWallTable()
                             ? SQLiteDB::WallSceneTable().Modify_Scene_Name(m_wallId, scene.id, bytes.constData())
@@ -288,7 +234,7 @@ void NewSceneFrame::onCellChanged(int row, int column)
     if (renamed != 0) {
         loadScenes();
         fillTable();
-        showMessage(tr("保存失败"));
+        showTip(tr("保存失败"));
         return;
     }
     copyUtf8Field(scene.name, bytes);
@@ -314,7 +260,7 @@ void NewSceneFrame::onDeleteBtnClicked()
             // Unknown whether a plan needs the scene: it stays.
             qWarning("scene %d of wall %d (type %d) not deleted, the plans could not be read: %d", sceneId, m_wallId,
                      m_wallType, used);
-            showMessage(tr("删除失败"));
+            showTip(tr("删除失败"));
             return;
         }
     }
@@ -340,7 +286,7 @@ void NewSceneFrame::onDeleteBtnClicked()
         emit updateWallScene();
     connectCellChanged(true);
     if (failed)
-        showMessage(tr("删除失败"));
+        showTip(tr("删除失败"));
 }
 
 void NewSceneFrame::onApplyBtnClicked()
@@ -380,7 +326,7 @@ void NewSceneFrame::move(int from, int to)
     if (!written) {
         loadScenes();
         fillTable();
-        showMessage(tr("保存失败"));
+        showTip(tr("保存失败"));
         return;
     }
     QTableWidget *table = ui->tableWidget;

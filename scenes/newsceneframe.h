@@ -24,8 +24,8 @@ public:
 
     void setWall(int wallType, int wallId);
 
-    // Codes of checkInput, and the message of a scene a plan still uses.
-    enum Check { CheckOk = 0, IdTaken = 1, NameTaken = 2, IdEmpty = 3, NameEmpty = 4, SceneInPlan = 5 };
+    // The check code beyond those of every new record (a plan still uses the scene).
+    enum { SceneInPlan = 5 };
 
 signals:
     void updateWallScene();
@@ -57,7 +57,6 @@ private:
     void move(int from, int to);
     int checkInput() const;
     void showCheckMessage(int code);
-    void showMessage(const QString &text);
     // The table's own writes are no renames.
     void connectCellChanged(bool on);
 

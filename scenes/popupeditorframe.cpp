@@ -5,8 +5,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QTableWidget>
 
 #include "app/appicons.h"
+#include "app/globaldata.h"
+#include "app/notifier.h"
 #include "app/utf8text.h"
 
 namespace {
@@ -49,6 +53,51 @@ bool PopupEditorFrame::limitNameBytes(QLineEdit *edit)
     edit->setCursorPosition(cut.size());
     qDebug() << "text len" << cut.toUtf8().size();
     return true;
+}
+
+void PopupEditorFrame::showTip(const QString &text)
+{
+    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
+}
+
+QString PopupEditorFrame::acceptRename(QTableWidgetItem *item, const QString &stored, const RenameTexts &texts)
+{
+    QTableWidget *table = item->tableWidget();
+    QString name = item->text();
+    auto refuse = [&](const QString &message) {
+        {
+            const QSignalBlocker blocker(table);
+            item->setText(stored);
+        }
+        if (!message.isEmpty())
+            showTip(message);
+        return QString();
+    };
+    auto repeated = [&] {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QTableWidgetItem *other = table->item(row, item->column());
+            if (row != item->row() && other && other->text() == name)
+                return true;
+        }
+        return false;
+    };
+    if (name.isEmpty())
+        return refuse(texts.empty);
+    if (repeated())
+        return refuse(texts.repeated);
+    if (name.toUtf8().size() > kNameBytes) {
+        const int answer = GlobalData::getInstance()->showMessageBox(tr("提示"), texts.tooLong,
+                                                                     Notifier::Yes | Notifier::No, Notifier::Yes);
+        if (answer != Notifier::Yes)
+            return refuse(QString());
+        name = QString::fromUtf8(nameBytes(name));
+        // The shortened name may be another row's.
+        if (repeated())
+            return refuse(texts.repeated);
+        const QSignalBlocker blocker(table);
+        item->setText(name);
+    }
+    return name;
 }
 
 void PopupEditorFrame::setPanel(QWidget *panel)

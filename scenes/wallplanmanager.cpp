@@ -31,44 +31,24 @@ void WallPlanManager::onCallScene(int wallType, int wallID, int sceneID)
     if (GlobalData::getInstance()->m_pageOpen == 1)
         return;
     qDebug() << "WallPlanManager::onCallScene " << wallID << " walltype: " << wallType;
-    if (wallType != 0)
-        callWallScene(wallID, sceneID);
-    else
-        callMatrixScene(wallID, sceneID);
-}
-
-void WallPlanManager::callWallScene(int wallID, int sceneID)
-{
     SQLiteDB::SceneCallTargets targets;
-    const int recalled = SQLiteDB::WallSceneTable().Call_Scene(wallID, sceneID, kSceneUser, targets);
+    const bool matrix = wallType == 0;
+    const int recalled = matrix ? SQLiteDB::MatrixSceneTable().Call_Scene(wallID, sceneID, kSceneUser, targets)
+                                : SQLiteDB::WallSceneTable().Call_Scene(wallID, sceneID, kSceneUser, targets);
     if (!targets.ownerFound)
         return;
+    // The nodes keep scenes of their own: they are told also when the
+    // database could not recall this one.
     if (recalled != 0)
-        qWarning("scene %d of wall %d was not recalled in the database (%d); the nodes are told anyway", sceneID,
-                 wallID, recalled);
+        qWarning("scene %d of wall %d (type %d) was not recalled in the database (%d)", sceneID, wallID, wallType,
+                 recalled);
     QVector<QPair<QString, QByteArray>> datagrams;
-    const QByteArray toNode = callSceneCommand(sceneID, kWallNode);
+    const QByteArray toNode = callSceneCommand(sceneID, matrix ? kMatrixOutput : kWallNode);
     const QByteArray toAudioNode = callSceneCommand(sceneID, kAudioNode);
     for (const QByteArray &ip : qAsConst(targets.nodes))
         datagrams.append({QString::fromLatin1(ip), toNode});
     for (const QByteArray &ip : qAsConst(targets.audioNodes))
         datagrams.append({QString::fromLatin1(ip), toAudioNode});
-    sendNodeDatagramsToEach(datagrams);
-}
-
-void WallPlanManager::callMatrixScene(int matrixID, int sceneID)
-{
-    SQLiteDB::SceneCallTargets targets;
-    const int recalled = SQLiteDB::MatrixSceneTable().Call_Scene(matrixID, sceneID, kSceneUser, targets);
-    if (!targets.ownerFound)
-        return;
-    if (recalled != 0)
-        qWarning("scene %d of matrix %d was not recalled in the database (%d); the outputs are told anyway", sceneID,
-                 matrixID, recalled);
-    QVector<QPair<QString, QByteArray>> datagrams;
-    const QByteArray toOutput = callSceneCommand(sceneID, kMatrixOutput);
-    for (const QByteArray &ip : qAsConst(targets.nodes))
-        datagrams.append({QString::fromLatin1(ip), toOutput});
     sendNodeDatagramsToEach(datagrams);
 }
 

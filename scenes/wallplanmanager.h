@@ -32,6 +32,4 @@ public slots:
 
 private:
     WallPlanManager() = default;
-    static void callWallScene(int wallID, int sceneID);
-    static void callMatrixScene(int matrixID, int sceneID);
 };

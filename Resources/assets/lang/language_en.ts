@@ -1816,10 +1816,6 @@
         <translation>The time must not be more than </translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
         <source>轮询编号不能重复!</source>
         <translation>The plan number is already used!</translation>
     </message>
@@ -1991,6 +1987,13 @@
     <message>
         <source>停止</source>
         <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
     </message>
 </context>
 <context>

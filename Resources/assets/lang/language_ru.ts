@@ -1816,10 +1816,6 @@
         <translation>Время не может быть больше </translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
         <source>轮询编号不能重复!</source>
         <translation>Номер плана уже занят!</translation>
     </message>
@@ -1991,6 +1987,13 @@
     <message>
         <source>停止</source>
         <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>

@@ -1816,10 +1816,6 @@
         <translation>時間不能大於</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
         <source>轮询编号不能重复!</source>
         <translation>輪詢編號不能重複!</translation>
     </message>
@@ -1991,6 +1987,13 @@
     <message>
         <source>停止</source>
         <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
