@@ -88,21 +88,19 @@ void WallCommandSender::sendToGroup(const QByteArray &payload)
 void WallCommandSender::sendToWallNodes(const QJsonObject &command)
 {
     const QByteArray payload = compact(command);
-    for (const SQLiteDB::WallNodeInfo &node : qAsConst(m_wallNodeList)) {
-        const QString ip = fieldText(node.ip);
-        if (!ip.isEmpty())
-            sendNodeDatagram(ip, payload);
-    }
+    QVector<QPair<QString, QByteArray>> datagrams;
+    for (const SQLiteDB::WallNodeInfo &node : qAsConst(m_wallNodeList))
+        datagrams.append({fieldText(node.ip), payload});
+    sendNodeDatagramsToEach(datagrams);
 }
 
 void WallCommandSender::sendToAudioNodes(const QJsonObject &command)
 {
     const QByteArray payload = compact(command);
-    for (const SQLiteDB::WallAudioNodeInfo &node : qAsConst(m_audioNodeList)) {
-        const QString ip = fieldText(node.ip);
-        if (!ip.isEmpty())
-            sendNodeDatagram(ip, payload);
-    }
+    QVector<QPair<QString, QByteArray>> datagrams;
+    for (const SQLiteDB::WallAudioNodeInfo &node : qAsConst(m_audioNodeList))
+        datagrams.append({fieldText(node.ip), payload});
+    sendNodeDatagramsToEach(datagrams);
 }
 
 void WallCommandSender::sendToPeers(QJsonObject &command)
