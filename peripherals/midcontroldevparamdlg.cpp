@@ -11,8 +11,8 @@
 #include "app/notifier.h"
 #include "peripherals/midcontrolcodec.h"
 #include "peripherals/midcontrolirdlg.h"
-#include "peripherals/replywaitcontroller.h"
-#include "peripherals/replywaitlabel.h"
+#include "app/replywaitcontroller.h"
+#include "app/replywaitlabel.h"
 #include "peripherals/serialportlists.h"
 
 #include "ui_midcontroldevparamdlg.h"

@@ -15,7 +15,7 @@
 #include "peripherals/ioirwidget.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/relaywidget.h"
-#include "peripherals/replywaitcontroller.h"
+#include "app/replywaitcontroller.h"
 #include "peripherals/serialportlists.h"
 
 namespace Pc = PeripheralCommandCodec;

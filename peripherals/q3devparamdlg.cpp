@@ -11,7 +11,7 @@
 #include "peripherals/iowidget.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/relaywidget.h"
-#include "peripherals/replywaitlabel.h"
+#include "app/replywaitlabel.h"
 
 #include "ui_q3devparamdlg.h"
 

@@ -10,7 +10,7 @@
 #include "peripherals/ioirwidget.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/relaywidget.h"
-#include "peripherals/replywaitlabel.h"
+#include "app/replywaitlabel.h"
 
 #include "ui_q815devparamdlg.h"
 

@@ -2287,17 +2287,6 @@
     </message>
 </context>
 <context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>ReplyWaitLabel</name>
     <message>
         <source>正在等待设备应答…</source>

@@ -2287,17 +2287,6 @@
     </message>
 </context>
 <context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation>Waiting for the device to answer…</translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation>The device did not answer; what is shown was not read from it</translation>
-    </message>
-</context>
-<context>
     <name>ReplyWaitLabel</name>
     <message>
         <source>正在等待设备应答…</source>

@@ -246,11 +246,11 @@
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
@@ -1198,7 +1198,7 @@
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -2287,17 +2287,6 @@
     </message>
 </context>
 <context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation>正在等待設備應答…</translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation>設備未應答，所示內容並非讀自設備</translation>
-    </message>
-</context>
-<context>
     <name>ReplyWaitLabel</name>
     <message>
         <source>正在等待设备应答…</source>
@@ -2357,7 +2346,7 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>确定</source>
