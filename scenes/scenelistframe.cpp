@@ -145,42 +145,48 @@ void SceneListFrame::setShowItemNum(int num)
     loadScenes(num);
 }
 
+void SceneListFrame::setButtonText(MyQButton *button, ButtonStyle &style, const QString &normalColor,
+                                   const QString &pressColor)
+{
+    style.normalColor = normalColor;
+    style.pressColor = pressColor;
+    // The stored text stays empty: the paging buttons show pictures only.
+    button->setTextStyle(style.text, GlobalData::getInstance()->getFontSize(), 0, normalColor, pressColor);
+}
+
+void SceneListFrame::setButtonBackground(MyQButton *button, ButtonStyle &style, const QString &normalBkColor,
+                                         const QString &pressBkColor, const QString &normalImagePath,
+                                         const QString &pressImagePath)
+{
+    style.normalBkColor = normalBkColor;
+    style.pressBkColor = pressBkColor;
+    style.normalImagePath = normalImagePath;
+    style.pressImagePath = pressImagePath;
+    button->setBgStyle(normalBkColor, pressBkColor, normalImagePath, pressImagePath);
+}
+
 void SceneListFrame::setPrevButtonText(const QString &text, const QString &normalColor, const QString &pressColor)
 {
     Q_UNUSED(text)
-    m_prevStyle.normalColor = normalColor;
-    m_prevStyle.pressColor = pressColor;
-    ui->prevBtn->setTextStyle(m_prevStyle.text, GlobalData::getInstance()->getFontSize(), 0, normalColor,
-                              pressColor);
+    setButtonText(ui->prevBtn, m_prevStyle, normalColor, pressColor);
 }
 
 void SceneListFrame::setPrevButtonBackground(const QString &normalBkColor, const QString &pressBkColor,
                                              const QString &normalImagePath, const QString &pressImagePath)
 {
-    m_prevStyle.normalBkColor = normalBkColor;
-    m_prevStyle.pressBkColor = pressBkColor;
-    m_prevStyle.normalImagePath = normalImagePath;
-    m_prevStyle.pressImagePath = pressImagePath;
-    ui->prevBtn->setBgStyle(normalBkColor, pressBkColor, normalImagePath, pressImagePath);
+    setButtonBackground(ui->prevBtn, m_prevStyle, normalBkColor, pressBkColor, normalImagePath, pressImagePath);
 }
 
 void SceneListFrame::setNextButtonText(const QString &text, const QString &normalColor, const QString &pressColor)
 {
     Q_UNUSED(text)
-    m_nextStyle.normalColor = normalColor;
-    m_nextStyle.pressColor = pressColor;
-    ui->nextBtn->setTextStyle(m_nextStyle.text, GlobalData::getInstance()->getFontSize(), 0, normalColor,
-                              pressColor);
+    setButtonText(ui->nextBtn, m_nextStyle, normalColor, pressColor);
 }
 
 void SceneListFrame::setNextButtonBackground(const QString &normalBkColor, const QString &pressBkColor,
                                              const QString &normalImagePath, const QString &pressImagePath)
 {
-    m_nextStyle.normalBkColor = normalBkColor;
-    m_nextStyle.pressBkColor = pressBkColor;
-    m_nextStyle.normalImagePath = normalImagePath;
-    m_nextStyle.pressImagePath = pressImagePath;
-    ui->nextBtn->setBgStyle(normalBkColor, pressBkColor, normalImagePath, pressImagePath);
+    setButtonBackground(ui->nextBtn, m_nextStyle, normalBkColor, pressBkColor, normalImagePath, pressImagePath);
 }
 
 void SceneListFrame::applySizeRule()

@@ -8,6 +8,7 @@
 #include "db/sceneinfo.h"
 #include "db/walltable.h"
 
+class MyQButton;
 class MyQLabel;
 class MySceneItemWidget;
 class QListWidgetItem;
@@ -91,6 +92,11 @@ private:
         QString pressImagePath;
     };
 
+    static void setButtonText(MyQButton *button, ButtonStyle &style, const QString &normalColor,
+                              const QString &pressColor);
+    static void setButtonBackground(MyQButton *button, ButtonStyle &style, const QString &normalBkColor,
+                                    const QString &pressBkColor, const QString &normalImagePath,
+                                    const QString &pressImagePath);
     bool isWall() const { return m_wallType == 1; }
     void refresh();
     void applySizeRule();

@@ -91,8 +91,9 @@ PreviewItemWidget::PreviewItemWidget(const QString &host, QWidget *parent)
     m_video->setFrameSize(kExpectedWidth, kExpectedHeight);
     m_noSignal->setObjectName(QStringLiteral("noSignalLabel"));
     m_noSignal->setText(tr("无信号"));
-    m_noSignal->setAlignment(Qt::AlignCenter);
-    m_noSignal->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: transparent; }"));
+    // At the foot of the video, clear of the placeholder picture's middle.
+    m_noSignal->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_noSignal->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: transparent; padding-bottom: 4px; }"));
     m_noSignal->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_noSignal->hide();
     // The note lies over the video, in the same cell.
