@@ -103,6 +103,17 @@ bool syncFolderToDisk(const QString &folder)
     return syncPath(folder, O_RDONLY | O_DIRECTORY);
 }
 
+void startWriteBack(int fd, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd)
+    Q_UNUSED(offset)
+    Q_UNUSED(length)
+#endif
+}
+
 bool linkFile(const QString &existing, const QString &newName)
 {
     const QByteArray from = QFile::encodeName(existing);

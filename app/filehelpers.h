@@ -17,6 +17,11 @@ bool copyFile(const QString &source, const QString &destination);
 bool syncFileToDisk(const QString &path);
 bool syncFolderToDisk(const QString &folder);
 
+// Asks the system to start writing this part of an open file to the disk
+// without waiting for it, so that a later syncFileToDisk has less left to
+// wait for. Does nothing where the system has no such call.
+void startWriteBack(int fd, qint64 offset, qint64 length);
+
 // Gives the existing file a second name (a hard link); false when the file
 // system cannot, or the new name is taken.
 bool linkFile(const QString &existing, const QString &newName);

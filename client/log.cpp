@@ -39,10 +39,6 @@ int Log::getList(int userId, int start, int end, const std::vector<int> &levels,
     wanted.reserve(int(levels.size()));
     for (int level : levels)
         wanted.append(level);
-    QList<SQLiteDB::OpLogInfo> rows;
-    m_table.getList(unsigned(userId), unsigned(start), unsigned(end), wanted, rows);
-    list.reserve(list.size() + size_t(rows.size()));
-    for (const SQLiteDB::OpLogInfo &row : qAsConst(rows))
-        list.push_back(row);
+    m_table.getList(unsigned(userId), unsigned(start), unsigned(end), wanted, list);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "app/timehelpers.h"
 #include "client/log.h"
+#include "client/logtableitem.h"
 
 #include "ui_logmodulewidget.h"
 
@@ -24,9 +25,7 @@ int now()
 
 QTableWidgetItem *readOnlyItem(const QString &text)
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
+    return new LogTableItem(text);
 }
 
 } // namespace
@@ -107,23 +106,28 @@ void LogModuleWidget::setHeaderTexts()
 void LogModuleWidget::loadLogs(int start, int end, const std::vector<int> &levels)
 {
     QTableWidget *t = ui->tableWidget;
-    t->clearContents();
+    // Removing the rows deletes their items too.
     t->setRowCount(0);
     m_selectAll = false;
     std::vector<SQLiteDB::OpLogInfo> entries;
     Log::getInstance()->getList(0, start, end, levels, entries);
+    const QString levelTexts[] = {levelText(OpLogNotice), levelText(OpLogWarning), levelText(OpLogError)};
+    const QString undefined = levelText(-1);
     t->setUpdatesEnabled(false);
     t->setRowCount(int(entries.size()));
+    // Each new item would tell the view of its change one by one; the view
+    // paints the rows it shows from the model once the fill is done.
+    const QSignalBlocker quiet(t->model());
     char time[32];
     for (int row = 0; row < int(entries.size()); ++row) {
         const SQLiteDB::OpLogInfo &e = entries[size_t(row)];
-        auto *tick = new QTableWidgetItem;
+        auto *tick = new LogTableItem;
         tick->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         tick->setCheckState(Qt::Unchecked);
         tick->setData(Qt::UserRole, e.id);
         tick->setData(Qt::UserRole + 1, e.userid);
         t->setItem(row, ColumnTick, tick);
-        QTableWidgetItem *level = readOnlyItem(levelText(e.type));
+        QTableWidgetItem *level = readOnlyItem(e.type >= 0 && e.type <= 2 ? levelTexts[e.type] : undefined);
         level->setData(Qt::UserRole, e.type);
         t->setItem(row, ColumnLevel, level);
         timeToString(time, sizeof time, e.gen_time);
@@ -137,6 +141,7 @@ void LogModuleWidget::loadLogs(int start, int end, const std::vector<int> &level
         t->setItem(row, ColumnMessage, readOnlyItem(e.action));
     }
     t->setUpdatesEnabled(true);
+    t->viewport()->update();
 }
 
 void LogModuleWidget::onFilter()

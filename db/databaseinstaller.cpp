@@ -1,5 +1,7 @@
 #include "db/databaseinstaller.h"
 
+#include <future>
+
 #include <sqlite3.h>
 
 #include <QDebug>
@@ -182,6 +184,9 @@ bool check(const QString &path, QString *error)
         setError(error, QStringLiteral("the file does not open as a database"));
         return false;
     }
+    // Read in place rather than copied page by page: the file is ours (it
+    // lies beside the main one under a fresh name) and nothing resizes it.
+    sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     const bool ok = quickCheckPasses(db, error) && holdsRequiredTables(db, error);
     sqlite3_close(db);
     return ok;
@@ -212,11 +217,15 @@ bool install(const QString &incoming, const QString &mainPath, QString *error)
         setError(error, why);
         return false;
     };
-    if (!syncFileToDisk(staged))
-        return fail(QStringLiteral("the file could not be written to disk"));
+    // The check reads what the system holds already; the disk need not wait for it.
+    std::future<bool> synced = std::async(std::launch::async, [staged] { return syncFileToDisk(staged); });
     QString why;
-    if (!check(staged, &why))
+    const bool checked = check(staged, &why);
+    const bool onDisk = synced.get();
+    if (!checked)
         return fail(why);
+    if (!onDisk)
+        return fail(QStringLiteral("the file could not be written to disk"));
     if (!swapIn(staged, mainPath, &why))
         return fail(why);
     return true;

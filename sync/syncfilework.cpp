@@ -20,6 +20,9 @@ namespace {
 const int kSliceMs = 100;
 // A progress line per this many bytes received, not per piece.
 const qint64 kProgressStep = 1048576;
+// Written parts of a received file go to the disk while the rest arrives,
+// so the sync before the install waits for little.
+const qint64 kWriteBackStep = 8 * 1048576;
 
 // Workers of several nodes share the file a fetch is received in: one
 // fetch at a time writes and installs it.
@@ -211,6 +214,7 @@ bool SyncFileWork::RecvDBFile()
     QByteArray buffer(kReceivePiece, Qt::Uninitialized);
     qint64 received = 0;
     qint64 nextProgress = kProgressStep;
+    qint64 writtenBack = 0;
     bool written = true;
     while (received < qint64(size) && m_running) {
         const int want = int(std::min<qint64>(kReceivePiece, qint64(size) - received));
@@ -220,6 +224,10 @@ bool SyncFileWork::RecvDBFile()
             break;
         }
         received += n;
+        if (received - writtenBack >= kWriteBackStep && file.flush()) {
+            startWriteBack(file.handle(), writtenBack, received - writtenBack);
+            writtenBack = received;
+        }
         if (received >= nextProgress || received == qint64(size) || n < want) {
             qDebug("RecvDBFile %lld %u %lld", qint64(size) - received, size, received);
             nextProgress = received + kProgressStep;

@@ -26,7 +26,7 @@ public:
     static constexpr int kSendWaitMs = 500;
     // A node silent this long during a transfer ends it.
     static constexpr int kDataWaitMs = 1000;
-    static constexpr int kReceivePiece = 10240;
+    static constexpr int kReceivePiece = 65536;
     static constexpr int kSendBlock = 1048576;
     static constexpr int kReceiveBufferSize = 1048576;
 

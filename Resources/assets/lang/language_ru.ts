@@ -1550,7 +1550,7 @@
     </message>
     <message>
         <source>警告</source>
-        <translation>Предупреждение</translation>
+        <translation>Внимание</translation>
     </message>
     <message>
         <source>错误</source>
@@ -1582,7 +1582,7 @@
     </message>
     <message>
         <source>没有定义</source>
-        <translation>Не определён</translation>
+        <translation>Неизвестно</translation>
     </message>
     <message>
         <source>全选</source>
