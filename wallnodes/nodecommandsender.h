@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -33,3 +34,10 @@ bool sendNodeDatagram(const QString &ip, const QByteArray &payload);
 // Several commands to one node, in order, each from a socket of its own; the
 // address is checked once. Returns how many datagrams were handed over.
 int sendNodeDatagrams(const QString &ip, const QVector<QByteArray> &payloads);
+
+// One command for each of many nodes (a whole wall), in order, all from one
+// socket that is closed again before the call returns, so that telling every
+// node of a large wall costs one socket, not one per node. Each address and
+// payload is checked as above; empty addresses are skipped. Returns how many
+// datagrams were handed over.
+int sendNodeDatagramsToEach(const QVector<QPair<QString, QByteArray>> &datagrams);

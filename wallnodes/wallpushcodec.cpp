@@ -93,6 +93,13 @@ QJsonObject WallPushCodec::deleteWall(int wallId)
     return o;
 }
 
+QJsonObject WallPushCodec::select(int flag)
+{
+    QJsonObject o = command(QStringLiteral("select"));
+    o.insert(QStringLiteral("flag"), flag);
+    return o;
+}
+
 int WallPushCodec::streamDelayForLevel(int level)
 {
     return (level + 8) * 10000;

@@ -51,3 +51,15 @@ QColor RecordingNotifier::getColor(QObject *parent, const QColor &initial, const
     colorRequests.append({initial, title});
     return m_colorAnswers.isEmpty() ? QColor() : m_colorAnswers.dequeue();
 }
+
+bool RecordingNotifier::getText(QObject *parent, const QString &title, const QString &label, QString *text)
+{
+    Q_UNUSED(parent)
+    textRequests.append({title, label, text ? *text : QString()});
+    if (m_textAnswers.isEmpty())
+        return false;
+    const QString answer = m_textAnswers.dequeue();
+    if (text)
+        *text = answer;
+    return true;
+}

@@ -32,6 +32,12 @@ public:
         QColor initial;
         QString title;
     };
+    struct TextRequest
+    {
+        QString title;
+        QString label;
+        QString text;
+    };
     struct Notification
     {
         QString title;
@@ -55,17 +61,22 @@ public:
     // The colour the next colour chooser returns (invalid: closed without
     // choosing). Without a scripted colour a chooser is closed.
     void answerNextColor(const QColor &color) { m_colorAnswers.enqueue(color); }
+    // The text the next text question confirms. Without a scripted text a
+    // question is cancelled.
+    void answerNextText(const QString &text) { m_textAnswers.enqueue(text); }
 
     int messageBox(const QString &title, const QString &text, int buttons, int defaultButton) override;
     void notify(const QString &title, const QString &body, int corner, int displayMs) override;
     QString getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
     QColor getColor(QObject *parent, const QColor &initial, const QString &title) override;
+    bool getText(QObject *parent, const QString &title, const QString &label, QString *text) override;
 
     QList<Box> boxes;
     QList<Notification> notifications;
     QList<FileRequest> fileRequests;
     QList<ColorRequest> colorRequests;
+    QList<TextRequest> textRequests;
     QStringList texts() const;
 
     ~RecordingNotifier() override;
@@ -75,5 +86,6 @@ private:
     QQueue<std::function<void()>> m_whileOpen;
     QQueue<QString> m_fileAnswers;
     QQueue<QColor> m_colorAnswers;
+    QQueue<QString> m_textAnswers;
     bool m_installed = false;
 };

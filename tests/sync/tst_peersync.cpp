@@ -168,8 +168,9 @@ private slots:
         QVERIFY(sent.wait(20000));
         QCOMPARE(sent.at(0).at(0).toBool(), true);
         QCOMPARE(sent.at(0).at(1).toULongLong(), exchange);
-        // A copy made by the backup API: the same rows, not the same bytes.
-        QVERIFY(node.database().startsWith("SQLite format 3"));
+        // A copy made by the backup API: the same rows, not the same bytes. The
+        // node may still be reading when the last byte has left.
+        QTRY_VERIFY_WITH_TIMEOUT(node.database().startsWith("SQLite format 3"), 10000);
 
         PeerInstallation other;
         QString why;

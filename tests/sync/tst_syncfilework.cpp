@@ -283,9 +283,10 @@ private slots:
         QVERIFY(ended);
         QCOMPARE(x.sent.at(0).at(0).toBool(), true);
         QCOMPARE(x.sent.at(0).at(1).toULongLong(), 12ull);
+        // "Sent" means handed whole to the connection; the node may still be reading.
+        QTRY_VERIFY_WITH_TIMEOUT(node.fileExchanges().value(0).fileComplete, 10000);
         const FakeManagementNode::FileExchange got = node.fileExchanges().value(0);
         QCOMPARE(got.requests, QList<quint32>{kSendDatabase});
-        QVERIFY(got.fileComplete);
         const QByteArray &h = got.fileHeader;
         QCOMPARE(h.size(), 88);
         QCOMPARE(word(h, 4), kSendDatabase);

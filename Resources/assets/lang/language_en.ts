@@ -25,6 +25,55 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Call scene</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -76,6 +125,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation>Set positions</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Node position</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Output width</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Output height</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation>The position lies outside the screen group or overlaps another node!</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -108,6 +220,53 @@
     <message>
         <source>设备：</source>
         <translation>Devices: </translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation>Adjust positions</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Node position</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Output width</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Output height</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>Save all</translation>
     </message>
 </context>
 <context>
@@ -637,6 +796,18 @@
     <message>
         <source>提示</source>
         <translation>Tip</translation>
+    </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>The RS232 target port must be between %1 and %2!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>The IO target port must be between %1 and %2!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>The IR target port must be between %1 and %2!</translation>
     </message>
 </context>
 <context>
@@ -1408,6 +1579,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>Please tick one device and one IR configuration</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Sending failed: %1 packet(s) could not be sent</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>%1 IR code(s) have no data and were not sent</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1481,6 +1660,30 @@
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>The name is too long: at most 255 bytes</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>Data (HEX) may only hold hexadecimal bytes separated by blanks, such as 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>Data (HEX) is too long: at most 1023 characters</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>The carrier frequency must be a whole number from %1 to %2</translation>
     </message>
 </context>
 <context>
@@ -1613,7 +1816,7 @@
     </message>
     <message>
         <source>正在同步节点数据，请稍后！</source>
-        <translation>Synchronising the node's data, please wait!</translation>
+        <translation>Synchronising the node&apos;s data, please wait!</translation>
     </message>
     <message>
         <source>更新数据成功</source>
@@ -1633,7 +1836,7 @@
     </message>
     <message>
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
-        <translation>admin has no password yet. Make the password you typed admin's password?</translation>
+        <translation>admin has no password yet. Make the password you typed admin&apos;s password?</translation>
     </message>
 </context>
 <context>
@@ -1824,24 +2027,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>提示</source>
+        <translation>Tip</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>Device IP</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1 is not a valid IPv4 address!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>Close</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>The port of %1 must be a number from 0 to 65535!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>Peripheral Control Settings</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version yet</translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>The settings are too long for the device; nothing was sent</translation>
     </message>
 </context>
 <context>
@@ -1849,6 +2048,243 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>Local network adapter:</translation>
+    </message>
+</context>
+<context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation>All scenes</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt; Remove</translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation>Polling scenes</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Scene time (s)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation>Polling plans</translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation>Scenes of the selected plan</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation>Polling_</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>the input must not be empty!</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>the input is not valid!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>The time must not be less than </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>The time must not be more than </translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation>The plan number is already used!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation>The plan name is already used!</translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation>The plan number must not be empty!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation>The plan name must not be empty!</translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation>Too many polling plans!</translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation>No scene was added; nothing was saved.</translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation>A plan can hold at most 100 scenes!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation>Not renamed: the plan name is already used!</translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>The plan name is too long. Cut it to a fitting length and save it?</translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation>Scenes</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation>Scene_</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation>The scene number is already used!</translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation>The scene name is already used!</translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation>The scene number must not be empty!</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation>The scene name must not be empty!</translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation>The scene is used by a polling plan. Delete the plan first, then the scene!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation>Not renamed: the scene name is already used!</translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>The scene name is too long. Cut it to a fitting length and save it?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation>Apply all scenes to the nodes?</translation>
+    </message>
+</context>
+<context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation>Unbind</translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation>Unbind all nodes bound to this screen group?</translation>
     </message>
 </context>
 <context>
@@ -1868,6 +2304,35 @@
     <message>
         <source>高</source>
         <translation>High</translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation>%1 must be a whole number from %2 to %3!</translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
     </message>
 </context>
 <context>
@@ -2104,6 +2569,286 @@
     </message>
 </context>
 <context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>RS232 receive choice</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485 target IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1 target IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/relay UDP port</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB settings</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>IO settings</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Relay settings</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR settings</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>More settings</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>IO%1 settings</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>Device IP</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485 target IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1 target IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/relay UDP port</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB settings</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Relay settings</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR settings</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>More settings</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Closed</translation>
+    </message>
+</context>
+<context>
     <name>ReplyStatusWidget</name>
     <message>
         <source>正在等待设备应答…</source>
@@ -2115,6 +2860,25 @@
     </message>
 </context>
 <context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Waiting for the device to answer…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>The device did not answer; what is shown was not read from it</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>The device did not answer; not read from it: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -2123,6 +2887,317 @@
     <message>
         <source>搜索</source>
         <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropForm</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>所有参数必须是偶数</source>
+        <translation>All values must be even</translation>
+    </message>
+    <message>
+        <source>裁剪比例过大</source>
+        <translation>The crop is too large</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropPanel</name>
+    <message>
+        <source>信号源裁剪</source>
+        <translation>Source crop</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>SourceGroupTreeView</name>
+    <message>
+        <source>信号列表</source>
+        <translation>Signal list</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>SS</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete, are you sure?</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组窗口，无法删除，请先移除屏组窗口!</source>
+        <translation>The source is shown in a wall window and cannot be deleted. Remove the wall window first!</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组音频，无法删除，请先关闭屏组音频!</source>
+        <translation>The source plays as wall audio and cannot be deleted. Turn the wall audio off first!</translation>
+    </message>
+    <message>
+        <source>该信源存在屏组场景，无法删除，请先移除屏组场景!</source>
+        <translation>The source is in a wall scene and cannot be deleted. Remove the wall scene first!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵窗口，无法删除，请先移除矩阵窗口!</source>
+        <translation>The source is shown in a matrix window and cannot be deleted. Remove the matrix window first!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵音频，无法删除，请先关闭矩阵音频!</source>
+        <translation>The source plays as matrix audio and cannot be deleted. Turn the matrix audio off first!</translation>
+    </message>
+    <message>
+        <source>该信源存在矩阵场景，无法删除，请先移除矩阵场景!</source>
+        <translation>The source is in a matrix scene and cannot be deleted. Remove the matrix scene first!</translation>
+    </message>
+    <message>
+        <source>未定义分组_</source>
+        <translation>Undefined group_</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>该分组无法重命名</source>
+        <translation>This group cannot be renamed</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Please enter a name</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name must not be empty</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>The name must not be longer than 63 bytes</translation>
+    </message>
+    <message>
+        <source>分组无法移动</source>
+        <translation>Groups cannot be moved</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+</context>
+<context>
+    <name>SourceInfoDlg</name>
+    <message>
+        <source>信号属性</source>
+        <translation>Signal properties</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Sub-stream width</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Sub-stream height</translation>
+    </message>
+    <message>
+        <source>主码流URL</source>
+        <translation>Main stream URL</translation>
+    </message>
+    <message>
+        <source>子码流URL</source>
+        <translation>Sub-stream URL</translation>
+    </message>
+    <message>
+        <source>rtsp主码流地址</source>
+        <translation>RTSP main stream</translation>
+    </message>
+    <message>
+        <source>rtsp子码流地址</source>
+        <translation>RTSP sub-stream</translation>
+    </message>
+    <message>
+        <source>rtsp预览流地址</source>
+        <translation>RTSP preview stream</translation>
+    </message>
+    <message>
+        <source>主码流组播地址</source>
+        <translation>Main stream multicast</translation>
+    </message>
+    <message>
+        <source>子码流组播地址</source>
+        <translation>Sub-stream multicast</translation>
+    </message>
+    <message>
+        <source>转发主码流组播地址</source>
+        <translation>Forwarded main stream multicast</translation>
+    </message>
+    <message>
+        <source>转发子码流组播地址</source>
+        <translation>Forwarded sub-stream multicast</translation>
+    </message>
+</context>
+<context>
+    <name>SourceManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Add Manually</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>Input Crop</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Add Group</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>关联属性</source>
+        <translation>Related PC</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Add Polling</translation>
+    </message>
+    <message>
+        <source>添加屏组信号</source>
+        <translation>Add Wall</translation>
+    </message>
+    <message>
+        <source>添加显卡拼接</source>
+        <translation>Add GPU Splice</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Device Name</translation>
+    </message>
+    <message>
+        <source>输入分辨率</source>
+        <translation>Input Resolution</translation>
+    </message>
+    <message>
+        <source>编码分辨率</source>
+        <translation>Encode Resolution</translation>
+    </message>
+    <message>
+        <source>HDMI状态</source>
+        <translation>HDMI State</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>请选择一个输入信号</source>
+        <translation>Please select one input signal</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Please select a signal</translation>
     </message>
 </context>
 <context>
@@ -2288,10 +3363,6 @@
 <context>
     <name>VirWall1</name>
     <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
         <source>屏组行列数必须在1到99之间!</source>
         <translation>Rows and columns of a screen group must be 1 to 99!</translation>
     </message>
@@ -2307,6 +3378,20 @@
         <source>修改位置成功!</source>
         <translation>Positions changed!</translation>
     </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
     <message>
         <source>屏组数据错误，无法绑定!</source>
         <translation>Screen group data is wrong, cannot bind!</translation>
@@ -2314,6 +3399,10 @@
     <message>
         <source>节点绑定保存失败!</source>
         <translation>The node binding could not be saved!</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
     </message>
     <message>
         <source>IP为空，解绑失败!</source>

@@ -25,6 +25,55 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation>調用</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>調用場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -76,6 +125,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation>設置位置</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>節點位置屬性</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>左邊</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>上邊</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>輸出寬度</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>輸出高度</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation>該位置超出屏組範圍或與其他節點重疊!</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -111,6 +223,53 @@
     </message>
 </context>
 <context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation>調整位置</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>節點位置屬性</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>行號</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>列號</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>輸出寬度</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>輸出高度</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>全部保存</translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -126,7 +285,7 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">設備名稱</translation>
     </message>
     <message>
         <source>软件信息:</source>
@@ -638,6 +797,18 @@
         <source>提示</source>
         <translation>提示</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>RS232目標端口必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>IO目標端口必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>IR目標端口必須在%1到%2之間!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -655,7 +826,7 @@
     </message>
     <message>
         <source>手动添加</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">手動添加</translation>
     </message>
     <message>
         <source>升级</source>
@@ -735,11 +906,11 @@
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">設備名稱</translation>
     </message>
     <message>
         <source>IP地址</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">IP地址</translation>
     </message>
     <message>
         <source>子网掩码</source>
@@ -1186,7 +1357,7 @@
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>关闭</source>
@@ -1408,6 +1579,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>請勾選一個設備和一個紅外配置</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>發送失敗：%1個數據包未能發出</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>%1個紅外配置沒有數據，未發送</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1481,6 +1660,30 @@
     <message>
         <source>保存</source>
         <translation>儲存</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>名稱過長，最多255位元組</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>數據(HEX)只能是以空格分隔的十六進位位元組，例如 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>數據(HEX)過長，最多1023個字元</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>載波頻率必須是%1到%2之間的整數</translation>
     </message>
 </context>
 <context>
@@ -1824,24 +2027,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>設備IP</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1不是有效的IPv4位址!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>關閉</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>%1的端口必須是0到65535之間的數字!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>外設控制設定</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>設定內容過長，設備無法接收，未發送任何設定</translation>
     </message>
 </context>
 <context>
@@ -1849,6 +2048,243 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>選擇本地通信網卡：</translation>
+    </message>
+</context>
+<context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation>所有場景</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>添加&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt;刪除</translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation>輪詢場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>場景時間(s)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation>輪詢列表</translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation>選中輪詢場景</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation>輪詢_</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>輸入不能為空！</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>輸入內容不合法！</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>時間不能小於</translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>時間不能大於</translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation>輪詢編號不能重複!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation>輪詢名稱不能重複!</translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation>輪詢編號不能為空!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation>輪詢名稱不能為空!</translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation>輪詢超出數量!</translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation>未添加任何場景，無效添加。</translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation>輪詢場景不能超過100個!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation>修改不成功：輪詢名稱重複！</translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>輪詢名稱過長，是否需要自動截取到合適的長度保存呢？</translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>音頻</translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation>場景列表</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation>場景_</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation>場景編號不能重複!</translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation>場景名稱不能重複!</translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation>場景編號不能為空!</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation>場景名稱不能為空!</translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation>場景存在輪詢中,先刪除輪詢再刪除場景!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation>修改不成功：場景名稱重複！</translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>場景名稱過長，是否需要自動截取到合適的長度保存呢？</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation>確定要將所有場景應用下發到節點嗎？</translation>
+    </message>
+</context>
+<context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation>取消綁定</translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation>是否取消該屏組的所有綁定的節點？</translation>
     </message>
 </context>
 <context>
@@ -1868,6 +2304,35 @@
     <message>
         <source>高</source>
         <translation>高</translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation>%1必須是%2到%3之間的整數!</translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation>啟動</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -2104,6 +2569,286 @@
     </message>
 </context>
 <context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>接收RS232選擇</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485目標IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1目標IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/繼電器UDP埠</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB設定</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>IO設定</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>繼電器設定</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR設定</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>更多設定</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>IO%1設定</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>繼電器</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>設備IP</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設定在目前版本中暫不可用</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>外設控制設定</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485目標IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1目標IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/繼電器UDP埠</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB設定</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>繼電器設定</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR設定</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>更多設定</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>繼電器</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>斷開</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>閉合</translation>
+    </message>
+</context>
+<context>
     <name>ReplyStatusWidget</name>
     <message>
         <source>正在等待设备应答…</source>
@@ -2115,6 +2860,25 @@
     </message>
 </context>
 <context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>正在等待設備應答…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>設備未應答，所示內容並非讀自設備</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>設備未應答，以下部分並非讀自設備：%1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -2123,6 +2887,317 @@
     <message>
         <source>搜索</source>
         <translation>搜尋</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropForm</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>所有参数必须是偶数</source>
+        <translation>所有參數必須是偶數</translation>
+    </message>
+    <message>
+        <source>裁剪比例过大</source>
+        <translation>裁剪比例過大</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropPanel</name>
+    <message>
+        <source>信号源裁剪</source>
+        <translation>信號源裁剪</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>上邊</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>下邊</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>左邊</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>右邊</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>還原</translation>
+    </message>
+</context>
+<context>
+    <name>SourceGroupTreeView</name>
+    <message>
+        <source>信号列表</source>
+        <translation>信號列表</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>SS</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组窗口，无法删除，请先移除屏组窗口!</source>
+        <translation>該信源存在於屏組窗口，無法刪除，請先移除屏組窗口!</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组音频，无法删除，请先关闭屏组音频!</source>
+        <translation>該信源存在於屏組音頻，無法刪除，請先關閉屏組音頻!</translation>
+    </message>
+    <message>
+        <source>该信源存在屏组场景，无法删除，请先移除屏组场景!</source>
+        <translation>該信源存在屏組場景，無法刪除，請先移除屏組場景!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵窗口，无法删除，请先移除矩阵窗口!</source>
+        <translation>該信源存在於矩陣窗口，無法刪除，請先移除矩陣窗口!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵音频，无法删除，请先关闭矩阵音频!</source>
+        <translation>該信源存在於矩陣音頻，無法刪除，請先關閉矩陣音頻!</translation>
+    </message>
+    <message>
+        <source>该信源存在矩阵场景，无法删除，请先移除矩阵场景!</source>
+        <translation>該信源存在矩陣場景，無法刪除，請先移除矩陣場景!</translation>
+    </message>
+    <message>
+        <source>未定义分组_</source>
+        <translation>未定義分組_</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>该分组无法重命名</source>
+        <translation>該分組無法重命名</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>請輸入名稱</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>名稱不能超過63個字節</translation>
+    </message>
+    <message>
+        <source>分组无法移动</source>
+        <translation>分組無法移動</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+</context>
+<context>
+    <name>SourceInfoDlg</name>
+    <message>
+        <source>信号属性</source>
+        <translation>信號屬性</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>子碼流寬度</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>子碼流高度</translation>
+    </message>
+    <message>
+        <source>主码流URL</source>
+        <translation>主碼流URL</translation>
+    </message>
+    <message>
+        <source>子码流URL</source>
+        <translation>子碼流URL</translation>
+    </message>
+    <message>
+        <source>rtsp主码流地址</source>
+        <translation>rtsp主碼流地址</translation>
+    </message>
+    <message>
+        <source>rtsp子码流地址</source>
+        <translation>rtsp子碼流地址</translation>
+    </message>
+    <message>
+        <source>rtsp预览流地址</source>
+        <translation>rtsp預覽流地址</translation>
+    </message>
+    <message>
+        <source>主码流组播地址</source>
+        <translation>主碼流組播地址</translation>
+    </message>
+    <message>
+        <source>子码流组播地址</source>
+        <translation>子碼流組播地址</translation>
+    </message>
+    <message>
+        <source>转发主码流组播地址</source>
+        <translation>轉發主碼流組播地址</translation>
+    </message>
+    <message>
+        <source>转发子码流组播地址</source>
+        <translation>轉發子碼流組播地址</translation>
+    </message>
+</context>
+<context>
+    <name>SourceManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>手動添加</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>輸入裁剪</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>添加分組</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>关联属性</source>
+        <translation>關聯屬性</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>添加輪詢信號</translation>
+    </message>
+    <message>
+        <source>添加屏组信号</source>
+        <translation>添加屏組信號</translation>
+    </message>
+    <message>
+        <source>添加显卡拼接</source>
+        <translation>添加顯卡拼接</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>設備名稱</translation>
+    </message>
+    <message>
+        <source>输入分辨率</source>
+        <translation>輸入分辨率</translation>
+    </message>
+    <message>
+        <source>编码分辨率</source>
+        <translation>編碼分辨率</translation>
+    </message>
+    <message>
+        <source>HDMI状态</source>
+        <translation>HDMI狀態</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未連接</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>連接</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请选择一个输入信号</source>
+        <translation>請選擇一個輸入信號</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>請選擇信號</translation>
     </message>
 </context>
 <context>
@@ -2163,7 +3238,7 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>确定</source>
@@ -2288,10 +3363,6 @@
 <context>
     <name>VirWall1</name>
     <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
         <source>屏组行列数必须在1到99之间!</source>
         <translation>屏組行列數必須在1到99之間!</translation>
     </message>
@@ -2307,6 +3378,20 @@
         <source>修改位置成功!</source>
         <translation>修改位置成功!</translation>
     </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>屏組數據無法發送到節點!</translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
     <message>
         <source>屏组数据错误，无法绑定!</source>
         <translation>屏組數據錯誤，無法綁定!</translation>
@@ -2314,6 +3399,10 @@
     <message>
         <source>节点绑定保存失败!</source>
         <translation>節點綁定保存失敗!</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>屏組數據無法發送到節點!</translation>
     </message>
     <message>
         <source>IP为空，解绑失败!</source>
