@@ -35,7 +35,7 @@
 namespace {
 
 const char kNodeIp[] = "127.0.0.2";
-const int kRounds = 3;
+const int kRounds = 5;
 const double kTargetRatio = 1.5;
 const int kNodeBlock = 1 << 20;
 
