@@ -47,12 +47,12 @@ bool sendUdpJsonMessage(const QString &ip, const QJsonObject &obj)
     return sendNodeDatagram(ip, QJsonDocument(obj).toJson(QJsonDocument::Compact));
 }
 
-bool sendNodeDatagram(const QString &ip, const QByteArray &payload)
+bool sendNodeDatagram(const QString &ip, const QByteArray &payload, quint16 port)
 {
-    return sendNodeDatagrams(ip, {payload}) == 1;
+    return sendNodeDatagrams(ip, {payload}, port) == 1;
 }
 
-int sendNodeDatagrams(const QString &ip, const QVector<QByteArray> &payloads)
+int sendNodeDatagrams(const QString &ip, const QVector<QByteArray> &payloads, quint16 port)
 {
     if (!isSendableAddress(ip))
         return 0;
@@ -63,7 +63,7 @@ int sendNodeDatagrams(const QString &ip, const QVector<QByteArray> &payloads)
             continue;
         QUdpSocket socket;
         GlobalData::getInstance()->bindSocket(&socket);
-        if (socket.writeDatagram(payload, to, kNodeCommandPort) == payload.size())
+        if (socket.writeDatagram(payload, to, port) == payload.size())
             ++sent;
     }
     return sent;
