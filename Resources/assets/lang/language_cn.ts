@@ -122,6 +122,25 @@
     </message>
 </context>
 <context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -2088,6 +2107,232 @@
     </message>
 </context>
 <context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NodeBindingDlg</name>
     <message>
         <source>取消绑定</source>
@@ -2125,6 +2370,24 @@
     </message>
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

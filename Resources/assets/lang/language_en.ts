@@ -122,6 +122,25 @@
     </message>
 </context>
 <context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Call scene</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -2088,6 +2107,232 @@
     </message>
 </context>
 <context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation>All scenes</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt; Remove</translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation>Polling scenes</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Scene time (s)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation>Polling plans</translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation>Scenes of the selected plan</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation>Polling_</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>the input must not be empty!</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>the input is not valid!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>The time must not be less than </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>The time must not be more than </translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation>The plan number is already used!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation>The plan name is already used!</translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation>The plan number must not be empty!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation>The plan name must not be empty!</translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation>Too many polling plans!</translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation>No scene was added; nothing was saved.</translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation>A plan can hold at most 100 scenes!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation>Not renamed: the plan name is already used!</translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>The plan name is too long. Cut it to a fitting length and save it?</translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation>Scenes</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation>Scene_</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation>The scene number is already used!</translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation>The scene name is already used!</translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation>The scene number must not be empty!</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation>The scene name must not be empty!</translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation>The scene is used by a polling plan. Delete the plan first, then the scene!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation>Not renamed: the scene name is already used!</translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>The scene name is too long. Cut it to a fitting length and save it?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation>Apply all scenes to the nodes?</translation>
+    </message>
+</context>
+<context>
     <name>NodeBindingDlg</name>
     <message>
         <source>取消绑定</source>
@@ -2126,6 +2371,24 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1 must be a whole number from %2 to %3!</translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
     </message>
 </context>
 <context>

@@ -122,6 +122,25 @@
     </message>
 </context>
 <context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation>Вызвать</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Вызов сцены</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -2088,6 +2107,232 @@
     </message>
 </context>
 <context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation>Все сцены</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>Добавить &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt; Убрать</translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation>Сцены опроса</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Время (с)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation>Планы опроса</translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation>Сцены выбранного плана</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation>Опрос_</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>значение не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>недопустимое значение!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>Время не может быть меньше </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>Время не может быть больше </translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation>Номер плана уже занят!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation>Имя плана уже занято!</translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation>Номер плана не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation>Имя плана не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation>Слишком много планов опроса!</translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation>Не добавлено ни одной сцены; ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation>План может содержать не более 100 сцен!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation>Не переименовано: имя плана уже занято!</translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>Имя плана слишком длинное. Сократить его до допустимой длины и сохранить?</translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation>Список сцен</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation>Сцена_</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Вызвать</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation>Номер сцены уже занят!</translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation>Имя сцены уже занято!</translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation>Номер сцены не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation>Имя сцены не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation>Сцена используется планом опроса. Сначала удалите план, затем сцену!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation>Не переименовано: имя сцены уже занято!</translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>Имя сцены слишком длинное. Сократить его до допустимой длины и сохранить?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation>Применить все сцены на узлах?</translation>
+    </message>
+</context>
+<context>
     <name>NodeBindingDlg</name>
     <message>
         <source>取消绑定</source>
@@ -2126,6 +2371,24 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1: нужно целое число от %2 до %3!</translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>

@@ -122,6 +122,25 @@
     </message>
 </context>
 <context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation>調用</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>調用場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -2088,6 +2107,232 @@
     </message>
 </context>
 <context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation>所有場景</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>添加&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt;刪除</translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation>輪詢場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>場景時間(s)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation>輪詢列表</translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation>選中輪詢場景</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation>輪詢_</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>輸入不能為空！</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>輸入內容不合法！</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>時間不能小於</translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>時間不能大於</translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation>輪詢編號不能重複!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation>輪詢名稱不能重複!</translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation>輪詢編號不能為空!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation>輪詢名稱不能為空!</translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation>輪詢超出數量!</translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation>未添加任何場景，無效添加。</translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation>輪詢場景不能超過100個!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation>修改不成功：輪詢名稱重複！</translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>輪詢名稱過長，是否需要自動截取到合適的長度保存呢？</translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>音頻</translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation>場景列表</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation>場景_</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation>場景編號不能重複!</translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation>場景名稱不能重複!</translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation>場景編號不能為空!</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation>場景名稱不能為空!</translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation>場景存在輪詢中,先刪除輪詢再刪除場景!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation>修改不成功：場景名稱重複！</translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>場景名稱過長，是否需要自動截取到合適的長度保存呢？</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation>確定要將所有場景應用下發到節點嗎？</translation>
+    </message>
+</context>
+<context>
     <name>NodeBindingDlg</name>
     <message>
         <source>取消绑定</source>
@@ -2126,6 +2371,24 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1必須是%2到%3之間的整數!</translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation>啟動</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
