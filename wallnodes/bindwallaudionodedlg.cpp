@@ -1,5 +1,7 @@
 #include "wallnodes/bindwallaudionodedlg.h"
 
+#include <iterator>
+
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
