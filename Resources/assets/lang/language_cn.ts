@@ -1749,27 +1749,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请勾选一个红外配置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请至少勾选一个设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请至少勾选一个红外配置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>发送成功</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请勾选一个设备和一个红外配置</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1931,6 +1911,59 @@
     </message>
 </context>
 <context>
+    <name>IrLibraryDlg</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外配置保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1个红外配置未能删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIRSelection</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIrFormDlg</name>
+    <message>
+        <source>红外码</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MidControlDevParamDlg</name>
     <message>
         <source>Dialog</source>
@@ -2077,6 +2110,66 @@
     </message>
     <message>
         <source>IR设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>勾选的红外配置都没有数据，未发送任何内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学习到的红外码过长（最多1023个字符），未保存</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2762,15 +2855,71 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2901,17 +3050,6 @@
     </message>
     <message>
         <source>闭合</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

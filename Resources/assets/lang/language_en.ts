@@ -1706,7 +1706,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Select all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>ID</source>
@@ -1749,28 +1749,8 @@
         <translation>IR Settings</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>请勾选一个红外配置</source>
-        <translation>Please tick one IR configuration</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个设备</source>
-        <translation>Please tick at least one device</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个红外配置</source>
-        <translation>Please tick at least one IR configuration</translation>
-    </message>
-    <message>
         <source>发送成功</source>
         <translation>Sent successfully</translation>
-    </message>
-    <message>
-        <source>请勾选一个设备和一个红外配置</source>
-        <translation>Please tick one device and one IR configuration</translation>
     </message>
     <message>
         <source>发送失败：%1个数据包未能发出</source>
@@ -1931,6 +1911,59 @@
     </message>
 </context>
 <context>
+    <name>IrLibraryDlg</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>红外配置保存失败</source>
+        <translation>The IR configuration could not be saved</translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation>Please tick one IR configuration</translation>
+    </message>
+    <message>
+        <source>%1个红外配置未能删除</source>
+        <translation>%1 IR configuration(s) could not be deleted</translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation>Please tick one device and one IR configuration</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation>Please tick at least one device</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation>Please tick at least one IR configuration</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Sent successfully</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIRSelection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIrFormDlg</name>
+    <message>
+        <source>红外码</source>
+        <translation>IR Code</translation>
+    </message>
+</context>
+<context>
     <name>MidControlDevParamDlg</name>
     <message>
         <source>Dialog</source>
@@ -2069,7 +2102,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Select all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>IP</source>
@@ -2078,6 +2111,66 @@
     <message>
         <source>IR设置</source>
         <translation>IR Settings</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation>Learn</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>Carrier</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Sending failed: %1 packet(s) could not be sent</translation>
+    </message>
+    <message>
+        <source>勾选的红外配置都没有数据，未发送任何内容</source>
+        <translation>None of the ticked IR configurations has data; nothing was sent</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Sent successfully</translation>
+    </message>
+    <message>
+        <source>学习到的红外码过长（最多1023个字符），未保存</source>
+        <translation>The learned IR code is too long (at most 1023 characters); not saved</translation>
     </message>
 </context>
 <context>
@@ -2762,16 +2855,72 @@
         <translation>Peripheral Control Settings</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>Device IP</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version yet</translation>
-    </message>
-    <message>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
     </message>
 </context>
 <context>
@@ -2902,17 +3051,6 @@
     <message>
         <source>闭合</source>
         <translation>Closed</translation>
-    </message>
-</context>
-<context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation>Waiting for the device to answer…</translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation>The device did not answer; what is shown was not read from it</translation>
     </message>
 </context>
 <context>

@@ -1706,7 +1706,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Выбрать все</translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>ID</source>
@@ -1749,28 +1749,8 @@
         <translation>Настройки IR</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
-        <source>请勾选一个红外配置</source>
-        <translation>Отметьте одну конфигурацию IR</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个设备</source>
-        <translation>Отметьте хотя бы одно устройство</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个红外配置</source>
-        <translation>Отметьте хотя бы одну конфигурацию IR</translation>
-    </message>
-    <message>
         <source>发送成功</source>
         <translation>Успешно отправлено</translation>
-    </message>
-    <message>
-        <source>请勾选一个设备和一个红外配置</source>
-        <translation>Отметьте одно устройство и одну конфигурацию IR</translation>
     </message>
     <message>
         <source>发送失败：%1个数据包未能发出</source>
@@ -1931,6 +1911,59 @@
     </message>
 </context>
 <context>
+    <name>IrLibraryDlg</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>红外配置保存失败</source>
+        <translation>Не удалось сохранить конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation>Отметьте одну конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>%1个红外配置未能删除</source>
+        <translation>Не удалось удалить конфигураций IR: %1</translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation>Отметьте одно устройство и одну конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation>Отметьте хотя бы одно устройство</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation>Отметьте хотя бы одну конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Успешно отправлено</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIRSelection</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIrFormDlg</name>
+    <message>
+        <source>红外码</source>
+        <translation>IR-код</translation>
+    </message>
+</context>
+<context>
     <name>MidControlDevParamDlg</name>
     <message>
         <source>Dialog</source>
@@ -2069,7 +2102,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Выбрать все</translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>IP</source>
@@ -2078,6 +2111,66 @@
     <message>
         <source>IR设置</source>
         <translation>Настройки IR</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation>Обучение</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>Несущая</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Тест</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Ошибка отправки: не отправлено пакетов: %1</translation>
+    </message>
+    <message>
+        <source>勾选的红外配置都没有数据，未发送任何内容</source>
+        <translation>Ни в одной отмеченной конфигурации IR нет данных; ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Успешно отправлено</translation>
+    </message>
+    <message>
+        <source>学习到的红外码过长（最多1023个字符），未保存</source>
+        <translation>Изученный IR-код слишком длинный (не более 1023 символов); не сохранён</translation>
     </message>
 </context>
 <context>
@@ -2762,16 +2855,72 @@
         <translation>Настройки периферии</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>IP устройства</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>Эта настройка пока недоступна в этой версии</translation>
-    </message>
-    <message>
         <source>关闭</source>
         <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
     </message>
 </context>
 <context>
@@ -2902,17 +3051,6 @@
     <message>
         <source>闭合</source>
         <translation>Замкнуто</translation>
-    </message>
-</context>
-<context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation>Ожидание ответа устройства…</translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation>Устройство не ответило; показанное не прочитано с него</translation>
     </message>
 </context>
 <context>

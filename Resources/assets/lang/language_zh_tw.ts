@@ -1749,28 +1749,8 @@
         <translation>IR設定</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>请勾选一个红外配置</source>
-        <translation>請勾選一個紅外配置</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个设备</source>
-        <translation>請至少勾選一個設備</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个红外配置</source>
-        <translation>請至少勾選一個紅外配置</translation>
-    </message>
-    <message>
         <source>发送成功</source>
         <translation>發送成功</translation>
-    </message>
-    <message>
-        <source>请勾选一个设备和一个红外配置</source>
-        <translation>請勾選一個設備和一個紅外配置</translation>
     </message>
     <message>
         <source>发送失败：%1个数据包未能发出</source>
@@ -1931,6 +1911,59 @@
     </message>
 </context>
 <context>
+    <name>IrLibraryDlg</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>红外配置保存失败</source>
+        <translation>紅外配置保存失敗</translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation>請勾選一個紅外配置</translation>
+    </message>
+    <message>
+        <source>%1个红外配置未能删除</source>
+        <translation>%1個紅外配置未能刪除</translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation>請勾選一個設備和一個紅外配置</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation>請至少勾選一個設備</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation>請至少勾選一個紅外配置</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>發送成功</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIRSelection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIrFormDlg</name>
+    <message>
+        <source>红外码</source>
+        <translation>紅外碼</translation>
+    </message>
+</context>
+<context>
     <name>MidControlDevParamDlg</name>
     <message>
         <source>Dialog</source>
@@ -2078,6 +2111,66 @@
     <message>
         <source>IR设置</source>
         <translation>IR設定</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation>學習</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>載波</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>資料</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>測試</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>發送失敗：%1個數據包未能發出</translation>
+    </message>
+    <message>
+        <source>勾选的红外配置都没有数据，未发送任何内容</source>
+        <translation>勾選的紅外配置都沒有數據，未發送任何內容</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>發送成功</translation>
+    </message>
+    <message>
+        <source>学习到的红外码过长（最多1023个字符），未保存</source>
+        <translation>學習到的紅外碼過長（最多1023個字元），未保存</translation>
     </message>
 </context>
 <context>
@@ -2762,16 +2855,72 @@
         <translation>外設控制設定</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>設備IP</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>此設定在目前版本中暫不可用</translation>
-    </message>
-    <message>
         <source>关闭</source>
         <translation>關閉</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
     </message>
 </context>
 <context>
@@ -2902,17 +3051,6 @@
     <message>
         <source>闭合</source>
         <translation>閉合</translation>
-    </message>
-</context>
-<context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation>正在等待設備應答…</translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation>設備未應答，所示內容並非讀自設備</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,8 @@
-#include "peripherals/replywaitlabel.h"
+#include "app/replywaitlabel.h"
 
 #include <QStringList>
 
-#include "peripherals/replywaitcontroller.h"
+#include "app/replywaitcontroller.h"
 
 namespace {
 const char kWaitingStyle[] = "color:#1565c0;";
@@ -52,7 +52,7 @@ void ReplyWaitLabel::slotChanged()
             parts.append(p.second);
     }
     setStyleSheet(QString::fromLatin1(kMissingStyle));
-    if (m_wait->nothingAnswered()) {
+    if (m_wait->nothingAnswered() || m_parts.isEmpty()) {
         setText(tr("设备未应答，所示内容并非读自设备"));
     } else if (!parts.isEmpty()) {
         setText(tr("设备未应答，以下部分并非读自设备：%1").arg(parts.join(tr("、"))));

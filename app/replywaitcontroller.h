@@ -11,10 +11,23 @@
 // device left unanswered instead of passing off what it shows as read. The
 // wait ends when every query was answered, or `timeout` after the last query
 // went out; an answer that comes later still counts.
+//
+// A dialog that waits for one answer only uses it without keys: expect()
+// when it asks, answered() when the device answers, stop() when it no longer
+// asks anything. Lives on the thread that creates it.
 class ReplyWaitController : public QObject
 {
     Q_OBJECT
 public:
+    // What the wait came to, over all queries.
+    enum class State {
+        Idle,     // nothing asked (or stop() since)
+        Waiting,  // some query is awaited
+        Answered, // every query asked was answered
+        Silent    // the wait ran out with some query unanswered
+    };
+    Q_ENUM(State)
+
     static constexpr int kDefaultTimeoutMs = 3000;
 
     explicit ReplyWaitController(QObject *parent = nullptr);
@@ -23,11 +36,16 @@ public:
     void setTimeout(int ms) { m_timer.setInterval(ms); }
     int timeout() const { return m_timer.interval(); }
 
-    // A query named `key` went out: it is awaited (again) from now on.
-    void expect(const QString &key);
+    // A query named `key` went out: it is awaited (again) from now on, with
+    // the whole time-out ahead.
+    void expect(const QString &key = QString());
     // The answer to `key` came (an answer nobody waits for changes nothing).
-    void answered(const QString &key);
+    void answered(const QString &key = QString());
+    // Nothing is asked any more: every query and answer is forgotten, and no
+    // silence is told later.
+    void stop();
 
+    State state() const;
     bool isWaiting() const { return !m_pending.isEmpty(); }
     // The queries whose wait ran out without an answer, sorted; a query sent
     // again is awaited again and leaves this list meanwhile.

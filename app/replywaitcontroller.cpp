@@ -1,4 +1,4 @@
-#include "peripherals/replywaitcontroller.h"
+#include "app/replywaitcontroller.h"
 
 #include <algorithm>
 
@@ -29,6 +29,28 @@ void ReplyWaitController::answered(const QString &key)
     if (m_pending.isEmpty())
         m_timer.stop();
     emit signalChanged();
+}
+
+void ReplyWaitController::stop()
+{
+    m_timer.stop();
+    if (m_pending.isEmpty() && m_missing.isEmpty() && m_answered.isEmpty())
+        return;
+    m_pending.clear();
+    m_missing.clear();
+    m_answered.clear();
+    emit signalChanged();
+}
+
+ReplyWaitController::State ReplyWaitController::state() const
+{
+    if (!m_pending.isEmpty())
+        return State::Waiting;
+    if (!m_missing.isEmpty())
+        return State::Silent;
+    if (!m_answered.isEmpty())
+        return State::Answered;
+    return State::Idle;
 }
 
 QStringList ReplyWaitController::unanswered() const

@@ -10,8 +10,9 @@ class ReplyWaitController;
 
 // One line that tells what a dialog's queries came to: that the dialog waits
 // for the device, and, when the wait ran out, that the device did not answer
-// and which parts of the dialog show values it did not read. Hidden while
-// there is nothing to tell.
+// and which parts of the dialog show values it did not read (without parts,
+// that what the dialog shows was not read). Hidden while nothing is asked
+// and once the device has answered.
 class ReplyWaitLabel : public QLabel
 {
     Q_OBJECT
@@ -24,8 +25,9 @@ public:
     // and a query whose answer fills no part shown is left out.
     using Parts = QList<QPair<QString, QString>>;
 
-    // Follows `wait`.
-    void watch(ReplyWaitController *wait, const Parts &parts);
+    // Follows `wait` (not owned) until either is destroyed; without parts,
+    // the dialog is told of as a whole.
+    void watch(ReplyWaitController *wait, const Parts &parts = Parts());
 
 private:
     void slotChanged();
