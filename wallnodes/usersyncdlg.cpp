@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "deviceconfig/replystatuswidget.h"
-#include "deviceconfig/replywatch.h"
+#include "app/replywaitcontroller.h"
+#include "app/replywaitlabel.h"
 #include "net/udpclient.h"
 #include "wallnodes/nodecommandsender.h"
 #include "wallnodes/outputtimingcodec.h"
@@ -41,7 +41,7 @@ const RowForm kRows[UserSyncDlg::kRowCount] = {
 } // namespace
 
 UserSyncDlg::UserSyncDlg(ClockOnSet clockOnSet, QWidget *parent)
-    : QDialog(parent), m_clockOnSet(clockOnSet), m_client(new UDPClient(this)), m_watch(new ReplyWatch(this))
+    : QDialog(parent), m_clockOnSet(clockOnSet), m_client(new UDPClient(this)), m_wait(new ReplyWaitController(this))
 {
     connect(m_client, &UDPClient::recvData, this, &UserSyncDlg::onReturnData);
 }
@@ -65,7 +65,7 @@ void UserSyncDlg::attachForm()
     read->hide();
     m_setButton = findChild<QPushButton *>(QStringLiteral("pushButton_2"));
     connect(m_setButton, &QPushButton::clicked, this, &UserSyncDlg::onSetButonClick);
-    findChild<ReplyStatusWidget *>(QStringLiteral("replyStatus"))->setWatch(m_watch);
+    findChild<ReplyWaitLabel *>(QStringLiteral("replyStatus"))->watch(m_wait);
     setHasTiming(false);
 }
 
@@ -90,12 +90,12 @@ void UserSyncDlg::selectNode(const QString &ip)
     setHasTiming(false);
     m_node = ip;
     if (m_node.isEmpty()) {
-        m_watch->stop();
+        m_wait->stop();
         return;
     }
     const QByteArray request = OutputTimingCodec::readRequest();
     sendToNode(m_node, request.constData(), request.size());
-    m_watch->start();
+    m_wait->expect();
 }
 
 void UserSyncDlg::sendToNode(QString ip, const char *data, int length)
@@ -115,7 +115,7 @@ void UserSyncDlg::onReturnData(QString ip, QByteArray ba)
         return;
     showTiming(reply.timing);
     setHasTiming(true);
-    m_watch->answered();
+    m_wait->answered();
 }
 
 void UserSyncDlg::showTiming(const OutputTiming &timing)

@@ -9,8 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ReplyStatusWidget;
-class ReplyWatch;
+class ReplyWaitController;
 class UDPClient;
 
 // What the two output timing dialogs share: a click on a cell asks the
@@ -79,5 +78,5 @@ private:
     int m_frameRate = 0;
     bool m_hasTiming = false;
     UDPClient *m_client;
-    ReplyWatch *m_watch;
+    ReplyWaitController *m_wait;
 };

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "deviceconfig/replystatuswidget.h"
+#include "app/replywaitlabel.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
@@ -264,7 +264,7 @@ void TstUserSyncDlg::form()
     QCOMPARE(set->maximumSize(), QSize(200, 80));
     QVERIFY(!set->isEnabled());
     QCOMPARE(dlg->findChild<QLabel *>("label_11")->text(), QStringLiteral("请点击左侧节点进行设置"));
-    QVERIFY(dlg->findChild<ReplyStatusWidget *>()->isHidden());
+    QVERIFY(dlg->findChild<ReplyWaitLabel *>()->isHidden());
 
     dlg->setFrameRate(50);
     QCOMPARE(dlg->field(UserSyncDlg::FrameRate)->text(), QStringLiteral("50"));
@@ -293,7 +293,7 @@ void TstUserSyncDlg::clickAsksTheCellsNode()
     QCOMPARE(sentTo(kNode), QList<QByteArray>{kReadRequest});
     QCOMPARE(m_env.nodes->commands(), QStringList{kNode + " getvouersync"});
     QCOMPARE(fields(*dlg), (QStringList{"", "", "", "", "", "", "60", "", "", ""}));
-    auto *status = dlg->findChild<ReplyStatusWidget *>();
+    auto *status = dlg->findChild<ReplyWaitLabel *>();
     QVERIFY(status->isVisible());
     QCOMPARE(status->text(), QStringLiteral("正在等待设备应答…"));
     QVERIFY(!button(*dlg, "设置")->isEnabled());
@@ -469,7 +469,7 @@ void TstUserSyncDlg::silentNodeIsTold()
     auto dlg = open(Form::Regular);
     QVERIFY(dlg);
     QVERIFY(clickNode(*dlg, QByteArray()));
-    auto *status = dlg->findChild<ReplyStatusWidget *>();
+    auto *status = dlg->findChild<ReplyWaitLabel *>();
     QCOMPARE(status->text(), QStringLiteral("正在等待设备应答…"));
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("设备未应答，所示内容并非读自设备"), 8000);
     QCOMPARE(fields(*dlg), (QStringList{"", "", "", "", "", "", "60", "", "", ""}));
