@@ -55,6 +55,73 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CallSceneDlg</name>
     <message>
         <source>调用</source>
@@ -188,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -266,6 +396,69 @@
     </message>
     <message>
         <source>全部保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3495,6 +3688,13 @@
     </message>
     <message>
         <source>升级失败(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

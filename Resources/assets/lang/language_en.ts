@@ -55,6 +55,73 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Bind Audio Nodes</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>Audio node list</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Binding</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>These devices could not be stored as audio nodes and are not bound: %1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>These audio nodes could not be removed and are still bound: %1</translation>
+    </message>
+</context>
+<context>
     <name>CallSceneDlg</name>
     <message>
         <source>调用</source>
@@ -188,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Node output properties</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Active width</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Active height</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>H front porch</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>H back porch</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>V front porch</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>V back porch</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>H sync width</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>V sync width</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Pixel clock</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it up</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>Save all</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Node output properties</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Active width</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Active height</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>H front porch</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>H back porch</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>V front porch</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>V back porch</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>H sync width</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>V sync width</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Pixel clock</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it up</translation>
     </message>
 </context>
 <context>
@@ -3496,6 +3689,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
     </message>
 </context>
 <context>

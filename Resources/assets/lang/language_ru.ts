@@ -55,6 +55,73 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Привязка аудиоузлов</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>Список аудиоузлов</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Привязка</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Привязан</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Свободен</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>Не удалось сохранить эти устройства как аудиоузлы, они не привязаны: %1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>Не удалось удалить эти аудиоузлы, они остаются привязанными: %1</translation>
+    </message>
+</context>
+<context>
     <name>CallSceneDlg</name>
     <message>
         <source>调用</source>
@@ -188,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Параметры выхода узла</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Ширина (акт.)</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Высота (акт.)</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>Передн. порог Г</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>Задн. порог Г</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>Передн. порог В</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>Задн. порог В</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>Синхр. строк</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>Синхр. кадров</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Частота пикс.</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы настроить его</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>Сохранить всё</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Параметры выхода узла</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Ширина (акт.)</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Высота (акт.)</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>Передн. порог Г</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>Задн. порог Г</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>Передн. порог В</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>Задн. порог В</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>Синхр. строк</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>Синхр. кадров</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Частота пикс.</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы настроить его</translation>
     </message>
 </context>
 <context>
@@ -3496,6 +3689,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,73 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>綁定音頻節點</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>音頻節點列表</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>綁定狀態</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在線</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>已綁定</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>空閒</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>以下設備未能保存為音頻節點，未綁定：%1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>以下音頻節點未能刪除，仍然綁定：%1</translation>
+    </message>
+</context>
+<context>
     <name>CallSceneDlg</name>
     <message>
         <source>调用</source>
@@ -188,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>節點輸出屬性</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>有效寬度</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>有效高度</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>行前沿</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>行後沿</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>場前沿</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>場後沿</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>行同步</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>場同步</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>讀取</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>全部保存</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>節點輸出屬性</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>有效寬度</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>有效高度</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>行前沿</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>行後沿</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>場前沿</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>場後沿</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>行同步</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>場同步</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>讀取</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
     </message>
 </context>
 <context>
@@ -3496,6 +3689,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>升級失敗(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
     </message>
 </context>
 <context>
