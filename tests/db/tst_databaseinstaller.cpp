@@ -193,8 +193,9 @@ private slots:
                 tx.commit();
                 ++written;
                 // The lock is not fair: a writer that takes it again at once
-                // could keep the copy waiting for ever.
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                // could keep the copy waiting for ever, and on a busy machine
+                // the woken copy needs a few milliseconds to run.
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
         QTemporaryDir out;
