@@ -55,6 +55,73 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CallSceneDlg</name>
     <message>
         <source>调用</source>
@@ -188,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -266,6 +396,69 @@
     </message>
     <message>
         <source>全部保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1749,6 +1942,143 @@
     </message>
     <message>
         <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3260,6 +3590,14 @@
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UIData</name>
@@ -3391,6 +3729,13 @@
     </message>
     <message>
         <source>升级失败(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -55,6 +55,73 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Bind Audio Nodes</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>Audio node list</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Binding</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>These devices could not be stored as audio nodes and are not bound: %1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>These audio nodes could not be removed and are still bound: %1</translation>
+    </message>
+</context>
+<context>
     <name>CallSceneDlg</name>
     <message>
         <source>调用</source>
@@ -188,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Node output properties</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Active width</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Active height</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>H front porch</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>H back porch</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>V front porch</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>V back porch</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>H sync width</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>V sync width</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Pixel clock</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it up</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>Save all</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Node output properties</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Active width</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Active height</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>H front porch</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>H back porch</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>V front porch</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>V back porch</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>H sync width</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>V sync width</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Pixel clock</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it up</translation>
     </message>
 </context>
 <context>
@@ -1513,7 +1706,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>All</translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>ID</source>
@@ -1753,6 +1946,143 @@
     </message>
 </context>
 <context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation>Time range</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation>Show filtered</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>Delete entries</translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>Synchronising the node&apos;s data, please wait!</translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation>Data updated</translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation>Incorrect user name or password!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>The user name may not be empty!</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>The password may not be empty!</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation>admin has no password yet. Make the password you typed admin&apos;s password?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation>User name: </translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation>Password: </translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation>Local IP: </translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation>Language: </translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Remember password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
     <name>MdiControlIRSelection</name>
     <message>
         <source>Form</source>
@@ -1909,7 +2239,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>All</translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>IP</source>
@@ -3260,6 +3590,14 @@
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation>A data file is being synchronised. Update the data on this computer now?</translation>
     </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>The data version is the same</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>Fetching failed</translation>
+    </message>
 </context>
 <context>
     <name>UIData</name>
@@ -3392,6 +3730,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
     </message>
 </context>
 <context>

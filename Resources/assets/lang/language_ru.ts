@@ -55,6 +55,73 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Привязка аудиоузлов</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>Список аудиоузлов</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Привязка</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Привязан</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Свободен</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>Не удалось сохранить эти устройства как аудиоузлы, они не привязаны: %1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>Не удалось удалить эти аудиоузлы, они остаются привязанными: %1</translation>
+    </message>
+</context>
+<context>
     <name>CallSceneDlg</name>
     <message>
         <source>调用</source>
@@ -188,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Параметры выхода узла</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Ширина (акт.)</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Высота (акт.)</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>Передн. порог Г</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>Задн. порог Г</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>Передн. порог В</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>Задн. порог В</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>Синхр. строк</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>Синхр. кадров</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Частота пикс.</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы настроить его</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>Сохранить всё</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Параметры выхода узла</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Ширина (акт.)</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Высота (акт.)</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>Передн. порог Г</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>Задн. порог Г</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>Передн. порог В</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>Задн. порог В</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>Синхр. строк</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>Синхр. кадров</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Частота пикс.</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы настроить его</translation>
     </message>
 </context>
 <context>
@@ -1513,7 +1706,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Все</translation>
+        <translation>Выбрать все</translation>
     </message>
     <message>
         <source>ID</source>
@@ -1753,6 +1946,143 @@
     </message>
 </context>
 <context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation>Уровни</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>Уведомление</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation>Показать по фильтру</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>Показать все</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>Удалить записи</translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Сообщение</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Уведомление</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>Синхронизация данных узла, подождите!</translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation>Данные обновлены</translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation>Неверное имя пользователя или пароль!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>Имя пользователя не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>Пароль не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation>У admin ещё нет пароля. Сделать введённый пароль паролем admin?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation>Пользователь: </translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation>Пароль: </translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation>Локальный IP: </translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation>Язык: </translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Запомнить пароль</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+</context>
+<context>
     <name>MdiControlIRSelection</name>
     <message>
         <source>Form</source>
@@ -1909,7 +2239,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Все</translation>
+        <translation>Выбрать все</translation>
     </message>
     <message>
         <source>IP</source>
@@ -3260,6 +3590,14 @@
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation>Идёт синхронизация файла данных. Обновить данные на этом компьютере сейчас?</translation>
     </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>Версия данных та же</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>Не удалось получить данные</translation>
+    </message>
 </context>
 <context>
     <name>UIData</name>
@@ -3392,6 +3730,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,73 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>綁定音頻節點</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>音頻節點列表</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>綁定狀態</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在線</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>已綁定</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>空閒</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>以下設備未能保存為音頻節點，未綁定：%1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>以下音頻節點未能刪除，仍然綁定：%1</translation>
+    </message>
+</context>
+<context>
     <name>CallSceneDlg</name>
     <message>
         <source>调用</source>
@@ -188,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>節點輸出屬性</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>有效寬度</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>有效高度</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>行前沿</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>行後沿</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>場前沿</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>場後沿</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>行同步</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>場同步</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>讀取</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>全部保存</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>節點輸出屬性</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>有效寬度</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>有效高度</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>行前沿</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>行後沿</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>場前沿</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>場後沿</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>行同步</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>場同步</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>讀取</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
     </message>
 </context>
 <context>
@@ -1750,6 +1943,143 @@
     <message>
         <source>发送成功</source>
         <translation>發送成功</translation>
+    </message>
+</context>
+<context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation>級別選擇</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation>時間段篩選</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>結束時間</translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation>顯示篩選日誌</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>顯示所有</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>清除日誌</translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation>沒有定義</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>級別</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>消息</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation>用戶登錄</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>正在同步節點數據，請稍後！</translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation>更新數據成功</translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation>賬戶或密碼不正確!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>用戶名不能為空!</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>密碼不能為空!</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation>admin尚未設置密碼，是否將輸入的密碼設為admin密碼?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation>用戶名: </translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation>密    碼: </translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation>本機通信IP: </translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation>Language: </translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>記住密碼</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
     </message>
 </context>
 <context>
@@ -3260,6 +3590,14 @@
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation>有資料檔案正在同步,是否立刻更新本機資料?</translation>
     </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>數據版本一樣</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>獲取失敗</translation>
+    </message>
 </context>
 <context>
     <name>UIData</name>
@@ -3392,6 +3730,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>升級失敗(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
     </message>
 </context>
 <context>
