@@ -1,0 +1,113 @@
+#include "scenes/sourcepollworker.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include "app/utf8text.h"
+
+SourcePollWorker::SourcePollWorker(QObject *parent) : QThread(parent) {}
+
+SourcePollWorker::~SourcePollWorker()
+{
+    if (isRunning() || !isFinished()) {
+        quit();
+        wait();
+    }
+}
+
+void SourcePollWorker::setSourceId(const QString &id)
+{
+    m_source_id = id;
+}
+
+void SourcePollWorker::setSourceList(const QVector<SourceInfo> &list)
+{
+    m_position = 0;
+    m_badDwellLogged = false;
+    const QMutexLocker locker(&m_recordLock);
+    std::memset(&m_current, 0, sizeof m_current);
+    m_list = list;
+}
+
+void SourcePollWorker::setSecondMs(int ms)
+{
+    m_secondMs = std::max(1, ms);
+}
+
+void SourcePollWorker::startPoll()
+{
+    if (m_running != 0)
+        return;
+    start(QThread::InheritPriority);
+    m_running = 1;
+}
+
+void SourcePollWorker::stopPoll()
+{
+    if (m_running != 1)
+        return;
+    // A quit that comes before the thread has entered its loop still ends
+    // it: the loop then returns at once.
+    quit();
+    wait();
+    m_running = 0;
+}
+
+int SourcePollWorker::getCurrentSource(SourceInfo *out) const
+{
+    const QMutexLocker locker(&m_recordLock);
+    if (m_list.isEmpty() || !out)
+        return 0;
+    std::memcpy(out, &m_current, sizeof m_current);
+    return 1;
+}
+
+int SourcePollWorker::effectiveDwell(int storedSeconds)
+{
+    return storedSeconds > 0 ? storedSeconds : kDefaultDwellSeconds;
+}
+
+void SourcePollWorker::run()
+{
+    m_timer = new QTimer;
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &SourcePollWorker::doCallNext, Qt::DirectConnection);
+    m_timer->start(kFirstStepMs);
+    exec();
+    m_timer->stop();
+    m_timer->disconnect();
+    delete m_timer;
+    m_timer = nullptr;
+    qDebug() << "work poll task exit!!!!";
+}
+
+void SourcePollWorker::doCallNext()
+{
+    m_timer->stop();
+    // The list is replaced only while the thread is stopped, so this thread
+    // reads it without the lock.
+    if (m_list.isEmpty())
+        return;
+    if (m_position < 0 || m_position >= m_list.size())
+        m_position = 0;
+    const SourceInfo &entry = m_list.at(m_position);
+    const int dwell = effectiveDwell(entry.time);
+    if (dwell != entry.time && !m_badDwellLogged) {
+        m_badDwellLogged = true;
+        qWarning("polling source %s: %s has a dwell time of %d s, taken as %d s", qPrintable(m_source_id),
+                 qPrintable(fieldText(entry.id)), entry.time, dwell);
+    }
+    {
+        const QMutexLocker locker(&m_recordLock);
+        std::memcpy(&m_current, &entry, sizeof m_current);
+    }
+    emit signalUpdateState(m_source_id, fieldText(entry.id));
+    m_position = m_position < m_list.size() - 1 ? m_position + 1 : 0;
+    const qint64 ms = static_cast<qint64>(dwell) * m_secondMs;
+    m_timer->start(static_cast<int>(std::min<qint64>(ms, INT_MAX)));
+}
