@@ -1,7 +1,5 @@
 #include "scenes/sourcepollworker.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include <QDebug>
@@ -10,14 +8,11 @@
 
 #include "app/utf8text.h"
 
-SourcePollWorker::SourcePollWorker(QObject *parent) : QThread(parent) {}
+SourcePollWorker::SourcePollWorker(QObject *parent) : PollThread(parent) {}
 
 SourcePollWorker::~SourcePollWorker()
 {
-    if (isRunning() || !isFinished()) {
-        quit();
-        wait();
-    }
+    endThread();
 }
 
 void SourcePollWorker::setSourceId(const QString &id)
@@ -34,30 +29,6 @@ void SourcePollWorker::setSourceList(const QVector<SourceInfo> &list)
     m_list = list;
 }
 
-void SourcePollWorker::setSecondMs(int ms)
-{
-    m_secondMs = std::max(1, ms);
-}
-
-void SourcePollWorker::startPoll()
-{
-    if (m_running != 0)
-        return;
-    start(QThread::InheritPriority);
-    m_running = 1;
-}
-
-void SourcePollWorker::stopPoll()
-{
-    if (m_running != 1)
-        return;
-    // A quit that comes before the thread has entered its loop still ends
-    // it: the loop then returns at once.
-    quit();
-    wait();
-    m_running = 0;
-}
-
 int SourcePollWorker::getCurrentSource(SourceInfo *out) const
 {
     const QMutexLocker locker(&m_recordLock);
@@ -65,11 +36,6 @@ int SourcePollWorker::getCurrentSource(SourceInfo *out) const
         return 0;
     std::memcpy(out, &m_current, sizeof m_current);
     return 1;
-}
-
-int SourcePollWorker::effectiveDwell(int storedSeconds)
-{
-    return storedSeconds > 0 ? storedSeconds : kDefaultDwellSeconds;
 }
 
 void SourcePollWorker::run()
@@ -108,6 +74,5 @@ void SourcePollWorker::doCallNext()
     }
     emit signalUpdateState(m_source_id, fieldText(entry.id));
     m_position = m_position < m_list.size() - 1 ? m_position + 1 : 0;
-    const qint64 ms = static_cast<qint64>(dwell) * m_secondMs;
-    m_timer->start(static_cast<int>(std::min<qint64>(ms, INT_MAX)));
+    m_timer->start(dwellMs(dwell));
 }
