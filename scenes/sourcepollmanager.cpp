@@ -11,10 +11,9 @@
 
 #include "app/uidata.h"
 #include "app/utf8text.h"
-#include "db/matrixwindowtable.h"
 #include "db/sourceplantable.h"
 #include "db/sourcetable.h"
-#include "db/wallnodetable.h"
+#include "db/sourcewindowtargets.h"
 #include "db/wallwindowtable.h"
 #include "wallnodes/nodecommandsender.h"
 #include "scenes/sourcepollworker.h"
@@ -26,6 +25,62 @@ constexpr int kOpenDirect = 0;
 constexpr int kOpenThroughServer = 1;
 constexpr int kOpenStreamUrl = 2;
 constexpr int kStreamUrlSourceType = 5;
+
+// The "openwindow" command of one source: the source's part is made once
+// per step, each window only sets its own members before it is written.
+class OpenWindowCommand
+{
+public:
+    OpenWindowCommand(const SourceInfo &source, const QString &streamIp)
+    {
+        const QString multicast = fieldText(source.m_multicast_ip);
+        m_command = QJsonObject{
+            {QStringLiteral("cmd"), QStringLiteral("openwindow")},
+            {QStringLiteral("devid"), source.dev_id},
+            {QStringLiteral("source_id"), fieldText(source.id)},
+            {QStringLiteral("url"), fieldText(source.media_url)},
+            {QStringLiteral("suburl"), fieldText(source.sub_media_url)},
+            {QStringLiteral("source_type"), source.type},
+            {QStringLiteral("mcast_ip"), multicast},
+            {QStringLiteral("mcast_port"), SourcePollManager::kMainMulticastPort},
+            {QStringLiteral("scast_ip"), multicast},
+            {QStringLiteral("scast_port"), SourcePollManager::kSubMulticastPort},
+        };
+        int type = kOpenDirect;
+        if (source.b_server == 1) {
+            m_command.insert(QStringLiteral("port"), SourcePollManager::kStreamServerPort);
+            m_command.insert(QStringLiteral("ip"), streamIp);
+            type = kOpenThroughServer;
+        } else if (source.type == kStreamUrlSourceType) {
+            type = kOpenStreamUrl;
+        }
+        m_command.insert(QStringLiteral("type"), type);
+        for (const QString &key : windowKeys())
+            m_command.insert(key, 0);
+    }
+
+    QByteArray forWindow(const SQLiteDB::WindowInfo &window) const
+    {
+        QJsonObject command = m_command;
+        const int values[] = {window.id,     window.left,  window.top,  window.width,
+                              window.height, window.stream_type, window.level};
+        const QStringList &keys = windowKeys();
+        for (int i = 0; i < keys.size(); ++i)
+            command[keys.at(i)] = values[i];
+        return QJsonDocument(command).toJson(QJsonDocument::Compact);
+    }
+
+private:
+    static const QStringList &windowKeys()
+    {
+        static const QStringList keys{QStringLiteral("id"),     QStringLiteral("x"),      QStringLiteral("y"),
+                                      QStringLiteral("width"),  QStringLiteral("height"), QStringLiteral("stream"),
+                                      QStringLiteral("level")};
+        return keys;
+    }
+
+    QJsonObject m_command;
+};
 
 QVector<SourceInfo> subSources(const QByteArray &pollingSourceId)
 {
@@ -164,40 +219,33 @@ void SourcePollManager::onUpdateState(const QString &sourceId, const QString &su
     if (!found)
         return;
     const SourceInfo source = *found;
-    const QByteArray id = sourceId.toUtf8();
 
-    QVector<SQLiteDB::WindowInfo> wallWindows;
-    QVector<SQLiteDB::WindowInfo> matrixWindows;
-    SQLiteDB::WallWindowTable().Get_Source_Windows(id.constData(), wallWindows);
-    SQLiteDB::MatrixWindowTable().Get_Source_Windows(id.constData(), matrixWindows);
+    SQLiteDB::SourceWindowTargets targets;
+    SQLiteDB::WallWindowTable().Get_Source_Window_Targets(sourceId.toUtf8().constData(), targets);
     // Every node of a window's wall is told, whether or not the window covers
     // it; the cells are read again at every step.
     QHash<int, QStringList> nodesByWall;
-    if (!wallWindows.isEmpty()) {
-        QVector<SQLiteDB::WallNodeInfo> nodes;
-        SQLiteDB::WallNodeTable().getAllWallNodeList(nodes);
-        for (const SQLiteDB::WallNodeInfo &node : qAsConst(nodes)) {
-            const QString ip = fieldText(node.ip);
-            if (!ip.isEmpty())
-                nodesByWall[node.wall_id].append(ip);
-        }
+    for (const SQLiteDB::WallNodeInfo &node : qAsConst(targets.wallNodes)) {
+        const QString ip = fieldText(node.ip);
+        if (!ip.isEmpty())
+            nodesByWall[node.wall_id].append(ip);
     }
-
-    const QString streamIp = UIData::getInstance()->m_streamIp;
+    const OpenWindowCommand command(source, UIData::getInstance()->m_streamIp);
     QVector<QPair<QString, QByteArray>> datagrams;
-    for (const SQLiteDB::WindowInfo &window : qAsConst(wallWindows)) {
+    for (const SQLiteDB::WindowInfo &window : qAsConst(targets.wallWindows)) {
         const QStringList nodes = nodesByWall.value(window.wall_id);
         if (nodes.isEmpty())
             continue;
-        qDebug().noquote() << "open video" << fieldText(source.media_url) << fieldText(source.id) << "in window"
-                           << window.id << "of wall" << window.wall_id << "on" << nodes.join(QLatin1Char(' '));
-        const QByteArray command = openWindowCommand(window, source, streamIp);
+        const QByteArray bytes = command.forWindow(window);
         for (const QString &ip : nodes)
-            datagrams.append({ip, command});
+            datagrams.append({ip, bytes});
     }
-    for (const SQLiteDB::WindowInfo &window : qAsConst(matrixWindows))
-        datagrams.append({fieldText(window.ip), openWindowCommand(window, source, streamIp)});
-    sendNodeDatagramsToEach(datagrams);
+    for (const SQLiteDB::WindowInfo &window : qAsConst(targets.matrixWindows))
+        datagrams.append({fieldText(window.ip), command.forWindow(window)});
+    const int sent = sendNodeDatagramsToEach(datagrams);
+    qDebug().noquote() << "open video" << fieldText(source.media_url) << fieldText(source.id) << "in"
+                       << targets.wallWindows.size() << "wall and" << targets.matrixWindows.size()
+                       << "matrix windows:" << sent << "of" << datagrams.size() << "commands sent";
 
     qDebug().noquote() << "signalUpdateState " << sourceId << subSourceId;
     emit signalUpdateState(sourceId, subSourceId);
@@ -206,36 +254,7 @@ void SourcePollManager::onUpdateState(const QString &sourceId, const QString &su
 QByteArray SourcePollManager::openWindowCommand(const SQLiteDB::WindowInfo &window, const SourceInfo &source,
                                                 const QString &streamIp)
 {
-    const QString multicast = fieldText(source.m_multicast_ip);
-    QJsonObject command{
-        {QStringLiteral("cmd"), QStringLiteral("openwindow")},
-        {QStringLiteral("id"), window.id},
-        {QStringLiteral("x"), window.left},
-        {QStringLiteral("y"), window.top},
-        {QStringLiteral("width"), window.width},
-        {QStringLiteral("height"), window.height},
-        {QStringLiteral("devid"), source.dev_id},
-        {QStringLiteral("source_id"), fieldText(source.id)},
-        {QStringLiteral("url"), fieldText(source.media_url)},
-        {QStringLiteral("suburl"), fieldText(source.sub_media_url)},
-        {QStringLiteral("stream"), window.stream_type},
-        {QStringLiteral("level"), window.level},
-        {QStringLiteral("source_type"), source.type},
-        {QStringLiteral("mcast_ip"), multicast},
-        {QStringLiteral("mcast_port"), kMainMulticastPort},
-        {QStringLiteral("scast_ip"), multicast},
-        {QStringLiteral("scast_port"), kSubMulticastPort},
-    };
-    int type = kOpenDirect;
-    if (source.b_server == 1) {
-        command.insert(QStringLiteral("port"), kStreamServerPort);
-        command.insert(QStringLiteral("ip"), streamIp);
-        type = kOpenThroughServer;
-    } else if (source.type == kStreamUrlSourceType) {
-        type = kOpenStreamUrl;
-    }
-    command.insert(QStringLiteral("type"), type);
-    return QJsonDocument(command).toJson(QJsonDocument::Compact);
+    return OpenWindowCommand(source, streamIp).forWindow(window);
 }
 
 bool SourcePollManager::sendOpenWindow(const SQLiteDB::WindowInfo &window, const SourceInfo &source,
