@@ -189,7 +189,9 @@ FixtureHttpServer::Response FakeOnvifCamera::faulty(Fault fault, const QString &
         r.body = QByteArray(kEnvelopeHead) + "<tds:" + operation.toUtf8() + "Response><unclosed>";
         break;
     case Fault::Huge:
+    case Fault::HugeUnannounced:
         r.body = QByteArray(kEnvelopeHead) + QByteArray(10 * 1024 * 1024, ' ') + kEnvelopeTail;
+        r.announceLength = fault == Fault::Huge;
         break;
     case Fault::NeverEnds:
         r.body = kEnvelopeHead;

@@ -31,6 +31,7 @@ public:
         ServerError,   // 500, empty body
         Malformed,     // 200, broken XML
         Huge,          // 200, a 10 MB body
+        HugeUnannounced, // the same without a length
         NeverEnds,     // 200, a body that trickles for ever
         Dtd,           // 200, a document with a DTD and an entity
         OtherHost,     // addresses it hands back name another host

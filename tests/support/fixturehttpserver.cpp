@@ -99,11 +99,11 @@ void FixtureHttpServer::readFrom(QTcpSocket *socket)
 
 void FixtureHttpServer::answer(QTcpSocket *socket, const Response &response)
 {
-    const qint64 announced = response.neverEnds ? response.body.size() + (qint64(1) << 30) : response.body.size();
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Fixture\r\nContent-Type: "
                       + response.contentType + "\r\nConnection: close\r\n";
-    if (m_sendContentLength)
-        head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+    // A body without a length ends when the connection does: never.
+    if (m_sendContentLength && response.announceLength && !response.neverEnds)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     socket->write(head + "\r\n" + response.body);
     if (!response.neverEnds) {
         socket->disconnectFromHost();

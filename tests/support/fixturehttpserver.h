@@ -34,9 +34,11 @@ public:
         int status = 200;
         QByteArray contentType = "text/plain";
         QByteArray body;
-        // Announces far more than the body and then sends one byte every
-        // 50 ms for as long as the client stays.
+        // Announces no length and then sends one byte every 50 ms for as
+        // long as the client stays.
         bool neverEnds = false;
+        // Without a length the body ends when the connection closes.
+        bool announceLength = true;
     };
     using Handler = std::function<Response(const Request &)>;
 
