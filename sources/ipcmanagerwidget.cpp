@@ -39,7 +39,7 @@ const struct
 {
     int column;
     int width;
-} kColumnWidths[] = {{1, 50}, {2, 120}, {3, 80}, {4, 80}, {6, 130}, {7, 70}, {8, 70}};
+} kColumnWidths[] = {{1, 50}, {2, 120}, {3, 80}, {4, 80}, {6, 130}, {7, 90}, {8, 90}};
 
 template <std::size_t N> QByteArray bytes(const char (&field)[N])
 {
@@ -192,7 +192,9 @@ bool IPCManagerWidget::addCameraRow(const DataSSV_Source_DevInfo &source)
     t->setItem(row, ColPassword, new QTableWidgetItem);
     setPasswordCell(row, password);
     // The address carries the camera's password: shown without it.
-    t->setItem(row, ColAddress, new QTableWidgetItem(redactUrlCredentials(main)));
+    auto *address = new QTableWidgetItem(redactUrlCredentials(main));
+    address->setToolTip(address->text());
+    t->setItem(row, ColAddress, address);
     t->setItem(row, ColName, new QTableWidgetItem(text(record.name)));
     t->setItem(row, ColMainSize, new QTableWidgetItem(sizeText(record.width, record.height)));
     t->setItem(row, ColSubSize, new QTableWidgetItem(sizeText(record.sub_width, record.sub_height)));
@@ -382,6 +384,7 @@ void IPCManagerWidget::applyAuthResult(int errCode, const QByteArray &data, bool
     check->setData(Qt::UserRole, QVariant::fromValue(rowValue));
     QTableWidget *t = ui->tableWidget;
     t->item(row, ColAddress)->setText(redactUrlCredentials(text(record.media_url)));
+    t->item(row, ColAddress)->setToolTip(t->item(row, ColAddress)->text());
     t->item(row, ColMainSize)->setText(sizeText(record.width, record.height));
     t->item(row, ColSubSize)->setText(sizeText(record.sub_width, record.sub_height));
     setRowColor(row, Qt::green);

@@ -255,7 +255,7 @@ void TstIPCManagerWidget::form()
     for (int c = 0; c < t->columnCount(); ++c)
         headers << t->horizontalHeaderItem(c)->text();
     QCOMPARE(headers, (QStringList{"全选", "序号", "IP", "用户名", "密码", "地址", "名称", "主码流分辨率", "子码流分辨率"}));
-    const QList<QPair<int, int>> widths{{1, 50}, {2, 120}, {3, 80}, {4, 80}, {6, 130}, {7, 70}};
+    const QList<QPair<int, int>> widths{{1, 50}, {2, 120}, {3, 80}, {4, 80}, {6, 130}, {7, 90}};
     for (const auto &cw : widths)
         QCOMPARE(t->columnWidth(cw.first), cw.second);
     QCOMPARE(t->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
