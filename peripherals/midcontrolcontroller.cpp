@@ -3,10 +3,10 @@
 #include <QDebug>
 #include <QJsonDocument>
 
+#include "app/replywaitcontroller.h"
 #include "app/untrustedjson.h"
 #include "net/udpclient.h"
 #include "peripherals/midcontrolcodec.h"
-#include "peripherals/replywaitcontroller.h"
 
 namespace Mc = MidControlCodec;
 

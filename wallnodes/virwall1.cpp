@@ -6,8 +6,6 @@
 #include <QHash>
 #include <QPair>
 
-#include "app/globaldata.h"
-#include "app/notifier.h"
 #include "db/wallnodetable.h"
 #include "db/walltable.h"
 #include "wallnodes/cellframe.h"
@@ -20,7 +18,8 @@ QString sizeText(int width, int height)
 }
 } // namespace
 
-VirWall1::VirWall1(QWidget *parent) : QFrame(parent), ui(new Ui::VirWall1)
+VirWall1::VirWall1(QWidget *parent)
+    : WallPreviewFrame(WallPushCodec::Form::Regular, parent), ui(new Ui::VirWall1)
 {
     ui->setupUi(this);
     m_grid = new QGridLayout(this);
@@ -31,11 +30,6 @@ VirWall1::VirWall1(QWidget *parent) : QFrame(parent), ui(new Ui::VirWall1)
 VirWall1::~VirWall1()
 {
     delete ui;
-}
-
-void VirWall1::showNotice(const QString &text)
-{
-    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
 }
 
 void VirWall1::setWallId(int wallId)
@@ -83,12 +77,10 @@ int VirWall1::initWall(int rows, int cols, int unitW, int unitH, bool selectEnab
     m_cells.reserve(rows * cols);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            auto *cell = new CellFrame(this);
-            cell->setSelectEnabled(selectEnabled);
+            CellFrame *cell = createCell();
             cell->setRowCol(r, c);
             cell->setPosText(QStringLiteral("%1-%2").arg(r).arg(c));
             connect(cell, &CellFrame::signalClicked, this, &VirWall1::onCellClicked);
-            connect(cell, &CellFrame::signalUnbindClicked, this, &VirWall1::onUnbindClicked);
             m_grid->addWidget(cell, r, c);
             m_cells.append(cell);
             const auto found = firstEntry.constFind(qMakePair(r, c));
@@ -140,11 +132,14 @@ bool VirWall1::saveLayout()
     const int wallId = m_wall.wallId();
     QVector<SQLiteDB::WallNodeInfo> records;
     records.reserve(m_cells.size());
-    int top = 0;
-    int wallWidth = 0;
-    int wallHeight = 0;
+    // Sums in 64 bits: a layout whose edges pass what a stored int holds is
+    // refused, not wrapped around.
+    qint64 top = 0;
+    qint64 wallWidth = 0;
+    qint64 wallHeight = 0;
+    bool fits = true;
     for (int r = 0; r < m_rows; ++r) {
-        int left = 0;
+        qint64 left = 0;
         for (int c = 0; c < m_cols; ++c) {
             const CellFrame *cell = cellAt(r, c);
             SQLiteDB::WallNodeInfo record;
@@ -152,8 +147,9 @@ bool VirWall1::saveLayout()
             record.wall_id = wallId;
             record.row = r;
             record.col = c;
-            record.left = left;
-            record.top = top;
+            fits = fits && left <= kMaxWallPixels && top <= kMaxWallPixels;
+            record.left = int(left);
+            record.top = int(top);
             record.width = cell->nodeWidth;
             record.height = cell->nodeHeight;
             record.unit_w = cell->unitW;
@@ -167,13 +163,17 @@ bool VirWall1::saveLayout()
         }
         top += cellAt(r, m_cols - 1)->nodeHeight;
     }
+    if (!fits || wallWidth > kMaxWallPixels || wallHeight > kMaxWallPixels) {
+        showNotice(tr("修改位置失败"));
+        return false;
+    }
 
     // Nothing is pushed for a layout that was not kept: the nodes would show
     // what the next start no longer knows.
     bool stored = SQLiteDB::WallNodeTable().updateWallNodeList(records) == 0;
     const SQLiteDB::WallInfo &wall = m_wall.wall();
     if (stored && (wallWidth != wall.ledw || wallHeight != wall.ledh))
-        stored = SQLiteDB::WallTable().updateLedSize(wallId, wallWidth, wallHeight) == 0;
+        stored = SQLiteDB::WallTable().updateLedSize(wallId, int(wallWidth), int(wallHeight)) == 0;
     if (!stored) {
         showNotice(tr("修改位置失败"));
         return false;
@@ -193,79 +193,21 @@ bool VirWall1::saveLayout()
     return true;
 }
 
-bool VirWall1::bindNode(const QString &ip, const QString &name)
+bool VirWall1::storeBinding(const CellFrame *cell, const QString &ip)
 {
-    CellFrame *target = nullptr;
-    for (CellFrame *cell : qAsConst(m_cells)) {
-        if (cell->isBound() && cell->getNodeIp() == ip) {
-            target = cell;
-            break;
-        }
-    }
-    if (!m_wall.hasWall()) {
-        // The drop showed a binding that is not kept.
-        if (target)
-            target->setNode(QString(), QString());
-        showNotice(tr("屏组数据错误，无法绑定!"));
-        return false;
-    }
-    if (!target)
-        return false;
-    target->setNode(ip, name);
     const QByteArray ipBytes = ip.toUtf8();
-    if (SQLiteDB::WallNodeTable().addWallNode(m_wall.wallId(), ipBytes.constData(), target->row(), target->col())
-        != 0) {
-        target->setNode(QString(), QString());
-        showNotice(tr("节点绑定保存失败!"));
-        return false;
-    }
-    m_wall.claimAudio(ip);
-    if (!pushWall(ip, m_wall.wallId(), target->row(), target->col()))
-        showNotice(tr("屏组数据无法发送到节点!"));
-    return true;
+    return SQLiteDB::WallNodeTable().addWallNode(m_wall.wallId(), ipBytes.constData(), cell->row(), cell->col()) == 0;
 }
 
-bool VirWall1::unbindNode(const QString &ip)
+bool VirWall1::pushBoundCell(const CellFrame *cell)
 {
-    m_wall.releaseNode(ip);
-    return true;
-}
-
-bool VirWall1::unbindAllNodes(QList<QStringList> *removed)
-{
-    QList<QStringList> freed;
-    for (CellFrame *cell : qAsConst(m_cells)) {
-        if (!cell->isBound())
-            continue;
-        freed.append(QStringList{cell->getNodeIp(), cell->getNodeText()});
-        cell->setNode(QString(), QString());
-    }
-    if (freed.isEmpty())
-        return false;
-    // Each node leaves as one unbind would make it leave, the wall's audio
-    // states included; then no cell of the wall keeps any address.
-    for (const QStringList &pair : qAsConst(freed))
-        m_wall.releaseNode(pair.at(0));
-    SQLiteDB::WallNodeTable().unbindAllWallNodes(m_wall.wallId());
-    if (removed)
-        removed->append(freed);
-    return true;
+    return pushWall(cell->getNodeIp(), m_wall.wallId(), cell->row(), cell->col());
 }
 
 bool VirWall1::pushWall(const QString &ip, int wallId, int row, int col)
 {
     Q_UNUSED(wallId)
     return m_wall.pushWall(ip, row, col);
-}
-
-void VirWall1::sendDeleteWall(const QString &ip)
-{
-    m_wall.sendDeleteWall(ip);
-}
-
-void VirWall1::sendUnbindAudio(const QString &ip)
-{
-    m_wall.sendUnbindAudio(ip);
 }
 
 void VirWall1::onCellClicked(int row, int col)
@@ -282,20 +224,4 @@ void VirWall1::onCellClicked(int row, int col)
     clicked->setSelectState(2);
     emit signalCellClick(row, col, clicked->nodeWidth, clicked->nodeHeight, clicked->unitW, clicked->unitH,
                          clicked->getNodeIp());
-}
-
-void VirWall1::onUnbindClicked()
-{
-    auto *cell = qobject_cast<CellFrame *>(sender());
-    if (!cell)
-        return;
-    const QString ip = cell->getNodeIp();
-    const QString text = cell->getNodeText();
-    if (ip.isEmpty()) {
-        showNotice(tr("IP为空，解绑失败!"));
-        return;
-    }
-    cell->setNode(QString(), QString());
-    unbindNode(ip);
-    emit unBindNode2(ip, text);
 }

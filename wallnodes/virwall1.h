@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QFrame>
-#include <QList>
 #include <QString>
-#include <QStringList>
-#include <QVector>
 
-#include "wallnodes/wallpushcontroller.h"
+#include "wallnodes/wallpreviewframe.h"
 
 class CellFrame;
 class QGridLayout;
@@ -20,7 +16,7 @@ class VirWall1;
 // the node bound to it. It binds and unbinds nodes, resizes whole rows and
 // columns and saves the layout, storing what changed in the wall tables and
 // telling the nodes with the wall push. Hosts call setWallId, then initWall.
-class VirWall1 : public QFrame
+class VirWall1 : public WallPreviewFrame
 {
     Q_OBJECT
 public:
@@ -44,50 +40,30 @@ public:
     // wall to every bound cell, row by row. True when stored and pushed.
     bool saveLayout();
 
-    // Stores the binding of the cell that shows the IP (a drop has put it
-    // there) and pushes the wall to the node; true when stored.
-    bool bindNode(const QString &ip, const QString &name);
-    // Takes the node out of the wall (commands and storage); the cells are
-    // the host's. Always true.
-    bool unbindNode(const QString &ip);
-    // Frees every bound cell and removes every binding of the wall; appends
-    // [IP, IP label text] per freed cell. False when no cell was bound.
-    bool unbindAllNodes(QList<QStringList> *removed);
-
     // The wall push to one node at (row, col); the wall id sent is the one of
     // the record read last, whatever wallId says.
     bool pushWall(const QString &ip, int wallId, int row, int col);
-    void sendDeleteWall(const QString &ip);
-    void sendUnbindAudio(const QString &ip);
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
-    int wallId() const { return m_wall.wallId(); }
     // Null outside the grid.
     CellFrame *cellAt(int row, int col) const;
-    // The wall record and node list as read last.
-    const WallPushController &wall() const { return m_wall; }
 
 signals:
     void signalCellClick(int row, int col, int width, int height, int unitW, int unitH, QString ip);
-    // A node was unbound with a cell's button; text is the cell's IP label
-    // from before.
-    void unBindNode2(QString ip, QString text);
 
 public slots:
     void onCellClicked(int row, int col);
-    void onUnbindClicked();
+
+protected:
+    bool storeBinding(const CellFrame *cell, const QString &ip) override;
+    bool pushBoundCell(const CellFrame *cell) override;
 
 private:
     void removeCells();
-    void showNotice(const QString &text);
 
     Ui::VirWall1 *ui;
     QGridLayout *m_grid;
     int m_rows = 0;
     int m_cols = 0;
-    bool m_selectEnabled = false;
-    WallPushController m_wall;
-    // Row by row, as in the grid.
-    QVector<CellFrame *> m_cells;
 };

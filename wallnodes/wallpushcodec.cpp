@@ -88,8 +88,20 @@ QJsonObject WallPushCodec::setStreamDelay(int streamDelay)
 
 QJsonObject WallPushCodec::deleteWall(int wallId)
 {
-    QJsonObject o = command(QStringLiteral("deletewall"));
+    QJsonObject o = deleteWall();
     o.insert(QStringLiteral("id"), wallId);
+    return o;
+}
+
+QJsonObject WallPushCodec::deleteWall()
+{
+    return command(QStringLiteral("deletewall"));
+}
+
+QJsonObject WallPushCodec::select(int flag)
+{
+    QJsonObject o = command(QStringLiteral("select"));
+    o.insert(QStringLiteral("flag"), flag);
     return o;
 }
 

@@ -7,49 +7,24 @@
 #include <cstring>
 #include <memory>
 
-#include "app/globaldata.h"
-#include "app/mymimedata.h"
-#include "app/uidata.h"
 #include "db/walltable.h"
-#include "tests/support/dropsimulator.h"
-#include "tests/support/fakedevicefarm.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/testenv.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
-#include "tests/support/testenv.h"
+#include "tests/wallnodes/wallfixture.h"
 #include "wallnodes/cellframe.h"
 #include "wallnodes/celllabel.h"
-#include "wallnodes/nodecommandsender.h"
 #include "wallnodes/virwall1.h"
 
 using SQLiteDB::WallInfo;
+using namespace WallFixture;
 
 namespace {
-
-const QStringList kPush{"clearscene", "clearwindows", "closeaudio", "newwall",
-                        "setprotocol", "setstreamdelay", "setkeylock"};
-const QString kMarkerNode = QStringLiteral("127.0.0.99");
-
 WallInfo wallRecord(int id, int rows, int cols)
 {
-    WallInfo w;
-    std::memset(&w, 0, sizeof w);
-    w.id = id;
-    w.rows = rows;
-    w.cols = cols;
-    w.unitw = 1920;
-    w.unith = 1080;
-    w.ledw = cols * 1920;
-    w.ledh = rows * 1080;
-    w.hz = 60;
-    return w;
+    return regularWall(id, rows, cols);
 }
-
-QString cmdOf(const QByteArray &datagram)
-{
-    return QJsonDocument::fromJson(datagram).object().value("cmd").toString();
-}
-
 } // namespace
 
 class TstVirWall1 : public QObject
@@ -82,14 +57,10 @@ private:
     std::unique_ptr<VirWall1> openWall(int wallId, int rows, int cols, bool selectEnabled = false);
     // Drops a node from a device list onto the cell, as an operator would.
     void dropOn(VirWall1 &wall, int row, int col, const QString &ip);
-    // What the nodes received, as "ip cmd", once everything sent so far has
-    // arrived.
-    QStringList sentCommands();
-    QList<QJsonObject> sentTo(const QString &ip, const QString &cmd);
+    QStringList sentCommands() { return m_env.nodes->commands(); }
+    QList<QJsonObject> sentTo(const QString &ip, const QString &cmd) { return m_env.nodes->sentTo(ip, cmd); }
 
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<RecordingNotifier> m_notifier;
-    std::unique_ptr<FakeDeviceFarm> m_nodes;
+    WallTestEnv m_env;
 };
 
 void TstVirWall1::initTestCase()
@@ -99,26 +70,18 @@ void TstVirWall1::initTestCase()
 
 void TstVirWall1::init()
 {
-    UIData::getInstance()->m_vlanMode = 0;
-    m_db.reset(new TestDatabase);
-    QVERIFY(m_db->isValid());
-    m_notifier.reset(new RecordingNotifier);
-    m_notifier->install();
-    m_nodes.reset(new FakeDeviceFarm(kNodeCommandPort));
     QString why;
-    QVERIFY2(m_nodes->start(&why), qPrintable(why));
+    QVERIFY2(m_env.start(&why), qPrintable(why));
 }
 
 void TstVirWall1::cleanup()
 {
-    m_nodes.reset();
-    m_notifier.reset();
-    m_db.reset();
+    m_env.reset();
 }
 
 bool TstVirWall1::bindStored(int wallId, const QString &ip, int row, int col)
 {
-    return m_db->exec("UPDATE dp_wall_node SET ip = ?1 WHERE wall_id = ?2 AND row = ?3 AND col = ?4",
+    return m_env.db->exec("UPDATE dp_wall_node SET ip = ?1 WHERE wall_id = ?2 AND row = ?3 AND col = ?4",
                       {ip, wallId, row, col});
 }
 
@@ -132,46 +95,8 @@ std::unique_ptr<VirWall1> TstVirWall1::openWall(int wallId, int rows, int cols, 
 
 void TstVirWall1::dropOn(VirWall1 &wall, int row, int col, const QString &ip)
 {
-    MyMimeData data;
-    data.setDevice(ip, ip);
-    auto *label = wall.cellAt(row, col)->findChild<CellLabel *>("label_2");
-    QCOMPARE(simulateDrop(label, QPoint(2, 2), &data), Qt::MoveAction);
-    QCOMPARE(wall.cellAt(row, col)->getNodeIp(), ip);
+    QVERIFY(WallFixture::dropOn(wall.cellAt(row, col), ip));
 }
-
-QStringList TstVirWall1::sentCommands()
-{
-    const int before = m_nodes->count();
-    sendUdpJsonMessage(kMarkerNode, QJsonObject{{"cmd", "marker"}});
-    [&] { QTRY_COMPARE(m_nodes->count(), before + 1); }();
-    QStringList out;
-    for (const FakeDeviceFarm::Datagram &d : m_nodes->received()) {
-        if (d.destination.toString() != kMarkerNode)
-            out << d.destination.toString() + " " + cmdOf(d.data);
-    }
-    return out;
-}
-
-QList<QJsonObject> TstVirWall1::sentTo(const QString &ip, const QString &cmd)
-{
-    QList<QJsonObject> out;
-    for (const FakeDeviceFarm::Datagram &d : m_nodes->receivedBy(QHostAddress(ip))) {
-        const QJsonObject o = QJsonDocument::fromJson(d.data).object();
-        if (o.value("cmd").toString() == cmd)
-            out << o;
-    }
-    return out;
-}
-
-namespace {
-QStringList withIp(const QString &ip, const QStringList &cmds)
-{
-    QStringList out;
-    for (const QString &c : cmds)
-        out << ip + " " + c;
-    return out;
-}
-} // namespace
 
 void TstVirWall1::cellsFollowTheStoredNodes()
 {
@@ -179,7 +104,7 @@ void TstVirWall1::cellsFollowTheStoredNodes()
     QVERIFY(bindStored(7, "127.0.0.2", 0, 1));
     // Listed by row, then column: column 0 ends with (1,0)'s width, row 0
     // with (0,1)'s height.
-    QVERIFY(m_db->exec("UPDATE dp_wall_node SET width = 1000, height = 800, unit_w = 11 WHERE row = 0 AND col = 0;"
+    QVERIFY(m_env.db->exec("UPDATE dp_wall_node SET width = 1000, height = 800, unit_w = 11 WHERE row = 0 AND col = 0;"
                        "UPDATE dp_wall_node SET height = 700, unit_h = 22 WHERE row = 0 AND col = 1;"
                        "UPDATE dp_wall_node SET width = 1500 WHERE row = 1 AND col = 0;"));
     VirWall1 wall;
@@ -231,7 +156,7 @@ void TstVirWall1::gridSizesOutsideTheWallRange()
     QCOMPARE(wall.findChildren<CellFrame *>().size(), cells);
     QCOMPARE(wall.rows() * wall.cols(), cells);
     if (cells == 0)
-        QTRY_COMPARE(m_notifier->texts(), QStringList{"屏组行列数必须在1到99之间!"});
+        QTRY_COMPARE(m_env.notifier->texts(), QStringList{"屏组行列数必须在1到99之间!"});
     else
         QCOMPARE(wall.cellAt(0, cols - 1)->posText(), QStringLiteral("0-%1").arg(cols - 1));
 }
@@ -266,7 +191,7 @@ void TstVirWall1::setCellSizeResizesColumnAndRow()
         QCOMPARE(wall->cellAt(1, 0)->unitW, 1920);
     }
     // Memory only.
-    QCOMPARE(m_db->value("SELECT group_concat(width || 'x' || height, ' ') FROM dp_wall_node WHERE wall_id = 5"),
+    QCOMPARE(m_env.db->value("SELECT group_concat(width || 'x' || height, ' ') FROM dp_wall_node WHERE wall_id = 5"),
              QStringLiteral("1920x1080 1920x1080 1920x1080 1920x1080"));
 }
 
@@ -279,13 +204,13 @@ void TstVirWall1::saveLayoutStoresThenPushesBoundCells()
     wall->setCellSize(0, 1, 1280, 720, 0, 0);
     QVERIFY(wall->saveLayout());
 
-    QCOMPARE(m_db->rows("SELECT left, top, width, height, unit_w, unit_h FROM dp_wall_node WHERE wall_id = 5 "
+    QCOMPARE(m_env.db->rows("SELECT left, top, width, height, unit_w, unit_h FROM dp_wall_node WHERE wall_id = 5 "
                         "ORDER BY row, col"),
              (QList<QStringList>{{"0", "0", "1920", "720", "1920", "1080"},
                                  {"1920", "0", "1280", "720", "1920", "1080"},
                                  {"0", "720", "1920", "1080", "1920", "1080"},
                                  {"1920", "720", "1280", "1080", "1920", "1080"}}));
-    QCOMPARE(m_db->rows("SELECT ledw, ledh FROM dp_wall WHERE id = 5"), (QList<QStringList>{{"3200", "1800"}}));
+    QCOMPARE(m_env.db->rows("SELECT ledw, ledh FROM dp_wall WHERE id = 5"), (QList<QStringList>{{"3200", "1800"}}));
 
     // Bound cells only, row by row, each with the layout just stored.
     QCOMPARE(sentCommands(), withIp("127.0.0.2", kPush) + withIp("127.0.0.3", kPush));
@@ -300,8 +225,8 @@ void TstVirWall1::saveLayoutStoresThenPushesBoundCells()
     const QJsonObject toSecond = sentTo("127.0.0.3", "newwall").value(0);
     QCOMPARE(toSecond.value("row").toInt(), 1);
     QCOMPARE(toSecond.value("col").toInt(), 0);
-    QTRY_COMPARE(m_notifier->texts(), QStringList{"修改位置成功!"});
-    QCOMPARE(m_notifier->boxes.at(0).title, QStringLiteral("提示"));
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{"修改位置成功!"});
+    QCOMPARE(m_env.notifier->boxes.at(0).title, QStringLiteral("提示"));
 }
 
 void TstVirWall1::saveLayoutFailures_data()
@@ -339,12 +264,12 @@ void TstVirWall1::saveLayoutFailures()
     auto wall = openWall(wallId, rows, cols);
     wall->setCellSize(0, 1, 1280, 720, 0, 0);
     if (!trigger.isEmpty())
-        QVERIFY(m_db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(m_env.db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     LogCapture log;
     QVERIFY(!wall->saveLayout());
     QVERIFY(sentCommands().isEmpty());
-    QTRY_COMPARE(m_notifier->texts(), QStringList{notice});
-    const QString width = m_db->value("SELECT width FROM dp_wall_node WHERE wall_id = ?1 AND row = 0 AND col = 1",
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
+    const QString width = m_env.db->value("SELECT width FROM dp_wall_node WHERE wall_id = ?1 AND row = 0 AND col = 1",
                                       {wallId});
     QCOMPARE(width, stored ? QStringLiteral("1280") : QStringLiteral("1920"));
     if (!logged.isEmpty())
@@ -368,25 +293,25 @@ void TstVirWall1::bindStoresThenPushes()
     QFETCH(bool, claimsAudio);
     QVERIFY(createWall(wallRecord(5, 1, 2)));
     if (!fixture.isEmpty())
-        QVERIFY(m_db->exec(fixture));
+        QVERIFY(m_env.db->exec(fixture));
     auto wall = openWall(5, 1, 2);
     dropOn(*wall, 0, 1, "127.0.0.2");
     QVERIFY(wall->bindNode("127.0.0.2", "解码器 2"));
 
-    QCOMPARE(m_db->column("SELECT ip FROM dp_wall_node WHERE wall_id = 5 ORDER BY col"),
+    QCOMPARE(m_env.db->column("SELECT ip FROM dp_wall_node WHERE wall_id = 5 ORDER BY col"),
              (QStringList{"", "127.0.0.2"}));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_audio_node WHERE wall_id = 5 AND ip = '127.0.0.2'"),
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_audio_node WHERE wall_id = 5 AND ip = '127.0.0.2'"),
              claimsAudio ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(sentCommands(), withIp("127.0.0.2", (claimsAudio ? QStringList{"bindaudio"} : QStringList()) + kPush));
-    const QList<FakeDeviceFarm::Datagram> got = m_nodes->receivedBy(QHostAddress("127.0.0.2"));
-    QCOMPARE(got.at(claimsAudio ? 4 : 3).data,
+    const QList<QByteArray> got = m_env.nodes->datagramsTo("127.0.0.2");
+    QCOMPARE(got.at(claimsAudio ? 4 : 3),
              QByteArray(R"({"allres":[{"col":0,"height":1080,"row":0,"width":1920},)"
                         R"({"col":1,"height":1080,"row":0,"width":1920}],"cmd":"newwall","col":1,"cols":2,"h":1080,)"
                         R"("hz":60,"id":5,"ledh":1080,"ledw":3840,"multiaddr":"239.1.1.5","multiport":1100,"row":0,)"
                         R"("rows":1,"timing":0,"type":0,"w":1920})"));
-    QCOMPARE(got.last().data, QByteArray(R"({"cmd":"setkeylock","lock":1})"));
+    QCOMPARE(got.last(), QByteArray(R"({"cmd":"setkeylock","lock":1})"));
     QCOMPARE(wall->cellAt(0, 1)->getNodeIp(), QStringLiteral("127.0.0.2"));
-    QVERIFY(m_notifier->texts().isEmpty());
+    QVERIFY(m_env.notifier->texts().isEmpty());
 }
 
 void TstVirWall1::refusedBindings_data()
@@ -411,31 +336,31 @@ void TstVirWall1::refusedBindings()
     if (storedWall != 0)
         QVERIFY(createWall(wallRecord(storedWall, 1, 2)));
     if (!trigger.isEmpty())
-        QVERIFY(m_db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY(m_env.db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     auto wall = openWall(5, 1, 2);
     dropOn(*wall, 0, 1, "127.0.0.2");
     QVERIFY(!wall->bindNode(boundIp, boundIp));
     QVERIFY(sentCommands().isEmpty());
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
     if (notice.isEmpty()) {
         // Nothing was refused: the drop's cell still waits for its binding.
         QCOMPARE(wall->cellAt(0, 1)->getNodeIp(), QStringLiteral("127.0.0.2"));
         QCoreApplication::processEvents();
-        QVERIFY(m_notifier->texts().isEmpty());
+        QVERIFY(m_env.notifier->texts().isEmpty());
         return;
     }
     // The cell does not show a binding that was not kept.
     QVERIFY(wall->cellAt(0, 1)->getNodeIp().isEmpty());
     QVERIFY(wall->cellAt(0, 1)->findChild<CellLabel *>("label_2")->acceptDrops());
-    QTRY_COMPARE(m_notifier->texts(), QStringList{notice});
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
 }
 
 void TstVirWall1::unbindButton()
 {
     QVERIFY(createWall(wallRecord(5, 1, 2)));
     QVERIFY(bindStored(5, "127.0.0.2", 0, 1));
-    QVERIFY(m_db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('127.0.0.2', 5), ('127.0.0.2', 6);"
+    QVERIFY(m_env.db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('127.0.0.2', 5), ('127.0.0.2', 6);"
                        "UPDATE dp_wall_audiostate SET ip = '127.0.0.2'"));
     auto wall = openWall(5, 1, 2);
     wall->show();
@@ -447,14 +372,14 @@ void TstVirWall1::unbindButton()
     QCOMPARE(unbound.at(0), (QVariantList{"127.0.0.2", "127.0.0.2"}));
     QVERIFY(wall->cellAt(0, 1)->getNodeIp().isEmpty());
     QCOMPARE(sentCommands(), withIp("127.0.0.2", {"unbindaudio", "deletewall"}));
-    QCOMPARE(m_nodes->receivedBy(QHostAddress("127.0.0.2")).at(1).data, QByteArray(R"({"cmd":"deletewall","id":5})"));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
-    QCOMPARE(m_db->column("SELECT wall_id FROM dp_wall_audio_node"), QStringList{"6"});
-    QCOMPARE(m_db->value("SELECT ip FROM dp_wall_audiostate WHERE wall_id = 5"), QString());
+    QCOMPARE(m_env.nodes->datagramsTo("127.0.0.2").at(1), QByteArray(R"({"cmd":"deletewall","id":5})"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
+    QCOMPARE(m_env.db->column("SELECT wall_id FROM dp_wall_audio_node"), QStringList{"6"});
+    QCOMPARE(m_env.db->value("SELECT ip FROM dp_wall_audiostate WHERE wall_id = 5"), QString());
 
     // A free cell's button (reached by its signal) has nothing to unbind.
     emit wall->cellAt(0, 0)->signalUnbindClicked();
-    QTRY_COMPARE(m_notifier->texts(), QStringList{"IP为空，解绑失败!"});
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{"IP为空，解绑失败!"});
     QCOMPARE(unbound.count(), 1);
     QCOMPARE(sentCommands().size(), 2);
 }
@@ -470,7 +395,7 @@ void TstVirWall1::unbindAllNodes()
 
     QVERIFY(bindStored(5, "127.0.0.3", 1, 1));
     QVERIFY(bindStored(5, "127.0.0.2", 0, 1));
-    QVERIFY(m_db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('127.0.0.2', 5), ('127.0.0.3', 5);"
+    QVERIFY(m_env.db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('127.0.0.2', 5), ('127.0.0.3', 5);"
                        "UPDATE dp_wall_audiostate SET ip = '127.0.0.3';"
                        "INSERT INTO dp_wall_scene_audiostate (wall_id, scene_id, ip) VALUES (5, 1, '127.0.0.2')"));
     auto wall = openWall(5, 2, 2);
@@ -481,17 +406,17 @@ void TstVirWall1::unbindAllNodes()
             QVERIFY(wall->cellAt(r, c)->getNodeIp().isEmpty());
     QCOMPARE(sentCommands(), withIp("127.0.0.2", {"unbindaudio", "deletewall"})
                                  + withIp("127.0.0.3", {"unbindaudio", "deletewall"}));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
-    QCOMPARE(m_db->column("SELECT ip FROM dp_wall_audiostate WHERE wall_id = 5"), QStringList{""});
-    QCOMPARE(m_db->column("SELECT ip FROM dp_wall_scene_audiostate WHERE wall_id = 5"), QStringList{""});
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE ip != ''"), QStringLiteral("0"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
+    QCOMPARE(m_env.db->column("SELECT ip FROM dp_wall_audiostate WHERE wall_id = 5"), QStringList{""});
+    QCOMPARE(m_env.db->column("SELECT ip FROM dp_wall_scene_audiostate WHERE wall_id = 5"), QStringList{""});
 }
 
 void TstVirWall1::clickSelectsRowAndColumn()
 {
     QVERIFY(createWall(wallRecord(4, 3, 3)));
     QVERIFY(bindStored(4, "127.0.0.5", 1, 2));
-    QVERIFY(m_db->exec("UPDATE dp_wall_node SET width = 1280, unit_w = 1366 WHERE col = 2;"
+    QVERIFY(m_env.db->exec("UPDATE dp_wall_node SET width = 1280, unit_w = 1366 WHERE col = 2;"
                        "UPDATE dp_wall_node SET height = 720, unit_h = 768 WHERE row = 1"));
     auto wall = openWall(4, 3, 3, true);
     wall->resize(600, 400);

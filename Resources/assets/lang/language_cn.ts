@@ -136,6 +136,122 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>Dialog</source>
@@ -187,6 +303,132 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -218,6 +460,116 @@
     </message>
     <message>
         <source>设备：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1627,27 +1979,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请勾选一个红外配置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请至少勾选一个设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请至少勾选一个红外配置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>发送成功</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请勾选一个设备和一个红外配置</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1848,6 +2180,59 @@
     </message>
 </context>
 <context>
+    <name>IrLibraryDlg</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外配置保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1个红外配置未能删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIRSelection</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIrFormDlg</name>
+    <message>
+        <source>红外码</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MidControlDevParamDlg</name>
     <message>
         <source>Dialog</source>
@@ -1996,6 +2381,66 @@
         <source>IR设置</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>勾选的红外配置都没有数据，未发送任何内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>学习到的红外码过长（最多1023个字符），未保存</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ModelParamDlg</name>
@@ -2024,6 +2469,243 @@
     </message>
 </context>
 <context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -2039,6 +2721,35 @@
     </message>
     <message>
         <source>高</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2413,15 +3124,71 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2552,17 +3319,6 @@
     </message>
     <message>
         <source>闭合</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3087,11 +3843,14 @@
     </message>
 </context>
 <context>
-    <name>VirWall1</name>
+    <name>UserSyncDlg</name>
     <message>
-        <source>提示</source>
+        <source>设置输出</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>VirWall1</name>
     <message>
         <source>屏组行列数必须在1到99之间!</source>
         <translation type="unfinished"></translation>
@@ -3108,12 +3867,30 @@
         <source>修改位置成功!</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>屏组数据错误，无法绑定!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>节点绑定保存失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
