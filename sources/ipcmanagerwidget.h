@@ -119,7 +119,6 @@ private:
     QHeaderView *m_header = nullptr;
     int m_sortOrder = 0;
     bool m_allChecked = false;
-    int m_searchMode = 0;
     int m_adminUserId = -1;
     SourceGroupTreeController m_treeController;
     SourceGroupTreeView *m_treeView = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What the camera reports of its streams: main and sub size, frame rate,
@@ -36,3 +37,11 @@ struct OnvifAuthInfo
 };
 
 static_assert(sizeof(OnvifAuthInfo) == 1524, "an authentication result is 1524 bytes");
+static_assert(offsetof(OnvifAuthInfo, webServiceAddress) == 148 && offsetof(OnvifAuthInfo, user) == 404
+                  && offsetof(OnvifAuthInfo, password) == 436 && offsetof(OnvifAuthInfo, mediaServiceAddress) == 468
+                  && offsetof(OnvifAuthInfo, mainUri) == 724 && offsetof(OnvifAuthInfo, subUri) == 980
+                  && offsetof(OnvifAuthInfo, video) == 1492,
+              "the fields of an authentication result are where the camera page reads them");
+static_assert(offsetof(OnvifVideoParam, fps) == 16 && offsetof(OnvifVideoParam, audioType) == 20
+                  && offsetof(OnvifVideoParam, audioSampleRateKhz) == 28,
+              "the video parameters are where the camera page reads them");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // One camera of an authentication batch (request 110 carries them one after
 // another). Texts are zero-terminated and zero-padded.
 struct OnvifAuthRequest
@@ -12,3 +14,6 @@ struct OnvifAuthRequest
 };
 
 static_assert(sizeof(OnvifAuthRequest) == 340, "an authentication request is 340 bytes");
+static_assert(offsetof(OnvifAuthRequest, ip) == 128 && offsetof(OnvifAuthRequest, serviceAddress) == 148
+                  && offsetof(OnvifAuthRequest, user) == 276 && offsetof(OnvifAuthRequest, password) == 308,
+              "the fields of an authentication request are where the client reads them");

@@ -22,8 +22,8 @@ OnvifClient *OnvifClient::getInstance()
             // The worker may be in the middle of a request at exit: stop it
             // while the application still exists.
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, []() {
-                delete g_instance;
-                g_instance = nullptr;
+                if (g_instance)
+                    g_instance->stop();
             });
         }
     }
@@ -46,36 +46,46 @@ OnvifClient::OnvifClient(const Settings &settings, QObject *parent) : QThread(pa
 OnvifClient::~OnvifClient()
 {
     qInfo().noquote() << "OnvifClient::~OnvifClient " << isRunning() << isFinished();
+    stop();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void OnvifClient::stop()
+{
     m_running = false;
     m_stopping = true;
     quit();
     wait();
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 void OnvifClient::run()
 {
     exec();
-    // The worker and everything it made belong to this thread.
-    delete m_worker;
-    m_worker = nullptr;
+    // The worker and everything it made belong to this thread. Taken under
+    // the queue lock, so that no wake-up is being posted to it meanwhile.
+    OnvifWorker *worker = nullptr;
+    {
+        QMutexLocker lock(&m_queueLock);
+        worker = m_worker;
+        m_worker = nullptr;
+    }
+    delete worker;
     qInfo("OnvifClient::run() close");
 }
 
 OnvifClient::Post OnvifClient::postReqMsg(const ReqMsg &msg)
 {
-    {
-        QMutexLocker lock(&m_queueLock);
-        if (m_queue.size() >= kMaxWaiting)
-            return Post::QueueFull;
-        if (msg.type == LanProbe) {
-            if (m_lanProbePending)
-                return Post::ProbePending;
-            m_lanProbePending = true;
-        }
-        m_queue.append(msg);
+    QMutexLocker lock(&m_queueLock);
+    if (m_queue.size() >= kMaxWaiting || !m_worker || m_stopping)
+        return Post::QueueFull;
+    if (msg.type == LanProbe) {
+        if (m_lanProbePending)
+            return Post::ProbePending;
+        m_lanProbePending = true;
     }
+    m_queue.append(msg);
+    // Only posts an event: the worker takes the request in its own thread.
     QMetaObject::invokeMethod(m_worker, "wake", Qt::QueuedConnection);
     return Post::Accepted;
 }

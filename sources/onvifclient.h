@@ -79,8 +79,13 @@ public:
     explicit OnvifClient(const Settings &settings = Settings(), QObject *parent = nullptr);
     ~OnvifClient() override;
 
-    // Any thread. Refused (and dropped) when 51 requests wait, or for a LAN
-    // probe while one is queued or running.
+    // Stops the worker (a request under way is abandoned) and waits for it;
+    // later requests are refused. The process-wide client stops so when the
+    // application is about to quit.
+    void stop();
+
+    // Any thread. Refused (and dropped) when 51 requests wait (or the client
+    // was stopped), or for a LAN probe while one is queued or running.
     Post postReqMsg(const ReqMsg &msg);
     int waitingCount() const;
     bool isAuthenticating() const { return m_authenticating.load(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // One camera found on the LAN, as the camera client hands it to the camera
 // page (reply 103 carries them one after another). Texts are zero-terminated.
 struct OnvifDevInfo
@@ -11,3 +13,5 @@ struct OnvifDevInfo
 };
 
 static_assert(sizeof(OnvifDevInfo) == 384, "a found camera is 384 bytes");
+static_assert(offsetof(OnvifDevInfo, serviceAddress) == 128 && offsetof(OnvifDevInfo, id) == 256,
+              "the fields of a found camera are where the camera page reads them");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A PTZ or imaging command for a camera source (request 111).
@@ -15,3 +16,6 @@ struct OnvifPtzRequest
 #pragma pack(pop)
 
 static_assert(sizeof(OnvifPtzRequest) == 329, "a PTZ request is 329 bytes");
+static_assert(offsetof(OnvifPtzRequest, url) == 64 && offsetof(OnvifPtzRequest, code) == 320
+                  && offsetof(OnvifPtzRequest, speed) == 324 && offsetof(OnvifPtzRequest, preset) == 328,
+              "the fields of a PTZ request are where the client reads them");

@@ -637,6 +637,12 @@ void TstOnvifClient::destructionStopsTheWorker()
     // Gone without waiting for the minute; nothing came afterwards.
     QCoreApplication::processEvents();
     QVERIFY(seen.isEmpty());
+
+    // A stopped client refuses what comes later.
+    OnvifClient stopped(fastSettings());
+    stopped.stop();
+    QVERIFY(stopped.isFinished());
+    QCOMPARE(stopped.postReqMsg(request(OnvifClient::Authenticate, QByteArray())), OnvifClient::Post::QueueFull);
 }
 
 QTEST_GUILESS_MAIN(TstOnvifClient)
