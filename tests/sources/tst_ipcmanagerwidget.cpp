@@ -613,6 +613,9 @@ void TstIPCManagerWidget::manualEntry()
     QCOMPARE(cell(0, W::ColAddress), QStringLiteral("rtsp://admin:***@10.0.0.5/live"));
     QCOMPARE(scratch().size(), 1);
     QCOMPARE(int(scratch().at(0).fps), fps);
+    makePage(); // a new page on the same database
+    QCOMPARE(column(W::ColIp), QStringList{"10.0.0.5"});
+    QCOMPARE(int(m_page->rowData(0).record.fps), fps);
 
     // Cancelled: nothing added.
     QVERIFY(withModal<AddRtspDlg>([this] { button("addRtspButton")->click(); }, [](AddRtspDlg *) {}));
