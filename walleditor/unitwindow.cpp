@@ -1,10 +1,11 @@
 #include "walleditor/unitwindow.h"
 
-#include <QLabel>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/utf8text.h"
 #include "video/videoclientmanager.h"
@@ -14,7 +15,6 @@ namespace {
 
 const QColor kWindowFill(0, 110, 255, 80);
 const QColor kSelectionColour(0, 255, 0);
-constexpr int kSelectionWidth = 2;
 constexpr int kMarkSize = 20;
 constexpr int kPreviewWidth = 256;
 constexpr int kPreviewHeight = 144;
@@ -47,18 +47,10 @@ QPixmap audioMarkPixmap()
 } // namespace
 
 UnitWindow::UnitWindow(int winId, const QString &title, QWidget *parent)
-    : QFrame(parent), m_winId(winId), m_srcName(title), m_titleLabel(new QLabel(this))
+    : QFrame(parent), m_winId(winId), m_srcName(title), m_title(QString::number(winId) + QLatin1Char('-') + title)
 {
     setObjectName(QStringLiteral("UnitWindow"));
     setAutoFillBackground(false);
-    m_titleLabel->setObjectName(QStringLiteral("wintitle"));
-    m_titleLabel->setText(QString::number(winId) + QLatin1Char('-') + title);
-    m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_titleLabel->setContentsMargins(5, 0, kMarkSize + 10, 0);
-    QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    m_titleLabel->setPalette(palette);
 }
 
 UnitWindow::~UnitWindow()
@@ -76,11 +68,6 @@ void UnitWindow::setWallValues(int rows, int cols, int unitWidth, int unitHeight
     m_wallHeight = wallHeight;
 }
 
-QString UnitWindow::title() const
-{
-    return m_titleLabel->text();
-}
-
 void UnitWindow::fillStream(const char *data, int length)
 {
     if (m_videoWidget && data && length > 0)
@@ -89,19 +76,10 @@ void UnitWindow::fillStream(const char *data, int length)
 
 void UnitWindow::setAudioStatus(bool on)
 {
+    if (on == m_audioOn)
+        return;
     m_audioOn = on;
-    if (on && !m_audioMark) {
-        static const QPixmap mark = audioMarkPixmap();
-        m_audioMark = new QLabel(this);
-        m_audioMark->setObjectName(QStringLiteral("windowAudioMark"));
-        m_audioMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_audioMark->setPixmap(mark);
-        layoutChildren();
-    }
-    if (m_audioMark) {
-        m_audioMark->setVisible(on);
-        m_audioMark->raise();
-    }
+    update(0, 0, width(), kTitleHeight);
 }
 
 void UnitWindow::setSelected(bool selected, bool raise)
@@ -111,21 +89,7 @@ void UnitWindow::setSelected(bool selected, bool raise)
     m_selected = selected;
     if (selected && raise)
         this->raise();
-    if (selected && !m_selectFrame) {
-        m_selectFrame = new QFrame(this);
-        m_selectFrame->setObjectName(QStringLiteral("WinSelectLabel"));
-        m_selectFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_selectFrame->setFrameShape(QFrame::Box);
-        m_selectFrame->setLineWidth(kSelectionWidth);
-        QPalette palette = m_selectFrame->palette();
-        palette.setColor(QPalette::WindowText, kSelectionColour);
-        m_selectFrame->setPalette(palette);
-        layoutChildren();
-    }
-    if (m_selectFrame) {
-        m_selectFrame->setVisible(selected);
-        m_selectFrame->raise();
-    }
+    update();
 }
 
 void UnitWindow::storeSource(const SourceInfo &source)
@@ -170,7 +134,7 @@ void UnitWindow::updateSourceTitle(SourceInfo source)
         return;
     }
     storeSource(source);
-    m_titleLabel->setText(QString::number(m_winId) + QLatin1Char('-') + m_srcName);
+    m_title = QString::number(m_winId) + QLatin1Char('-') + m_srcName;
     showPreviewFor(source, false);
     update();
 }
@@ -184,7 +148,7 @@ WinVideoWidget *UnitWindow::ensureVideoWidget()
         m_videoWidget->setDisplayMode(1);
         m_videoWidget->resetSignalState();
         m_videoWidget->setVisible(m_previewEnabled && m_sourceInfo.type != kWallSourceType);
-        layoutChildren();
+        placeVideoWidget();
     }
     return m_videoWidget;
 }
@@ -256,32 +220,45 @@ void UnitWindow::setPreviewEnabled(bool on)
 
 void UnitWindow::updateWinAttr()
 {
-    m_winAttr = tr("窗口ID:") + QString::number(m_winId) + QLatin1Char('\n') + tr("输入源ID:")
-                + QString::number(m_srcDevId) + QLatin1Char('\n') + tr("输入源IP:") + m_srcIp + QLatin1Char('\n')
-                + tr("窗口位置：") + QStringLiteral("( %1,%2,%3,%4 )\n")
-                                        .arg(m_wallRect.x())
-                                        .arg(m_wallRect.y())
-                                        .arg(m_wallRect.width())
-                                        .arg(m_wallRect.height());
-    setToolTip(m_srcName + QLatin1Char('\n') + m_winAttr.trimmed());
+    m_winAttrStale = true;
 }
 
-void UnitWindow::layoutChildren()
+QString UnitWindow::winAttr() const
 {
-    const int w = width();
-    const int h = height();
+    if (m_winAttrStale) {
+        m_winAttr = tr("窗口ID:") + QString::number(m_winId) + QLatin1Char('\n') + tr("输入源ID:")
+                    + QString::number(m_srcDevId) + QLatin1Char('\n') + tr("输入源IP:") + m_srcIp + QLatin1Char('\n')
+                    + tr("窗口位置：")
+                    + QStringLiteral("( %1,%2,%3,%4 )\n")
+                          .arg(m_wallRect.x())
+                          .arg(m_wallRect.y())
+                          .arg(m_wallRect.width())
+                          .arg(m_wallRect.height());
+        m_winAttrStale = false;
+    }
+    return m_winAttr;
+}
+
+bool UnitWindow::event(QEvent *event)
+{
+    // The tool tip names the source and shows the information text as it is
+    // when the pointer rests on the window.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), m_srcName + QLatin1Char('\n') + winAttr().trimmed(), this);
+        return true;
+    }
+    if (event->type() == QEvent::LanguageChange)
+        m_winAttrStale = true;
+    return QFrame::event(event);
+}
+
+void UnitWindow::placeVideoWidget()
+{
+    // Below the title bar, inside the selection frame.
     if (m_videoWidget)
-        m_videoWidget->setGeometry(0, 0, w, h);
-    m_titleLabel->setGeometry(0, 0, w, qMin(h, kTitleHeight));
-    m_titleLabel->raise();
-    if (m_audioMark) {
-        m_audioMark->setGeometry(qMax(0, w - kMarkSize - 5), (kTitleHeight - kMarkSize) / 2, kMarkSize, kMarkSize);
-        m_audioMark->raise();
-    }
-    if (m_selectFrame) {
-        m_selectFrame->setGeometry(0, 0, w, h);
-        m_selectFrame->raise();
-    }
+        m_videoWidget->setGeometry(kFrameWidth, kTitleHeight, qMax(0, width() - 2 * kFrameWidth),
+                                   qMax(0, height() - kTitleHeight - kFrameWidth));
 }
 
 void UnitWindow::paintEvent(QPaintEvent *event)
@@ -289,10 +266,27 @@ void UnitWindow::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     QPainter painter(this);
     painter.fillRect(rect(), kWindowFill);
+    const int markRoom = m_audioOn ? kMarkSize + 10 : 5;
+    const QRect titleRect(5, 0, qMax(0, width() - 5 - markRoom), qMin(height(), kTitleHeight));
+    painter.setPen(Qt::white);
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(m_title, Qt::ElideRight, titleRect.width()));
+    if (m_audioOn) {
+        static const QPixmap mark = audioMarkPixmap();
+        painter.drawPixmap(qMax(0, width() - kMarkSize - 5), (kTitleHeight - kMarkSize) / 2, mark);
+    }
+    if (m_selected) {
+        QPen pen(kSelectionColour, kFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(kFrameWidth / 2.0, kFrameWidth / 2.0, -kFrameWidth / 2.0,
+                                                 -kFrameWidth / 2.0));
+    }
 }
 
 void UnitWindow::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    layoutChildren();
+    placeVideoWidget();
 }

@@ -8,20 +8,21 @@
 
 #include "db/sourceinfo.h"
 
-class QLabel;
 class WinVideoWidget;
 
 // One window on a wall canvas: a frame child of the canvas with a title bar
-// (window id, "-", source name) over the live preview of its source, an audio
-// mark and a selection frame. The canvas places, sizes and destroys it and
-// does all device work; the window reports gestures by its signals. Its
-// video widget is made when a preview first plays, so windows whose previews
-// are off cost no video widget.
+// (window id, "-", source name, the audio mark) above the live preview of its
+// source, and a selection frame around both. The canvas places, sizes and
+// destroys it and does all device work; the window reports gestures by its
+// signals. It paints its bar and frame itself and makes its one child, the
+// video widget, when a preview first plays: hundreds of windows on a wall
+// cost little more than bare frames.
 class UnitWindow : public QFrame
 {
     Q_OBJECT
 public:
     static constexpr int kTitleHeight = 30;
+    static constexpr int kFrameWidth = 2;
     // A wall source shows no preview (the wall shows itself).
     static constexpr int kWallSourceType = 91;
     // An encoder's preview is its stream 2; every other source's stream 1.
@@ -55,11 +56,12 @@ public:
     void updatePreviewStream(SourceInfo play);
     // Nothing when unchanged; shows or hides the video widget.
     void setPreviewEnabled(bool on);
-    // The information text (window id, source id, source IP, wall rectangle).
+    // The information text (window id, source id, source IP, wall rectangle)
+    // is to be rewritten from the members; it is built when next read.
     void updateWinAttr();
 
-    QString title() const;
-    QString winAttr() const { return m_winAttr; }
+    QString title() const { return m_title; }
+    QString winAttr() const;
     bool audioStatus() const { return m_audioOn; }
     WinVideoWidget *videoWidget() const { return m_videoWidget; }
     // The stream the preview is subscribed to ("" when none).
@@ -94,6 +96,7 @@ signals:
     void signalSwitchSource(QString srcName);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -103,15 +106,14 @@ private:
     WinVideoWidget *ensureVideoWidget();
     void subscribePreview();
     void unsubscribePreview();
-    void layoutChildren();
+    void placeVideoWidget();
 
     QString m_srcName;
     QString m_srcIp;
     int m_srcDevId = 0;
-    QString m_winAttr;
-    QLabel *m_titleLabel;
-    QLabel *m_audioMark = nullptr;
-    QFrame *m_selectFrame = nullptr;
+    mutable QString m_winAttr;
+    mutable bool m_winAttrStale = true;
+    QString m_title;
     bool m_audioOn = false;
     int m_playStream = 1;
     QString m_previewKey;
