@@ -21,6 +21,11 @@ public:
     void appendText(const QString &text);
     void setCancelBtnVisible(bool visible);
     void moveToCenter(QWidget *widget);
+    // A size x size wheel centred on area, spinning, modal for the whole
+    // application but shown without an event loop of its own: the caller
+    // goes on and calls finish() when the wait is over.
+    void showOver(QWidget *area, int size);
+    void finish();
 
     QPushButton *cancelButton() const { return m_cancelBtn; }
     QLabel *textLabel() const { return m_label; }
@@ -37,6 +42,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Under the wheel, at least 100 x 30 and as wide as its text needs
+    // (up to the dialog's width), so a long message is not cut.
+    void placeLabel();
+
     QPushButton *m_cancelBtn = nullptr;
     QLabel *m_label = nullptr;
     QProgressIndicator *m_indicator = nullptr;

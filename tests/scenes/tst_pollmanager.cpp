@@ -39,6 +39,22 @@ int threadCount()
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
+// A finished QThread's system thread may still be leaving when wait()
+// returns, so a count taken right after an earlier case ended its plans can
+// be one too high: wait until the count holds still.
+int settledThreadCount()
+{
+    int last = threadCount();
+    for (int i = 0; i < 80; ++i) {
+        QTest::qWait(25);
+        const int now = threadCount();
+        if (now == last)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 // The steps signalled for one wall, with the time each arrived.
 struct Steps : QObject
 {
@@ -140,7 +156,7 @@ private slots:
 
     void endingAllStopsInStartOrderAndLeavesNoThread()
     {
-        const int before = threadCount();
+        const int before = settledThreadCount();
         PollManager *manager = PollManager::getInstance();
         manager->setSecondMs(5);
         manager->startWallPlan(WallPlanInfo{1, 4, 1, plan({{1, 1}})});

@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -51,6 +162,73 @@
     </message>
     <message>
         <source>清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -188,6 +366,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -266,6 +507,69 @@
     </message>
     <message>
         <source>全部保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1494,6 +1798,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1608,6 +2031,45 @@
     </message>
     <message>
         <source>设备断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IpcUserDlg</name>
+    <message>
+        <source>批量密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1749,6 +2211,143 @@
     </message>
     <message>
         <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2518,6 +3117,13 @@
     </message>
 </context>
 <context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
@@ -2880,6 +3486,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3012,6 +3652,14 @@
     </message>
     <message>
         <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3196,8 +3844,27 @@
         <source>请选择一个输入信号</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
+        <source>模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3217,6 +3884,14 @@
     </message>
     <message>
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取失败</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3369,6 +4044,13 @@
     </message>
     <message>
         <source>升级失败(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Add RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Main Stream</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Sub Stream</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Main size</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Sub size</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>Read from stream</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>The main stream must not be empty!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>The main stream is longer than 256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>The main stream is longer than 127 bytes!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>The main stream address is wrong: it must be rtsp:// or rtmp:// followed by a host</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>The sub stream is longer than 127 bytes!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>The sub stream address is wrong: it must be rtsp:// or rtmp:// followed by a host</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1 must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>Reading size and frame rate from the stream...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>Nothing could be read from the stream; the values shown were not read from it</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>Size and frame rate read from the stream</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>The name must not be longer than 63 bytes</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>Main stream width</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>Main stream height</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Sub-stream width</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Sub-stream height</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -52,6 +163,73 @@
     <message>
         <source>清除</source>
         <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Bind Audio Nodes</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>Audio node list</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Binding</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>These devices could not be stored as audio nodes and are not bound: %1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>These audio nodes could not be removed and are still bound: %1</translation>
     </message>
 </context>
 <context>
@@ -188,6 +366,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Node output properties</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Active width</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Active height</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>H front porch</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>H back porch</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>V front porch</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>V back porch</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>H sync width</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>V sync width</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Pixel clock</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it up</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +508,69 @@
     <message>
         <source>全部保存</source>
         <translation>Save all</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Node output properties</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Active width</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Active height</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>H front porch</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>H back porch</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>V front porch</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>V back porch</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>H sync width</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>V sync width</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Pixel clock</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it up</translation>
     </message>
 </context>
 <context>
@@ -1494,6 +1798,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>Set passwords</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>Authenticate</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Add RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>Excel template</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Add Group</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Add Polling</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Main size</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Sub size</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>Too many requests, please try again later</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>Tick the IP cameras to authenticate</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>Authentication timed out: some cameras did not answer</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1513,7 +1936,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>All</translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>ID</source>
@@ -1609,6 +2032,45 @@
     <message>
         <source>设备断开</source>
         <translation>Device disconnected</translation>
+    </message>
+</context>
+<context>
+    <name>IpcUserDlg</name>
+    <message>
+        <source>批量密码</source>
+        <translation>Set passwords</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>User name and password must not be empty!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>The user name must not be longer than 31 bytes</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>The password must not be longer than 31 bytes</translation>
     </message>
 </context>
 <context>
@@ -1750,6 +2212,143 @@
     <message>
         <source>发送成功</source>
         <translation>Sent successfully</translation>
+    </message>
+</context>
+<context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation>Time range</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation>Show filtered</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>Delete entries</translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>Synchronising the node&apos;s data, please wait!</translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation>Data updated</translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation>Incorrect user name or password!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>The user name may not be empty!</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>The password may not be empty!</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation>admin has no password yet. Make the password you typed admin&apos;s password?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation>User name: </translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation>Password: </translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation>Local IP: </translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation>Language: </translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Remember password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
     </message>
 </context>
 <context>
@@ -1909,7 +2508,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>All</translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>IP</source>
@@ -2518,6 +3117,13 @@
     </message>
 </context>
 <context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation>No signal</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
@@ -2880,6 +3486,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation>Call scene: </translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation>Add scene</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Call scene</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3013,6 +3653,14 @@
     <message>
         <source>删除失败</source>
         <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>Tick the signals</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Select a signal</translation>
     </message>
 </context>
 <context>
@@ -3196,9 +3844,28 @@
         <source>请选择一个输入信号</source>
         <translation>Please select one input signal</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>Please select a signal</translation>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>Direct</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -3218,6 +3885,14 @@
     <message>
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation>A data file is being synchronised. Update the data on this computer now?</translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>The data version is the same</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>Fetching failed</translation>
     </message>
 </context>
 <context>
@@ -3370,6 +4045,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
     </message>
 </context>
 <context>

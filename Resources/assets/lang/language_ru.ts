@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Добавить RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Основной поток</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Доп. поток</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Осн. размер</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Кадр/с</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Доп. размер</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>Прочитать из потока</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>Основной поток не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>Основной поток длиннее 256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>Основной поток длиннее 127 байт!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>Неверный адрес основного потока: нужен rtsp:// или rtmp:// и адрес узла</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>Дополнительный поток длиннее 127 байт!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>Неверный адрес дополнительного потока: нужен rtsp:// или rtmp:// и адрес узла</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1: целое число от 0 до %2</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>Чтение размера и частоты кадров из потока...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>Из потока ничего не прочитано; показанные значения получены не из него</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>Размер и частота кадров прочитаны из потока</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>Имя не может быть длиннее 63 байт</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>Ширина основного потока</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>Высота основного потока</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Ширина дополнительного потока</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Высота дополнительного потока</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -52,6 +163,73 @@
     <message>
         <source>清除</source>
         <translation>Очистить</translation>
+    </message>
+</context>
+<context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Привязка аудиоузлов</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>Список аудиоузлов</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Привязка</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Привязан</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Свободен</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>Не удалось сохранить эти устройства как аудиоузлы, они не привязаны: %1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>Не удалось удалить эти аудиоузлы, они остаются привязанными: %1</translation>
     </message>
 </context>
 <context>
@@ -188,6 +366,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Параметры выхода узла</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Ширина (акт.)</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Высота (акт.)</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>Передн. порог Г</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>Задн. порог Г</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>Передн. порог В</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>Задн. порог В</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>Синхр. строк</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>Синхр. кадров</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Частота пикс.</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы настроить его</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +508,69 @@
     <message>
         <source>全部保存</source>
         <translation>Сохранить всё</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Параметры выхода узла</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Ширина (акт.)</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Высота (акт.)</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>Передн. порог Г</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>Задн. порог Г</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>Передн. порог В</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>Задн. порог В</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>Синхр. строк</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>Синхр. кадров</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Частота пикс.</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы настроить его</translation>
     </message>
 </context>
 <context>
@@ -1494,6 +1798,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>Пароли</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Добавить RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>Шаблон Excel</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Добавить группу</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Добавить опрос</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Осн. размер</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Доп. размер</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>Слишком много запросов, повторите позже</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>Отметьте IP-камеры для проверки</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>Время проверки истекло: некоторые камеры не ответили</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1513,7 +1936,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Все</translation>
+        <translation>Выбрать все</translation>
     </message>
     <message>
         <source>ID</source>
@@ -1609,6 +2032,45 @@
     <message>
         <source>设备断开</source>
         <translation>Устройство отключено</translation>
+    </message>
+</context>
+<context>
+    <name>IpcUserDlg</name>
+    <message>
+        <source>批量密码</source>
+        <translation>Пароли</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>Имя пользователя и пароль не могут быть пустыми!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>Имя пользователя не может быть длиннее 31 байта</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>Пароль не может быть длиннее 31 байта</translation>
     </message>
 </context>
 <context>
@@ -1750,6 +2212,143 @@
     <message>
         <source>发送成功</source>
         <translation>Успешно отправлено</translation>
+    </message>
+</context>
+<context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation>Уровни</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>Уведомление</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation>Показать по фильтру</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>Показать все</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>Удалить записи</translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Сообщение</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Уведомление</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>Синхронизация данных узла, подождите!</translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation>Данные обновлены</translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation>Неверное имя пользователя или пароль!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>Имя пользователя не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>Пароль не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation>У admin ещё нет пароля. Сделать введённый пароль паролем admin?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation>Пользователь: </translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation>Пароль: </translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation>Локальный IP: </translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation>Язык: </translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Запомнить пароль</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
     </message>
 </context>
 <context>
@@ -1909,7 +2508,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Все</translation>
+        <translation>Выбрать все</translation>
     </message>
     <message>
         <source>IP</source>
@@ -2518,6 +3117,13 @@
     </message>
 </context>
 <context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation>Нет сигнала</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
@@ -2880,6 +3486,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation>Вызов сцены: </translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation>Добавить сцену</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Вызов сцены</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Название</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3013,6 +3653,14 @@
     <message>
         <source>删除失败</source>
         <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>Отметьте сигналы</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Выберите сигнал</translation>
     </message>
 </context>
 <context>
@@ -3196,9 +3844,28 @@
         <source>请选择一个输入信号</source>
         <translation>Выберите один входной сигнал</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>Выберите сигнал</translation>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>Напрямую</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>Через сервер</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -3218,6 +3885,14 @@
     <message>
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation>Идёт синхронизация файла данных. Обновить данные на этом компьютере сейчас?</translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>Версия данных та же</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>Не удалось получить данные</translation>
     </message>
 </context>
 <context>
@@ -3370,6 +4045,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>添加rtsp/rtmp</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>主碼流</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>子碼流</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>主碼流解析度</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>子碼流解析度</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>一鍵獲取</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>主碼流不能為空!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>主碼流的長度超過256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>主碼流的長度超過127!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>主碼流地址不正確,須為rtsp://或rtmp://加主機地址</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>子碼流的長度超過127!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>子碼流地址不正確,須為rtsp://或rtmp://加主機地址</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1必須是0到%2之間的整數</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>正在從碼流獲取解析度和幀率...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>未能從碼流獲取資訊,顯示的不是碼流的值</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>已從碼流獲取解析度和幀率</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>名稱不能超過63個位元組</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>主碼流寬度</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>主碼流高度</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>子碼流寬度</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>子碼流高度</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -52,6 +163,73 @@
     <message>
         <source>清除</source>
         <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>綁定音頻節點</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>音頻節點列表</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>綁定狀態</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在線</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>已綁定</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>空閒</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>以下設備未能保存為音頻節點，未綁定：%1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>以下音頻節點未能刪除，仍然綁定：%1</translation>
     </message>
 </context>
 <context>
@@ -188,6 +366,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>節點輸出屬性</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>有效寬度</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>有效高度</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>行前沿</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>行後沿</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>場前沿</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>場後沿</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>行同步</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>場同步</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>讀取</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -267,6 +508,69 @@
     <message>
         <source>全部保存</source>
         <translation>全部保存</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>節點輸出屬性</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>有效寬度</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>有效高度</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>行前沿</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>行後沿</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>場前沿</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>場後沿</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>行同步</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>場同步</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>讀取</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
     </message>
 </context>
 <context>
@@ -1494,6 +1798,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>批量密碼</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>批量認證</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>添加rtsp/rtmp</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>批量匯入</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>查看excel範本</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>添加分組</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>添加輪詢信號</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>主碼流解析度</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>子碼流解析度</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>請求過多,請稍後再試</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>請選中需要認證的IPC</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>認證逾時,部分攝影機沒有應答</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1609,6 +2032,45 @@
     <message>
         <source>设备断开</source>
         <translation>設備斷開</translation>
+    </message>
+</context>
+<context>
+    <name>IpcUserDlg</name>
+    <message>
+        <source>批量密码</source>
+        <translation>批量密碼</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>使用者名稱和密碼不能為空!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>使用者名稱不能超過31個位元組</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>密碼不能超過31個位元組</translation>
     </message>
 </context>
 <context>
@@ -1750,6 +2212,143 @@
     <message>
         <source>发送成功</source>
         <translation>發送成功</translation>
+    </message>
+</context>
+<context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation>級別選擇</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation>時間段篩選</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>結束時間</translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation>顯示篩選日誌</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>顯示所有</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>清除日誌</translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation>沒有定義</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>級別</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>消息</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation>用戶登錄</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>正在同步節點數據，請稍後！</translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation>更新數據成功</translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation>賬戶或密碼不正確!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>用戶名不能為空!</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>密碼不能為空!</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation>admin尚未設置密碼，是否將輸入的密碼設為admin密碼?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation>用戶名: </translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation>密    碼: </translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation>本機通信IP: </translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation>Language: </translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>記住密碼</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
     </message>
 </context>
 <context>
@@ -2518,6 +3117,13 @@
     </message>
 </context>
 <context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation>無訊號</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
@@ -2880,6 +3486,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation>調用場景: </translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation>添加場景</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>調用場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3013,6 +3653,14 @@
     <message>
         <source>删除失败</source>
         <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>請勾選信號</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>請選擇信號</translation>
     </message>
 </context>
 <context>
@@ -3196,9 +3844,28 @@
         <source>请选择一个输入信号</source>
         <translation>請選擇一個輸入信號</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>請選擇信號</translation>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>直連</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>轉發</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -3218,6 +3885,14 @@
     <message>
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation>有資料檔案正在同步,是否立刻更新本機資料?</translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>數據版本一樣</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>獲取失敗</translation>
     </message>
 </context>
 <context>
@@ -3370,6 +4045,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>升級失敗(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
     </message>
 </context>
 <context>
