@@ -105,6 +105,9 @@ Notifier *GlobalData::notifier() const { return m_notifier; }
 
 bool GlobalData::bindToLocalAddress(QAbstractSocket *socket, QNetworkInterface *boundInterface) const
 {
+    // No address chosen: nothing to look for among the interfaces.
+    if (m_localCommIp.isEmpty())
+        return false;
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {
         const auto entries = iface.addressEntries();

@@ -4209,6 +4209,25 @@
     </message>
 </context>
 <context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UpdateDlg</name>
     <message>
         <source>设备固件升级</source>

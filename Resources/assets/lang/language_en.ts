@@ -4209,6 +4209,25 @@
     </message>
 </context>
 <context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>Window ID: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>Input source ID: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>Input source IP: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Window position: </translation>
+    </message>
+</context>
+<context>
     <name>UpdateDlg</name>
     <message>
         <source>设备固件升级</source>

@@ -4209,6 +4209,25 @@
     </message>
 </context>
 <context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>ID окна: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>ID источника: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>IP источника: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Положение окна: </translation>
+    </message>
+</context>
+<context>
     <name>UpdateDlg</name>
     <message>
         <source>设备固件升级</source>

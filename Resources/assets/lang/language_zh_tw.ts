@@ -4209,6 +4209,25 @@
     </message>
 </context>
 <context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>視窗ID:</translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>輸入源ID:</translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>輸入源IP:</translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>視窗位置：</translation>
+    </message>
+</context>
+<context>
     <name>UpdateDlg</name>
     <message>
         <source>设备固件升级</source>
