@@ -27,10 +27,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation type="unfinished"></translation>
     </message>
@@ -72,6 +68,10 @@
     </message>
     <message>
         <source>端口错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -512,7 +512,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>中控设置</source>
+        <source>外设控制设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1055,10 +1055,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1080,6 +1076,10 @@
     </message>
     <message>
         <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1439,10 +1439,6 @@
 <context>
     <name>IrFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1466,13 +1462,13 @@
         <source>保存</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation type="unfinished"></translation>
@@ -1515,6 +1511,10 @@
     </message>
     <message>
         <source>设备断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外学习</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1791,10 +1791,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1924,6 +1920,10 @@
     </message>
     <message>
         <source>禁用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时任务</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -27,10 +27,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation>IP</translation>
     </message>
@@ -73,6 +69,10 @@
     <message>
         <source>端口错误</source>
         <translation>Неверный порт</translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
+        <translation>Настройки IoT</translation>
     </message>
 </context>
 <context>
@@ -512,8 +512,8 @@
         <translation>Диалог</translation>
     </message>
     <message>
-        <source>中控设置</source>
-        <translation>Настройки центрального управления</translation>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
     </message>
 </context>
 <context>
@@ -1055,10 +1055,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation>HWVendor</translation>
     </message>
@@ -1081,6 +1077,10 @@
     <message>
         <source>应用</source>
         <translation>Применить</translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
+        <translation>Настройки драйверов</translation>
     </message>
 </context>
 <context>
@@ -1225,7 +1225,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>Закрыть</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>提示</source>
@@ -1439,10 +1439,6 @@
 <context>
     <name>IrFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -1466,13 +1462,13 @@
         <source>保存</source>
         <translation>Сохранить</translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation>ИК-код</translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation>IP устройства</translation>
@@ -1516,6 +1512,10 @@
     <message>
         <source>设备断开</source>
         <translation>Устройство отключено</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>Обучение ИК</translation>
     </message>
 </context>
 <context>
@@ -1791,10 +1791,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -1925,6 +1921,10 @@
     <message>
         <source>禁用</source>
         <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>Задание по расписанию</translation>
     </message>
 </context>
 <context>
