@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <QApplication>
 #include <QDebug>
@@ -108,7 +109,8 @@ void logLibraryVersions()
     const unsigned v = avcodec_version();
     qDebug("FFmpeg version is: ffmpeg_version .\navcodec version is: %d=%d.%d.%d.\n", int(v), int((v >> 16) & 0xFF),
            int((v >> 8) & 0xFF), int(v & 0xFF));
-    qDebug("OpenSSL 1.1.1l  24 Aug 2021");
+    // The library this process runs with, not the one it was built against.
+    qDebug("%s", OpenSSL_version(OPENSSL_VERSION));
     const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
     if (info && (info->features & CURL_VERSION_SSL))
         qDebug("Curl supports HTTPS.");

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <openssl/crypto.h>
+
 #include <QCryptographicHash>
 #include <QNetworkDatagram>
 #include <QProcess>
@@ -167,6 +169,9 @@ void TstStartup::programRunsAndQuits()
     QVERIFY2(out.contains("---------->exit"), out.constData());
     QVERIFY(out.contains("FFmpeg version is: ffmpeg_version ."));
     QVERIFY(out.contains("Curl supports HTTPS."));
+    // The OpenSSL the program runs with, as the library itself names it.
+    QVERIFY2(out.contains(QByteArray(OpenSSL_version(OPENSSL_VERSION)) + '\n'), out.constData());
+    QVERIFY(!out.contains("OpenSSL 1.1.1l"));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 7);
 }
