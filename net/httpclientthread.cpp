@@ -1,7 +1,5 @@
 #include "net/httpclientthread.h"
 
-#include <algorithm>
-
 #include <curl/curl.h>
 
 #include <QByteArray>
@@ -32,9 +30,9 @@ size_t collect(char *ptr, size_t size, size_t nmemb, void *userdata)
 
 QString loggableResponse(const std::string &data)
 {
-    const size_t n = std::min<size_t>(data.size(), HttpClientThread::kLoggedResponseBytes);
-    QString text = QString::fromUtf8(data.data(), int(n));
-    if (data.size() > n)
+    QString text = redactedPrefix(QString::fromUtf8(data.data(), int(data.size())),
+                                  HttpClientThread::kLoggedResponseBytes);
+    if (data.size() > size_t(HttpClientThread::kLoggedResponseBytes))
         text += QStringLiteral("... (%1 bytes)").arg(qulonglong(data.size()));
     return text;
 }

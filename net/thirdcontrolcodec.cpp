@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/untrustedjson.h"
+#include "app/urlredaction.h"
 
 namespace {
 struct CommandRow
@@ -79,8 +80,7 @@ ThirdControlCommand ThirdControlCodec::decode(const QByteArray &datagram)
 
 QString ThirdControlCodec::loggable(const QByteArray &datagram)
 {
-    const int n = qMin(datagram.size(), kLoggedBytes);
-    const QString text = QString::fromUtf8(datagram.constData(), n);
+    const QString text = redactedPrefix(QString::fromUtf8(datagram.constData(), datagram.size()), kLoggedBytes);
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
@@ -89,7 +89,7 @@ QString ThirdControlCodec::loggable(const QByteArray &datagram)
         else
             shown += c;
     }
-    if (datagram.size() > n)
+    if (datagram.size() > kLoggedBytes)
         shown += QStringLiteral("... (%1 bytes)").arg(datagram.size());
     return shown;
 }

@@ -27,8 +27,8 @@ public:
 
     static ThirdControlCommand decode(const QByteArray &datagram);
 
-    // The datagram as a log may show it: its first kLoggedBytes bytes as
-    // UTF-8 with control characters escaped (no line of it can pass for a log
-    // line of its own), and the full size when it was cut.
+    // The datagram as a log may show it: secrets hidden, then its first
+    // kLoggedBytes bytes as UTF-8 with control characters escaped (no line of
+    // it can pass for a log line of its own), and the full size when it was cut.
     static QString loggable(const QByteArray &datagram);
 };

@@ -143,6 +143,18 @@ void TstThirdControlCodec::loggable_data()
         << QByteArray(ThirdControlCodec::kLoggedBytes + 100, 'x')
         << QString(ThirdControlCodec::kLoggedBytes, 'x') + QStringLiteral("... (%1 bytes)").arg(ThirdControlCodec::kLoggedBytes + 100);
     QTest::newRow("empty") << QByteArray() << QString();
+    // Secrets are hidden before the cut, which would otherwise part a
+    // password from the "@" that marks it.
+    const QByteArray head = R"({"cmd":"video_change_source","x":")" + QByteArray(ThirdControlCodec::kLoggedBytes - 60, 'p')
+        + R"(","url":")";
+    const QByteArray straddling = head + R"(rtsp://u:VerySecretPassword@cam/1"})";
+    QTest::newRow("URL password across the cut")
+        << straddling
+        << QString::fromLatin1((head + "rtsp://u:***@cam/1").left(ThirdControlCodec::kLoggedBytes))
+               + QStringLiteral("... (%1 bytes)").arg(straddling.size());
+    QTest::newRow("escaped URL, stream key")
+        << QByteArray(R"({"cmd":"video_change_source","url":"rtmp:\/\/u:pw@h\/live\/KEY"})")
+        << R"({"cmd":"video_change_source","url":"rtmp:\/\/u:***@h\/live\/***"})";
 }
 
 void TstThirdControlCodec::loggable()
