@@ -7,7 +7,10 @@
 // One command of the external control channel (UDP port 6104), decoded.
 struct ThirdControlCommand
 {
-    enum Kind { None, CallScene, SetWidget, ChangeVideo, ChangePage };
+    // Invalid: a command of the table whose keys are all there, one of them
+    // holding the wrong JSON type ("name": null, "wallid": "3"); the sender
+    // is told, and it goes no further.
+    enum Kind { None, CallScene, SetWidget, ChangeVideo, ChangePage, Invalid };
 
     Kind kind = None;
     // The whole object as received, every key kept, so receivers read their
@@ -19,7 +22,9 @@ struct ThirdControlCommand
 
 // Decodes the JSON objects that outside controllers send to the external
 // control server. Anything that is not a complete command of the table comes
-// back as kind None.
+// back as kind None; a complete one with a key of the wrong type as Invalid.
+// The scene keys ("wallid", "walltype", "id") are numbers, the element keys
+// ("name", "page", "url") texts.
 class ThirdControlCodec
 {
 public:
