@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <cstdio>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -10,6 +12,7 @@ extern "C" {
 
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -58,6 +61,35 @@ void logShownCaptions()
         for (const QLabel *label : labels)
             qDebug("test hook: label \"%s\"", qUtf8Printable(label->text()));
     }
+}
+
+// Test hook: with TRIVANE_TEST_REPORT_SHOWN set in the environment, the line
+// "first window shown" goes to standard output once the first window has been
+// painted, so that a benchmark can time the start-up of the whole process.
+class FirstPaintReporter : public QObject
+{
+public:
+    explicit FirstPaintReporter(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Reported once the painted frame has been handed on.
+            QTimer::singleShot(0, this, [this]() {
+                std::fputs("first window shown\n", stdout);
+                std::fflush(stdout);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+void armShownReport(QWidget *window)
+{
+    if (qEnvironmentVariableIsSet("TRIVANE_TEST_REPORT_SHOWN"))
+        new FirstPaintReporter(window);
 }
 
 // Test hook: the environment (never the command line) may ask the event loop
@@ -223,6 +255,7 @@ int runApplication(int argc, char **argv)
     int code = 0;
     {
         DeviceParamSettingWidget window;
+        armShownReport(&window);
         window.showNormal();
         armTestQuitHook();
         code = app.exec();
