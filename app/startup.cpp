@@ -2,12 +2,6 @@
 
 #include <cstdio>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-}
-#include <curl/curl.h>
 #include <openssl/crypto.h>
 
 #include <QApplication>
@@ -23,6 +17,7 @@ extern "C" {
 
 #include "app/devinputstate.h"
 #include "app/devnode.h"
+#include "app/ffmpegruntime.h"
 #include "app/globaldata.h"
 #include "app/inifile.h"
 #include "app/loghandler.h"
@@ -45,7 +40,6 @@ namespace {
 const char kConfigIni[] = "config.ini";
 const char kVersionTxt[] = "./Resources/assets/etc/version.txt";
 const char kAssetsConfIni[] = "./Resources/assets/etc/conf.ini";
-const int kFfmpegDebugLevel = 48;
 const int kDefaultIpcNum = 50;
 
 // The captions of the windows on screen, one line each, so that a test that
@@ -125,29 +119,11 @@ void registerMetaTypes()
     qRegisterMetaType<QVector<MarkInfo>>("QVector<MarkInfo>");
 }
 
-void initFfmpeg()
-{
-    // av_register_all was deprecated in FFmpeg 4.0 and removed in 5.0, where
-    // every format is registered already.
-#if LIBAVFORMAT_VERSION_INT < AV_VERSION_INT(58, 9, 100)
-    av_register_all();
-#endif
-    av_log_set_level(kFfmpegDebugLevel);
-    avformat_network_init();
-}
-
 void logLibraryVersions()
 {
-    const unsigned v = avcodec_version();
-    qDebug("FFmpeg version is: ffmpeg_version .\navcodec version is: %d=%d.%d.%d.\n", int(v), int((v >> 16) & 0xFF),
-           int((v >> 8) & 0xFF), int(v & 0xFF));
     // The library this process runs with, not the one it was built against.
+    // FFmpeg and libcurl write their lines when they are loaded (first used).
     qDebug("%s", OpenSSL_version(OPENSSL_VERSION));
-    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
-    if (info && (info->features & CURL_VERSION_SSL))
-        qDebug("Curl supports HTTPS.");
-    else
-        qDebug("Curl does not support HTTPS.");
 }
 
 void writeConfigDefaultsIfMissing(const QString &configPath)
@@ -219,7 +195,8 @@ void setScreenScaleFactors()
 int runApplication(int argc, char **argv)
 {
     registerMetaTypes();
-    initFfmpeg();
+    // FFmpeg is initialised when it is loaded, before its first use
+    // (FfmpegRuntime); nothing before the first window uses it.
     QApplication app(argc, argv);
     logLibraryVersions();
 
@@ -227,8 +204,7 @@ int runApplication(int argc, char **argv)
     writeConfigDefaultsIfMissing(configPath);
     if (readIniInt(configPath, QStringLiteral("/log/on")) == 1)
         installLogHandler();
-    if (readIniInt(configPath, QStringLiteral("/av_log/on")) == 1)
-        av_log_set_callback(ffmpegLogCallback);
+    FfmpegRuntime::setLogRouting(readIniInt(configPath, QStringLiteral("/av_log/on")) == 1);
 
     GlobalData *global = GlobalData::getInstance();
     global->setNotifier(new WidgetNotifier(&app));

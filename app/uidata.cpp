@@ -784,17 +784,22 @@ int UIData::upgradeDbSchema()
     bool changed = false;
     bool placeLinksCreated = false;
 
-    changed |= table.createTable("dp_ir", kCreateIr) == 1;
-    changed |= table.createTable("dp_source_splicing", kCreateSourceSplicing) == 1;
-    changed |= table.createTable("dp_power", kCreatePower) == 1;
-    if (table.createTable("dp_place_source", kCreatePlaceSource) == 1)
-        placeLinksCreated = true;
-    if (table.createTable("dp_place_sourcegroup", kCreatePlaceSourceGroup) == 1)
-        placeLinksCreated = true;
-    changed |= placeLinksCreated;
+    // Every start but the first finds the file up to date: one look at its
+    // schema then replaces the steps below, which open the database each.
+    if (!table.schemaIsCurrent({"dp_ir", "dp_source_splicing", "dp_power", "dp_place_source", "dp_place_sourcegroup"},
+                               addedColumns(), droppedColumns())) {
+        changed |= table.createTable("dp_ir", kCreateIr) == 1;
+        changed |= table.createTable("dp_source_splicing", kCreateSourceSplicing) == 1;
+        changed |= table.createTable("dp_power", kCreatePower) == 1;
+        if (table.createTable("dp_place_source", kCreatePlaceSource) == 1)
+            placeLinksCreated = true;
+        if (table.createTable("dp_place_sourcegroup", kCreatePlaceSourceGroup) == 1)
+            placeLinksCreated = true;
+        changed |= placeLinksCreated;
 
-    changed |= table.DelFields(droppedColumns()) == 1;
-    changed |= table.AddFields(addedColumns()) == 1;
+        changed |= table.DelFields(droppedColumns()) == 1;
+        changed |= table.AddFields(addedColumns()) == 1;
+    }
     changed |= SQLiteDB::WallNodeTable().checkWallNodeUnComplete() == 0;
     // New link tables start empty: every place then shows every source and group.
     if (placeLinksCreated)

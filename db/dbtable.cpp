@@ -191,6 +191,27 @@ bool DbTable::columnExists(sqlite3 *db, const char *table, const char *column)
     return st.next() && st.columnInt(0) != 0;
 }
 
+bool DbTable::schemaIsCurrent(const QList<const char *> &tables, const QList<TableFieldSpec> &present,
+                              const QList<TableFieldSpec> &absent)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return false;
+    for (const char *table : tables) {
+        if (!tableExists(tx.db(), table))
+            return false;
+    }
+    for (const TableFieldSpec &spec : present) {
+        if (validSpec(spec) && !columnExists(tx.db(), spec.table, spec.column))
+            return false;
+    }
+    for (const TableFieldSpec &spec : absent) {
+        if (validSpec(spec) && columnExists(tx.db(), spec.table, spec.column))
+            return false;
+    }
+    return true;
+}
+
 int DbTable::AddFields(const QList<TableFieldSpec> &fields)
 {
     return alterColumns(fields, "SQLiteDB::DbTable::AddFields", false, [](const TableFieldSpec &spec) {
