@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QSet>
 
 #include "db/dberror.h"
 #include "db/dbresult.h"
@@ -197,16 +198,36 @@ bool DbTable::schemaIsCurrent(const QList<const char *> &tables, const QList<Tab
     DbTransaction tx;
     if (!tx.isOpen())
         return false;
+    // Every table with its columns in one statement ("table\ncolumn", names
+    // in lower case: SQLite names ignore ASCII case).
+    QSet<QByteArray> tableNames;
+    QSet<QByteArray> columns;
+    {
+        SqlStatement st(tx.db(),
+                        "SELECT lower(m.name), lower(p.name) FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                        "WHERE m.type = 'table'",
+                        DB_SITE("SQLiteDB::DbTable::schemaIsCurrent"));
+        if (!st.isValid())
+            return false;
+        while (st.next()) {
+            const QByteArray table = st.columnBytes(0);
+            tableNames.insert(table);
+            columns.insert(table + '\n' + st.columnBytes(1));
+        }
+    }
+    auto has = [&columns](const TableFieldSpec &spec) {
+        return columns.contains(QByteArray(spec.table).toLower() + '\n' + QByteArray(spec.column).toLower());
+    };
     for (const char *table : tables) {
-        if (!tableExists(tx.db(), table))
+        if (!tableNames.contains(QByteArray(table).toLower()))
             return false;
     }
     for (const TableFieldSpec &spec : present) {
-        if (validSpec(spec) && !columnExists(tx.db(), spec.table, spec.column))
+        if (validSpec(spec) && !has(spec))
             return false;
     }
     for (const TableFieldSpec &spec : absent) {
-        if (validSpec(spec) && columnExists(tx.db(), spec.table, spec.column))
+        if (validSpec(spec) && has(spec))
             return false;
     }
     return true;
