@@ -27,7 +27,7 @@
 #include "tests/support/testenv.h"
 
 namespace {
-constexpr int kTimingRounds = 9;
+constexpr int kTimingRounds = 15;
 constexpr int kMemoryRounds = 3;
 constexpr int kSettleMs = 10000;
 constexpr int kShownTimeoutMs = 60000;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 
 #include "db/dberror.h"
@@ -198,36 +199,35 @@ bool DbTable::schemaIsCurrent(const QList<const char *> &tables, const QList<Tab
     DbTransaction tx;
     if (!tx.isOpen())
         return false;
-    // Every table with its columns in one statement ("table\ncolumn", names
-    // in lower case: SQLite names ignore ASCII case).
-    QSet<QByteArray> tableNames;
-    QSet<QByteArray> columns;
-    {
-        SqlStatement st(tx.db(),
-                        "SELECT lower(m.name), lower(p.name) FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                        "WHERE m.type = 'table'",
+    // The columns of each table named, read once per table (names in lower
+    // case: SQLite names ignore ASCII case); a table without columns does
+    // not exist.
+    QHash<QByteArray, QSet<QByteArray>> columns;
+    auto columnsOf = [&](const char *table) -> const QSet<QByteArray> & {
+        const QByteArray key = QByteArray(table).toLower();
+        auto it = columns.find(key);
+        if (it != columns.end())
+            return *it;
+        QSet<QByteArray> names;
+        SqlStatement st(tx.db(), "SELECT lower(name) FROM pragma_table_info(?1)",
                         DB_SITE("SQLiteDB::DbTable::schemaIsCurrent"));
-        if (!st.isValid())
-            return false;
-        while (st.next()) {
-            const QByteArray table = st.columnBytes(0);
-            tableNames.insert(table);
-            columns.insert(table + '\n' + st.columnBytes(1));
+        if (st.isValid()) {
+            st.bind(1, table);
+            while (st.next())
+                names.insert(st.columnBytes(0));
         }
-    }
-    auto has = [&columns](const TableFieldSpec &spec) {
-        return columns.contains(QByteArray(spec.table).toLower() + '\n' + QByteArray(spec.column).toLower());
+        return *columns.insert(key, names);
     };
     for (const char *table : tables) {
-        if (!tableNames.contains(QByteArray(table).toLower()))
+        if (columnsOf(table).isEmpty())
             return false;
     }
     for (const TableFieldSpec &spec : present) {
-        if (validSpec(spec) && !has(spec))
+        if (validSpec(spec) && !columnsOf(spec.table).contains(QByteArray(spec.column).toLower()))
             return false;
     }
     for (const TableFieldSpec &spec : absent) {
-        if (validSpec(spec) && has(spec))
+        if (validSpec(spec) && columnsOf(spec.table).contains(QByteArray(spec.column).toLower()))
             return false;
     }
     return true;
