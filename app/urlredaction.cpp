@@ -180,9 +180,10 @@ QString hideUrlSecrets(const QString &text)
 
 QString redactUrlCredentials(const QString &text)
 {
-    // URLs first: a password parameter inside a stream name is then hidden
-    // with it, and what the first step leaves has no URL secret to find.
-    return hidePasswordValues(hideUrlSecrets(text));
+    // Password parameters first: their values may hold anything, URLs
+    // included, and once they are masked the URL step sees what a second run
+    // would see, so that running both again changes nothing.
+    return hideUrlSecrets(hidePasswordValues(text));
 }
 
 QString redactedPrefix(const QString &text, int maxBytes)
