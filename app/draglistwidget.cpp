@@ -97,6 +97,8 @@ void DragListWidget::dropEvent(QDropEvent *event)
 
 Qt::DropAction DragListWidget::execDrag(QDrag *drag)
 {
+    if (m_dragRunner)
+        return m_dragRunner(drag);
     return drag->exec(Qt::MoveAction);
 }
 

@@ -3,6 +3,9 @@
 #include <QListWidget>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 class QDrag;
 
 // A list of devices (IP and name per item). An item dragged onto a wall cell
@@ -23,6 +26,11 @@ public:
     // Appends an item showing the name and carrying the three values.
     QListWidgetItem *addDevice(const QString &ip, const QString &name, int kind = 0);
     bool containsIp(const QString &ip) const;
+
+    // Runs a drag in place of the window system; for a list built by a form,
+    // whose class cannot be replaced (a test delivering the drop itself).
+    using DragRunner = std::function<Qt::DropAction(QDrag *drag)>;
+    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
 
 signals:
     void startDrag(QString ip, QString name);
@@ -47,4 +55,5 @@ private:
 
     int m_pressX = 0;
     int m_pressY = 0;
+    DragRunner m_dragRunner;
 };

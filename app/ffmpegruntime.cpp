@@ -9,10 +9,12 @@ extern "C" {
 #include <libavcodec/version.h>
 #include <libavformat/version.h>
 #include <libavutil/version.h>
+#include <libswscale/version.h>
 }
 
 #include <QByteArray>
 #include <QLibrary>
+#include <QString>
 #include <QtGlobal>
 
 #include "app/loghandler.h"
@@ -31,6 +33,8 @@ struct Api
 
 std::once_flag g_once;
 std::atomic<bool> g_loaded{false};
+QLibrary *g_libraries[4] = {};
+QString g_loadError;
 std::atomic<bool> g_routing{false};
 std::mutex g_routingMutex;
 Api g_api;
@@ -41,7 +45,8 @@ bool loadLibrary(const char *name, int major, QLibrary **out)
 {
     auto *library = new QLibrary(QString::fromLatin1(name), major);
     if (!library->load()) {
-        qWarning("FFmpeg is not available: %s", qUtf8Printable(library->errorString()));
+        g_loadError = library->errorString();
+        qWarning("FFmpeg is not available: %s", qUtf8Printable(g_loadError));
         delete library;
         return false;
     }
@@ -53,8 +58,10 @@ template <typename F>
 bool resolve(QLibrary *library, const char *symbol, F *out)
 {
     *out = reinterpret_cast<F>(library->resolve(symbol));
-    if (!*out)
-        qWarning("FFmpeg is not available: %s has no %s", qUtf8Printable(library->fileName()), symbol);
+    if (!*out) {
+        g_loadError = QStringLiteral("%1 has no %2").arg(library->fileName(), QString::fromLatin1(symbol));
+        qWarning("FFmpeg is not available: %s", qUtf8Printable(g_loadError));
+    }
     return *out != nullptr;
 }
 
@@ -63,9 +70,11 @@ bool load()
     QLibrary *avutil = nullptr;
     QLibrary *avcodec = nullptr;
     QLibrary *avformat = nullptr;
+    QLibrary *swscale = nullptr;
     if (!loadLibrary("avutil", LIBAVUTIL_VERSION_MAJOR, &avutil)
         || !loadLibrary("avcodec", LIBAVCODEC_VERSION_MAJOR, &avcodec)
-        || !loadLibrary("avformat", LIBAVFORMAT_VERSION_MAJOR, &avformat))
+        || !loadLibrary("avformat", LIBAVFORMAT_VERSION_MAJOR, &avformat)
+        || !loadLibrary("swscale", LIBSWSCALE_VERSION_MAJOR, &swscale))
         return false;
     Api api;
     if (!resolve(avutil, "av_log_set_level", &api.logSetLevel)
@@ -79,6 +88,10 @@ bool load()
         return false;
 #endif
     g_api = api;
+    g_libraries[FfmpegRuntime::AvUtil] = avutil;
+    g_libraries[FfmpegRuntime::AvCodec] = avcodec;
+    g_libraries[FfmpegRuntime::AvFormat] = avformat;
+    g_libraries[FfmpegRuntime::SwScale] = swscale;
 
     if (g_api.registerAll)
         g_api.registerAll();
@@ -120,6 +133,16 @@ bool FfmpegRuntime::ensureLoaded()
 bool FfmpegRuntime::isLoaded()
 {
     return g_loaded;
+}
+
+QFunctionPointer FfmpegRuntime::symbol(Library library, const char *name)
+{
+    if (!ensureLoaded())
+        qFatal("FFmpeg is needed and cannot be loaded: %s", qUtf8Printable(g_loadError));
+    const QFunctionPointer function = g_libraries[library]->resolve(name);
+    if (!function)
+        qFatal("FFmpeg is needed and has no %s in %s", name, qUtf8Printable(g_libraries[library]->fileName()));
+    return function;
 }
 
 QByteArray FfmpegRuntime::versionLine()

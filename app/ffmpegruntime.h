@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 // FFmpeg's libraries, loaded when something first needs them rather than at
 // start-up. With every codec and container library Debian's FFmpeg pulls in
@@ -18,6 +19,8 @@ class FfmpegRuntime
 public:
     static constexpr int kLogLevel = 48;
 
+    enum Library { AvUtil, AvCodec, AvFormat, SwScale };
+
     // The "/av_log/on" switch of start-up, applied when the libraries load
     // (switched on after that, at once).
     static void setLogRouting(bool on);
@@ -26,6 +29,11 @@ public:
     // log) when they cannot be loaded.
     static bool ensureLoaded();
     static bool isLoaded();
+
+    // The address of a function of one of the libraries, loading them first.
+    // Without FFmpeg the call has no other outcome: the process ends with a
+    // message naming what is missing.
+    static QFunctionPointer symbol(Library library, const char *name);
 
     // The version line of the loaded libraries ("FFmpeg version is: ..."), as
     // start-up writes it; empty before they are loaded.

@@ -39,6 +39,20 @@ int getJsonInt(const QJsonObject &object, const QString &key, int *value)
     return kJsonOk;
 }
 
+int jsonIntOrZero(const QJsonObject &object, const char *key)
+{
+    int value = 0;
+    getJsonInt(object, QLatin1String(key), &value);
+    return value;
+}
+
+QString jsonStringOrEmpty(const QJsonObject &object, const char *key)
+{
+    QString value;
+    getJsonString(object, QLatin1String(key), &value);
+    return value;
+}
+
 int getJsonString(const QJsonObject &object, const QString &key, QString *value)
 {
     const auto it = object.constFind(key);

@@ -17,6 +17,11 @@ constexpr int kJsonWrongType = 2;
 int getJsonInt(const QJsonObject &object, const QString &key, int *value);
 int getJsonString(const QJsonObject &object, const QString &key, QString *value);
 
+// The same readers for values that default: 0 for a missing or non-numeric
+// value, the empty text for a missing or non-text one.
+int jsonIntOrZero(const QJsonObject &object, const char *key);
+QString jsonStringOrEmpty(const QJsonObject &object, const char *key);
+
 // Appends the array's string elements in order; elements of other types are skipped.
 int getJsonStringArray(const QJsonObject &object, const QString &key, QStringList *list);
 

@@ -34,3 +34,11 @@ QColor Notifier::getColor(QObject *parent, const QColor &initial, const QString 
     qInfo().noquote() << QStringLiteral("colour chooser: ") + title + QStringLiteral(" ") + initial.name();
     return QColor();
 }
+
+bool Notifier::getText(QObject *parent, const QString &title, const QString &label, QString *text)
+{
+    Q_UNUSED(parent)
+    Q_UNUSED(text)
+    qInfo().noquote() << QStringLiteral("text question: ") + title + QStringLiteral(" ") + label;
+    return false;
+}

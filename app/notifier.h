@@ -38,4 +38,11 @@ public:
     // invalid one when closed without choosing. Without a window system it
     // logs the request and returns an invalid colour.
     virtual QColor getColor(QObject *parent, const QColor &initial, const QString &title);
+
+    // A modal question for one line of text titled `title`, with the prompt
+    // `label` and the field prefilled with *text; parent is the widget it
+    // belongs to, when any. True with the confirmed text in *text; false,
+    // *text unchanged, when cancelled. Without a window system it logs the
+    // request and cancels.
+    virtual bool getText(QObject *parent, const QString &title, const QString &label, QString *text);
 };

@@ -18,7 +18,9 @@
 #include "app/filehelpers.h"
 #include "app/globaldata.h"
 #include "app/inifile.h"
+#include "app/peercommandsink.h"
 #include "app/timehelpers.h"
+#include "app/utf8text.h"
 #include "db/dbresult.h"
 #include "db/dbtable.h"
 #include "db/matrixtable.h"
@@ -27,7 +29,6 @@
 #include "db/sysconfigtable.h"
 #include "db/walltable.h"
 #include "db/wallnodetable.h"
-#include "sync/synctcpjsondataprocmanager.h"
 
 namespace {
 
@@ -181,26 +182,6 @@ quint32 toUInt(const QByteArray &text)
     bool ok = false;
     const uint n = text.trimmed().toUInt(&ok);
     return ok ? n : 0;
-}
-
-// The text cut to at most `max` bytes without splitting a UTF-8 sequence.
-QByteArray cutUtf8(const QByteArray &text, int max)
-{
-    QByteArray cut = text.left(text.indexOf('\0') >= 0 ? text.indexOf('\0') : text.size());
-    if (cut.size() <= max)
-        return cut;
-    int n = max;
-    while (n > 0 && (static_cast<unsigned char>(cut.at(n)) & 0xC0) == 0x80)
-        --n;
-    return cut.left(n);
-}
-
-template <std::size_t N>
-void copyText(char (&field)[N], const QByteArray &text)
-{
-    std::memset(field, 0, N);
-    const QByteArray cut = cutUtf8(text, int(N) - 1);
-    std::memcpy(field, cut.constData(), static_cast<std::size_t>(cut.size()));
 }
 
 // Writes one settings row. An over-long value is refused (a cut address list
@@ -634,13 +615,13 @@ SQLiteDB::ThirdPartyDataInfo UIData::storeElement(const QString &pageName, int g
         SQLiteDB::ThirdPartyDataInfo info;
         std::memset(&info, 0, sizeof info);
         info.element_type = elementType;
-        copyText(info.page_name, page);
-        copyText(info.element_name, element);
+        copyUtf8Field(info.page_name, page);
+        copyUtf8Field(info.element_name, element);
         m_thirdPartyDataList.append(info);
         record = &m_thirdPartyDataList.last();
     }
     record->groupId = groupId;
-    copyText(record->data, cutUtf8(value, kDataMax));
+    copyUtf8Field(record->data, cutUtf8(value, kDataMax));
     const SQLiteDB::ThirdPartyDataInfo stored = *record;
     *result = SQLiteDB::ThirdPartyDataTable().insertOne(&stored, sqlTexts);
     return stored;
@@ -667,7 +648,8 @@ void UIData::setThirdPartyData(const QString &pageName, int groupId, const QStri
     cmd.insert(QStringLiteral("sqlcmd"), QJsonArray::fromStringList(sqlTexts));
     cmd.insert(QStringLiteral("func_cmd"), QStringLiteral("set_third_party_data"));
     cmd.insert(QStringLiteral("func_data"), funcData);
-    SyncTcpJsonDataProcManager::getInstance(nullptr)->sendCmdToAll(cmd);
+    if (PeerCommandSink *sink = PeerCommandSink::current())
+        sink->sendCmdToAll(cmd);
 }
 
 void UIData::applyThirdPartyData(const QString &pageName, int groupId, const QString &elementName, int value)

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "app/notifymanager.h"
@@ -57,4 +58,14 @@ QColor WidgetNotifier::getColor(QObject *parent, const QColor &initial, const QS
     QObject::connect(&dlg, &QColorDialog::colorSelected, &dlg, [&chosen](const QColor &c) { chosen = c; });
     dlg.exec();
     return chosen;
+}
+
+bool WidgetNotifier::getText(QObject *parent, const QString &title, const QString &label, QString *text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(qobject_cast<QWidget *>(parent), title, label, QLineEdit::Normal,
+                                                 text ? *text : QString(), &ok);
+    if (ok && text)
+        *text = answer;
+    return ok;
 }

@@ -17,6 +17,7 @@ public:
     QString getOpenFileName(QObject *parent, const QString &caption, const QString &dir,
                             const QString &filter) override;
     QColor getColor(QObject *parent, const QColor &initial, const QString &title) override;
+    bool getText(QObject *parent, const QString &title, const QString &label, QString *text) override;
 
     NotifyManager *notifyManager() const { return m_notifyManager; }
 

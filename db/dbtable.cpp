@@ -266,6 +266,55 @@ int DbTable::createTable(const char *table, const char *createSql)
     return 1;
 }
 
+namespace {
+
+// Runs one statement received from a peer on the open transaction, under the
+// authorizer: kOk; kInvalidParam refused (nothing ran); kWriteFailed failed.
+int runPeerStatement(sqlite3 *db, const char *sql, const char *op)
+{
+    if (!sql || onlyWhitespace(sql)) {
+        DB_ERROR(op, "param is invalid \n");
+        return kInvalidParam;
+    }
+    PeerStatementCheck check;
+    sqlite3_set_authorizer(db, peerStatementAuthorizer, &check);
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, &tail);
+    int result = kOk;
+    if (rc == SQLITE_OK && stmt && !check.isDataStatement) {
+        DB_ERROR(op, "SQLCmd:%s error\n", "not a data statement");
+        result = kInvalidParam;
+    } else if (rc == SQLITE_OK && stmt && tail && *tail) {
+        // Anything after the first statement other than blanks, comments or
+        // semicolons is a second statement: the whole text is refused.
+        sqlite3_stmt *second = nullptr;
+        const int rc2 = sqlite3_prepare_v2(db, tail, -1, &second, nullptr);
+        if (rc2 != SQLITE_OK || second) {
+            DB_ERROR(op, "SQLCmd:%s error\n", "more than one statement");
+            result = kInvalidParam;
+        }
+        sqlite3_finalize(second);
+    } else if (rc != SQLITE_OK || !stmt) {
+        DB_ERROR(op, "SQLCmd:%s error\n", sqlite3_errmsg(db));
+        result = (check.denied || rc == SQLITE_OK) ? kInvalidParam : kWriteFailed;
+    }
+    if (result == kOk) {
+        do {
+            rc = sqlite3_step(stmt);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            DB_ERROR(op, "SQLCmd:%s error\n", sqlite3_errmsg(db));
+            result = kWriteFailed;
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    return result;
+}
+
+} // namespace
+
 int DbTable::execSql(const char *sql)
 {
     static const char *const kOp = "SQLiteDB::DbTable::execSql";
@@ -276,46 +325,28 @@ int DbTable::execSql(const char *sql)
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
-    sqlite3 *db = tx.db();
-    PeerStatementCheck check;
-    sqlite3_set_authorizer(db, peerStatementAuthorizer, &check);
-    sqlite3_stmt *stmt = nullptr;
-    const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, &tail);
-    const bool isDataStatement = check.isDataStatement;
-    if (rc == SQLITE_OK && stmt && !isDataStatement) {
-        sqlite3_finalize(stmt);
-        sqlite3_set_authorizer(db, nullptr, nullptr);
-        DB_ERROR(kOp, "SQLCmd:%s error\n", "not a data statement");
-        return kInvalidParam;
-    }
-    if (rc == SQLITE_OK && stmt && tail && *tail) {
-        // Anything after the first statement other than blanks, comments or
-        // semicolons is a second statement: the whole text is refused.
-        sqlite3_stmt *second = nullptr;
-        const int rc2 = sqlite3_prepare_v2(db, tail, -1, &second, nullptr);
-        if (rc2 != SQLITE_OK || second) {
-            sqlite3_finalize(second);
-            sqlite3_finalize(stmt);
-            sqlite3_set_authorizer(db, nullptr, nullptr);
-            DB_ERROR(kOp, "SQLCmd:%s error\n", "more than one statement");
-            return kInvalidParam;
-        }
-    }
-    if (rc != SQLITE_OK || !stmt) {
-        DB_ERROR(kOp, "SQLCmd:%s error\n", sqlite3_errmsg(db));
-        sqlite3_finalize(stmt);
-        sqlite3_set_authorizer(db, nullptr, nullptr);
-        return (check.denied || rc == SQLITE_OK) ? kInvalidParam : kWriteFailed;
-    }
-    do {
-        rc = sqlite3_step(stmt);
-    } while (rc == SQLITE_ROW);
-    sqlite3_finalize(stmt);
-    sqlite3_set_authorizer(db, nullptr, nullptr);
-    if (rc != SQLITE_DONE) {
-        DB_ERROR(kOp, "SQLCmd:%s error\n", sqlite3_errmsg(db));
+    const int result = runPeerStatement(tx.db(), sql, kOp);
+    if (result == kWriteFailed)
         return tx.rollback(kWriteFailed);
+    if (result != kOk)
+        return result;
+    return tx.commit(kOk);
+}
+
+int DbTable::execSqlList(const QStringList &statements)
+{
+    static const char *const kOp = "SQLiteDB::DbTable::execSqlList";
+    if (statements.isEmpty())
+        return kOk;
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    for (const QString &text : statements) {
+        const QByteArray sql = text.toUtf8();
+        // A text holding a zero byte would run only up to it: refused whole.
+        const int result = sql.contains('\0') ? kInvalidParam : runPeerStatement(tx.db(), sql.constData(), kOp);
+        if (result != kOk)
+            return tx.rollback(result);
     }
     return tx.commit(kOk);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -38,6 +39,10 @@ public:
     // anything else is refused before it runs. 0 ran; 1 no database; 4 the
     // statement failed; 7 refused.
     int execSql(const char *sql);
+    // The statements of one received command, each checked as execSql checks
+    // it, all in one transaction: either every one ran or none did. 0 (also
+    // for an empty list); 1 no database; 4 one failed; 7 one was refused.
+    int execSqlList(const QStringList &statements);
     // Empties every table of user data (the remembered login stays), restarts
     // the AUTOINCREMENT counters and compacts the file. 0; 1 no database; 4
     // when the deletions could not be committed.

@@ -39,7 +39,7 @@ int MatrixLayoutWindowTable::Clear_Wall_Windows(int matrixId, const char *ip)
         return kInvalidParam;
     return WindowRows::remove("SQLiteDB::MatrixLayoutWindowTable::Clear_Wall_Windows",
                               "DELETE  FROM `dp_matrix_layout_window` WHERE `wall_id` = ?1 and `ip` = ?2",
-                              "delete wall window error!\n", matrixId, ip);
+                              WindowRows::clearWallFailText(matrixId), matrixId, ip);
 }
 
 int MatrixLayoutWindowTable::Modify_Window_Source(WindowInfo *info)

@@ -50,7 +50,7 @@ int MatrixWindowTable::Clear_Wall_Windows(int matrixId, const char *ip)
         return kInvalidParam;
     return WindowRows::remove("SQLiteDB::MatrixWindowTable::Clear_Wall_Windows",
                               "DELETE  FROM `dp_matrix_window` WHERE `wall_id` = ?1 and `ip` = ?2",
-                              "delete wall window error!\n", matrixId, ip);
+                              WindowRows::clearWallFailText(matrixId), matrixId, ip);
 }
 
 int MatrixWindowTable::Modify_Window_Rect(WindowInfo *info)

@@ -15,6 +15,8 @@ namespace SQLiteDB {
 
 namespace {
 
+constexpr int kNoAccountId = -1;
+
 bool validRecord(const UserInfo &info)
 {
     return fieldFits(info.name) && fieldFits(info.pwd) && fieldFits(info.token);
@@ -50,8 +52,9 @@ int UserTable::insertOne(const UserInfo *info)
     if (!tx.isOpen())
         return kNoDatabase;
     bool failed = false;
-    // No account has id 0, so every account counts.
-    if (nameTaken(tx.db(), info->name, 0, kOp, &failed)) {
+    // No account has id -1, so every account counts (the administrator's
+    // is 0).
+    if (nameTaken(tx.db(), info->name, kNoAccountId, kOp, &failed)) {
         DB_ERROR(kOp, "cannot insert , user (%s)\texit !\n", info->name);
         return tx.rollback(kRowMissing);
     }

@@ -27,7 +27,7 @@ int WallLayoutWindowTable::Clear_Wall_Windows(int wallId)
 {
     return WindowRows::remove("SQLiteDB::WallLayoutWindowTable::Clear_Wall_Windows",
                               "DELETE  FROM `dp_wall_layout_window` WHERE `wall_id` = ?1 ",
-                              "delete wall window error!\n", wallId);
+                              WindowRows::clearWallFailText(wallId), wallId);
 }
 
 int WallLayoutWindowTable::Modify_Window_Level(WindowInfo *info)

@@ -35,6 +35,16 @@ int WallSceneTable::Sync_Scene(int wallId, int sceneId, const char *name)
     return SceneRows::sync(kTables, wallId, sceneId, name);
 }
 
+int WallSceneTable::Delete_Scene(int wallId, int sceneId, int userId)
+{
+    return SceneRows::remove(kTables, wallId, sceneId, userId);
+}
+
+int WallSceneTable::Clear_Wall_Scenes(int wallId)
+{
+    return SceneRows::clear(kTables, wallId);
+}
+
 int WallSceneTable::CheckSceneExist(int wallId, int sceneId)
 {
     return SceneRows::checkExist(kTables, wallId, sceneId);

@@ -25,6 +25,10 @@ public:
     // Stores a scene row received from a peer. 0; 4 wall missing or a write
     // failed; 7 null name; 1.
     int Sync_Scene(int wallId, int sceneId, const char *name);
+    // Deletes the user's scene with its saved windows and audio states, or
+    // every scene of the wall; all or nothing. 0; 5; 1.
+    int Delete_Scene(int wallId, int sceneId, int userId);
+    int Clear_Wall_Scenes(int wallId);
     // 0 exists; 8 absent or prepare failure; 1.
     int CheckSceneExist(int wallId, int sceneId);
     // Empties the list, then the wall's scenes by sort and id. 0; 8; 1.

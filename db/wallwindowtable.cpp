@@ -53,8 +53,8 @@ int WallWindowTable::Delete_Window(int id, int wallId)
 int WallWindowTable::Clear_Wall_Windows(int wallId)
 {
     return WindowRows::remove("SQLiteDB::WallWindowTable::Clear_Wall_Windows",
-                              "DELETE  FROM `dp_wall_window` WHERE `wall_id` = ?1 ", "delete wall window error!\n",
-                              wallId);
+                              "DELETE  FROM `dp_wall_window` WHERE `wall_id` = ?1 ",
+                              WindowRows::clearWallFailText(wallId), wallId);
 }
 
 int WallWindowTable::Modify_Window_Level(WindowInfo *info)

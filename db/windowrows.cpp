@@ -64,4 +64,9 @@ void appendRows(SqlStatement &statement, QVector<WindowInfo> &list)
     }
 }
 
+QByteArray clearWallFailText(int wallId)
+{
+    return "delete wall(" + QByteArray::number(wallId) + ") window error!\n";
+}
+
 } // namespace SQLiteDB::WindowRows

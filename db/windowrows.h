@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QVector>
 
 #include "db/dbresult.h"
@@ -25,17 +26,21 @@ int modify(const char *op, const char *table, bool keyedByIp, const char *update
 
 // Runs one delete: 0; 5 when it fails (the text is printed); 1.
 template <typename... Values>
-int remove(const char *op, const char *sql, const char *failText, const Values &...values)
+int remove(const char *op, const char *sql, const QByteArray &failText, const Values &...values)
 {
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
     if (SqlStatement::run(tx.db(), sql, DbSite{op, __LINE__}, values...) != 0) {
-        printDbError(DbSite{op, __LINE__}, "%s", failText);
+        printDbError(DbSite{op, __LINE__}, "%s", failText.constData());
         return tx.rollback(kDeleteFailed);
     }
     return tx.commit(kOk);
 }
+
+// "delete wall(<id>) window error!\n": what a failed clear of a wall's (or a
+// matrix's) windows prints.
+QByteArray clearWallFailText(int wallId);
 
 void appendRows(SqlStatement &statement, QVector<WindowInfo> &list);
 

@@ -8,6 +8,8 @@
 #include "app/notifier.h"
 #include "deviceconfig/devicejsonchannel.h"
 #include "deviceconfig/iotaccesscodec.h"
+#include "deviceconfig/replystatuswidget.h"
+#include "deviceconfig/replywatch.h"
 
 #include "ui_changehsiotdlg.h"
 
@@ -18,9 +20,17 @@ const int kMaxPort = 65535;
 } // namespace
 
 ChangeHsIotDlg::ChangeHsIotDlg(QWidget *parent)
-    : QDialog(parent), ui(new Ui::ChangeHsIotDlg), m_channel(new DeviceJsonChannel(IotAccessCodec::kPort, this))
+    : QDialog(parent)
+    , ui(new Ui::ChangeHsIotDlg)
+    , m_channel(new DeviceJsonChannel(IotAccessCodec::kPort, this))
+    , m_watch(new ReplyWatch(this))
 {
     ui->setupUi(this);
+    // Empty fields may be the device's settings or no answer at all: the
+    // line above them says which.
+    auto *status = new ReplyStatusWidget(this);
+    status->setWatch(m_watch);
+    ui->verticalLayout->insertWidget(0, status);
     for (QCheckBox *box : {ui->checkBox1, ui->checkBox2, ui->checkBox3, ui->checkBox4}) {
         box->setChecked(true);
         connect(box, &QCheckBox::stateChanged, this, &ChangeHsIotDlg::onCheckBoxChanged);
@@ -56,6 +66,7 @@ void ChangeHsIotDlg::setIpList(const QVector<QString> &ips)
         return;
     const QByteArray request = IotAccessCodec::getRequest();
     sendMessage(ips.first(), request.constData(), request.size());
+    m_watch->start();
 }
 
 void ChangeHsIotDlg::sendMessage(const QString &ip, const char *data, int length)
@@ -153,6 +164,9 @@ void ChangeHsIotDlg::slotReply(const QJsonObject &reply, const QByteArray &text)
     Q_UNUSED(text)
     IotAccessCodec::Settings settings;
     if (IotAccessCodec::parseGetReply(reply, &settings)) {
+        // Only settings actually read count as an answer; a refusal leaves
+        // the fields as unread as silence does.
+        m_watch->answered();
         ui->lineEdit->setText(settings.host);
         ui->lineEdit_2->setText(QString::number(settings.port));
         ui->lineEdit_3->setText(settings.productId);

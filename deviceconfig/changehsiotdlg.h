@@ -9,6 +9,7 @@ namespace Ui {
 class ChangeHsIotDlg;
 }
 class DeviceJsonChannel;
+class ReplyWatch;
 
 // How the ticked devices reach their IoT (MQTT) platform: broker host and
 // port, product ID and product secret. Reads the settings of the first
@@ -25,7 +26,8 @@ public:
     ~ChangeHsIotDlg() override;
 
     // Keeps the devices and asks the first one for its settings; only that
-    // device's replies are read.
+    // device's replies are read. The dialog says it waits for them, and
+    // when none came within 3 s that the device did not answer.
     void setIpList(const QVector<QString> &ips);
     // One datagram to the IoT port of `ip`.
     void sendMessage(const QString &ip, const char *data, int length);
@@ -46,5 +48,6 @@ private:
 
     Ui::ChangeHsIotDlg *ui;
     DeviceJsonChannel *m_channel;
+    ReplyWatch *m_watch;
     QVector<QString> m_ips;
 };

@@ -82,6 +82,36 @@ RangeProposal proposeRange(const QString &firstIp, int n)
     return p;
 }
 
+bool parseAddressParts(const QStringList &parts, bool firstNonZero, uint32_t *number)
+{
+    if (parts.size() != 4)
+        return false;
+    uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QString &part = parts.at(i);
+        if (part.isEmpty() || part.size() > 3)
+            return false;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+        const int value = part.toInt();
+        if (value > 255 || (i == 0 && firstNonZero && value == 0))
+            return false;
+        n = (n << 8) | uint32_t(value);
+    }
+    if (number)
+        *number = n;
+    return true;
+}
+
+bool isContiguousMask(uint32_t mask)
+{
+    // The inverted mask must be of the form 0...01...1.
+    const uint32_t host = ~mask;
+    return (host & (host + 1)) == 0;
+}
+
 uint32_t ipNumber(const QStringList &parts)
 {
     uint32_t n = 0;
@@ -129,18 +159,22 @@ Refusal checkBatch(const BatchValues &values, int n)
             return Refusal::DeviceIdOutOfRange;
     }
     if (values.netParam) {
-        for (int i = 0; i < 4; ++i) {
-            if (i >= values.netmaskParts.size() || values.netmaskParts.at(i).trimmed().isEmpty())
-                return Refusal::EmptyMaskPart;
-        }
+        uint32_t start = 0;
+        uint32_t mask = 0;
+        if (!parseAddressParts(values.startIpParts, true, &start))
+            return Refusal::StartIpFormat;
+        if (!parseAddressParts(values.netmaskParts, false, &mask))
+            return Refusal::NetmaskFormat;
+        if (!isContiguousMask(mask))
+            return Refusal::NetmaskNotContiguous;
+        if (!parseAddressParts(values.gatewayParts, false, nullptr))
+            return Refusal::GatewayFormat;
+        if (!parseAddressParts(values.serverIpParts, false, nullptr))
+            return Refusal::ServerIpFormat;
         // Consecutive addresses stay inside the first address's subnet and
-        // never take its broadcast address. A mask that is no prefix counts
-        // as /24.
-        uint32_t mask = ipNumber(values.netmaskParts);
-        if ((~mask & (~mask + 1)) != 0)
-            mask = 0xFFFFFF00u;
-        const uint64_t broadcast = (values.startIp & mask) | ~mask;
-        const uint64_t last = uint64_t(values.startIp) + uint64_t(n) - 1;
+        // never take its broadcast address.
+        const uint64_t broadcast = (start & mask) | ~mask;
+        const uint64_t last = uint64_t(start) + uint64_t(n) - 1;
         if (last >= broadcast)
             return Refusal::IpRangeLeavesSubnet;
     }
@@ -166,10 +200,10 @@ Refusal checkAdvanced(const AdvancedValues &values, int n)
 QList<DeviceRequest> planBatch(const QList<DeviceTarget> &targets, const BatchValues &values)
 {
     QList<DeviceRequest> out;
-    uint32_t ip = values.startIp;
-    const QString netmask = values.netmaskParts.join(QLatin1Char('.'));
-    const QString gateway = values.gatewayParts.join(QLatin1Char('.'));
-    const QString serverIp = values.serverIpParts.join(QLatin1Char('.'));
+    uint32_t ip = ipNumber(values.startIpParts);
+    const QString netmask = ipText(ipNumber(values.netmaskParts));
+    const QString gateway = ipText(ipNumber(values.gatewayParts));
+    const QString serverIp = ipText(ipNumber(values.serverIpParts));
     for (int i = 0; i < targets.size(); ++i) {
         const DeviceTarget &t = targets.at(i);
         const QString newIp = ipText(ip);
@@ -236,8 +270,8 @@ QList<DeviceRequest> planCommand(DeviceRequest::Kind kind, const QList<DeviceTar
 UserDefInfo makeUserDefInfo(const QString &name, const QString &model)
 {
     UserDefInfo info;
-    copyUtf8Cut(info.name, int(sizeof info.name), name);
-    copyUtf8Cut(info.model, int(sizeof info.model), model);
+    copyUtf8Cut(info.name, UserDefInfo::kNameBytes, name);
+    copyUtf8Cut(info.model, UserDefInfo::kModelBytes, model);
     return info;
 }
 

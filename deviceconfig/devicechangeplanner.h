@@ -31,7 +31,8 @@ struct BatchValues
     bool devType = false;
     int devTypeValue = 1;
     bool netParam = false;
-    uint32_t startIp = 0;
+    // The four edits of each address, as typed.
+    QStringList startIpParts;
     QStringList netmaskParts;
     QStringList gatewayParts;
     QStringList serverIpParts;
@@ -51,7 +52,11 @@ struct AdvancedValues
 enum class Refusal {
     None,
     IpRangeLeavesSubnet, // an address would be the subnet's broadcast address or outside it
-    EmptyMaskPart,
+    StartIpFormat,       // a part empty, no number or above 255, or a first part 0
+    NetmaskFormat,       // a part empty, no number or above 255
+    NetmaskNotContiguous,
+    GatewayFormat,
+    ServerIpFormat,
     DeviceIdOutOfRange,  // an ID outside 1..65535
     MacFormat,           // not six two-digit hexadecimal parts
     MacNotUnicast,       // a group MAC (odd first byte), or the range would reach one
@@ -74,6 +79,12 @@ void splitAddress(const QString &address, int parts[4]);
 // Four address parts (empty or non-numeric parts count as 0), first part in
 // the top byte.
 uint32_t ipNumber(const QStringList &parts);
+// Four address parts that are each a decimal number 0..255 as typed (no
+// blank, no sign), the first above 0 when firstNonZero. False for anything
+// else: a part is never cut to a byte.
+bool parseAddressParts(const QStringList &parts, bool firstNonZero, uint32_t *number);
+// A mask whose one bits all come before its zero bits.
+bool isContiguousMask(uint32_t mask);
 QString ipText(uint32_t number);
 
 // "XX:XX:XX:XX:XX:XX" as a 48-bit number; Refusal::MacFormat when the text
@@ -81,18 +92,21 @@ QString ipText(uint32_t number);
 Refusal parseMac(const QString &text, uint64_t *number);
 QString macText(uint64_t number);
 
-// Checks before anything is sent to n devices.
+// Checks before anything is sent to n devices. The addresses count only
+// when the network parameters are changed.
 Refusal checkBatch(const BatchValues &values, int n);
 Refusal checkAdvanced(const AdvancedValues &values, int n);
 
-// The requests for the ticked devices in table order. The batch change logs
-// each device's old and new address.
+// The requests for the ticked devices in table order (after checkBatch). The
+// batch change logs each device's old and new address; the addresses go out
+// in plain decimal, so a part typed "010" is never read as octal.
 QList<DeviceRequest> planBatch(const QList<DeviceTarget> &targets, const BatchValues &values);
 QList<DeviceRequest> planAdvanced(const QList<DeviceTarget> &targets, const AdvancedValues &values);
 QList<DeviceRequest> planCommand(DeviceRequest::Kind kind, const QList<DeviceTarget> &targets);
 
 // The user information record: each text cut to its field (without a
-// terminator when it fills it), never inside a UTF-8 character.
+// terminator on the wire when it fills it), never inside a UTF-8 character.
+// The window refuses longer texts before; the cut only guards the record.
 UserDefInfo makeUserDefInfo(const QString &name, const QString &model);
 
 } // namespace DeviceChangePlanner

@@ -37,6 +37,8 @@ using namespace DeviceChangePlanner;
 
 namespace {
 constexpr quint16 kJsonPort = ControlFrameCodec::kControlPort;
+constexpr int kUserModelBytes = UserDefInfo::kModelBytes;
+constexpr int kUserNameBytes = UserDefInfo::kNameBytes;
 constexpr int kBusySize = 100;
 
 struct ColumnSpec
@@ -140,11 +142,15 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
         {ui->netmask1_desc0, ui->netmask1_desc1, ui->netmask1_desc2, ui->netmask1_desc3},
         {ui->gateway1_desc0, ui->gateway1_desc1, ui->gateway1_desc2, ui->gateway1_desc3},
     };
+    // The edits take up to three digits and keep what was typed ("300"
+    // stays "300"); the apply checks the values and names the field.
+    const QRegularExpression octetDigits(QStringLiteral("^[0-9]{0,3}$"));
     for (QLineEdit *const *row : addressRows) {
-        row[0]->setValidator(new QIntValidator(1, 255, row[0]));
-        for (int i = 1; i < 4; ++i)
-            row[i]->setValidator(new QIntValidator(0, 255, row[i]));
+        for (int i = 0; i < 4; ++i)
+            row[i]->setValidator(new QRegularExpressionValidator(octetDigits, row[i]));
     }
+    for (QLineEdit *e : {ui->server_ip_desc0_2, ui->server_ip_desc1_2, ui->server_ip_desc2_2, ui->server_ip_desc3_2})
+        e->setValidator(new QRegularExpressionValidator(octetDigits, e));
     for (QLineEdit *e : {ui->endip_desc0, ui->endip_desc1, ui->endip_desc2, ui->endip_desc3})
         e->setReadOnly(true);
     ui->startDevID->setValidator(new QIntValidator(1, 65536, ui->startDevID));
@@ -820,8 +826,8 @@ void DeviceParamSettingWidget::onSubmitBtnClicked()
         return;
     const QList<DeviceTarget> targets = checkedTargets();
     BatchValues v;
-    v.startIp = ipNumber({ui->startip_desc0->text(), ui->startip_desc1->text(), ui->startip_desc2->text(),
-                          ui->startip_desc3->text()});
+    v.startIpParts = QStringList{ui->startip_desc0->text(), ui->startip_desc1->text(), ui->startip_desc2->text(),
+                                 ui->startip_desc3->text()};
     QLineEdit *const mask[4] = {ui->netmask1_desc0, ui->netmask1_desc1, ui->netmask1_desc2, ui->netmask1_desc3};
     QLineEdit *const gateway[4] = {ui->gateway1_desc0, ui->gateway1_desc1, ui->gateway1_desc2,
                                    ui->gateway1_desc3};
@@ -843,7 +849,11 @@ void DeviceParamSettingWidget::onSubmitBtnClicked()
     switch (checkBatch(v, targets.size())) {
     case Refusal::None: break;
     case Refusal::IpRangeLeavesSubnet: tell(tr("IP地址超出网段范围，请修改起始IP")); return;
-    case Refusal::EmptyMaskPart: tell(tr("子网掩码格式不对")); return;
+    case Refusal::StartIpFormat: tell(tr("起始IP格式不对，每段应为0到255的数字，第一段不能为0")); return;
+    case Refusal::NetmaskFormat: tell(tr("子网掩码格式不对")); return;
+    case Refusal::NetmaskNotContiguous: tell(tr("子网掩码不连续，请输入如255.255.255.0的掩码")); return;
+    case Refusal::GatewayFormat: tell(tr("网关格式不对，每段应为0到255的数字")); return;
+    case Refusal::ServerIpFormat: tell(tr("服务器IP格式不对，每段应为0到255的数字")); return;
     case Refusal::DeviceIdOutOfRange: tell(tr("设备ID超出范围(1-65535)")); return;
     default: return;
     }
@@ -898,12 +908,14 @@ void DeviceParamSettingWidget::onModifyUserInfo()
         tell(tr("名称不能为空"));
         return;
     }
-    if (model && vendor.size() > 32) {
-        tell(tr("型号不能超过32个字符"));
+    // The limits are the bytes of the device's fields, so nothing is cut
+    // when the device stores the text.
+    if (model && vendor.toUtf8().size() > kUserModelBytes) {
+        tell(tr("型号不能超过16个字节(一个汉字占3个字节)"));
         return;
     }
-    if (name && devName.size() > 32) {
-        tell(tr("名称不能超过32个字符"));
+    if (name && devName.toUtf8().size() > kUserNameBytes) {
+        tell(tr("名称不能超过64个字节(一个汉字占3个字节)"));
         return;
     }
     QList<DeviceRequest> plan;
@@ -956,7 +968,8 @@ void DeviceParamSettingWidget::onReset()
 
 void DeviceParamSettingWidget::onResetFactory()
 {
-    runCommand(DeviceRequest::ResetFactory, tr("所有配置都会被置为默认值，是否要恢复出厂设置"), Notifier::NoButton);
+    // Nothing undoes a factory reset: Enter must not confirm it.
+    runCommand(DeviceRequest::ResetFactory, tr("所有配置都会被置为默认值，是否要恢复出厂设置"), Notifier::No);
 }
 
 void DeviceParamSettingWidget::sendToJsonPort(const QString &ip, const QByteArray &ba)

@@ -6,6 +6,7 @@
 #include "app/iphelpers.h"
 #include "deviceconfig/deviceparamcodec.h"
 #include "deviceconfig/devinfocodec.h"
+#include "deviceconfig/replywatch.h"
 #include "net/udpclient.h"
 #include "video/streamconfigcodec.h"
 
@@ -15,7 +16,7 @@ namespace Di = DevInfoCodec;
 } // namespace
 
 DevInfoController::DevInfoController(QObject *parent)
-    : QObject(parent), m_client(new UDPClient(this)), m_timer(new QTimer(this))
+    : QObject(parent), m_client(new UDPClient(this)), m_timer(new QTimer(this)), m_watch(new ReplyWatch(this))
 {
     connect(m_client, &UDPClient::recvData, this, &DevInfoController::slotRecvData);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -62,12 +63,14 @@ void DevInfoController::showDevice(const QString &ip, int devType)
     for (const QByteArray &q : initialQueries(devType))
         addMessage(q);
     sendTo(m_device, StreamConfigCodec::buildQuery(), kStreamServerPort);
+    m_watch->start();
 }
 
 void DevInfoController::clearDevice()
 {
     m_device.clear();
     m_queue.clear();
+    m_watch->stop();
 }
 
 void DevInfoController::addMessage(const QByteArray &message)
@@ -125,5 +128,6 @@ void DevInfoController::slotRecvData(const QString &ip, const QByteArray &ba)
 {
     if (ip.isEmpty() || ip != m_device)
         return;
+    m_watch->answered();
     emit signalReply(ba);
 }

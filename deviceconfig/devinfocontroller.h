@@ -7,6 +7,7 @@
 #include <QString>
 
 class QTimer;
+class ReplyWatch;
 class UDPClient;
 
 // The parameter panel's line to the device it shows: one UDP socket, a paced
@@ -17,7 +18,8 @@ class UDPClient;
 //
 // Each queued message keeps the device it was queued for, and showing
 // another device (or none) empties the queue: nothing meant for one device
-// is ever sent after another is shown.
+// is ever sent after another is shown. Its reply watch tells whether the
+// device shown has answered at all since it was shown.
 class DevInfoController : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     // No device: the queue is emptied, answers are no longer taken.
     void clearDevice();
     QString device() const { return m_device; }
+    // Waiting from showDevice, answered by the first datagram of the device.
+    ReplyWatch *replyWatch() const { return m_watch; }
 
     // Queues a copy for the device shown (nothing without a device).
     void addMessage(const QByteArray &message);
@@ -69,6 +73,7 @@ private:
 
     UDPClient *m_client;
     QTimer *m_timer;
+    ReplyWatch *m_watch;
     QElapsedTimer m_sinceSend;
     QString m_device;
     QList<Queued> m_queue;

@@ -20,6 +20,7 @@
 #include "deviceconfig/devinfocomboboxdata.h"
 #include "deviceconfig/devinfocontroller.h"
 #include "deviceconfig/devinforeply.h"
+#include "deviceconfig/replystatuswidget.h"
 #include "video/streamserverinfo.h"
 
 #include "ui_devinfowidget.h"
@@ -50,6 +51,7 @@ constexpr int kThresholdOffset = 2;
 constexpr int kTimeOffset = 3;
 
 constexpr int kDviIndex = 1;
+constexpr int kDecoderType = 2;
 constexpr int kRgbIndex = 1;
 constexpr int kAutoProtocolIndex = 2;
 constexpr int kChannelCount = 3;
@@ -125,6 +127,11 @@ DevInfoWidget::DevInfoWidget(QWidget *parent)
     connectCellChanged(true);
     connect(t, &QTableWidget::itemDoubleClicked, this, &DevInfoWidget::onDoubleClicked);
     connect(m_controller, &DevInfoController::signalReply, this, &DevInfoWidget::onReturnData);
+    // Until the device answers, the rows hold their initial values: the line
+    // above them says so.
+    m_replyStatus = new ReplyStatusWidget(this);
+    m_replyStatus->setWatch(m_controller->replyWatch());
+    ui->verticalLayout->insertWidget(0, m_replyStatus);
 }
 
 DevInfoWidget::~DevInfoWidget()
@@ -808,9 +815,9 @@ void DevInfoWidget::onComboBoxChanged(int index)
     } else if (isHdmiOutputModel(m_devModel) && isRow(row, HdmiModeSection, kColorLimitOffset)) {
         queue(Di::buildHdmiOutMode(Di::kColorLimitKey, index));
     } else if (isHdmiOutputModel(m_devModel) && isRow(row, HdmiModeSection, kOutputLevelOffset)) {
-        // Codecs carry the same output level as decoders (their answer to
-        // "getproperty" fills it), so both send it.
-        if (isDecoderType())
+        // Built and filled for decoders and codecs alike, but only decoders
+        // are known to take the command: a codec's choice is shown, not sent.
+        if (m_devType == kDecoderType)
             queue(Di::buildSyncStep(Di::syncStepValue(index)));
     } else if (isRow(row, DecodeSection, 1)) {
         if (isDecoderType())

@@ -15,6 +15,7 @@ class QComboBox;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
+class ReplyStatusWidget;
 struct DevInfoReply;
 struct StreamServerInfo;
 
@@ -71,6 +72,8 @@ public:
     int currentDevType() const { return m_devType; }
     int currentDevModel() const { return m_devModel; }
     QTableWidget *table() const;
+    // The line that tells whether the device shown has answered.
+    ReplyStatusWidget *replyStatus() const { return m_replyStatus; }
     DevInfoController *controller() const { return m_controller; }
     int sectionRow(Section section) const { return m_sectionRows[section]; }
     bool customResolution() const { return m_customResolution != 0; }
@@ -172,6 +175,7 @@ private:
 
     Ui::DevInfoWidget *ui;
     DevInfoController *m_controller;
+    ReplyStatusWidget *m_replyStatus = nullptr;
     QString m_curIp;
     int m_devType = 0;
     int m_devModel = 0;

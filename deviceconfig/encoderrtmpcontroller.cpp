@@ -4,10 +4,11 @@
 #include <QJsonDocument>
 
 #include "deviceconfig/devicejsonchannel.h"
+#include "deviceconfig/replywatch.h"
 #include "deviceconfig/rtmpconfigcodec.h"
 
 EncoderRtmpController::EncoderRtmpController(QObject *parent)
-    : QObject(parent), m_channel(new DeviceJsonChannel(RtmpConfigCodec::kPort, this))
+    : QObject(parent), m_channel(new DeviceJsonChannel(RtmpConfigCodec::kPort, this)), m_watch(new ReplyWatch(this))
 {
     connect(m_channel, &DeviceJsonChannel::signalReply, this, &EncoderRtmpController::slotReply);
     connect(m_channel, &DeviceJsonChannel::signalQueuedSent, this, &EncoderRtmpController::slotQueuedSent);
@@ -54,13 +55,17 @@ EncoderRtmpController::Result EncoderRtmpController::remove(int id)
 void EncoderRtmpController::slotQueuedSent(const QByteArray &message)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(message);
+    if (message == RtmpConfigCodec::queryRequest())
+        m_watch->start();
     qDebug().noquote() << QStringLiteral("HDMI: ") + RtmpConfigCodec::redactForLog(doc.object());
 }
 
 void EncoderRtmpController::slotReply(const QJsonObject &reply, const QByteArray &text)
 {
     Q_UNUSED(text)
-    if (RtmpConfigCodec::parseConfigList(reply, &m_entries))
+    if (RtmpConfigCodec::parseConfigList(reply, &m_entries)) {
+        m_watch->answered();
         emit signalEntriesChanged(m_entries);
+    }
     qDebug().noquote() << QStringLiteral("onReturnData ") + RtmpConfigCodec::redactForLog(reply);
 }

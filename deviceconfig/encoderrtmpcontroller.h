@@ -9,10 +9,12 @@
 #include "deviceconfig/rtmpconfiginfo.h"
 
 class DeviceJsonChannel;
+class ReplyWatch;
 
 // Reads and edits the RTMP push configurations of one encoder. Every request
 // goes through a 100 ms paced queue; each write or delete is followed by a new
-// read, whose reply replaces the whole list.
+// read, whose reply replaces the whole list. The reply watch waits from each
+// read that goes out until its reply.
 class EncoderRtmpController : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
     Result remove(int id);
 
     const QVector<RtmpConfigInfo> &entries() const { return m_entries; }
+    ReplyWatch *replyWatch() const { return m_watch; }
 
 signals:
     void signalEntriesChanged(const QVector<RtmpConfigInfo> &entries);
@@ -45,5 +48,6 @@ private slots:
 
 private:
     DeviceJsonChannel *m_channel;
+    ReplyWatch *m_watch;
     QVector<RtmpConfigInfo> m_entries;
 };

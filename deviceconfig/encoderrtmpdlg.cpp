@@ -9,6 +9,7 @@
 #include "app/notifier.h"
 #include "app/numbertablewidgetitem.h"
 #include "deviceconfig/encoderrtmpcontroller.h"
+#include "deviceconfig/replystatuswidget.h"
 
 #include "ui_encoderrtmpdlg.h"
 
@@ -41,6 +42,11 @@ EncoderRtmpDlg::EncoderRtmpDlg(QWidget *parent)
     connect(ui->pushButton, &QPushButton::clicked, this, &EncoderRtmpDlg::onApply);
     connect(ui->pushButton_2, &QPushButton::clicked, this, &EncoderRtmpDlg::onClose);
     connect(m_controller, &EncoderRtmpController::signalEntriesChanged, this, &EncoderRtmpDlg::slotEntriesChanged);
+    // An empty table may be the encoder's answer or no answer at all: the
+    // line above says which.
+    auto *status = new ReplyStatusWidget(this);
+    status->setWatch(m_controller->replyWatch());
+    ui->verticalLayout->insertWidget(0, status);
 }
 
 EncoderRtmpDlg::EncoderRtmpDlg(const QString &ip, QWidget *parent) : EncoderRtmpDlg(parent)

@@ -40,9 +40,10 @@ FirmwareImageInfo walkModules(QIODevice *device, FirmwareImageInfo info)
         if (qint64(dataSize) > info.fileSize - pos)
             return refuse(info, QStringLiteral("module %1: %2 data bytes, past the end of the file").arg(m).arg(dataSize));
         pos += dataSize;
+        if (dataSize > 0)
+            info.lastDataEnd = pos;
     }
-    if (pos != info.fileSize)
-        return refuse(info, QStringLiteral("%1 bytes after the last module").arg(info.fileSize - pos));
+    info.imageSize = pos;
     return info;
 }
 } // namespace

@@ -6,12 +6,20 @@
 class QIODevice;
 
 // What a firmware image holds, as far as the upgrade needs to know before it
-// connects: its format, its head and that its modules fill the file exactly.
+// connects: its format, its head and where its modules end. Bytes after the
+// last module belong to no module and are never sent.
 struct FirmwareImageInfo
 {
     int format = 0; // 0 not a usable image, else 1 or 2
     quint32 moduleNum = 0;
     qint64 fileSize = 0;
+    // The head and every module: what the upgrade sends and counts its
+    // progress against.
+    qint64 imageSize = 0;
+    // Where the data of the last module that has data ends (0 when no
+    // module has any): past it only empty modules follow, so the segment
+    // ending there is the last one a device receives.
+    qint64 lastDataEnd = 0;
     QByteArray head; // the image head as read (68 or 108 bytes)
     QString error;
 
@@ -40,9 +48,10 @@ public:
     static constexpr int kVersionTextShift = 0x20;
 
     // Checks the whole layout: a known head, 1 to 1023 modules, every module
-    // head whole, every module's data inside the file and nothing after the
-    // last module. wantedFormat 0 accepts either format (format 2 tested
-    // first). The device is read from its start and left at an unknown place.
+    // head whole and every module's data inside the file; what follows the
+    // last module is left out. wantedFormat 0 accepts either format (format 2
+    // tested first). The device is read from its start and left at an
+    // unknown place.
     static FirmwareImageInfo inspect(QIODevice *device, int wantedFormat = 0);
     static FirmwareImageInfo inspectFile(const QString &path, int wantedFormat = 0);
 

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QVector>
 
+#include "app/globaldata.h"
+#include "app/notifier.h"
 #include "db/recordfield.h"
 #include "deviceconfig/powertaskcodec.h"
 #include "deviceconfig/textlimits.h"
@@ -110,8 +112,32 @@ void PowerFormDlg::onCurrentIndexChanged(int index)
         box->setEnabled(!weekly);
 }
 
+bool PowerFormDlg::checkInput()
+{
+    const auto tell = [](const QString &text) {
+        GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
+        return false;
+    };
+    if (ui->lineEdit_2->text().trimmed().isEmpty())
+        return tell(tr("名称不能为空"));
+    bool anyWeekday = false;
+    for (const QCheckBox *box : weekBoxes())
+        anyWeekday = anyWeekday || box->isChecked();
+    // A task without a weekday would never fire.
+    if (!anyWeekday)
+        return tell(tr("请至少选择一个星期"));
+    const QString wrong = PowerTaskCodec::firstNonAddress(PowerTaskCodec::cleanIpList(ui->textEdit_2->toPlainText()));
+    if (!wrong.isEmpty())
+        return tell(tr("IP列表中的“%1”不是IPv4地址").arg(wrong));
+    return true;
+}
+
 void PowerFormDlg::onSave()
 {
+    // Nothing is taken into the record, and the form stays open, until
+    // every field is usable.
+    if (!checkInput())
+        return;
     m_info.id = ui->spinBox->value();
     m_info.sort = ui->spinBox_2->value();
     SQLiteDB::setField(m_info.name, utf8Prefix(ui->lineEdit_2->text(), PowerTaskCodec::kNameMaxBytes));

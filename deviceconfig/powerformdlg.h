@@ -11,7 +11,9 @@ class PowerFormDlg;
 class QCheckBox;
 
 // The form of one timed task. Calling order: construct, setEditMode,
-// setData, run modally; after Accepted the caller takes data().
+// setData, run modally; after Accepted the caller takes data(). Saving a
+// task without a name or weekday, or with a device list holding anything but
+// IPv4 addresses, is refused with a message and the form stays open.
 class PowerFormDlg : public QDialog
 {
     Q_OBJECT
@@ -30,6 +32,9 @@ public slots:
     void onCurrentIndexChanged(int index);
 
 private:
+    // A name, at least one weekday and only IPv4 addresses in the device
+    // list; otherwise tells which and returns false.
+    bool checkInput();
     QList<QCheckBox *> weekBoxes() const;
     QList<QCheckBox *> monthBoxes() const;
 

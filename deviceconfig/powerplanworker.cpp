@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QTimer>
 
+#include "app/iphelpers.h"
 #include "db/powertable.h"
 #include "deviceconfig/devicejsonchannel.h"
 #include "deviceconfig/powertaskcodec.h"
@@ -69,8 +70,19 @@ int PowerPlanWorker::checkNow()
     for (const SQLiteDB::PowerInfo &task : qAsConst(tasks)) {
         if (!PowerTaskCodec::isDue(task, current) || m_firedMinute.value(task.id) == minute)
             continue;
-        for (const QString &ip : PowerTaskCodec::splitIpList(task.ip))
-            m_channel->sendTo(ip, command);
+        if (!task.ip.isEmpty()) {
+            for (const QString &ip : PowerTaskCodec::splitIpList(task.ip)) {
+                // Older lists may hold anything; such an entry reaches no
+                // device, and the log says which.
+                if (!isValidIp(ip)) {
+                    qWarning().noquote() << QStringLiteral("PowerPlanWorker: task %1 skips \"%2\": not an IPv4 address")
+                                                .arg(task.id)
+                                                .arg(ip);
+                    continue;
+                }
+                m_channel->sendTo(ip, command);
+            }
+        }
         m_firedMinute.insert(task.id, minute);
         if (SQLiteDB::PowerTable().updateExcuteTime(task.id, stamp.constData()) != 0)
             qWarning("PowerPlanWorker: the last firing of task %d could not be stored", task.id);

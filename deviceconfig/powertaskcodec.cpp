@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "app/iphelpers.h"
+
 namespace {
 const QLatin1Char kListSeparator(',');
 const QLatin1Char kTimeSeparator(':');
@@ -75,6 +77,17 @@ QString PowerTaskCodec::cleanIpList(const QString &text)
 QStringList PowerTaskCodec::splitIpList(const QString &text)
 {
     return text.split(kListSeparator, Qt::KeepEmptyParts);
+}
+
+QString PowerTaskCodec::firstNonAddress(const QString &cleanedList)
+{
+    if (cleanedList.isEmpty())
+        return QString();
+    for (const QString &item : splitIpList(cleanedList)) {
+        if (!isValidIp(item))
+            return item;
+    }
+    return QString();
 }
 
 QString PowerTaskCodec::currentTimeText(const QDateTime &now)

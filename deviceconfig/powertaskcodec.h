@@ -44,6 +44,9 @@ public:
     static QString cleanIpList(const QString &text);
     // The items of a stored list, split at "," with empty ones kept.
     static QStringList splitIpList(const QString &text);
+    // The first item of a cleaned list that is not a dotted IPv4 address
+    // (isValidIp); empty when every item is one (or there is none).
+    static QString firstNonAddress(const QString &cleanedList);
 
     // The texts a check compares, from one reading of the clock.
     static QString currentTimeText(const QDateTime &now);

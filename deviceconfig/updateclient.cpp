@@ -17,6 +17,11 @@
 
 namespace Fw = FirmwareUpgradeCodec;
 
+namespace {
+// The percentage of an upload whose last segment the device has.
+constexpr uint kComplete = 100;
+} // namespace
+
 UpdateClient::UpdateClient(QObject *parent)
     : QThread(parent)
     , m_client(new TcpClient)
@@ -81,14 +86,14 @@ void UpdateClient::report(int code, uint pos)
 
 uint UpdateClient::percent() const
 {
-    if (m_fileSize <= 0)
+    if (m_imageSize <= 0)
         return 0;
-    return uint(m_allReadSize * 100 / m_fileSize);
+    return uint(qMin<qint64>(m_allReadSize, m_imageSize) * 100 / m_imageSize);
 }
 
 void UpdateClient::run()
 {
-    m_fileSize = 0;
+    m_imageSize = 0;
     m_allReadSize = 0;
     upload();
     m_client->close();
@@ -164,7 +169,9 @@ void UpdateClient::sendImage(int format)
         report(Fw::ImageError, 0);
         return;
     }
-    m_fileSize = info.fileSize;
+    m_imageSize = info.imageSize;
+    if (info.fileSize > info.imageSize)
+        qDebug() << info.fileSize - info.imageSize << "bytes after the last module of" << m_path << "are not sent";
     const int headSize = Fw::imageHeadSize(format);
     if (format == 2) {
         qDebug("hardversion:\n%s \n", qUtf8Printable(FirmwareImage::versionText(info.head, FirmwareImage::kHardVersionOffset)));
@@ -204,6 +211,7 @@ void UpdateClient::sendImage(int format)
     std::vector<char> moduleHead(static_cast<size_t>(moduleHeadSize));
     std::vector<char> packet(size_t(packetSize), 0);
     uint lastProgress = 0;
+    bool lastReported = false;
 
     for (quint32 m = 0; m < info.moduleNum; ++m) {
         if (file.read(moduleHead.data(), moduleHeadSize) != moduleHeadSize) {
@@ -246,15 +254,19 @@ void UpdateClient::sendImage(int format)
             fields.last = last;
             Fw::fillSegmentPacket(packet.data(), fields);
 
-            const bool wholeImage = m_allReadSize == m_fileSize;
+            // The last segment a device receives: only empty modules follow.
+            const bool wholeImage = m_allReadSize == info.lastDataEnd;
             if (format == 2) {
                 const TransferIo::Wait w = TransferIo::waitWritable(client, replyLimit, stop);
                 if (w == TransferIo::Wait::Stopped)
                     return;
                 if (w != TransferIo::Wait::Ready) {
-                    report(w == TransferIo::Wait::Timeout ? Fw::ReplyTimeout
-                                                          : (wholeImage ? Fw::Ok : Fw::ConnectionLost),
-                           percent());
+                    if (w == TransferIo::Wait::Timeout)
+                        report(Fw::ReplyTimeout, percent());
+                    else if (wholeImage)
+                        report(Fw::Ok, kComplete);
+                    else
+                        report(Fw::ConnectionLost, percent());
                     return;
                 }
             }
@@ -303,11 +315,16 @@ void UpdateClient::sendImage(int format)
             // Progress only when the percentage moves: a report per 10 kB
             // segment would flood the receiving thread's event queue, shared
             // by every upload running at once.
-            const uint pos = percent();
+            const uint pos = wholeImage ? kComplete : percent();
             if (pos != lastProgress || wholeImage) {
                 lastProgress = pos;
+                lastReported = wholeImage;
                 report(Fw::Ok, pos);
             }
         }
     }
+    // Every module is there. An image whose modules are all empty sent no
+    // segment, so its completion is told here.
+    if (!lastReported)
+        report(Fw::Ok, kComplete);
 }

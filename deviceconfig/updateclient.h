@@ -13,8 +13,9 @@ struct FirmwareImageInfo;
 // Uploads one firmware image to one device over TCP (port 9716) in a thread
 // of its own: version query, start message, then the image module by module
 // in 10240-byte segments, each acknowledged before the next goes out.
-// Progress (each time the percentage moves) and the outcome arrive as
-// updateResultSignal, queued to the creator.
+// Progress (each time the percentage moves, counted against the head and
+// modules; 100 once the last segment is acknowledged) and the outcome arrive
+// as updateResultSignal, queued to the creator.
 //
 // Ends within a wait slice when stopped or deleted, also when the device has
 // stalled; a stopped upload makes no further report.
@@ -66,6 +67,6 @@ private:
     QString m_localAddress;
     std::atomic<bool> m_working{false};
     std::atomic<int> m_replyLimitMs{kDefaultReplyLimitMs};
-    qint64 m_fileSize = 0;
+    qint64 m_imageSize = 0;
     qint64 m_allReadSize = 0;
 };

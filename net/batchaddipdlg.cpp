@@ -11,16 +11,17 @@
 #include "ui_batchaddipdlg.h"
 
 namespace {
-// What the edits accept while typing: dotted IPv4, first octet 1 to 255, no
-// leading zeros (the same form isValidIp checks on confirmation).
-const char kIpPattern[] = "^((25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]\\d|[1-9])\\.)((25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]?\\d)\\.){2}"
-                          "(25[0-5]|2[0-4]\\d|1\\d{2}|[1-9]?\\d)$";
+// What the edits take while typing: digits and dots, as long as an address
+// can be. The form is checked on confirmation (isValidIp), so a typed
+// "300.1.1.1" stays as typed and is refused with a message instead of
+// becoming "30.1.1.1" keystroke by keystroke.
+const char kIpCharacters[] = "^[0-9.]{0,15}$";
 } // namespace
 
 BatchAddIpDlg::BatchAddIpDlg(QWidget *parent) : QDialog(parent), ui(new Ui::BatchAddIpDlg)
 {
     ui->setupUi(this);
-    const QRegularExpression re(QString::fromLatin1(kIpPattern));
+    const QRegularExpression re(QString::fromLatin1(kIpCharacters));
     ui->lineEditStartIp->setValidator(new QRegularExpressionValidator(re, ui->lineEditStartIp));
     ui->lineEditEndIp->setValidator(new QRegularExpressionValidator(re, ui->lineEditEndIp));
     GlobalData *g = GlobalData::getInstance();

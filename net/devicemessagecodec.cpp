@@ -92,8 +92,8 @@ QByteArray DeviceMessageCodec::buildChangeUserDefInfo(const QByteArray &ip, cons
                                                       const UserDefInfo &info)
 {
     QByteArray d = shortAddressed(kSetUserDefInfo, kSetUserDefInfoSize, mac, ip);
-    putText(d, kUserModelOffset, kUserModelWidth, info.model, int(sizeof info.model));
-    putText(d, kUserNameOffset, kUserNameWidth, info.name, int(sizeof info.name));
+    putText(d, kUserModelOffset, kUserModelWidth, info.model, UserDefInfo::kModelBytes);
+    putText(d, kUserNameOffset, kUserNameWidth, info.name, UserDefInfo::kNameBytes);
     return d;
 }
 

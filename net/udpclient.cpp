@@ -25,14 +25,14 @@ UDPClient::~UDPClient()
     delete m_socket;
 }
 
-void UDPClient::sendData(const char *data, int length, const char *ip, quint16 port)
+bool UDPClient::sendData(const char *data, int length, const char *ip, quint16 port)
 {
     if (length < 0 || (length > 0 && !data))
-        return;
+        return false;
     const QHostAddress host(QString::fromLatin1(ip ? ip : ""));
     if (host.isNull())
-        return;
-    m_socket->writeDatagram(data ? data : "", length, host, port);
+        return false;
+    return m_socket->writeDatagram(data ? data : "", length, host, port) == qint64(length);
 }
 
 void UDPClient::dataReceived()

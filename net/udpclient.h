@@ -18,9 +18,11 @@ public:
     explicit UDPClient(QObject *parent = nullptr);
     ~UDPClient() override;
 
-    // One datagram of `length` bytes to (ip, port). A failed send is not
-    // reported; the caller's own time-out covers it.
-    void sendData(const char *data, int length, const char *ip, quint16 port);
+    // One datagram of `length` bytes to (ip, port). True when the system took
+    // the whole datagram; false for an address that is no address, or when
+    // the system refused it (no route, a broadcast address). Whether it
+    // arrived is for the caller's own time-out to find out.
+    bool sendData(const char *data, int length, const char *ip, quint16 port);
 
 signals:
     void recvData(const QString &ip, const QByteArray &ba);

@@ -8,6 +8,7 @@
 #include "net/udpclient.h"
 #include "peripherals/controlframecodec.h"
 #include "peripherals/pacedsendcontroller.h"
+#include "peripherals/replywaitcontroller.h"
 
 namespace Cf = ControlFrameCodec;
 
@@ -20,8 +21,10 @@ DevParamController::DevParamController(QObject *parent)
     : QObject(parent), m_client(std::make_unique<UDPClient>())
 {
     m_sender = new PacedSendController(m_client.get(), this);
+    m_wait = new ReplyWaitController(this);
     connect(m_client.get(), &UDPClient::recvData, this, &DevParamController::onDataRecv);
     connect(m_sender, &PacedSendController::signalIdle, this, &DevParamController::slotSenderIdle);
+    connect(m_sender, &PacedSendController::signalSent, this, &DevParamController::slotSent);
 }
 
 DevParamController::~DevParamController()
@@ -92,6 +95,22 @@ void DevParamController::apply(const DevParamSettings &s)
     m_sender->enqueue(steps);
 }
 
+QString DevParamController::replyKey(int subcmd)
+{
+    return QString::number(subcmd, 16);
+}
+
+void DevParamController::slotSent(const QString &ip, quint16 port, const QByteArray &data)
+{
+    Q_UNUSED(ip);
+    if (port != Cf::kControlPort || data.size() <= Cf::kSubcmdOffset)
+        return;
+    const quint8 sub = quint8(data.at(Cf::kSubcmdOffset));
+    // Each query is awaited from the moment it went out.
+    if (data == Cf::buildQuery(sub) && Cf::panelQuerySubcmds().contains(sub))
+        m_wait->expect(replyKey(sub));
+}
+
 bool DevParamController::isBusy() const
 {
     return !m_sender->isIdle();
@@ -128,6 +147,8 @@ void DevParamController::onDataRecv(const QString &ip, const QByteArray &ba)
     if (m_ip.isEmpty() || ip != m_ip)
         return;
     const ControlFrameReply r = Cf::decodeReply(ba);
+    if (r.kind != ControlFrameReply::Invalid && r.kind != ControlFrameReply::Other)
+        m_wait->answered(replyKey(r.subcmd));
     switch (r.kind) {
     case ControlFrameReply::PinMode:
         qDebug() << "rev MATRIX_IOPIN_MODE_SUBCMD" << r.value;

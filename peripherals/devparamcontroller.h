@@ -10,6 +10,7 @@
 #include "peripherals/controlframemessage.h"
 #include "peripherals/pacedsendcontroller.h"
 
+class ReplyWaitController;
 class UDPClient;
 
 // Talks to the peripheral side of one device with F5 03 control frames on UDP
@@ -49,6 +50,10 @@ public:
     static IpCheck checkTargetIp(const QString &text, QString *printedBack = nullptr);
 
     PacedSendController *sender() const { return m_sender; }
+    // Which queries are still unanswered; keyed by replyKey.
+    ReplyWaitController *replyWait() const { return m_wait; }
+    // The key of a query and of its answer: the subcommand.
+    static QString replyKey(int subcmd);
 
 signals:
     void signalPinMode(int mode);
@@ -64,6 +69,7 @@ public slots:
 
 private:
     void slotSenderIdle();
+    void slotSent(const QString &ip, quint16 port, const QByteArray &data);
     void queue(QVector<PacedSendController::Step> &steps, const QByteArray &frame, int delayMs) const;
     void queueQueries(QVector<PacedSendController::Step> &steps, int firstDelayMs) const;
 
@@ -73,4 +79,5 @@ private:
     bool m_applying = false;
     std::unique_ptr<UDPClient> m_client;
     PacedSendController *m_sender = nullptr;
+    ReplyWaitController *m_wait = nullptr;
 };

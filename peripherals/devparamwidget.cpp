@@ -12,6 +12,9 @@
 #include "peripherals/controlframecodec.h"
 #include "peripherals/devparamcontroller.h"
 #include "peripherals/pacedsendcontroller.h"
+#include "peripherals/replywaitcontroller.h"
+#include "peripherals/replywaitlabel.h"
+#include "peripherals/serialportlists.h"
 
 #include "ui_devparamwidget.h"
 
@@ -24,30 +27,6 @@ constexpr int kBusySize = 200;
 constexpr int kLevelHighId = 0;
 constexpr int kLevelLowId = 1;
 
-const char *const kBaudRates[] = {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
-const char *const kDataBits[] = {"5", "6", "7", "8"};
-const char *const kStopBits[] = {"1", "2"};
-const char *const kParities[] = {"None", "Odd", "Even"};
-
-template <size_t N>
-void fill(QComboBox *box, const char *const (&items)[N])
-{
-    for (const char *item : items)
-        box->addItem(QString::fromLatin1(item));
-}
-
-void selectText(QComboBox *box, uint32_t value)
-{
-    const int index = box->findText(QString::number(value));
-    if (index >= 0)
-        box->setCurrentIndex(index);
-}
-
-void selectIndex(QComboBox *box, int index)
-{
-    if (index >= 0 && index < box->count())
-        box->setCurrentIndex(index);
-}
 } // namespace
 
 DevParamWidget::DevParamWidget(QWidget *parent)
@@ -60,10 +39,10 @@ DevParamWidget::DevParamWidget(QWidget *parent)
       m_outputGroup(new QButtonGroup(this))
 {
     ui->setupUi(this);
-    fill(ui->baudrate, kBaudRates);
-    fill(ui->dataCount, kDataBits);
-    fill(ui->stopbit, kStopBits);
-    fill(ui->parity, kParities);
+    SerialPortLists::fillBaudRates(ui->baudrate);
+    SerialPortLists::fillDataBits(ui->dataCount);
+    SerialPortLists::fillStopBits(ui->stopbit);
+    SerialPortLists::fillParities(ui->parity);
 
     m_modeGroup->addButton(ui->IOSelect, ControlFrameCodec::kPinModeIo);
     m_modeGroup->addButton(ui->IRSendSelect, ControlFrameCodec::kPinModeIrSend);
@@ -108,6 +87,15 @@ DevParamWidget::DevParamWidget(QWidget *parent)
     connect(m_controller, &DevParamController::signalRemote, this, &DevParamWidget::slotRemote);
     connect(m_controller, &DevParamController::signalLocalPorts, this, &DevParamWidget::slotLocalPorts);
     connect(m_controller, &DevParamController::signalApplyFinished, this, &DevParamWidget::slotApplyFinished);
+
+    const auto key = &DevParamController::replyKey;
+    ui->waitLabel->watch(m_controller->replyWait(),
+                         {{key(ControlFrameCodec::kUartGetSubcmd), ui->groupBox->title()},
+                          {key(ControlFrameCodec::kIoPinModeSubcmd), ui->groupBox_2->title()},
+                          {key(ControlFrameCodec::kIoPinInValSubcmd), ui->groupBox_2->title()},
+                          {key(ControlFrameCodec::kIoPinOutValSubcmd), ui->groupBox_2->title()},
+                          {key(ControlFrameCodec::kRemoteGetSubcmd), ui->groupBox_3->title()},
+                          {key(ControlFrameCodec::kLocalGetSubcmd), ui->groupBox_4->title()}});
 }
 
 DevParamWidget::~DevParamWidget()
@@ -177,6 +165,20 @@ void DevParamWidget::onSetting()
         GlobalData::getInstance()->showInformation(tr("提示"), messages[i], Notifier::Ok);
         return;
     }
+    // The validator lets a shorter number through while it is typed; what
+    // Apply sends must be within its range, never an empty field sent as 0.
+    const QLineEdit *ports[3] = {ui->RS232TargetPort, ui->IOTargetPort, ui->IRTargetPort};
+    const QString portMessages[3] = {tr("RS232目标端口必须在%1到%2之间!"), tr("IO目标端口必须在%1到%2之间!"),
+                                     tr("IR目标端口必须在%1到%2之间!")};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int port = ports[i]->text().toInt(&ok, 10);
+        if (ok && port >= kMinTargetPort && port <= kMaxTargetPort)
+            continue;
+        GlobalData::getInstance()->showInformation(
+            tr("提示"), portMessages[i].arg(kMinTargetPort).arg(kMaxTargetPort), Notifier::Ok);
+        return;
+    }
     m_busy->startAnimation();
     m_busy->show();
     m_busy->open();
@@ -237,10 +239,12 @@ void DevParamWidget::slotInputLevel(int level)
 
 void DevParamWidget::slotUart(const UartFrameSettings &uart)
 {
-    selectText(ui->baudrate, uart.baudrate);
-    selectText(ui->dataCount, uint32_t(uart.dataBits));
-    selectIndex(ui->stopbit, uart.stopBits - 1);
-    selectIndex(ui->parity, uart.parity);
+    // A rate beyond int reads as negative and, like any rate the list lacks,
+    // leaves the list as it was.
+    SerialPortLists::selectValue(ui->baudrate, int(uart.baudrate));
+    SerialPortLists::selectValue(ui->dataCount, uart.dataBits);
+    SerialPortLists::selectValue(ui->stopbit, uart.stopBits);
+    SerialPortLists::selectParity(ui->parity, uart.parity);
 }
 
 void DevParamWidget::slotRemote(const QVector<ForwardTarget> &targets)

@@ -22,6 +22,7 @@ IOWidget::IOWidget(QWidget *parent)
     m_levelGroup->addButton(ui->highSel, kLevelHigh);
     m_levelGroup->addButton(ui->lowSel, kLevelLow);
     connect(m_dirGroup, &QButtonGroup::idClicked, this, &IOWidget::onIODirectionSel);
+    connect(m_levelGroup, &QButtonGroup::idClicked, this, &IOWidget::signalIOValSel);
 }
 
 IOWidget::~IOWidget()

@@ -32,6 +32,8 @@ public:
 
 signals:
     void signalIODirSel(int dir);
+    // The operator chose a level: 1 high, 0 low.
+    void signalIOValSel(int level);
 
 public slots:
     void onIODirectionSel(int id);

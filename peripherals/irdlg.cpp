@@ -253,9 +253,14 @@ void IRDlg::onApply()
     m_controller->applyCodes(codes, ips);
 }
 
-void IRDlg::slotApplyFinished()
+void IRDlg::slotApplyFinished(int failedPackets, int codesWithoutBytes)
 {
-    tell(tr("发送成功"));
+    if (failedPackets > 0)
+        tell(tr("发送失败：%1个数据包未能发出").arg(failedPackets));
+    else if (codesWithoutBytes > 0)
+        tell(tr("%1个红外配置没有数据，未发送").arg(codesWithoutBytes));
+    else
+        tell(tr("发送成功"));
 }
 
 void IRDlg::onTest()

@@ -62,7 +62,7 @@ private:
     QList<int> checkedRows(const QTableWidget *table) const;
     void tickAll(QTableWidget *table, bool *flag);
     void tell(const QString &text);
-    void slotApplyFinished();
+    void slotApplyFinished(int failedPackets, int codesWithoutBytes);
 
     Ui::IRDlg *ui;
     IrLibraryController *m_controller;

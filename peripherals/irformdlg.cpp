@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+#include "app/globaldata.h"
+#include "app/notifier.h"
 #include "peripherals/irlibrarycontroller.h"
 
 #include "ui_irformdlg.h"
@@ -47,12 +49,40 @@ void IrFormDlg::setIrCodeInfo(const IrCodeInfo &info)
 
 void IrFormDlg::onSave()
 {
+    using Ctl = IrLibraryController;
+    const QString name = ui->lineEdit_2->text();
+    const QString data = ui->textEdit_2->toPlainText();
+    // In edit mode the data is shown, not stored, so it is not checked.
+    const bool dataStored = m_mode != EditMode;
+    int carrier = 0;
+    const Ctl::CodeCheck check = Ctl::checkCode(name, ui->lineEdit_3->text(), dataStored ? &data : nullptr, &carrier);
+    if (check != Ctl::CodeOk) {
+        GlobalData::getInstance()->showInformation(tr("提示"), checkMessage(check), Notifier::Ok);
+        return;
+    }
     m_info.id = ui->spinBox->value();
     m_info.sort = ui->spinBox_2->value();
-    bool ok = false;
-    const int carrier = ui->lineEdit_3->text().toInt(&ok, 10);
-    m_info.carrierfrequency = ok ? carrier : 0;
-    IrLibraryController::setName(m_info, ui->lineEdit_2->text());
-    IrLibraryController::setData(m_info, ui->textEdit_2->toPlainText());
+    m_info.carrierfrequency = carrier;
+    Ctl::setName(m_info, name);
+    Ctl::setData(m_info, data);
     accept();
+}
+
+QString IrFormDlg::checkMessage(int check)
+{
+    using Ctl = IrLibraryController;
+    switch (check) {
+    case Ctl::NameEmpty:
+        return tr("名称不能为空");
+    case Ctl::NameTooLong:
+        return tr("名称过长，最多255字节");
+    case Ctl::DataNotHex:
+        return tr("数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF");
+    case Ctl::DataTooLong:
+        return tr("数据(HEX)过长，最多1023个字符");
+    case Ctl::CarrierOutOfRange:
+        return tr("载波频率必须是%1到%2之间的整数").arg(Ctl::kMinCarrier).arg(Ctl::kMaxCarrier);
+    default:
+        return QString();
+    }
 }

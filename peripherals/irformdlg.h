@@ -26,9 +26,13 @@ public:
     const IrCodeInfo &record() const { return m_info; }
 
 public slots:
+    // Stores the fields in the record and accepts, or names the first field
+    // that fails its check and stays open with nothing taken.
     void onSave();
 
 private:
+    static QString checkMessage(int check);
+
     Ui::IrFormDlg *ui;
     IrCodeInfo m_info;
     int m_mode = AddMode;

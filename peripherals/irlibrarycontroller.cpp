@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include "app/hexhelpers.h"
 #include "db/irtable.h"
@@ -49,6 +51,7 @@ IrLibraryController::IrLibraryController(QObject *parent)
 {
     m_sender = new PacedSendController(m_client.get(), this);
     connect(m_sender, &PacedSendController::signalIdle, this, &IrLibraryController::slotSenderIdle);
+    connect(m_sender, &PacedSendController::signalSendFailed, this, &IrLibraryController::slotSendFailed);
 }
 
 IrLibraryController::~IrLibraryController()
@@ -129,7 +132,9 @@ void IrLibraryController::applyCodes(const QList<IrCodeInfo> &codes, const QStri
     for (const IrCodeInfo &code : codes) {
         const QByteArray packet = IrCodePacketCodec::encode(
             code.id, code.carrierfrequency, QString::fromUtf8(code.data, int(qstrnlen(code.data, sizeof code.data))));
-        if (!packet.isEmpty()) {
+        if (packet.isEmpty())
+            ++m_codesWithoutBytes;
+        else {
             for (const QString &ip : ips) {
                 PacedSendController::Step s;
                 s.delayMs = pause;
@@ -169,10 +174,53 @@ void IrLibraryController::clearNumbers(const QStringList &ips)
         m_sender->send(ip, kCommandPort, text);
 }
 
+void IrLibraryController::slotSendFailed(const QString &ip, quint16 port, const QByteArray &data)
+{
+    Q_UNUSED(data);
+    if (port != IrCodePacketCodec::kIrCodePort)
+        return;
+    ++m_failedPackets;
+    qWarning().noquote() << "infrared code packet not sent to" << ip;
+}
+
 void IrLibraryController::slotSenderIdle()
 {
+    // Applies queued behind each other share one count: none of them is
+    // reported as sent while any packet of the run failed.
+    const int failed = m_failedPackets;
+    const int empty = m_codesWithoutBytes;
+    if (m_appliesPending > 0) {
+        m_failedPackets = 0;
+        m_codesWithoutBytes = 0;
+    }
     while (m_appliesPending > 0) {
         --m_appliesPending;
-        emit signalApplyFinished();
+        emit signalApplyFinished(failed, empty);
     }
+}
+
+IrLibraryController::CodeCheck IrLibraryController::checkCode(const QString &name, const QString &carrierText,
+                                                              const QString *data, int *carrier)
+{
+    if (name.trimmed().isEmpty())
+        return NameEmpty;
+    if (name.toUtf8().size() > int(sizeof(IrCodeInfo::name)) - 1)
+        return NameTooLong;
+    bool ok = false;
+    const qlonglong typed = carrierText.trimmed().toLongLong(&ok, 10);
+    if (!ok || typed < kMinCarrier || typed > kMaxCarrier)
+        return CarrierOutOfRange;
+    if (data) {
+        const QStringList tokens = data->split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        static const QRegularExpression byteToken(QStringLiteral("\\A[0-9A-Fa-f]{1,2}\\z"));
+        for (const QString &t : tokens) {
+            if (!byteToken.match(t).hasMatch())
+                return DataNotHex;
+        }
+        if (data->toUtf8().size() > int(sizeof(IrCodeInfo::data)) - 1)
+            return DataTooLong;
+    }
+    if (carrier)
+        *carrier = int(typed);
+    return CodeOk;
 }

@@ -22,6 +22,13 @@ public:
     static constexpr int kCodePauseMs = 10;
     static constexpr quint16 kCommandPort = 6004;
     static constexpr int kDefaultCarrier = 38000;
+    // Carrier frequencies the form takes, in Hz: every remote-control carrier
+    // in use lies well inside.
+    static constexpr int kMinCarrier = 1000;
+    static constexpr int kMaxCarrier = 1000000;
+
+    // How a typed code fares against the form's checks.
+    enum CodeCheck { CodeOk, NameEmpty, NameTooLong, DataNotHex, DataTooLong, CarrierOutOfRange };
 
     explicit IrLibraryController(QObject *parent = nullptr);
     ~IrLibraryController() override;
@@ -40,7 +47,8 @@ public:
     int storeLearned(IrCodeInfo *record, int carrierfrequency, const QString &keyCode);
 
     // Each code with at least one byte goes to every device in order; the
-    // next code follows 10 ms later. signalApplyFinished after the last pause.
+    // next code follows 10 ms later. signalApplyFinished after the last pause,
+    // with the packets the system did not take and the codes without bytes.
     void applyCodes(const QList<IrCodeInfo> &codes, const QStringList &ips);
     void testCode(int id, const QStringList &ips);
     void clearNumbers(const QStringList &ips);
@@ -54,13 +62,23 @@ public:
     static void setData(IrCodeInfo &info, const QString &data);
     static IrCodeInfo emptyCode();
 
+    // The checks of the code form, before anything is stored: a name that is
+    // not blank and fits its field, a carrier frequency within range, and,
+    // when `data` is given, blank-separated tokens of one or two hexadecimal
+    // digits that fit their field (an empty text is allowed: the code is
+    // learned later). `carrier` gets the typed frequency when it passes.
+    static CodeCheck checkCode(const QString &name, const QString &carrierText, const QString *data, int *carrier);
+
 signals:
-    void signalApplyFinished();
+    void signalApplyFinished(int failedPackets, int codesWithoutBytes);
 
 private:
     void slotSenderIdle();
+    void slotSendFailed(const QString &ip, quint16 port, const QByteArray &data);
 
     std::unique_ptr<UDPClient> m_client;
     PacedSendController *m_sender = nullptr;
     int m_appliesPending = 0;
+    int m_failedPackets = 0;
+    int m_codesWithoutBytes = 0;
 };

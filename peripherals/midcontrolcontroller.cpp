@@ -7,6 +7,7 @@
 #include "app/urlredaction.h"
 #include "net/udpclient.h"
 #include "peripherals/midcontrolcodec.h"
+#include "peripherals/replywaitcontroller.h"
 
 namespace Mc = MidControlCodec;
 
@@ -16,7 +17,7 @@ constexpr int kLoggedChars = 512;
 } // namespace
 
 MidControlController::MidControlController(const QString &boxIp, QObject *parent)
-    : QObject(parent), m_boxIp(boxIp), m_client(std::make_unique<UDPClient>())
+    : QObject(parent), m_boxIp(boxIp), m_client(std::make_unique<UDPClient>()), m_wait(new ReplyWaitController(this))
 {
     connect(m_client.get(), &UDPClient::recvData, this, &MidControlController::onDataRecv);
 }
@@ -36,7 +37,10 @@ void MidControlController::sendMessage(const QByteArray &text)
 
 void MidControlController::sendQuery(const QString &name)
 {
+    if (m_boxIp.isEmpty())
+        return;
     sendMessage(Mc::queryText(name));
+    m_wait->expect(name);
 }
 
 void MidControlController::sendQueries()
@@ -175,6 +179,7 @@ void MidControlController::parseData(const QJsonObject &reply)
     const QString name = cmd.isString() ? cmd.toString() : QString();
     if (name == QLatin1String(Mc::kGetVersion)) {
         parseVersion(reply);
+        m_wait->answered(name);
         return;
     }
     struct Route
@@ -204,8 +209,10 @@ void MidControlController::parseData(const QJsonObject &reply)
         case IrOutList: read = Mc::readEndpoints(reply, QString::fromLatin1(Mc::kIrKey), m_irOut); break;
         case IrInList: read = Mc::readEndpoints(reply, QString::fromLatin1(Mc::kIrKey), m_irIn); break;
         }
-        if (read)
+        if (read) {
+            m_wait->answered(name);
             emit signalListRead(r.list);
+        }
         return;
     }
     // The box's answers to set commands land here too; nothing reads them.

@@ -11,6 +11,7 @@
 #include "peripherals/midcontrolmessage.h"
 #include "peripherals/uartinfo.h"
 
+class ReplyWaitController;
 class UDPClient;
 
 // The traffic with one central-control box on UDP port 16500 and the ten
@@ -73,6 +74,9 @@ public:
     // Dispatches one reply object by its "cmd".
     void parseData(const QJsonObject &reply);
 
+    // Which queries are still unanswered, keyed by the query's name.
+    ReplyWaitController *replyWait() const { return m_wait; }
+
 signals:
     void signalHardVersion(const QString &text);
     void signalSoftVersion(const QString &text);
@@ -89,6 +93,7 @@ private:
 
     QString m_boxIp;
     std::unique_ptr<UDPClient> m_client;
+    ReplyWaitController *m_wait = nullptr;
     QVector<UartInfo> m_rs232Uarts;
     QVector<CtUdpInfo> m_rs232Local;
     QVector<CtUdpInfo> m_rs232Remote;

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +11,9 @@
 #include "app/notifier.h"
 #include "peripherals/midcontrolcodec.h"
 #include "peripherals/midcontrolirdlg.h"
+#include "peripherals/replywaitcontroller.h"
+#include "peripherals/replywaitlabel.h"
+#include "peripherals/serialportlists.h"
 
 #include "ui_midcontroldevparamdlg.h"
 
@@ -17,12 +21,8 @@ namespace Mc = MidControlCodec;
 using Ctl = MidControlController;
 
 namespace {
-const char *const kRs232BaudRates[] = {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 // The RS485 side of the boxes runs at 9600 and above only.
-const char *const kRs485BaudRates[] = {"9600", "19200", "38400", "57600", "115200"};
-const char *const kDataBits[] = {"5", "6", "7", "8"};
-const char *const kStopBits[] = {"1", "2"};
-const char *const kParities[] = {"None", "Odd", "Even"};
+constexpr int kRs485MinBaudRate = 9600;
 
 constexpr int kDirOutput = 0;
 constexpr int kDirInput = 1;
@@ -30,20 +30,6 @@ constexpr int kValLow = 0;
 constexpr int kValHigh = 1;
 constexpr int kRelayOpen = 0;
 constexpr int kRelayClosed = 1;
-
-template <size_t N>
-void fill(QComboBox *box, const char *const (&items)[N])
-{
-    for (const char *item : items)
-        box->addItem(QString::fromLatin1(item));
-}
-
-void selectText(QComboBox *box, int value)
-{
-    const int index = box->findText(QString::number(value));
-    if (index >= 0)
-        box->setCurrentIndex(index);
-}
 
 // The id an entry stands for; false for no entry.
 bool entryId(const QComboBox *box, int index, int *id)
@@ -90,14 +76,15 @@ MidControlDevParamDlg::MidControlDevParamDlg(const QString &ip, QWidget *parent)
     connect(m_controller, &Ctl::signalSoftVersion, ui->softwareVersionlineEdit, &QLineEdit::setText);
     connect(m_controller, &Ctl::signalListRead, this, &MidControlDevParamDlg::slotListRead);
 
-    fill(ui->baudrate, kRs232BaudRates);
-    fill(ui->dataCount, kDataBits);
-    fill(ui->stopbit, kStopBits);
-    fill(ui->parity, kParities);
-    fill(ui->baudrate_2, kRs485BaudRates);
-    fill(ui->dataCount_2, kDataBits);
-    fill(ui->stopbit_2, kStopBits);
-    fill(ui->parity_2, kParities);
+    namespace Spl = SerialPortLists;
+    Spl::fillBaudRates(ui->baudrate);
+    Spl::fillBaudRates(ui->baudrate_2, kRs485MinBaudRate);
+    for (QComboBox *box : {ui->dataCount, ui->dataCount_2})
+        Spl::fillDataBits(box);
+    for (QComboBox *box : {ui->stopbit, ui->stopbit_2})
+        Spl::fillStopBits(box);
+    for (QComboBox *box : {ui->parity, ui->parity_2})
+        Spl::fillParities(box);
 
     const auto idx = QOverload<int>::of(&QComboBox::currentIndexChanged);
     connect(ui->uart_id, idx, this, &MidControlDevParamDlg::onUartIndexChange);
@@ -146,6 +133,17 @@ MidControlDevParamDlg::MidControlDevParamDlg(const QString &ip, QWidget *parent)
     connect(m_dirGroup, clicked, this, &MidControlDevParamDlg::onIODirectionSel);
     connect(m_valGroup, clicked, this, &MidControlDevParamDlg::onIOValSel);
     connect(m_relayGroup, clicked, this, &MidControlDevParamDlg::onRelaySel);
+
+    auto part = [](const char *query, const QGroupBox *group) {
+        return qMakePair(QString::fromLatin1(query), group->title());
+    };
+    ui->waitLabel->watch(m_controller->replyWait(),
+                         {part(Mc::kGetVersion, ui->groupInfo), part(Mc::kGetRs232Info, ui->group232),
+                          part(Mc::kGetRs232Local, ui->group232), part(Mc::kGetRs232Remote, ui->group232),
+                          part(Mc::kGetRs485Info, ui->group485), part(Mc::kGetRs485Local, ui->group485),
+                          part(Mc::kGetRs485Remote, ui->group485), part(Mc::kGetIrRemote, ui->groupIrIn),
+                          part(Mc::kGetIrLocal, ui->groupIrOut), part(Mc::kGetRelayInfo, ui->groupRelay),
+                          part(Mc::kGetIoInfo, ui->groupIo)});
 
     m_controller->sendQueries();
 }
@@ -229,12 +227,10 @@ void MidControlDevParamDlg::showUarts(Port port)
 void MidControlDevParamDlg::showUartAttrs(Port port, const UartInfo &u)
 {
     const PortForm f = portForm(port);
-    selectText(f.baudrate, u.baudrate);
-    selectText(f.dataCount, u.datawidth);
-    selectText(f.stopbit, u.stopbit);
-    // A parity code the selector lacks leaves it as it was.
-    if (u.parity >= 0 && u.parity < f.parity->count())
-        f.parity->setCurrentIndex(u.parity);
+    SerialPortLists::selectValue(f.baudrate, u.baudrate);
+    SerialPortLists::selectValue(f.dataCount, u.datawidth);
+    SerialPortLists::selectValue(f.stopbit, u.stopbit);
+    SerialPortLists::selectParity(f.parity, u.parity);
 }
 
 void MidControlDevParamDlg::showLocal(Port port)

@@ -80,8 +80,10 @@ void PacedSendController::drain()
         const Step s = m_queue.dequeue();
         if (!s.data.isEmpty() && m_client) {
             const QByteArray ip = s.ip.toLatin1();
-            m_client->sendData(s.data.constData(), s.data.size(), ip.constData(), s.port);
-            emit signalSent(s.ip, s.port, s.data, m_clock.nsecsElapsed());
+            if (m_client->sendData(s.data.constData(), s.data.size(), ip.constData(), s.port))
+                emit signalSent(s.ip, s.port, s.data, m_clock.nsecsElapsed());
+            else
+                emit signalSendFailed(s.ip, s.port, s.data);
         }
     }
     m_draining = false;

@@ -42,9 +42,11 @@ public:
     int pendingCount() const { return m_queue.size(); }
 
 signals:
-    // After each datagram went to the client; `monotonicNs` from one
+    // After each datagram the system took; `monotonicNs` from one
     // QElapsedTimer, for measuring the pauses.
     void signalSent(const QString &ip, quint16 port, const QByteArray &data, qint64 monotonicNs);
+    // A datagram that did not go out (no address, refused by the system).
+    void signalSendFailed(const QString &ip, quint16 port, const QByteArray &data);
     // The queue ran empty (after its last pause).
     void signalIdle();
 

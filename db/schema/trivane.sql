@@ -874,11 +874,13 @@ CREATE TABLE `dp_thirdparty_data` (
 
 -- Initial rows ----------------------------------------------------------------
 
--- The administrator that new walls, matrices and places are linked to. Its
--- password is empty, which no stored password form (48 hexadecimal
--- characters) ever equals: nobody can log in as admin until a password is set.
+-- The administrator that new walls, matrices and places are linked to: user
+-- id 0, the id the client, the splicing sources and "all sources" take for the
+-- administrator. Its password is empty, which no stored password form (48
+-- hexadecimal characters) ever equals: nobody can log in as admin until a
+-- password is set. Accounts added later count on from 1.
 INSERT INTO `dp_user` (`id`, `name`, `pwd`, `gen_time`, `login_cnt`, `token`)
-    VALUES (1, 'admin', '', '', 0, '');
+    VALUES (0, 'admin', '', '', 0, '');
 
 -- The default split layouts, and the mark that they exist, so that the
 -- settings start-up leaves them alone (as after restoring the data).

@@ -1,7 +1,11 @@
 #include <QtTest>
 
+#include <functional>
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QPixmapCache>
+#include <QTimer>
 
 #include "app/commonstackedwidget.h"
 #include "app/dialogbgwidget.h"
@@ -73,6 +77,8 @@ class TstCommonWidgets : public QObject
     Q_OBJECT
 private slots:
     void constructionLeavesProcessStateAlone();
+    void questionAnswersItsDefaultOnEnter_data();
+    void questionAnswersItsDefaultOnEnter();
 };
 
 void TstCommonWidgets::constructionLeavesProcessStateAlone()
@@ -124,6 +130,38 @@ void TstCommonWidgets::constructionLeavesProcessStateAlone()
         QCOMPARE(during.overrideCursor, before.overrideCursor);
     }
     QCOMPARE(QPixmapCache::cacheLimit(), before.pixmapCacheLimit);
+}
+
+void TstCommonWidgets::questionAnswersItsDefaultOnEnter_data()
+{
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("default Yes") << int(Notifier::Yes) << int(Notifier::Yes);
+    QTest::newRow("default No: Enter sends nothing") << int(Notifier::No) << int(Notifier::No);
+}
+
+void TstCommonWidgets::questionAnswersItsDefaultOnEnter()
+{
+    QFETCH(int, defaultButton);
+    QFETCH(int, answer);
+    WidgetNotifier notifier;
+    bool pressed = false;
+    // Enter goes to the box once its modal loop runs.
+    std::function<void()> pressEnter = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                QTest::keyClick(box, Qt::Key_Return);
+                pressed = true;
+                return;
+            }
+        }
+        QTimer::singleShot(10, pressEnter);
+    };
+    QTimer::singleShot(0, pressEnter);
+    const int got = notifier.messageBox(QStringLiteral("提示"), QStringLiteral("?"), Notifier::Yes | Notifier::No,
+                                        defaultButton);
+    QVERIFY(pressed);
+    QCOMPARE(got, answer);
 }
 
 QTEST_MAIN(TstCommonWidgets)

@@ -77,6 +77,7 @@ private slots:
     void dragOntoWallCell();
     void dragPicture();
     void shortMoveStartsNoDrag();
+    void dragRunnerOfAFormsList();
 
 private:
     std::unique_ptr<TestWorkDir> m_work;
@@ -254,6 +255,36 @@ void TstDragListWidget::shortMoveStartsNoDrag()
     QApplication::sendEvent(list.viewport(), &move);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, near);
     QCOMPARE(list.drags, 0);
+}
+
+void TstDragListWidget::dragRunnerOfAFormsList()
+{
+    // A plain list, as a form builds it: the runner takes the drag.
+    DragListWidget list;
+    DragListWidget other;
+    list.resize(200, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.addDevice("10.0.0.8", "n", 1);
+    int runs = 0;
+    list.setDragRunner([&](QDrag *drag) {
+        ++runs;
+        return simulateDrop(other.viewport(), QPoint(5, 5), drag->mimeData(), Qt::MoveAction);
+    });
+    Spies spies(&list);
+    list.setCurrentRow(0);
+    const QPoint p = list.visualItemRect(list.item(0)).center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    const QPoint far = p + QPoint(QApplication::startDragDistance() + 2, 0);
+    QMouseEvent move(QEvent::MouseMove, far, list.viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, far);
+    QCOMPARE(runs, 1);
+    QCOMPARE(spies.bind.count(), 1);
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(other.count(), 1);
+    QCOMPARE(other.item(0)->data(DragListWidget::kIpRole).toString(), QString("10.0.0.8"));
 }
 
 QTEST_MAIN(TstDragListWidget)

@@ -44,6 +44,8 @@ private slots:
     void execSqlRefuses();
     void execSqlRuns_data();
     void execSqlRuns();
+    void execSqlListIsAllOrNothing_data();
+    void execSqlListIsAllOrNothing();
     void clearAllDataKeepsRememberedLogin();
     void clearAllDataWithTablesMissing();
     void defaultGridsAfterClear();
@@ -199,6 +201,36 @@ void TstDbTable::execSqlRuns()
     QVERIFY(db.isValid());
     QCOMPARE(DbTable().execSql(sql.constData()), 0);
     QCOMPARE(db.value(check), expected);
+}
+
+void TstDbTable::execSqlListIsAllOrNothing_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("names");
+    const QString one = "INSERT INTO dp_ir (id, name) VALUES (1, 'one')";
+    const QString two = "UPDATE dp_ir SET name = 'two' WHERE id = 1";
+    QTest::newRow("all run, in order") << QStringList{one, two} << 0 << "two";
+    QTest::newRow("an empty list") << QStringList() << 0 << "";
+    QTest::newRow("a refused one undoes the others") << QStringList{one, "DROP TABLE dp_ir"} << 7 << "";
+    QTest::newRow("a refused one stops the rest") << QStringList{"PRAGMA user_version = 3", one} << 7 << "";
+    QTest::newRow("a failing one undoes the others")
+        << QStringList{one, "INSERT INTO dp_ir (nosuch) VALUES (1)"} << 4 << "";
+    QTest::newRow("an empty text is refused") << QStringList{one, " "} << 7 << "";
+    QTest::newRow("a zero byte would cut the text") << QStringList{one + QChar(0) + "; DELETE FROM dp_ir"} << 7 << "";
+}
+
+void TstDbTable::execSqlListIsAllOrNothing()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(int, result);
+    QFETCH(QString, names);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("DELETE FROM dp_ir"));
+    QCOMPARE(DbTable().execSqlList(statements), result);
+    QCOMPARE(db.column("SELECT name FROM dp_ir").join(','), names);
+    QCOMPARE(db.value("PRAGMA user_version"), QString("0"));
 }
 
 void TstDbTable::clearAllDataKeepsRememberedLogin()

@@ -126,7 +126,8 @@ void TstMatrixTable::readersFillEveryField()
         QCOMPARE(table.getOne(9, &read), 0);
     } else {
         QVector<MatrixInfo> list;
-        QCOMPARE(reader == "getAll" ? table.getAll(list) : table.getList(5, list, 1), 0);
+        // insertOne links the administrator, user 0.
+        QCOMPARE(reader == "getAll" ? table.getAll(list) : table.getList(5, list, 0), 0);
         QCOMPARE(list.size(), 1);
         read = list.first();
     }
@@ -168,7 +169,7 @@ void TstMatrixTable::insertReplacesAndKeepsOtherLinks()
     QCOMPARE(table.insertOne(&m), 0);
     QCOMPARE(db.column("SELECT name FROM dp_matrix"), QStringList{"b"});
     QCOMPARE(db.column("SELECT user_id FROM dp_user_matrix WHERE wall_id = 9 ORDER BY user_id"),
-             (QStringList{"1", "7"}));
+             (QStringList{"0", "7"}));
     // Without an administrator the matrix is stored unlinked.
     QVERIFY(db.exec("DELETE FROM dp_user"));
     m = matrix(10, "c");

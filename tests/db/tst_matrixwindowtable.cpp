@@ -10,6 +10,7 @@
 #include "db/matrixscenewindowtable.h"
 #include "db/matrixwindowtable.h"
 #include "db/recordfield.h"
+#include "tests/support/outputcapture.h"
 #include "tests/support/testdatabase.h"
 
 using SQLiteDB::AudioStateInfo;
@@ -115,6 +116,19 @@ void TstMatrixWindowTable::windowsAreKeyedByOutput()
     QCOMPARE(table.Clear_Wall_Windows(5, "10.0.0.2"), 0);
     QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_window"), QString("0"));
     QCOMPARE(table.Create_Window(nullptr), 7);
+    // A failed clear names the matrix, for the live and the preset windows.
+    QVERIFY(db.exec("CREATE TRIGGER fail BEFORE DELETE ON dp_matrix_window BEGIN SELECT RAISE(ABORT, 'x'); END;"
+                    "CREATE TRIGGER fail_layout BEFORE DELETE ON dp_matrix_layout_window BEGIN SELECT RAISE(ABORT, "
+                    "'x'); END"));
+    QCOMPARE(table.Create_Window(&two), 0);
+    const WindowInfo preset = window(3, 7, "10.0.0.2", 1, "s1");
+    QCOMPARE(MatrixLayoutWindowTable().Create_Window(&preset), 0);
+    OutputCapture out;
+    QCOMPARE(table.Clear_Wall_Windows(5, "10.0.0.2"), 5);
+    QCOMPARE(MatrixLayoutWindowTable().Clear_Wall_Windows(7, "10.0.0.2"), 5);
+    const QByteArray printed = out.stop();
+    QVERIFY2(printed.contains("delete wall(5) window error!\n"), printed.constData());
+    QVERIFY2(printed.contains("delete wall(7) window error!\n"), printed.constData());
 }
 
 void TstMatrixWindowTable::readers()

@@ -52,7 +52,8 @@ void TstPlaceTable::newPlaceShowsEverything()
              QStringList({"a", "b", "c"}));
     QCOMPARE(db.column("SELECT group_id FROM dp_place_sourcegroup WHERE place_id = 3 ORDER BY group_id"),
              QStringList({"1", "2"}));
-    QCOMPARE(db.rows("SELECT user_id, place_id FROM dp_user_place"), QList<QStringList>{QStringList({"1", "3"})});
+    // The administrator, user 0 of the shipped file, gets the right.
+    QCOMPARE(db.rows("SELECT user_id, place_id FROM dp_user_place"), QList<QStringList>{QStringList({"0", "3"})});
 }
 
 void TstPlaceTable::insertingAgainLinksOnce()
@@ -73,7 +74,7 @@ void TstPlaceTable::insertingAgainLinksOnce()
     QCOMPARE(db.column("SELECT group_id FROM dp_place_sourcegroup"), QStringList{"1"});
     // The admin holds one right, other users keep theirs.
     QCOMPARE(db.rows("SELECT user_id, place_id FROM dp_user_place ORDER BY user_id"),
-             QList<QStringList>({{"1", "3"}, {"2", "3"}}));
+             QList<QStringList>({{"0", "3"}, {"2", "3"}}));
 }
 
 void TstPlaceTable::withoutAdmin()

@@ -204,8 +204,8 @@ void TstShippedSchema::initialRows()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    // The administrator exists, with no password anybody can match.
-    QCOMPARE(db.rows("SELECT id, name, pwd FROM dp_user"), (QList<QStringList>{{"1", "admin", ""}}));
+    // The administrator exists as user 0, with no password anybody can match.
+    QCOMPARE(db.rows("SELECT id, name, pwd FROM dp_user"), (QList<QStringList>{{"0", "admin", ""}}));
     QCOMPARE(db.rows("SELECT id, name, grid_standard, grid_row, grid_col, grid_mode, grid_tw, grid_th, sort, "
                      "wall_type FROM dp_grid ORDER BY id"),
              (QList<QStringList>{{"1", "1x1", "1", "1", "1", "0", "3840", "2160", "0", "0"},

@@ -15,6 +15,8 @@ using SQLiteDB::MulticastRange;
 using SQLiteDB::SourceTable;
 
 namespace {
+// The administrator of the shipped file.
+constexpr int kAdmin = 0;
 
 // What the allocation and the additions write.
 const QStringList kTouchedTables = {"dp_source", "dp_user_source", "dp_place_source", "dp_max_multicast",
@@ -168,7 +170,7 @@ void TstSourceTable::allocation()
         QVERIFY(db.exec(setup));
     DataSSV_Source_DevInfo record = makeSourceRecord("new", "new", proposal);
     SourceTable table;
-    QCOMPARE(table.add(&record, 1), 0);
+    QCOMPARE(table.add(&record, kAdmin), 0);
     QCOMPARE(QByteArray(record.m_multicast_ip), expected);
     QCOMPARE(QByteArray(record.s_multicast_ip), expected);
     QCOMPARE(db.rows("SELECT m_multicast_ip, s_multicast_ip, m_multicast_port, s_multicast_port FROM dp_source "
@@ -186,7 +188,7 @@ void TstSourceTable::exhaustedRangeAddsNothing()
     QStringList got;
     for (const QByteArray id : {"a", "b", "c", "d"}) {
         DataSSV_Source_DevInfo record = makeSourceRecord(id, id, "239.1.1.1");
-        QCOMPARE(table.add(&record, 1), 0);
+        QCOMPARE(table.add(&record, kAdmin), 0);
         got << QString::fromUtf8(record.m_multicast_ip);
     }
     QCOMPARE(got, QStringList({"239.1.1.1", "238.0.0.0", "238.0.0.1", "238.0.0.2"}));
@@ -194,12 +196,12 @@ void TstSourceTable::exhaustedRangeAddsNothing()
     const QList<QStringList> before = snapshot(db);
     DataSSV_Source_DevInfo record = makeSourceRecord("e", "e", "239.1.1.1");
     QStringList texts;
-    QCOMPARE(table.add2(&record, texts, 1), 4);
+    QCOMPARE(table.add2(&record, texts, kAdmin), 4);
     QCOMPARE(QByteArray(record.m_multicast_ip), QByteArray("239.1.1.1"));
     QVERIFY(texts.isEmpty());
     QCOMPARE(snapshot(db), before);
     QCOMPARE(table.dels({"c"}), 0);
-    QCOMPARE(table.add(&record, 1), 0);
+    QCOMPARE(table.add(&record, kAdmin), 0);
     QCOMPARE(QByteArray(record.m_multicast_ip), QByteArray("238.0.0.1"));
 }
 
@@ -225,11 +227,11 @@ void TstSourceTable::existingIdChangesNothing()
     QVERIFY(db.isValid());
     SourceTable table;
     DataSSV_Source_DevInfo first = makeSourceRecord("same", "first", "239.9.9.9");
-    QCOMPARE(table.add(&first, 1), 0);
+    QCOMPARE(table.add(&first, kAdmin), 0);
     const QList<QStringList> before = snapshot(db);
     DataSSV_Source_DevInfo again = makeSourceRecord("same", "second", "239.9.9.9");
     QStringList texts;
-    QCOMPARE(table.add2(&again, texts, 1), 0);
+    QCOMPARE(table.add2(&again, texts, kAdmin), 0);
     QVERIFY(texts.isEmpty());
     QCOMPARE(QByteArray(again.m_multicast_ip), QByteArray("239.9.9.9"));
     QCOMPARE(snapshot(db), before);
@@ -260,11 +262,11 @@ void TstSourceTable::invalidRecords()
     }
     SourceTable table;
     QStringList texts;
-    QCOMPARE(table.add(fault == 5 ? nullptr : &record, 1), 7);
-    QCOMPARE(table.add2(fault == 5 ? nullptr : &record, texts, 1), 7);
+    QCOMPARE(table.add(fault == 5 ? nullptr : &record, kAdmin), 7);
+    QCOMPARE(table.add2(fault == 5 ? nullptr : &record, texts, kAdmin), 7);
     record = makeSourceRecord("s");
     record.encode_type = 5;
-    QCOMPARE(table.add(&record, 1), 1);
+    QCOMPARE(table.add(&record, kAdmin), 1);
 }
 
 void TstSourceTable::failurePartWayLeavesNothing_data()
@@ -289,7 +291,7 @@ void TstSourceTable::failurePartWayLeavesNothing()
     DataSSV_Source_DevInfo record = makeSourceRecord("new", "new", "239.9.9.9");
     SourceTable table;
     QStringList texts{"earlier"};
-    QCOMPARE(table.add2(&record, texts, 1), 4);
+    QCOMPARE(table.add2(&record, texts, kAdmin), 4);
     QCOMPARE(texts, QStringList{"earlier"});
     QCOMPARE(QByteArray(record.m_multicast_ip), QByteArray("239.9.9.9"));
     QCOMPARE(snapshot(db), before);
@@ -316,7 +318,7 @@ void TstSourceTable::add2ListReplaysExactly_data()
                        "INSERT INTO `dp_user_source`", "INSERT INTO `dp_place_source`"};
     QTest::newRow("no allocation, right already held")
         << QByteArray("x") << StoredSources()
-        << places + "INSERT INTO dp_user_source (user_id, source_id) VALUES (1, 'new');"
+        << places + "INSERT INTO dp_user_source (user_id, source_id) VALUES (0, 'new');"
         << QStringList{"INSERT INTO  `dp_source`", "INSERT INTO `dp_place_source`"};
 }
 
@@ -336,7 +338,7 @@ void TstSourceTable::add2ListReplaysExactly()
     DataSSV_Source_DevInfo record = makeSourceRecord("new", name, "239.9.9.9");
     SourceTable table;
     QStringList texts;
-    QCOMPARE(table.add2(&record, texts, 1), 0);
+    QCOMPARE(table.add2(&record, texts, kAdmin), 0);
     QCOMPARE(texts.size(), statements.size());
     for (int i = 0; i < texts.size(); ++i)
         QVERIFY2(texts.at(i).startsWith(statements.at(i)), qPrintable(texts.at(i)));
@@ -393,21 +395,21 @@ void TstSourceTable::fullRecordRoundTrip()
     SQLiteDB::setField(r.server_ip, "192.168.1.250");
     r.sort = 5000000000LL;
     SourceTable table;
-    QCOMPARE(table.add(&r, 1), 0);
+    QCOMPARE(table.add(&r, kAdmin), 0);
     DataSSV_Source_DevInfo other = makeSourceRecord("other", "other", "239.0.0.1");
     other.type = 93;
-    QCOMPARE(table.add(&other, 1), 0);
+    QCOMPARE(table.add(&other, kAdmin), 0);
 
     QList<DataSSV_Source_DevInfo> all;
-    QCOMPARE(table.getAll(all, 1), 0);
+    QCOMPARE(table.getAll(all, kAdmin), 0);
     QCOMPARE(all.size(), 2);
     QCOMPARE(std::memcmp(&all.at(1), &r, sizeof r), 0);
     QList<DataSSV_Source_DevInfo> byType;
-    QCOMPARE(table.getAllBySourceType(byType, 93, 1), 0);
+    QCOMPARE(table.getAllBySourceType(byType, 93, kAdmin), 0);
     QCOMPARE(byType.size(), 1);
     QCOMPARE(QByteArray(byType.at(0).id), QByteArray("other"));
     QList<DataSSV_Source_DevInfo> below;
-    QCOMPARE(table.getAllSource(below, 90, 1), 0);
+    QCOMPARE(table.getAllSource(below, 90, kAdmin), 0);
     QCOMPARE(below.size(), 1);
     QCOMPARE(QByteArray(below.at(0).id), QByteArray(r.id));
     QList<DataSSV_Source_DevInfo> none;

@@ -40,6 +40,7 @@ class TstUserTable : public QObject
     Q_OBJECT
 private slots:
     void newAccounts();
+    void shippedAdministratorIsUserZero();
     void login_data();
     void login();
     void loginCountsAndTimes();
@@ -74,6 +75,29 @@ void TstUserTable::newAccounts()
     const UserInfo third = account("op3", "x");
     QCOMPARE(table.insertOne(&third), 0);
     QCOMPARE(db.value("SELECT id FROM dp_user WHERE name = 'op3'"), QString("8"));
+}
+
+void TstUserTable::shippedAdministratorIsUserZero()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    UserTable table;
+    int id = -1;
+    QCOMPARE(table.getUserID("admin", &id), 0);
+    QCOMPARE(id, 0);
+    // Its name stays its own: id 0 is no exception to the name check.
+    const QByteArray hash = db.fileHash();
+    const UserInfo second = account("admin", "x");
+    QCOMPARE(table.insertOne(&second), 2);
+    QCOMPARE(db.fileHash(), hash);
+    // Accounts added later count on from 1.
+    const UserInfo op = account("op1", "secret1");
+    QCOMPARE(table.insertOne(&op), 0);
+    QCOMPARE(db.rows("SELECT id, name FROM dp_user ORDER BY id"), (QList<QStringList>{{"0", "admin"}, {"1", "op1"}}));
+    QList<UserInfo> list;
+    QCOMPARE(table.getList(list), 0);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.first().id, 0);
 }
 
 void TstUserTable::login_data()
@@ -178,14 +202,14 @@ void TstUserTable::readers()
     QCOMPARE(QByteArray(list.at(1).token), QByteArray());
     // getOne fills id and name only and leaves the rest as it was.
     UserInfo one = account("x", "y", "keep");
-    QCOMPARE(table.getOne(1, &one), 0);
-    QCOMPARE(one.id, 1);
+    QCOMPARE(table.getOne(0, &one), 0);
+    QCOMPARE(one.id, 0);
     QCOMPARE(QByteArray(one.name), QByteArray("admin"));
     QCOMPARE(QByteArray(one.token), QByteArray("keep"));
     QCOMPARE(table.getOne(5, &one), 8);
     int id = 0;
     QCOMPARE(table.getUserID("admin", &id), 0);
-    QCOMPARE(id, 1);
+    QCOMPARE(id, 0);
     QCOMPARE(table.getUserID("nobody", &id), 8);
     QCOMPARE(id, -1);
     QVERIFY(db.exec("DELETE FROM dp_user"));
@@ -200,16 +224,16 @@ void TstUserTable::modify()
     QVERIFY(db.isValid());
     UserTable table;
     const UserInfo info = account("op1", "secret1");
-    QCOMPARE(table.insertOne(&info), 0);
+    QCOMPARE(table.insertOne(&info), 0); // id 1, after the administrator's 0
     const UserInfo renamed = account("op2", "secret2");
-    QCOMPARE(table.modifyOne(2, &renamed), 0);
-    QCOMPARE(db.rows("SELECT name, pwd FROM dp_user WHERE id = 2"),
+    QCOMPARE(table.modifyOne(1, &renamed), 0);
+    QCOMPARE(db.rows("SELECT name, pwd FROM dp_user WHERE id = 1"),
              QList<QStringList>{QStringList({"op2", QString::fromUtf8(stored("secret2"))})});
     // Keeping one's own name is no clash; taking another's is.
-    QCOMPARE(table.modifyOne(2, &renamed), 0);
+    QCOMPARE(table.modifyOne(1, &renamed), 0);
     const QByteArray hash = db.fileHash();
     const UserInfo clash = account("admin", "x");
-    QCOMPARE(table.modifyOne(2, &clash), 2);
+    QCOMPARE(table.modifyOne(1, &clash), 2);
     QCOMPARE(db.fileHash(), hash);
     const UserInfo nobody = account("op9", "x");
     const QByteArray before = db.fileHash();
@@ -217,7 +241,7 @@ void TstUserTable::modify()
     QCOMPARE(db.fileHash(), before);
     const QByteArray pwd = stored("secret3");
     QCOMPARE(table.modifyOne("op2", pwd.constData()), 0);
-    QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 2"), QString::fromUtf8(pwd));
+    QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 1"), QString::fromUtf8(pwd));
     QCOMPARE(table.modifyOne("op2", QByteArray(172, 'x').constData()), 7);
 }
 
@@ -226,11 +250,11 @@ void TstUserTable::deleteWithRights()
     TestDatabase db;
     QVERIFY(db.isValid());
     QVERIFY(db.exec("INSERT INTO dp_user (id, name) VALUES (2, 'op');"
-                    "INSERT INTO dp_user_place VALUES (2, 1), (1, 1);"
-                    "INSERT INTO dp_user_wall VALUES (2, 1), (1, 1);"
-                    "INSERT INTO dp_user_matrix VALUES (2, 1), (1, 1);"
-                    "INSERT INTO dp_user_source (user_id, source_id) VALUES (2, 's'), (1, 's');"
-                    "INSERT INTO dp_user_sourcegroup VALUES (2, 1), (1, 1);"));
+                    "INSERT INTO dp_user_place VALUES (2, 1), (0, 1);"
+                    "INSERT INTO dp_user_wall VALUES (2, 1), (0, 1);"
+                    "INSERT INTO dp_user_matrix VALUES (2, 1), (0, 1);"
+                    "INSERT INTO dp_user_source (user_id, source_id) VALUES (2, 's'), (0, 's');"
+                    "INSERT INTO dp_user_sourcegroup VALUES (2, 1), (0, 1);"));
     UserTable table;
     const QByteArray hash = db.fileHash();
     QCOMPARE(table.deleteOne("nobody"), 0);
@@ -238,7 +262,7 @@ void TstUserTable::deleteWithRights()
     QCOMPARE(table.deleteOne("op"), 0);
     QCOMPARE(db.column("SELECT name FROM dp_user"), QStringList{"admin"});
     for (const char *t : {"dp_user_place", "dp_user_wall", "dp_user_matrix", "dp_user_source", "dp_user_sourcegroup"})
-        QCOMPARE(db.column(QByteArray("SELECT DISTINCT user_id FROM ") + t), QStringList{"1"});
+        QCOMPARE(db.column(QByteArray("SELECT DISTINCT user_id FROM ") + t), QStringList{"0"});
 }
 
 void TstUserTable::onOpenHandle()
@@ -247,15 +271,15 @@ void TstUserTable::onOpenHandle()
     QVERIFY(db.isValid());
     QCOMPARE(UserTable::userIsExsit(nullptr, 1), 1);
     QCOMPARE(openDB(), 0);
-    const int existing = UserTable::userIsExsit(mainDbHandle(), 1);
-    const int missing = UserTable::userIsExsit(mainDbHandle(), 2);
+    const int existing = UserTable::userIsExsit(mainDbHandle(), 0);
+    const int missing = UserTable::userIsExsit(mainDbHandle(), 1);
     int id = 0;
     const int found = UserTable::getUserID(mainDbHandle(), "admin", &id);
     closeDB();
     QCOMPARE(existing, 2);
     QCOMPARE(missing, 3);
     QCOMPARE(found, 0);
-    QCOMPARE(id, 1);
+    QCOMPARE(id, 0);
 }
 
 void TstUserTable::invalidRecords()

@@ -102,7 +102,8 @@ void TstWallTable::insertOneBuildsCellsAudioAndLink()
     const QList<QStringList> defaultAudio = {{"", "-1", "100", "0", "0", "0", "", "", "0", "0", ""}};
     QCOMPARE(db.rows(audio + "dp_wall_audiostate WHERE wall_id = 3"), defaultAudio);
     QCOMPARE(db.rows(audio + "dp_wall_layout_audiostate WHERE wall_id = 3"), defaultAudio);
-    QCOMPARE(db.rows("SELECT user_id FROM dp_user_wall WHERE wall_id = 3"), (QList<QStringList>{{"1"}}));
+    // The administrator of the shipped file is user 0.
+    QCOMPARE(db.rows("SELECT user_id FROM dp_user_wall WHERE wall_id = 3"), (QList<QStringList>{{"0"}}));
     QVERIFY(db.value("SELECT gen_time FROM dp_wall WHERE id = 3").toLongLong() > 1600000000);
 }
 
@@ -120,7 +121,7 @@ void TstWallTable::reinsertReplacesCellsAndKeepsLinks()
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_audiostate WHERE wall_id = 3"), QString("1"));
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_layout_audiostate WHERE wall_id = 3"), QString("1"));
     QCOMPARE(db.column("SELECT user_id FROM dp_user_wall WHERE wall_id = 3 ORDER BY user_id"),
-             (QStringList{"1", "7"}));
+             (QStringList{"0", "7"}));
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall"), QString("1"));
     // A new shape replaces the cells.
     w = wall(3, 1, 2, 960, 540, 1920, 540);
@@ -139,7 +140,7 @@ void TstWallTable::insertWithoutAdminLinksNobody()
     QCOMPARE(WallTable().insertOne(&w), 0);
     QCOMPARE(db.value("SELECT count(*) FROM dp_user_wall"), QString("0"));
     QVector<WallInfo> list;
-    QCOMPARE(WallTable().getList(2, list, 1), 8);
+    QCOMPARE(WallTable().getList(2, list, 0), 8);
     QVERIFY(list.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "db/wallsceneaudiostatetable.h"
 #include "db/wallscenewindowtable.h"
 #include "db/wallwindowtable.h"
+#include "tests/support/outputcapture.h"
 #include "tests/support/testdatabase.h"
 
 using SQLiteDB::AudioStateInfo;
@@ -256,7 +257,17 @@ void TstWallWindowTable::deletes()
     QCOMPARE(db.column("SELECT id || '/' || wall_id FROM dp_wall_window"), QStringList{"2/5"});
     QVERIFY(db.exec("CREATE TRIGGER fail BEFORE DELETE ON dp_wall_window BEGIN SELECT RAISE(ABORT, 'x'); END"));
     QCOMPARE(table.Delete_Window(2, 5), 5);
+    // The failure names the wall.
+    OutputCapture out;
     QCOMPARE(table.Clear_Wall_Windows(5), 5);
+    QVERIFY(out.stop().contains("delete wall(5) window error!\n"));
+    QVERIFY(db.exec("CREATE TRIGGER fail_layout BEFORE DELETE ON dp_wall_layout_window BEGIN SELECT RAISE(ABORT, 'x'); "
+                    "END"));
+    const WindowInfo preset = window(1, 12, 0, 1, "s1");
+    QCOMPARE(WallLayoutWindowTable().Create_Window(&preset), 0);
+    OutputCapture layoutOut;
+    QCOMPARE(WallLayoutWindowTable().Clear_Wall_Windows(12), 5);
+    QVERIFY(layoutOut.stop().contains("delete wall(12) window error!\n"));
 }
 
 void TstWallWindowTable::layoutWindowsLeaveTheServerColumns()

@@ -6,6 +6,7 @@
 
 #include "app/uidata.h"
 #include "deviceconfig/changehsiotdlg.h"
+#include "deviceconfig/replystatuswidget.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
@@ -35,6 +36,7 @@ private slots:
     void tickBoxesEnableTheirFields();
     void portTextIsCutTo20Characters();
     void productSecretIsHiddenAndNeverLogged();
+    void waitsAndSaysWhenTheDeviceIsSilent();
 
 private:
     QLineEdit *edit(const char *name) { return m_dlg->findChild<QLineEdit *>(name); }
@@ -293,6 +295,29 @@ void TstChangeHsIotDlg::productSecretIsHiddenAndNeverLogged()
     QVERIFY(!m_log->starting("onReturnData ").isEmpty());
     const QString all = m_log->lines().join('\n');
     QVERIFY2(!all.contains("TopSecret"), qPrintable(all));
+}
+
+void TstChangeHsIotDlg::waitsAndSaysWhenTheDeviceIsSilent()
+{
+    const QString waiting = QStringLiteral("正在等待设备应答…");
+    const QString silent = QStringLiteral("设备未应答，所示内容并非读自设备");
+    auto *status = m_dlg->findChild<ReplyStatusWidget *>();
+    QVERIFY(status);
+    QVERIFY(status->isHidden());
+    open();
+    QVERIFY(!status->isHidden());
+    QCOMPARE(status->text(), waiting);
+    // Settings from another ticked device are no answer of the one asked,
+    // and a refusal reads nothing.
+    deliver(m_devices[1], R"({"cmd":"getMqtt","code":0,"data":{"mqttHost":"other"}})");
+    deliver(m_devices[0], R"({"cmd":"getMqtt","code":1})");
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), silent, 5000);
+    QVERIFY(!status->isHidden());
+    QCOMPARE(edit("lineEdit")->text(), QString());
+    // The device's late answer fills the fields and the line goes.
+    deliver(m_devices[0], R"({"cmd":"getMqtt","code":0,"data":{"mqttHost":"broker","mqttPort":1884}})");
+    QCOMPARE(edit("lineEdit")->text(), QString("broker"));
+    QVERIFY(status->isHidden());
 }
 
 QTEST_MAIN(TstChangeHsIotDlg)

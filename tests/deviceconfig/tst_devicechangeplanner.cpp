@@ -17,6 +17,10 @@ private slots:
     void ipNumberAndText();
     void checkBatch_data();
     void checkBatch();
+    void gatewayAndServerChecked();
+    void addressParts_data();
+    void addressParts();
+    void contiguousMasks();
     void batchOrderAndGaps();
     void mac_data();
     void mac();
@@ -114,10 +118,22 @@ void TstDeviceChangePlanner::checkBatch_data()
                                          << 0 << Refusal::None;
     QTest::newRow("/16: up to the broadcast address") << 2 << true << "10.1.255.254" << QStringList{"255", "255", "0", "0"}
                                                       << false << 0 << Refusal::IpRangeLeavesSubnet;
-    QTest::newRow("mask no prefix: /24") << 3 << true << "10.1.1.254" << QStringList{"255", "0", "255", "0"} << false
-                                         << 0 << Refusal::IpRangeLeavesSubnet;
+    QTest::newRow("mask 255.0.255.0 is refused, not taken as /24")
+        << 3 << true << "10.1.1.10" << QStringList{"255", "0", "255", "0"} << false << 0
+        << Refusal::NetmaskNotContiguous;
+    QTest::newRow("/25: .127 is the broadcast address") << 2 << true << "10.1.1.126"
+                                                        << QStringList{"255", "255", "255", "128"} << false << 0
+                                                        << Refusal::IpRangeLeavesSubnet;
+    QTest::newRow("/25: up to .126") << 2 << true << "10.1.1.125" << QStringList{"255", "255", "255", "128"} << false
+                                     << 0 << Refusal::None;
     QTest::newRow("empty mask part") << 1 << true << "10.1.1.10" << QStringList{"255", "", "255", "0"} << false << 0
-                                     << Refusal::EmptyMaskPart;
+                                     << Refusal::NetmaskFormat;
+    QTest::newRow("mask part 256") << 1 << true << "10.1.1.10" << QStringList{"255", "255", "256", "0"} << false << 0
+                                   << Refusal::NetmaskFormat;
+    QTest::newRow("start octet 300, not .44") << 1 << true << "10.1.1.300" << mask << false << 0
+                                              << Refusal::StartIpFormat;
+    QTest::newRow("empty start") << 1 << true << "..." << mask << false << 0 << Refusal::StartIpFormat;
+    QTest::newRow("start 0.1.1.1") << 1 << true << "0.1.1.1" << mask << false << 0 << Refusal::StartIpFormat;
     QTest::newRow("address range not checked without network change")
         << 3 << false << "192.168.1.254" << QStringList{"", "", "", ""} << false << 0 << Refusal::None;
     QTest::newRow("IDs up to 65535") << 3 << false << "" << mask << true << 65533 << Refusal::None;
@@ -137,11 +153,67 @@ void TstDeviceChangePlanner::checkBatch()
     QFETCH(Refusal, refusal);
     BatchValues v;
     v.netParam = netParam;
-    v.startIp = ipNumber(startIp.split('.'));
+    v.startIpParts = startIp.split('.');
     v.netmaskParts = mask;
+    v.gatewayParts = QStringList{"10", "1", "1", "1"};
+    v.serverIpParts = QStringList{"10", "1", "1", "1"};
     v.devId = devId;
     v.startId = startId;
     QCOMPARE(DeviceChangePlanner::checkBatch(v, n), refusal);
+}
+
+void TstDeviceChangePlanner::gatewayAndServerChecked()
+{
+    BatchValues v;
+    v.netParam = true;
+    v.startIpParts = QStringList{"10", "1", "1", "10"};
+    v.netmaskParts = QStringList{"255", "255", "255", "0"};
+    v.gatewayParts = QStringList{"300", "1", "1", "1"};
+    v.serverIpParts = QStringList{"10", "1", "1", "1"};
+    QCOMPARE(DeviceChangePlanner::checkBatch(v, 1), Refusal::GatewayFormat);
+    v.gatewayParts = QStringList{"0", "0", "0", "0"}; // no gateway
+    QCOMPARE(DeviceChangePlanner::checkBatch(v, 1), Refusal::None);
+    v.serverIpParts = QStringList{"10", "1", "", "1"};
+    QCOMPARE(DeviceChangePlanner::checkBatch(v, 1), Refusal::ServerIpFormat);
+}
+
+void TstDeviceChangePlanner::addressParts_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<bool>("firstNonZero");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<quint32>("number");
+    QTest::newRow("plain") << QStringList{"192", "168", "1", "255"} << true << true << 0xC0A801FFu;
+    QTest::newRow("leading zero read as decimal") << QStringList{"010", "0", "0", "1"} << true << true << 0x0A000001u;
+    QTest::newRow("zeros allowed for a mask") << QStringList{"0", "0", "0", "0"} << false << true << 0u;
+    QTest::newRow("first part 0 for a host") << QStringList{"0", "1", "1", "1"} << true << false << 0u;
+    QTest::newRow("300") << QStringList{"300", "1", "1", "1"} << false << false << 0u;
+    QTest::newRow("256") << QStringList{"1", "1", "1", "256"} << false << false << 0u;
+    QTest::newRow("empty part") << QStringList{"1", "", "1", "1"} << false << false << 0u;
+    QTest::newRow("blank") << QStringList{"1", " 1", "1", "1"} << false << false << 0u;
+    QTest::newRow("sign") << QStringList{"1", "+1", "1", "1"} << false << false << 0u;
+    QTest::newRow("four digits") << QStringList{"1", "0001", "1", "1"} << false << false << 0u;
+    QTest::newRow("three parts") << QStringList{"1", "1", "1"} << false << false << 0u;
+}
+
+void TstDeviceChangePlanner::addressParts()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(bool, firstNonZero);
+    QFETCH(bool, valid);
+    QFETCH(quint32, number);
+    uint32_t n = 0xDEADBEEF;
+    QCOMPARE(parseAddressParts(parts, firstNonZero, &n), valid);
+    if (valid)
+        QCOMPARE(n, number);
+}
+
+void TstDeviceChangePlanner::contiguousMasks()
+{
+    for (uint32_t mask : {0u, 0x80000000u, 0xFFFF0000u, 0xFFFFFF80u, 0xFFFFFFFEu, 0xFFFFFFFFu})
+        QVERIFY2(isContiguousMask(mask), qPrintable(ipText(mask)));
+    for (uint32_t mask : {0xFF00FF00u, 0x00FFFFFFu, 0xFFFFFF01u, 0x7FFFFFFFu})
+        QVERIFY2(!isContiguousMask(mask), qPrintable(ipText(mask)));
 }
 
 void TstDeviceChangePlanner::batchOrderAndGaps()
@@ -152,10 +224,11 @@ void TstDeviceChangePlanner::batchOrderAndGaps()
     v.devId = true;
     v.startId = 100;
     v.netParam = true;
-    v.startIp = ipNumber({"10", "1", "1", "10"});
+    v.startIpParts = QStringList{"10", "1", "1", "10"};
     v.netmaskParts = QStringList{"255", "255", "255", "0"};
-    v.gatewayParts = QStringList{"10", "1", "1", ""};
+    v.gatewayParts = QStringList{"10", "1", "1", "001"};
     v.serverIpParts = QStringList{"10", "1", "1", "1"};
+    QCOMPARE(DeviceChangePlanner::checkBatch(v, 3), Refusal::None);
     const QList<DeviceRequest> plan = planBatch(targets(3), v);
     QCOMPARE(plan.size(), 9);
     for (int i = 0; i < 3; ++i) {
@@ -167,7 +240,9 @@ void TstDeviceChangePlanner::batchOrderAndGaps()
         QCOMPARE(net.kind, DeviceRequest::NetParam);
         QCOMPARE(net.newIp, QStringLiteral("10.1.1.%1").arg(10 + i));
         QCOMPARE(net.netmask, QStringLiteral("255.255.255.0"));
-        QCOMPARE(net.gateway, QStringLiteral("10.1.1.")); // texts as typed
+        // Plain decimal, so a device never reads "001" as octal.
+        QCOMPARE(net.gateway, QStringLiteral("10.1.1.1"));
+        QCOMPARE(net.serverIp, QStringLiteral("10.1.1.1"));
         QCOMPARE(net.delayBeforeMs, kNetParamGapMs);
         QCOMPARE(net.target.ip, targets(3).at(i).ip);
         QCOMPARE(net.target.unicast, targets(3).at(i).unicast);

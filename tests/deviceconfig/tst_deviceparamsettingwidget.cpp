@@ -116,12 +116,15 @@ private slots:
     void networkChange();
     void batchRefusals_data();
     void batchRefusals();
+    void typedOctetsStayAsTyped();
     void idAndNetworkKeepGap();
     void typeAndNetworkExclusive();
     void macChangeThenReset();
     void macRefusals_data();
     void macRefusals();
     void userInfoChange();
+    void userInfoByteLimits_data();
+    void userInfoByteLimits();
     void commands_data();
     void commands();
     void restoreEdid();
@@ -270,11 +273,13 @@ void TstDeviceParamSettingWidget::constructedWindow()
     QCOMPARE(widget<QLabel>("label_37")->text(), QStringLiteral("设备信息"));
     QVERIFY(widget<QScrollArea>("devSettingScrollArea")->maximumWidth() <= 360);
     QVERIFY(qobject_cast<DevInfoWidget *>(widget<QWidget>("widget")));
-    // The validators: first octet from 1, others from 0, IDs to 65536.
+    // The octet edits take up to three digits (the apply checks the values,
+    // so nothing typed is dropped on the way); IDs to 65536.
     int pos = 0;
-    QString zero = QStringLiteral("0");
-    QVERIFY(widget<QLineEdit>("startip_desc0")->validator()->validate(zero, pos) != QValidator::Acceptable);
-    QCOMPARE(widget<QLineEdit>("startip_desc1")->validator()->validate(zero, pos), QValidator::Acceptable);
+    QString threeDigits = QStringLiteral("300");
+    QCOMPARE(widget<QLineEdit>("startip_desc0")->validator()->validate(threeDigits, pos), QValidator::Acceptable);
+    QString fourDigits = QStringLiteral("2555");
+    QCOMPARE(widget<QLineEdit>("netmask1_desc1")->validator()->validate(fourDigits, pos), QValidator::Invalid);
     QString high = QStringLiteral("65537");
     QVERIFY(widget<QLineEdit>("startDevID")->validator()->validate(high, pos) != QValidator::Acceptable);
     QString hex = QStringLiteral("aF");
@@ -558,15 +563,16 @@ void TstDeviceParamSettingWidget::userInformationFillsRows()
     FakeDevice *dec = device(3);
     dec->node.devType = 2;
     qstrncpy(dec->userDefInfo.name, "a'b--", sizeof dec->userDefInfo.name);
-    qstrncpy(dec->userDefInfo.model, "MODEL-012345678", sizeof dec->userDefInfo.model);
+    // A model that fills the device's 16-byte field reads back whole.
+    qstrncpy(dec->userDefInfo.model, "MODEL-0123456789", sizeof dec->userDefInfo.model);
     addUnicastRow(enc);
     addUnicastRow(dec);
     QTRY_COMPARE(cell(1, W::ColName), QStringLiteral("a'b--"));
     QTRY_COMPARE(cell(0, W::ColName), QStringLiteral("N/A"));
     QCOMPARE(cell(0, W::ColModel), QStringLiteral("FD-1"));
-    QCOMPARE(cell(1, W::ColModel), QStringLiteral("MODEL-012345678"));
+    QCOMPARE(cell(1, W::ColModel), QStringLiteral("MODEL-0123456789"));
     QCOMPARE(m_window->rowRecord(1).userName, QStringLiteral("a'b--"));
-    QCOMPARE(m_window->rowRecord(1).userModel, QStringLiteral("MODEL-012345678"));
+    QCOMPARE(m_window->rowRecord(1).userModel, QStringLiteral("MODEL-0123456789"));
     // Each asked once, by unicast to its own address.
     QCOMPARE(enc->count(0x5002), 1);
     QCOMPARE(enc->received(0x5002).first().localPort, quint16(7000));
@@ -821,20 +827,37 @@ void TstDeviceParamSettingWidget::networkChange()
 
 void TstDeviceParamSettingWidget::batchRefusals_data()
 {
-    QTest::addColumn<QString>("lastOctet");
-    QTest::addColumn<QString>("maskPart");
+    // Edits as "objectName=text", set over what ticking proposed
+    // (127.0.0.2, mask 255.255.255.0, gateway 10.77.0.254).
+    QTest::addColumn<QStringList>("edits");
     QTest::addColumn<bool>("netParam");
     QTest::addColumn<QString>("startId");
     QTest::addColumn<QString>("message");
-    QTest::newRow("range would reach .255") << "253" << "0" << true << "" << "IP地址超出网段范围，请修改起始IP";
-    QTest::newRow("empty mask part") << "10" << "" << true << "" << "子网掩码格式不对";
-    QTest::newRow("IDs above 65535") << "10" << "0" << false << "65534" << "设备ID超出范围(1-65535)";
+    const QString startIp = QStringLiteral("起始IP格式不对，每段应为0到255的数字，第一段不能为0");
+    const QString mask = QStringLiteral("子网掩码格式不对");
+    const QString gateway = QStringLiteral("网关格式不对，每段应为0到255的数字");
+    QTest::newRow("range would reach .255") << QStringList{"startip_desc3=253"} << true << "" << "IP地址超出网段范围，请修改起始IP";
+    QTest::newRow("/16 range would reach its broadcast address")
+        << QStringList{"startip_desc2=255", "startip_desc3=254", "netmask1_desc2=0"} << true << ""
+        << "IP地址超出网段范围，请修改起始IP";
+    QTest::newRow("start octet 300, never sent as 44") << QStringList{"startip_desc3=300"} << true << "" << startIp;
+    QTest::newRow("empty start octet") << QStringList{"startip_desc1="} << true << "" << startIp;
+    QTest::newRow("first start octet 0") << QStringList{"startip_desc0=0"} << true << "" << startIp;
+    QTest::newRow("empty mask part") << QStringList{"netmask1_desc3="} << true << "" << mask;
+    QTest::newRow("mask part 300") << QStringList{"netmask1_desc3=300"} << true << "" << mask;
+    QTest::newRow("mask 255.0.255.0 is not contiguous")
+        << QStringList{"netmask1_desc1=0", "netmask1_desc2=255"} << true << ""
+        << "子网掩码不连续，请输入如255.255.255.0的掩码";
+    QTest::newRow("gateway 300.1.1.1") << QStringList{"gateway1_desc0=300"} << true << "" << gateway;
+    QTest::newRow("empty gateway part") << QStringList{"gateway1_desc2="} << true << "" << gateway;
+    QTest::newRow("server address part 256") << QStringList{"server_ip_desc3_2=256"} << true << ""
+                                             << "服务器IP格式不对，每段应为0到255的数字";
+    QTest::newRow("IDs above 65535") << QStringList() << false << "65534" << "设备ID超出范围(1-65535)";
 }
 
 void TstDeviceParamSettingWidget::batchRefusals()
 {
-    QFETCH(QString, lastOctet);
-    QFETCH(QString, maskPart);
+    QFETCH(QStringList, edits);
     QFETCH(bool, netParam);
     QFETCH(QString, startId);
     QFETCH(QString, message);
@@ -842,8 +865,10 @@ void TstDeviceParamSettingWidget::batchRefusals()
     for (FakeDevice *d : devs)
         addUnicastRow(d);
     tickAll();
-    widget<QLineEdit>("startip_desc3")->setText(lastOctet);
-    widget<QLineEdit>("netmask1_desc3")->setText(maskPart);
+    for (const QString &edit : edits) {
+        const QStringList nameAndText = edit.split('=');
+        widget<QLineEdit>(qPrintable(nameAndText.at(0)))->setText(nameAndText.at(1));
+    }
     widget<QCheckBox>("netParamCheckBox2")->setChecked(netParam);
     if (!startId.isEmpty()) {
         widget<QCheckBox>("startIDCheckBox")->setChecked(true);
@@ -856,6 +881,27 @@ void TstDeviceParamSettingWidget::batchRefusals()
         roundTrip(d);
         QCOMPARE(d->count(0x7604), 0);
         QCOMPARE(d->count(0x67AC), 0);
+    }
+    // The panel keeps what was typed.
+    for (const QString &edit : edits) {
+        const QStringList nameAndText = edit.split('=');
+        QCOMPARE(widget<QLineEdit>(qPrintable(nameAndText.at(0)))->text(), nameAndText.at(1));
+    }
+}
+
+void TstDeviceParamSettingWidget::typedOctetsStayAsTyped()
+{
+    // Three digits stay in an octet edit, so "300" is refused by the apply
+    // rather than quietly kept as "30"; letters and a fourth digit are not
+    // taken.
+    FakeDevice *d = device(2);
+    addUnicastRow(d);
+    tickAll();
+    for (const char *name : {"startip_desc3", "netmask1_desc3", "gateway1_desc0"}) {
+        QLineEdit *e = widget<QLineEdit>(name);
+        e->clear();
+        QTest::keyClicks(e, QStringLiteral("300x5"));
+        QCOMPARE(e->text(), QStringLiteral("300"));
     }
 }
 
@@ -978,9 +1024,9 @@ void TstDeviceParamSettingWidget::userInfoChange()
     widget<QLineEdit>("devName")->setText(QString());
     widget<QPushButton>("pushButton_5")->click();
     QTRY_COMPARE(m_notifier->texts(), QStringList{"名称不能为空"});
-    widget<QLineEdit>("devName")->setText(QString(33, 'x'));
+    widget<QLineEdit>("devName")->setText(QString(65, 'x'));
     widget<QPushButton>("pushButton_5")->click();
-    QTRY_COMPARE(m_notifier->texts().last(), QStringLiteral("名称不能超过32个字符"));
+    QTRY_COMPARE(m_notifier->texts().last(), QStringLiteral("名称不能超过64个字节(一个汉字占3个字节)"));
     for (FakeDevice *d : devs) {
         roundTrip(d);
         QCOMPARE(d->count(0x5004), 0);
@@ -1002,6 +1048,48 @@ void TstDeviceParamSettingWidget::userInfoChange()
     QTRY_COMPARE(m_notifier->texts().last(), QStringLiteral("操作完成，请重新搜索"));
 }
 
+void TstDeviceParamSettingWidget::userInfoByteLimits_data()
+{
+    QTest::addColumn<bool>("model"); // else the name
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: sent, and read back whole
+    const QString modelLimit = QStringLiteral("型号不能超过16个字节(一个汉字占3个字节)");
+    const QString nameLimit = QStringLiteral("名称不能超过64个字节(一个汉字占3个字节)");
+    QTest::newRow("model of 16 bytes") << true << "ABCDEFGHIJKLMNOP" << "";
+    QTest::newRow("model of 17 bytes") << true << "ABCDEFGHIJKLMNOPQ" << modelLimit;
+    QTest::newRow("model of five Chinese characters, 15 bytes") << true << "编码器编码" << "";
+    QTest::newRow("model of six Chinese characters, 18 bytes") << true << "编码器编码器" << modelLimit;
+    QTest::newRow("name of 64 bytes") << false << QString(64, 'n') << "";
+    QTest::newRow("name of 21 Chinese characters and one letter, 64 bytes")
+        << false << QString(21, QChar(0x5927)) + QLatin1Char('x') << "";
+    QTest::newRow("name of 22 Chinese characters, 66 bytes") << false << QString(22, QChar(0x5927)) << nameLimit;
+}
+
+void TstDeviceParamSettingWidget::userInfoByteLimits()
+{
+    QFETCH(bool, model);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    FakeDevice *d = device(2);
+    addUnicastRow(d);
+    QTRY_COMPARE(cell(0, W::ColName), QStringLiteral("fake device"));
+    tickAll();
+    widget<QCheckBox>(model ? "devTypeCheckBox" : "devNameCheckBox")->setChecked(true);
+    widget<QLineEdit>(model ? "devVendor" : "devName")->setText(text);
+    widget<QPushButton>("pushButton_5")->click();
+    if (!message.isEmpty()) {
+        QTRY_COMPARE(m_notifier->texts(), QStringList{message});
+        roundTrip(d);
+        QCOMPARE(d->count(0x5004), 0);
+        return;
+    }
+    QTRY_COMPARE(d->count(0x5004), 1);
+    // Asked again, the device's answer fills the cell with the whole text.
+    m_window->udpSearchThread()->getUserDefInfo(d->node.mac, d->node.ip);
+    QTRY_COMPARE(cell(0, model ? W::ColModel : W::ColName), text);
+    QCOMPARE(model ? m_window->rowRecord(0).userModel : m_window->rowRecord(0).userName, text);
+}
+
 void TstDeviceParamSettingWidget::commands_data()
 {
     QTest::addColumn<int>("button");
@@ -1012,8 +1100,9 @@ void TstDeviceParamSettingWidget::commands_data()
     QTest::newRow("reboot") << 0 << quint32(0x760E) << 90 << "是否需要重启选中设备?" << int(Notifier::Yes);
     QTest::newRow("reset") << 1 << quint32(0x7616) << 89 << "所有配置都会被置为默认值，是否要复位设备？"
                            << int(Notifier::Yes);
+    // Destructive without an undo: Enter answers No.
     QTest::newRow("factory reset") << 2 << quint32(0x7614) << 89 << "所有配置都会被置为默认值，是否要恢复出厂设置"
-                                   << int(Notifier::NoButton);
+                                   << int(Notifier::No);
 }
 
 void TstDeviceParamSettingWidget::commands()

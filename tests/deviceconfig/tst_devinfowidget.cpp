@@ -20,6 +20,7 @@
 #include "app/myspinbox.h"
 #include "deviceconfig/devinfocontroller.h"
 #include "deviceconfig/devinfowidget.h"
+#include "deviceconfig/replystatuswidget.h"
 #include "tests/support/fakeparamdevice.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testenv.h"
@@ -136,6 +137,7 @@ private slots:
     void queriesAtDevice();
     void repliesOnlyFromShownDevice();
     void switchingDropsQueuedMessages();
+    void waitsAndSaysWhenTheDeviceIsSilent();
 
 private:
     void show(const QString &ip, int type = 1, int model = 7, const QString &modelText = "M",
@@ -680,9 +682,9 @@ void TstDevInfoWidget::editorCommands_data()
     using L = QList<QByteArray>;
     QTest::newRow("output level 1 (decoder)")
         << 2 << 53 << "输出档位" << 0 << "index" << "0" << L{json(R"({"cmd":"setproperty","hdmi_sync_step":{"value":4096}})")};
-    QTest::newRow("output level 3 (codec)")
-        << 3 << 53 << "输出档位" << 0 << "index" << "2"
-        << L{json(R"({"cmd":"setproperty","hdmi_sync_step":{"value":16384}})")};
+    // Codecs show and fill the row like decoders, but are not known to take
+    // the command.
+    QTest::newRow("output level 3 (codec): chosen, not sent") << 3 << 53 << "输出档位" << 0 << "index" << "2" << L{};
     QTest::newRow("colour range") << 2 << 53 << "颜色大小:" << 0 << "index" << "1"
                                   << L{json(R"({"cmd":"sethdmioutmode","colorlimit":1})")};
     QTest::newRow("protocol automatic") << 2 << 53 << "默认视频流协议:" << 0 << "index" << "2"
@@ -972,6 +974,9 @@ void TstDevInfoWidget::replies_data()
         << "最高温度" << 0 << "80" << L{};
     QTest::newRow("output level") << 2 << 53 << L{R"({"cmd":"getproperty","data":{"hdmi_sync_step":{"value":4096}}})"}
                                   << "输出档位" << 0 << "1" << L{};
+    QTest::newRow("output level (codec)")
+        << 3 << 57 << L{R"({"cmd":"getproperty","data":{"hdmi_sync_step":{"value":16384}}})"} << "输出档位" << 0 << "3"
+        << L{};
     QTest::newRow("output level unknown")
         << 2 << 53 << L{R"({"cmd":"getproperty","data":{"hdmi_sync_step":{"value":4097}}})"} << "输出档位" << 0 << "4" << L{};
     QTest::newRow("follow")
@@ -1193,6 +1198,45 @@ void TstDevInfoWidget::switchingDropsQueuedMessages()
     QCOMPARE(a.received().last().port, quint16(9905));
     QCOMPARE(b.received().at(11).port, quint16(9905));
     QCOMPARE(b.received().at(12).code(), 0x7600u);
+}
+
+void TstDevInfoWidget::waitsAndSaysWhenTheDeviceIsSilent()
+{
+    const QString waiting = QStringLiteral("正在等待设备应答…");
+    const QString silent = QStringLiteral("设备未应答，所示内容并非读自设备");
+    FakeParamDevice device(QHostAddress("127.0.0.2")); // answers nothing
+    FakeParamDevice other(QHostAddress("127.0.0.3"));
+    QString error;
+    QVERIFY2(device.start(&error), qPrintable(error));
+    QVERIFY2(other.start(&error), qPrintable(error));
+    ReplyStatusWidget *status = m_panel->replyStatus();
+    QVERIFY(status->isHidden()); // nothing shown, nothing asked
+    show(device.ip(), 2, 53);
+    QVERIFY(!status->isHidden());
+    QCOMPARE(status->text(), waiting);
+    QTRY_VERIFY(device.count() >= 2);
+    const QHostAddress panel = device.lastSender();
+    const quint16 panelPort = device.lastSenderPort();
+    // Another address answering is no answer of the device.
+    const QByteArray dhcpOn = message(0x7601, 156, {{148, 1}});
+    QVERIFY(other.sendFrom(7000, dhcpOn, panel, panelPort));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), silent, 5000);
+    QVERIFY(!status->isHidden());
+    // What the rows show is their initial value, and the line says so.
+    QCOMPARE(value("DHCP"), QStringLiteral("禁用"));
+    QCOMPARE(value("开窗数量"), QStringLiteral("16"));
+
+    // A late answer is shown as read.
+    QVERIFY(device.sendFrom(7000, dhcpOn, panel, panelPort));
+    QTRY_VERIFY(status->isHidden());
+    QCOMPARE(value("DHCP"), QStringLiteral("启用"));
+
+    // The next device is waited for afresh; no device, nothing to say.
+    show(other.ip(), 2, 53);
+    QVERIFY(!status->isHidden());
+    QCOMPARE(status->text(), waiting);
+    m_panel->clearDevice();
+    QVERIFY(status->isHidden());
 }
 
 QTEST_MAIN(TstDevInfoWidget)

@@ -9,6 +9,7 @@
 
 #include "app/uidata.h"
 #include "deviceconfig/encoderrtmpdlg.h"
+#include "deviceconfig/replystatuswidget.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
@@ -43,6 +44,7 @@ private slots:
     void foreignOrMalformedRepliesChangeNothing_data();
     void foreignOrMalformedRepliesChangeNothing();
     void streamKeysNeverReachTheLog();
+    void waitsAndSaysWhenTheEncoderIsSilent();
 
 private:
     template <typename T>
@@ -303,6 +305,35 @@ void TstEncoderRtmpDlg::streamKeysNeverReachTheLog()
     const QString all = log.lines().join('\n');
     QVERIFY2(!all.contains("SECRETKEY") && !all.contains("OTHERKEY") && !all.contains("T0KEN"), qPrintable(all));
     QVERIFY2(all.contains("rtmp://push.example/live/***"), qPrintable(all));
+}
+
+void TstEncoderRtmpDlg::waitsAndSaysWhenTheEncoderIsSilent()
+{
+    const QString waiting = QStringLiteral("正在等待设备应答…");
+    const QString silent = QStringLiteral("设备未应答，所示内容并非读自设备");
+    auto *status = m_dlg->findChild<ReplyStatusWidget *>();
+    QVERIFY(status);
+    QVERIFY(status->isHidden());
+    m_dlg->setIp(m_encoder->ip());
+    // Waiting from the moment the read goes out.
+    QTRY_COMPARE(m_encoder->count(), 1);
+    QTRY_COMPARE(status->text(), waiting);
+    QVERIFY(!status->isHidden());
+    // The stranger's list is no answer.
+    QVERIFY(m_stranger->sendTo(kListReply, m_encoder->lastSender(), m_encoder->lastSenderPort()));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), silent, 5000);
+    QVERIFY(!status->isHidden());
+    QCOMPARE(table()->rowCount(), 0);
+    // The encoder's late answer fills the table and the line goes.
+    QVERIFY(m_encoder->replyToLast(kListReply));
+    QTRY_COMPARE(table()->rowCount(), 2);
+    QVERIFY(status->isHidden());
+    // Each write is followed by a read, which is waited for again.
+    child<QSpinBox>("spinBox")->setValue(3);
+    m_dlg->onApply();
+    QTRY_COMPARE(m_encoder->count(), 3);
+    QTRY_COMPARE(status->text(), waiting);
+    QVERIFY(!status->isHidden());
 }
 
 QTEST_MAIN(TstEncoderRtmpDlg)

@@ -11,6 +11,8 @@ class TstFirmwareImage : public QObject
 private slots:
     void layouts_data();
     void layouts();
+    void whereTheModulesEnd_data();
+    void whereTheModulesEnd();
     void wantedFormatOnly();
     void filesThatCannotBeRead();
     void versionTextsForTheLog();
@@ -51,7 +53,7 @@ void TstFirmwareImage::layouts_data()
     QTest::newRow("empty file") << QByteArray() << 0 << 0;
     b = image(1, {100, 7});
     b.trailing = "x";
-    QTest::newRow("a byte after the last module") << b.build() << 0 << 0;
+    QTest::newRow("a byte after the last module is left out") << b.build() << 1 << 2;
     QTest::newRow("last module cut short") << image(2, {100, 300}).build().chopped(1) << 0 << 0;
     QTest::newRow("module head cut short") << image(1, {100, 300}).build().left(68 + 516 + 100 + 400) << 0 << 0;
     b = image(1, {100});
@@ -80,6 +82,44 @@ void TstFirmwareImage::layouts()
     } else {
         QVERIFY(!info.error.isEmpty());
     }
+}
+
+void TstFirmwareImage::whereTheModulesEnd_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QVector<quint32>>("sizes");
+    QTest::addColumn<QByteArray>("trailing");
+    QTest::addColumn<qint64>("imageSize");
+    QTest::addColumn<qint64>("lastDataEnd");
+    QTest::newRow("modules fill the file") << 1 << QVector<quint32> {100, 7} << QByteArray() << qint64(68 + 516 + 100 + 516 + 7)
+                                           << qint64(68 + 516 + 100 + 516 + 7);
+    QTest::newRow("last module empty") << 1 << QVector<quint32> {100, 0} << QByteArray()
+                                       << qint64(68 + 516 + 100 + 516) << qint64(68 + 516 + 100);
+    QTest::newRow("bytes after the last module") << 2 << QVector<quint32> {5} << QByteArray(900, 'x')
+                                                 << qint64(108 + 520 + 5) << qint64(108 + 520 + 5);
+    QTest::newRow("no module has data") << 1 << QVector<quint32> {0, 0} << QByteArray() << qint64(68 + 2 * 516)
+                                        << qint64(0);
+}
+
+void TstFirmwareImage::whereTheModulesEnd()
+{
+    QFETCH(int, format);
+    QFETCH(QVector<quint32>, sizes);
+    QFETCH(QByteArray, trailing);
+    QFETCH(qint64, imageSize);
+    QFETCH(qint64, lastDataEnd);
+    FirmwareImageBuilder b;
+    b.format = format;
+    b.moduleSizes = sizes;
+    b.trailing = trailing;
+    QByteArray bytes = b.build();
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const FirmwareImageInfo info = FirmwareImage::inspect(&buffer);
+    QVERIFY(info.isValid());
+    QCOMPARE(info.fileSize, qint64(bytes.size()));
+    QCOMPARE(info.imageSize, imageSize);
+    QCOMPARE(info.lastDataEnd, lastDataEnd);
 }
 
 void TstFirmwareImage::wantedFormatOnly()

@@ -69,6 +69,8 @@ private slots:
     void formLoadsAndSaves_data();
     void formLoadsAndSaves();
     void formCutsTheNameAtACharacter();
+    void formRefusesUnusableTasks_data();
+    void formRefusesUnusableTasks();
 
 private:
     // Acts on the next modal form as soon as it is up (the form runs inside
@@ -209,11 +211,14 @@ void TstPowerDlg::newFormStartsDisabledAtMidnight()
         QVERIFY(!form->findChild<QCheckBox *>("checkBox_19")->isVisibleTo(form));
         QVERIFY(form->findChild<QCheckBox *>("checkBox_7")->isEnabled());
         QCOMPARE(form->findChild<QSpinBox *>("spinBox_2")->maximum(), 99);
+        // A name and a weekday are all a task needs; the rest as it opened.
+        form->findChild<QLineEdit *>("lineEdit_2")->setText("n");
+        form->findChild<QCheckBox *>("checkBox")->setChecked(true);
         form->findChild<QPushButton *>("pushButton_4")->click();
     });
     dlg.onAdd();
     QCOMPARE(m_db->rows("SELECT id, ip, week, time, status FROM dp_power"),
-             (QList<QStringList> {{"1", "", "", "0:0", "0"}}));
+             (QList<QStringList> {{"1", "", "1", "0:0", "0"}}));
     // Closing the form without saving stores nothing.
     whenFormOpens([](PowerFormDlg *form) { form->reject(); });
     dlg.onAdd();
@@ -225,7 +230,10 @@ void TstPowerDlg::addFailureIsReported()
     QVERIFY(m_db->exec("CREATE TRIGGER refuse BEFORE INSERT ON dp_power "
                        "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END;"));
     PowerDlg dlg;
-    whenFormOpens([](PowerFormDlg *form) { form->findChild<QPushButton *>("pushButton_4")->click(); });
+    whenFormOpens([](PowerFormDlg *form) {
+        fillForm(form, "n", {1}, 8, 5, 1);
+        form->findChild<QPushButton *>("pushButton_4")->click();
+    });
     dlg.onAdd();
     QCOMPARE(dlg.findChild<QTableWidget *>("tableWidget")->rowCount(), 0);
     QTRY_COMPARE(m_notifier->texts(), QStringList {"保存失败"});
@@ -430,6 +438,7 @@ void TstPowerDlg::formCutsTheNameAtACharacter()
     PowerFormDlg form;
     form.setEditMode(false);
     form.setData(SQLiteDB::PowerInfo());
+    form.findChild<QCheckBox *>("checkBox")->setChecked(true);
     // 85 three-byte characters are 255 bytes; one more does not fit.
     form.findChild<QLineEdit *>("lineEdit_2")->setText(QString(86, QChar(0x6A21)));
     form.onSave();
@@ -437,6 +446,43 @@ void TstPowerDlg::formCutsTheNameAtACharacter()
     form.findChild<QLineEdit *>("lineEdit_2")->setText(QString(254, QLatin1Char('a')) + QChar(0x6A21));
     form.onSave();
     QCOMPARE(QString::fromUtf8(form.data().name), QString(254, QLatin1Char('a')));
+}
+
+void TstPowerDlg::formRefusesUnusableTasks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<int>>("weekdays");
+    QTest::addColumn<QString>("ips");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << "" << QList<int> {1} << "127.0.0.2" << "名称不能为空";
+    QTest::newRow("blank name") << "  " << QList<int> {1} << "127.0.0.2" << "名称不能为空";
+    QTest::newRow("no weekday") << "n" << QList<int>() << "127.0.0.2" << "请至少选择一个星期";
+    QTest::newRow("a host name") << "n" << QList<int> {2} << "127.0.0.2,host-a" << "IP列表中的“host-a”不是IPv4地址";
+    QTest::newRow("octet 300") << "n" << QList<int> {2} << "127.0.0.2\n10.0.0.300" << "IP列表中的“10.0.0.300”不是IPv4地址";
+    QTest::newRow("shortened form") << "n" << QList<int> {2} << "127.1" << "IP列表中的“127.1”不是IPv4地址";
+}
+
+void TstPowerDlg::formRefusesUnusableTasks()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<int>, weekdays);
+    QFETCH(QString, ips);
+    QFETCH(QString, message);
+    PowerDlg dlg;
+    bool stayedOpen = false;
+    whenFormOpens([&](PowerFormDlg *form) {
+        fillForm(form, name, weekdays, 8, 5, 1, ips, true);
+        form->findChild<QPushButton *>("pushButton_4")->click();
+        stayedOpen = form->isVisible() && form->result() != QDialog::Accepted;
+        // Fixed, the same form saves.
+        fillForm(form, "fixed", {3}, 8, 5, 1, "127.0.0.2, 127.0.0.3", true);
+        form->findChild<QPushButton *>("pushButton_4")->click();
+    });
+    dlg.onAdd();
+    QVERIFY(stayedOpen);
+    QTRY_COMPARE(m_notifier->texts(), QStringList {message});
+    QCOMPARE(m_db->rows("SELECT name, ip, week FROM dp_power"),
+             (QList<QStringList> {{"fixed", "127.0.0.2,127.0.0.3", ",3"}}));
 }
 
 QTEST_MAIN(TstPowerDlg)

@@ -33,6 +33,7 @@ private slots:
     void tasksThatAreNotDue();
     void twoDueTasksFireInOneCheck();
     void emptyDeviceListIsStillStamped();
+    void entriesThatAreNoAddressesAreSkipped();
     void refusedStampDoesNotFireTwice();
     void enabledDuringItsMinuteFiresAtTheNextCheck();
     void monthlyTaskFiresOnItsWeekdaysEveryMonth();
@@ -178,6 +179,23 @@ void TstPowerPlanWorker::emptyDeviceListIsStillStamped()
     // Stored items are taken as they stand: " 127.0.0.2" and "127.000.0.3"
     // are no address texts.
     QCOMPARE(resetCounts(), (QList<int> {0, 1}));
+}
+
+void TstPowerPlanWorker::entriesThatAreNoAddressesAreSkipped()
+{
+    // A list stored before the form checked it: the addresses still get the
+    // reset, each other entry one log line.
+    addTask(4, ",2", "8:5", 1, "127.0.0.2,host-a,,127.0.0.3, 127.0.0.2");
+    m_now = at("2024-05-07 08:05:03");
+    LogCapture log;
+    QCOMPARE(m_worker->checkNow(), 1);
+    QCOMPARE(resetCounts(), (QList<int> {1, 1}));
+    const QStringList skipped = log.warnings().filter(QStringLiteral("not an IPv4 address"));
+    QCOMPARE(skipped.size(), 3);
+    QVERIFY(skipped.at(0).contains(QStringLiteral("task 4 skips \"host-a\"")));
+    QVERIFY(skipped.at(1).contains(QStringLiteral("skips \"\"")));
+    QVERIFY(skipped.at(2).contains(QStringLiteral("skips \" 127.0.0.2\"")));
+    QCOMPARE(stampOf(4), QString("2024-05-07 08:05:03"));
 }
 
 void TstPowerPlanWorker::refusedStampDoesNotFireTwice()

@@ -88,6 +88,8 @@ private slots:
     void progressOnlyWhenThePercentageMoves();
     void outcomes_data();
     void outcomes();
+    void completionCountsTheModulesOnly_data();
+    void completionCountsTheModulesOnly();
     void stoppingAStalledUploadReturnsSoon();
     void oneRunPerStart();
 
@@ -358,6 +360,51 @@ void TstUpdateClient::outcomes()
         QTRY_COMPARE(node.connectionCount(), 1);
         QCOMPARE(node.received().first().size(), bytesSent);
     }
+}
+
+void TstUpdateClient::completionCountsTheModulesOnly_data()
+{
+    QTest::addColumn<QVector<quint32>>("modules");
+    QTest::addColumn<int>("trailing");
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<QList<uint>>("progress"); // every report, all with code 0
+    QTest::addColumn<int>("bytesSent");
+    // 68 + 516 + 10240 of 21100 bytes: 51% after the first packet.
+    QTest::newRow("last module empty") << QVector<quint32> {20000, 0} << 0 << accepting(1, 2) << QList<uint> {51, 100}
+                                       << 44 + 2 * 10795;
+    QTest::newRow("last module empty, close instead of the last acknowledgement")
+        << QVector<quint32> {20000, 0} << 0 << (accepting(1, 1) << FakeTcpNode::expect(10795) << FakeTcpNode::close())
+        << QList<uint> {51, 100} << 44 + 2 * 10795;
+    // 10824 of 20584 bytes of modules: 52%; the 5000 bytes after them stay home.
+    QTest::newRow("bytes after the last module") << QVector<quint32> {20000} << 5000 << accepting(1, 2)
+                                                 << QList<uint> {52, 100} << 44 + 2 * 10795;
+    QTest::newRow("every module empty") << QVector<quint32> {0, 0} << 0 << accepting(1, 0) << QList<uint> {100} << 44;
+}
+
+void TstUpdateClient::completionCountsTheModulesOnly()
+{
+    QFETCH(QVector<quint32>, modules);
+    QFETCH(int, trailing);
+    QFETCH(Script, script);
+    QFETCH(QList<uint>, progress);
+    QFETCH(int, bytesSent);
+    FirmwareImageBuilder b;
+    b.format = 1;
+    b.moduleSizes = modules;
+    b.trailing = QByteArray(trailing, 't');
+    FakeTcpNode node;
+    node.setScript(script);
+    QVERIFY(node.listen(QStringLiteral("127.0.0.8")));
+    QList<Report> reports;
+    run(node.address(), node.port(), writeImage(b), 5000, &reports);
+    QList<uint> got;
+    for (const Report &r : qAsConst(reports)) {
+        QCOMPARE(r.code, 0);
+        got << r.pos;
+    }
+    QCOMPARE(got, progress);
+    QTRY_COMPARE(node.connectionCount(), 1);
+    QCOMPARE(node.received().first().size(), bytesSent);
 }
 
 void TstUpdateClient::stoppingAStalledUploadReturnsSoon()

@@ -73,6 +73,8 @@ private slots:
     void unusableImagesStartNothing_data();
     void unusableImagesStartNothing();
     void threeDevicesEachWithItsOwnRow();
+    void completesWhenTheLastModuleIsThere_data();
+    void completesWhenTheLastModuleIsThere();
     void upgradeDuringARunIsRefused();
     void closingDuringAStalledUploadReturnsSoon();
     void statusTexts_data();
@@ -168,9 +170,6 @@ void TstUpdateDlg::unusableImagesStartNothing_data()
     b.moduleSizes = {100};
     QTest::newRow("no file chosen") << QByteArray() << false;
     QTest::newRow("truncated head") << b.build().left(40) << true;
-    b.trailing = "zz";
-    QTest::newRow("trailing bytes") << b.build() << true;
-    b.trailing.clear();
     b.moduleSizes.clear();
     QTest::newRow("no modules") << b.build() << true;
 }
@@ -220,6 +219,38 @@ void TstUpdateDlg::threeDevicesEachWithItsOwnRow()
     QCOMPARE(dlg.progressBar(1)->value(), 0);
     // The lost device keeps the share it reached, and says it failed.
     QCOMPARE(dlg.progressBar(2)->value(), 78);
+    QVERIFY(m_notifier->boxes.isEmpty());
+}
+
+void TstUpdateDlg::completesWhenTheLastModuleIsThere_data()
+{
+    QTest::addColumn<QVector<quint32>>("modules");
+    QTest::addColumn<QByteArray>("trailing");
+    QTest::addColumn<int>("packets");
+    QTest::newRow("last module empty") << QVector<quint32> {20000, 0} << QByteArray() << 2;
+    QTest::newRow("bytes after the last module, not sent")
+        << QVector<quint32> {20000} << QByteArray(3000, 'z') << 2;
+}
+
+void TstUpdateDlg::completesWhenTheLastModuleIsThere()
+{
+    QFETCH(QVector<quint32>, modules);
+    QFETCH(QByteArray, trailing);
+    QFETCH(int, packets);
+    FirmwareImageBuilder b;
+    b.format = 1;
+    b.moduleSizes = modules;
+    b.trailing = trailing;
+    FakeTcpNode node;
+    node.setScript(accepting(packets));
+    QVERIFY(node.listen(QStringLiteral("127.0.0.1"), 9716));
+    UpdateDlg dlg(devices(1));
+    choose(dlg, writeImage(b.build()));
+    dlg.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    QCOMPARE(dlg.clientCount(), 1);
+    QTRY_COMPARE(dlg.statusText(0), QString("升级成功,机器已自动重启！"));
+    QCOMPARE(dlg.progressBar(0)->value(), 100);
+    QTRY_COMPARE(node.received().value(0).size(), 20 + 24 + packets * 10795);
     QVERIFY(m_notifier->boxes.isEmpty());
 }
 

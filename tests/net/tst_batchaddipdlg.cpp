@@ -18,6 +18,8 @@ private slots:
     void init();
     void confirm_data();
     void confirm();
+    void typedAddressIsKeptAndRefused_data();
+    void typedAddressIsKeptAndRefused();
     void keptTextsFillTheForm();
     void cancelRejects();
     void sendsNothing();
@@ -107,6 +109,44 @@ void TstBatchAddIpDlg::confirm()
         QCOMPARE(dlg.findChild<QLineEdit *>(QStringLiteral("lineEditStartIp"))->text(), start);
         QCOMPARE(g->m_batchAddStartIp, QString());
     }
+}
+
+void TstBatchAddIpDlg::typedAddressIsKeptAndRefused_data()
+{
+    QTest::addColumn<QString>("typedStart");
+    QTest::addColumn<QString>("typedEnd");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("start 300.1.1.1") << "300.1.1.1" << "" << "起始IP不正确，请输入正确的IP地址";
+    QTest::newRow("end octet 256") << "10.1.1.1" << "10.1.1.256" << "结束IP不正确，请输入正确的IP地址";
+    QTest::newRow("first octet 0") << "0.1.1.1" << "" << "起始IP不正确，请输入正确的IP地址";
+}
+
+void TstBatchAddIpDlg::typedAddressIsKeptAndRefused()
+{
+    // Typed key by key, as the operator does: nothing is dropped on the way,
+    // so the refusal names what was typed instead of accepting a shorter
+    // address.
+    QFETCH(QString, typedStart);
+    QFETCH(QString, typedEnd);
+    QFETCH(QString, message);
+    RecordingNotifier notifier;
+    notifier.install();
+    BatchAddIpDlg dlg;
+    dlg.show();
+    auto *start = dlg.findChild<QLineEdit *>(QStringLiteral("lineEditStartIp"));
+    auto *end = dlg.findChild<QLineEdit *>(QStringLiteral("lineEditEndIp"));
+    QTest::keyClicks(start, typedStart);
+    QTest::keyClicks(end, typedEnd);
+    QCOMPARE(start->text(), typedStart);
+    QCOMPARE(end->text(), typedEnd);
+    clickConfirm(dlg);
+    QTRY_COMPARE(notifier.texts(), QStringList{message});
+    QVERIFY(dlg.ipList().isEmpty());
+    QCOMPARE(start->text(), typedStart);
+    // Letters and blanks are not taken at all.
+    start->clear();
+    QTest::keyClicks(start, QStringLiteral("10.a0. 1"));
+    QCOMPARE(start->text(), QStringLiteral("10.0.1"));
 }
 
 void TstBatchAddIpDlg::keptTextsFillTheForm()

@@ -257,7 +257,8 @@ void TstDeviceMessageCodec::searchReplyOverWideTexts()
     QCOMPARE(n.devModel, 9);
     QCOMPARE(n.deviceId, 0xBEEF);
 
-    // 0x5003: the 16-byte model field full; the record keeps 15 and a zero.
+    // 0x5003: the 16-byte model and 64-byte name fields full; the record
+    // keeps all of both and a terminator.
     Golden u(0x5003, 152);
     u.text(20, QByteArray(20, 'A')).text(40, kMac).text(72, "0123456789ABCDEF").text(88, QByteArray(64, 'N'));
     QString ip, mac;
@@ -265,8 +266,8 @@ void TstDeviceMessageCodec::searchReplyOverWideTexts()
     QVERIFY(DeviceMessageCodec::parseUserDefInfoReply(u, &ip, &mac, &info));
     QCOMPARE(ip, QString(20, QLatin1Char('A')));
     QCOMPARE(mac, QString::fromLatin1(kMac));
-    QCOMPARE(QByteArray(info.model), QByteArray("0123456789ABCDE"));
-    QCOMPARE(QByteArray(info.name), QByteArray(63, 'N'));
+    QCOMPARE(QByteArray(info.model), QByteArray("0123456789ABCDEF"));
+    QCOMPARE(QByteArray(info.name), QByteArray(64, 'N'));
 }
 
 void TstDeviceMessageCodec::minimumLengths_data()

@@ -87,6 +87,9 @@ void TstUDPClient::sendData_data()
                                                    << QByteArray();
     QTest::newRow("negative length sends nothing") << QByteArray("x") << -1 << QByteArray("127.0.0.2") << false
                                                    << QByteArray();
+    // An IPv6 address on the IPv4 socket: the system refuses it at once.
+    QTest::newRow("refused by the system") << QByteArray("x") << 1 << QByteArray("::1") << false
+                                           << QByteArray();
 }
 
 void TstUDPClient::sendData()
@@ -97,7 +100,8 @@ void TstUDPClient::sendData()
     QFETCH(bool, arrives);
     QFETCH(QByteArray, expected);
     UDPClient client;
-    client.sendData(data.constData(), length, ip == "<null>" ? nullptr : ip.constData(), kJsonPort);
+    // True exactly when the datagram went out.
+    QCOMPARE(client.sendData(data.constData(), length, ip == "<null>" ? nullptr : ip.constData(), kJsonPort), arrives);
     // A marker after it: when the marker is there, the first datagram would be too.
     client.sendData("end", 3, "127.0.0.2", kJsonPort);
     QVERIFY(m_device->waitForReadyRead(5000));

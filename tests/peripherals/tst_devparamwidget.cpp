@@ -14,6 +14,8 @@
 #include "peripherals/irlearncontroller.h"
 #include "peripherals/irleanwidget.h"
 #include "peripherals/pacedsendcontroller.h"
+#include "peripherals/replywaitcontroller.h"
+#include "peripherals/replywaitlabel.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/outputcapture.h"
 #include "tests/support/recordingnotifier.h"
@@ -64,6 +66,10 @@ private slots:
     void applyWithoutModeSendsSerialAndForwardingOnly();
     void invalidTargetIps_data();
     void invalidTargetIps();
+    void portsOutsideTheirRange_data();
+    void portsOutsideTheirRange();
+    void silentDeviceIsToldNotShownAsRead();
+    void partlyAnsweringDeviceNamesWhatWasNotRead();
     void learnButtonTogglesThePanel();
 
 private:
@@ -81,6 +87,8 @@ private:
     // sent before it have been handled.
     bool replyAndWaitForMarker();
     void fillTargets(const QString &rs232, const QString &io, const QString &ir);
+    void fillPorts(const QString &rs232, const QString &io, const QString &ir);
+    ReplyWaitLabel *waitLabel() const { return child<ReplyWaitLabel>("waitLabel"); }
     void clickApply();
 
     std::unique_ptr<FakeJsonDevice> m_node;
@@ -149,6 +157,13 @@ void TstDevParamWidget::fillTargets(const QString &rs232, const QString &io, con
     child<QLineEdit>("RS232TargetIP")->setText(rs232);
     child<QLineEdit>("IOTargetIP")->setText(io);
     child<QLineEdit>("IRTargetIP")->setText(ir);
+}
+
+void TstDevParamWidget::fillPorts(const QString &rs232, const QString &io, const QString &ir)
+{
+    child<QLineEdit>("RS232TargetPort")->setText(rs232);
+    child<QLineEdit>("IOTargetPort")->setText(io);
+    child<QLineEdit>("IRTargetPort")->setText(ir);
 }
 
 void TstDevParamWidget::clickApply()
@@ -261,7 +276,7 @@ void TstDevParamWidget::applyInIoModeSendsTheFramesPaced()
     fillTargets(QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.21"), QStringLiteral("255.255.255.255"));
     child<QLineEdit>("RS232TargetPort")->setText(QStringLiteral("10001"));
     child<QLineEdit>("IOTargetPort")->setText(QStringLiteral("10002"));
-    // IR port left empty: sent as 0.
+    child<QLineEdit>("IRTargetPort")->setText(QStringLiteral("60000"));
 
     QSignalSpy sent(m_dlg->paramWidget()->controller()->sender(), &PacedSendController::signalSent);
     int ticks = 0;
@@ -280,7 +295,7 @@ void TstDevParamWidget::applyInIoModeSendsTheFramesPaced()
              << hex("F5 03 13 24"
                     "00000000 C0A80114 11270000"
                     "01000000 C0A80115 12270000"
-                    "02000000 FFFFFFFF 00000000 5F");
+                    "02000000 FFFFFFFF 60EA0000 5F");
     expected << queryFrames();
     QCOMPARE(hexList(m_node->texts()), hexList(expected));
 
@@ -300,6 +315,7 @@ void TstDevParamWidget::applyWithoutModeSendsSerialAndForwardingOnly()
 {
     QVERIFY(openAndWaitForQueries());
     fillTargets(QStringLiteral("10.1.1.1"), QStringLiteral("10.1.1.2"), QStringLiteral("10.1.1.3"));
+    fillPorts(QStringLiteral("10000"), QStringLiteral("10000"), QStringLiteral("10000"));
     QSignalSpy finished(m_dlg->paramWidget()->controller(), &DevParamController::signalApplyFinished);
     clickApply();
     QVERIFY(finished.wait(5000));
@@ -347,6 +363,87 @@ void TstDevParamWidget::invalidTargetIps()
     QVERIFY(m_dlg->paramWidget()->busyDialog()->isHidden());
     QVERIFY(replyAndWaitForMarker());
     QCOMPARE(m_node->count(), 0);
+}
+
+void TstDevParamWidget::portsOutsideTheirRange_data()
+{
+    // How a port outside the validator's range reaches the field, and the
+    // message that names it.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("RS232 typed short") << "typed" << "RS232目标端口必须在10000到60000之间!";
+    QTest::newRow("IO left empty") << "empty" << "IO目标端口必须在10000到60000之间!";
+    QTest::newRow("IR as the device reported it") << "reply" << "IR目标端口必须在10000到60000之间!";
+}
+
+void TstDevParamWidget::portsOutsideTheirRange()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, message);
+    QVERIFY(openAndWaitForQueries());
+    fillTargets(QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3"));
+    fillPorts(QStringLiteral("10000"), QStringLiteral("10000"), QStringLiteral("10000"));
+    if (how == QLatin1String("typed")) {
+        QLineEdit *port = child<QLineEdit>("RS232TargetPort");
+        port->clear();
+        QTest::keyClicks(port, QStringLiteral("5"));
+        QCOMPARE(port->text(), QStringLiteral("5")); // the validator lets it through while typing
+    } else if (how == QLatin1String("empty")) {
+        child<QLineEdit>("IOTargetPort")->clear();
+    } else {
+        QVERIFY(reply(hex("F5 03 14 24"
+                          "00000000 0A000001 10270000"
+                          "01000000 0A000002 10270000"
+                          "02000000 0A000003 70110100 5F"))); // 70000
+        QTRY_COMPARE(child<QLineEdit>("IRTargetPort")->text(), QStringLiteral("70000"));
+    }
+    clickApply();
+    QTRY_COMPARE(m_notifier->texts(), QStringList{message});
+    QVERIFY(m_dlg->paramWidget()->controller()->sender()->isIdle());
+    QVERIFY(m_dlg->paramWidget()->busyDialog()->isHidden());
+    QVERIFY(replyAndWaitForMarker());
+    QCOMPARE(m_node->count(), 0);
+}
+
+void TstDevParamWidget::silentDeviceIsToldNotShownAsRead()
+{
+    QCOMPARE(m_dlg->paramWidget()->controller()->replyWait()->timeout(), 3000);
+    QVERIFY(waitLabel()->isHidden());
+    m_dlg->setIp(kDeviceIp);
+    QVERIFY(!waitLabel()->isHidden());
+    QCOMPARE(waitLabel()->text(), QStringLiteral("正在等待设备应答…"));
+    QTRY_COMPARE(m_node->count(), 6);
+    // The fake device records and stays silent.
+    QTRY_COMPARE_WITH_TIMEOUT(waitLabel()->text(), QStringLiteral("设备未应答，所示内容并非读自设备"), 8000);
+    QVERIFY(!waitLabel()->isHidden());
+    QVERIFY(m_notifier->boxes.isEmpty());
+}
+
+void TstDevParamWidget::partlyAnsweringDeviceNamesWhatWasNotRead()
+{
+    m_dlg->paramWidget()->controller()->replyWait()->setTimeout(300);
+    QVERIFY(openAndWaitForQueries());
+    QVERIFY(reply(hex("F5 03 10 07 00 4B 00 00 07 02 02 5F")));
+    QVERIFY(reply(hex("F5 03 0C 01 01 5F")));
+    QVERIFY(reply(hex("F5 03 16 10 11270000 12270000 13270000 214E0000 5F")));
+    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分并非读自设备：IO/IR、转发地址设置"));
+    // Late answers still count; once all are in there is nothing to tell.
+    QVERIFY(reply(hex("F5 03 0B 01 03 5F")));
+    QVERIFY(reply(hex("F5 03 0D 01 00 5F")));
+    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分并非读自设备：转发地址设置"));
+    QVERIFY(reply(hex("F5 03 14 24"
+                      "00000000 0A000001 10270000"
+                      "01000000 0A000002 10270000"
+                      "02000000 0A000003 10270000 5F")));
+    QTRY_VERIFY(waitLabel()->isHidden());
+
+    // Applying asks again, and the wait starts over.
+    fillPorts(QStringLiteral("10000"), QStringLiteral("10000"), QStringLiteral("10000"));
+    m_dlg->paramWidget()->controller()->setSendPause(1);
+    m_dlg->paramWidget()->controller()->setQueryPause(1);
+    clickApply();
+    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("正在等待设备应答…"));
+    QTRY_COMPARE(waitLabel()->text(), QStringLiteral("设备未应答，以下部分并非读自设备：串口参数、IO/IR、转发地址设置、本地接收端口"));
 }
 
 void TstDevParamWidget::learnButtonTogglesThePanel()

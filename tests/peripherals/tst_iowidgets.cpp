@@ -1,10 +1,12 @@
 #include <QtTest>
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "peripherals/ioirwidget.h"
 #include "peripherals/iowidget.h"
+#include "peripherals/relaywidget.h"
 
 class TstIoWidgets : public QObject
 {
@@ -16,6 +18,7 @@ private slots:
     void ioWidgetClicks();
     void ioIrSetters();
     void ioIrClicks();
+    void relayWidget();
 
 private:
     static QRadioButton *radio(QWidget *w, const char *name)
@@ -93,10 +96,43 @@ void TstIoWidgets::ioWidgetClicks()
     QCOMPARE(spy.at(0).at(0).toInt(), 1);
     QCOMPARE(spy.at(1).at(0).toInt(), 0);
     // Direction and level are separate choices.
+    QSignalSpy levels(&io, &IOWidget::signalIOValSel);
     radio(&io, "lowSel")->click();
     QVERIFY(radio(&io, "outputSel")->isChecked());
     QCOMPARE(io.getIOVal(), 0);
     QCOMPARE(spy.count(), 2);
+    radio(&io, "highSel")->click();
+    QCOMPARE(levels.count(), 2);
+    QCOMPARE(levels.at(0).at(0).toInt(), 0);
+    QCOMPARE(levels.at(1).at(0).toInt(), 1);
+    // The setters emit nothing.
+    io.setIOVal(0);
+    io.setIODir(1);
+    QCOMPARE(levels.count(), 2);
+    QCOMPARE(spy.count(), 2);
+}
+
+void TstIoWidgets::relayWidget()
+{
+    RelayWidget relay;
+    QCOMPARE(relay.findChild<QLabel *>("name")->text(), QStringLiteral("TextLabel"));
+    relay.setName(QStringLiteral("继电器"));
+    QCOMPARE(relay.findChild<QLabel *>("name")->text(), QStringLiteral("继电器"));
+    // Neither state selected counts as closed.
+    QVERIFY(!radio(&relay, "radioButton")->isChecked() && !radio(&relay, "radioButton_2")->isChecked());
+    QCOMPARE(relay.isChecked(), 1);
+    QSignalSpy chosen(&relay, &RelayWidget::signalStatusSel);
+    relay.setChecked(0);
+    QCOMPARE(relay.isChecked(), 0);
+    relay.setChecked(7);
+    QCOMPARE(relay.isChecked(), 1);
+    QVERIFY(!radio(&relay, "radioButton")->isChecked());
+    QCOMPARE(chosen.count(), 0);
+    radio(&relay, "radioButton")->click();
+    QCOMPARE(relay.isChecked(), 0);
+    QVERIFY(!radio(&relay, "radioButton_2")->isChecked());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 0);
 }
 
 void TstIoWidgets::ioIrSetters()

@@ -23,6 +23,7 @@
 #include "peripherals/pacedsendcontroller.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/faketcpnode.h"
+#include "tests/support/nextmodal.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
@@ -49,18 +50,6 @@ IrCodeInfo code(int id, const QByteArray &name, int carrier, const QByteArray &d
     return info;
 }
 
-// Runs `work` on the next modal dialog that opens, from inside its loop.
-void onNextModal(std::function<void(QWidget *)> work)
-{
-    QTimer::singleShot(0, [work] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            qWarning("no modal dialog");
-            return;
-        }
-        work(modal);
-    });
-}
 } // namespace
 
 class TstIRDlg : public QObject
@@ -76,11 +65,15 @@ private slots:
     void addTakesTheNextId_data();
     void addTakesTheNextId();
     void addStoresTextsByteExact();
+    void formRefusesBadFields_data();
+    void formRefusesBadFields();
+    void formTakesItsLimits();
     void editStoresNameAndCarrier();
     void deleteRemovesTheTickedCodes();
     void tickAllHeader();
     void applySendsPacketsCodeByCode();
     void codeWithoutBytesIsNotSent();
+    void applyReportsPacketsThatDidNotGoOut();
     void testAndClearSendTheirCommands();
     void refusals_data();
     void refusals();
@@ -270,17 +263,106 @@ void TstIRDlg::addStoresTextsByteExact()
     QCOMPARE(m_db->value("SELECT length(data) FROM dp_ir WHERE id = 1"), QStringLiteral("1023"));
     QCOMPARE(m_db->value("SELECT carrierfrequency || ',' || sort FROM dp_ir WHERE id = 1"), QStringLiteral("40000,42"));
 
-    // A longer text is cut to a whole token; a long name to whole characters.
+    // Learned codes may be longer than the field: they are cut to a whole
+    // token, and names to whole characters.
+    IrCodeInfo cut = IrLibraryController::emptyCode();
+    IrLibraryController::setData(cut, QString::fromLatin1(data.left(1020) + "ABCD"));
+    QCOMPARE(QByteArray(cut.data), data.left(1020)); // "ABCD" would have been cut to "ABC"
+    IrLibraryController::setName(cut, QString(100, QChar(0x7535)));
+    QCOMPARE(int(qstrlen(cut.name)), 255);
+    QCOMPARE(QString::fromUtf8(cut.name), QString(85, QChar(0x7535)));
+}
+
+void TstIRDlg::formRefusesBadFields_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("carrier");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("message");
+    const QString add = QStringLiteral("01 02");
+    const QString range = QStringLiteral("载波频率必须是1000到1000000之间的整数");
+    const QString notHex = QStringLiteral("数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF");
+    QTest::newRow("empty name") << 0 << "" << "38000" << add << "名称不能为空";
+    QTest::newRow("blank name") << 0 << "   " << "38000" << add << "名称不能为空";
+    QTest::newRow("name of 256 bytes") << 0 << QString(85, QChar(0x7535)) + "x" << "38000" << add
+                                       << "名称过长，最多255字节";
+    QTest::newRow("carrier beyond any integer") << 0 << "tv" << "99999999999999999" << add << range;
+    QTest::newRow("carrier not a number") << 0 << "tv" << "38k" << add << range;
+    QTest::newRow("carrier empty") << 0 << "tv" << "" << add << range;
+    QTest::newRow("carrier below range") << 0 << "tv" << "999" << add << range;
+    QTest::newRow("carrier above range") << 0 << "tv" << "1000001" << add << range;
+    QTest::newRow("data not hex") << 0 << "tv" << "38000" << "ZZ not hex !!" << notHex;
+    QTest::newRow("token of three digits") << 0 << "tv" << "38000" << "01 1FF" << notHex;
+    QTest::newRow("data too long") << 0 << "tv" << "38000" << QString("A5 ").repeated(341) + "A"
+                                   << "数据(HEX)过长，最多1023个字符";
+    QTest::newRow("edit: empty name") << 1 << "" << "38000" << QString() << "名称不能为空";
+    QTest::newRow("edit: carrier out of range") << 1 << "tv" << "0" << QString() << range;
+}
+
+void TstIRDlg::formRefusesBadFields()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    QFETCH(QString, carrier);
+    QFETCH(QString, data);
+    QFETCH(QString, message);
+    const bool edit = mode == IrFormDlg::EditMode;
+    if (edit)
+        store({code(3, "kept", 36000, "0A")});
+    open();
+    if (edit)
+        tickCode(0);
+    bool stillOpen = false;
     onNextModal([&](QWidget *modal) {
-        modal->findChild<QLineEdit *>("lineEdit_2")->setText(QString(100, QChar(0x7535)));
-        modal->findChild<QTextEdit *>("textEdit_2")->setPlainText(QString::fromLatin1(data.left(1020) + "ABCD"));
+        modal->findChild<QLineEdit *>("lineEdit_2")->setText(name);
+        modal->findChild<QLineEdit *>("lineEdit_3")->setText(carrier);
+        if (!edit)
+            modal->findChild<QTextEdit *>("textEdit_2")->setPlainText(data);
+        modal->findChild<QPushButton *>("pushButton_4")->click();
+        stillOpen = modal->isVisible();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    click(edit ? "editButton" : "addButton");
+    QVERIFY(stillOpen);
+    QVERIFY(waitForBox(message));
+    QCOMPARE(m_notifier->texts(), QStringList{message});
+    if (edit) {
+        QCOMPARE(rowTexts(0), (QStringList{"3", "kept", "36000", "0A"}));
+        QCOMPARE(QByteArray(stored().first().name), QByteArray("kept"));
+        QCOMPARE(stored().first().carrierfrequency, 36000);
+    } else {
+        QCOMPARE(codes()->rowCount(), 0);
+        QVERIFY(stored().isEmpty());
+    }
+}
+
+void TstIRDlg::formTakesItsLimits()
+{
+    // Range ends, runs of blanks and line breaks between tokens, and an empty
+    // data text (a code learned later) are taken as typed.
+    open();
+    onNextModal([&](QWidget *modal) {
+        modal->findChild<QLineEdit *>("lineEdit_2")->setText(QString(85, QChar(0x7535)));
+        modal->findChild<QLineEdit *>("lineEdit_3")->setText("1000000");
+        modal->findChild<QTextEdit *>("textEdit_2")->setPlainText("a\n  0B\tff");
         modal->findChild<QPushButton *>("pushButton_4")->click();
     });
     click("addButton");
-    const IrCodeInfo second = stored().last();
-    QCOMPARE(QByteArray(second.data), data.left(1020)); // "ABCD" would have been cut to "ABC"
-    QCOMPARE(int(qstrlen(second.name)), 255);
-    QCOMPARE(QString::fromUtf8(second.name), QString(85, QChar(0x7535)));
+    onNextModal([&](QWidget *modal) {
+        modal->findChild<QLineEdit *>("lineEdit_2")->setText("later");
+        modal->findChild<QLineEdit *>("lineEdit_3")->setText("1000");
+        modal->findChild<QPushButton *>("pushButton_4")->click();
+    });
+    click("addButton");
+    const QList<IrCodeInfo> list = stored();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(QString::fromUtf8(list.at(0).name), QString(85, QChar(0x7535)));
+    QCOMPARE(list.at(0).carrierfrequency, 1000000);
+    QCOMPARE(QByteArray(list.at(0).data), QByteArray("a\n  0B\tff"));
+    QCOMPARE(list.at(1).carrierfrequency, 1000);
+    QCOMPARE(QByteArray(list.at(1).data), QByteArray());
+    QVERIFY(m_notifier->boxes.isEmpty());
 }
 
 void TstIRDlg::editStoresNameAndCarrier()
@@ -381,9 +463,34 @@ void TstIRDlg::codeWithoutBytesIsNotSent()
     tickDevice(1);
     QSignalSpy sent(m_dlg->controller()->sender(), &PacedSendController::signalSent);
     click("pushButton");
-    QVERIFY(waitForBox("发送成功"));
+    // The operator asked for both codes: the one that went nowhere is told.
+    QVERIFY(waitForBox("1个红外配置没有数据，未发送"));
+    QCOMPARE(m_notifier->texts(), QStringList{"1个红外配置没有数据，未发送"});
     QCOMPARE(sent.count(), 1);
     QCOMPARE(sent.at(0).at(2).toByteArray(), hex("02000000 01000000 70940000 01"));
+}
+
+void TstIRDlg::applyReportsPacketsThatDidNotGoOut()
+{
+    store({code(1, "a", 38000, "01"), code(2, "b", 38000, "02")});
+    // An IPv6 address on the IPv4 socket is refused by the system: a send
+    // that fails without anything leaving.
+    open({"127.0.0.2", "::1"});
+    tickCode(0);
+    tickCode(1);
+    tickDevice(0);
+    tickDevice(1);
+    QSignalSpy failed(m_dlg->controller()->sender(), &PacedSendController::signalSendFailed);
+    click("pushButton");
+    QVERIFY(waitForBox("发送失败：2个数据包未能发出"));
+    QCOMPARE(m_notifier->texts(), QStringList{"发送失败：2个数据包未能发出"});
+    QCOMPARE(failed.count(), 2);
+    QTRY_COMPARE(m_codeNodes.at(0)->count(), 2);
+
+    // The count belongs to one apply: the next, to the good device only, succeeds.
+    devices()->item(1, 0)->setCheckState(Qt::Unchecked);
+    click("pushButton");
+    QVERIFY(waitForBox("发送成功"));
 }
 
 void TstIRDlg::testAndClearSendTheirCommands()

@@ -10,6 +10,8 @@
 #include "peripherals/midcontrolcodec.h"
 #include "peripherals/midcontroldevparamdlg.h"
 #include "peripherals/midcontrolirdlg.h"
+#include "peripherals/replywaitcontroller.h"
+#include "peripherals/replywaitlabel.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
@@ -50,6 +52,8 @@ private slots:
     void ioAndRelay();
     void infraredManagementOpensTheIrDialog();
     void repliesThatChangeNothing();
+    void silentBoxIsToldNotShownAsRead();
+    void unansweredSectionsAreNamed();
 
 private:
     template <typename T>
@@ -349,6 +353,36 @@ void TstMidControlDevParamDlg::repliesThatChangeNothing()
             debug << l;
     }
     QCOMPARE(debug.size(), 1);
+}
+
+void TstMidControlDevParamDlg::silentBoxIsToldNotShownAsRead()
+{
+    m_dlg = std::make_unique<MidControlDevParamDlg>(kBoxIp);
+    auto *label = child<ReplyWaitLabel>("waitLabel");
+    QCOMPARE(m_dlg->controller()->replyWait()->timeout(), 3000);
+    QVERIFY(!label->isHidden());
+    QCOMPARE(label->text(), QStringLiteral("正在等待设备应答…"));
+    QTRY_COMPARE(m_box->count(), 11);
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("设备未应答，所示内容并非读自设备"), 8000);
+    QVERIFY(!label->isHidden());
+    QVERIFY(m_notifier->boxes.isEmpty());
+}
+
+void TstMidControlDevParamDlg::unansweredSectionsAreNamed()
+{
+    // The box answers everything but the RS485 queries.
+    QVERIFY(openWithReplies());
+    auto *label = child<ReplyWaitLabel>("waitLabel");
+    m_dlg->controller()->replyWait()->setTimeout(300);
+    QTRY_COMPARE(label->text(), QStringLiteral("设备未应答，以下部分并非读自设备：485"));
+    // Refreshing the section asks again; once it is answered nothing is left to tell.
+    m_box->setReplies({{"get_ct_rs485_info", R"({"cmd":"get_ct_rs485_info","uarts":[{"id":0,"baudrate":9600,"datawidth":8,"stopbit":1,"parity":0}]})"},
+                       {"get_ct_rs485_local", R"({"cmd":"get_ct_rs485_local","RS485":[{"id":0,"ip":"","port":9101}]})"},
+                       {"get_ct_rs485_remote", R"({"cmd":"get_ct_rs485_remote","RS485":[{"id":0,"ip":"10.0.0.1","port":8100}]})"}});
+    QTest::mouseClick(child<QPushButton>("refleshBtn_6"), Qt::LeftButton);
+    QCOMPARE(label->text(), QStringLiteral("正在等待设备应答…"));
+    QTRY_VERIFY(label->isHidden());
+    QCOMPARE(child<QLineEdit>("rs485LocalUdpPort")->text(), QStringLiteral("9101"));
 }
 
 QTEST_MAIN(TstMidControlDevParamDlg)

@@ -74,12 +74,14 @@ void TstModelParamDlg::queriesOnSetIp()
     QCOMPARE(dlg->windowTitle(), QStringLiteral("外设控制设置"));
     QCOMPARE(m_device->count(), 0);
     dlg->setIp(kIp);
-    QCOMPARE(dlg->findChild<QLineEdit *>("lineEdit")->text(), kIp);
     QTRY_COMPARE(m_device->texts(), queries);
     QCOMPARE(queries.last().size(), kind == 1 ? 18 : 32);
     QCOMPARE(dlg->modelCode(), kind == 0 ? 7 : kind == 1 ? 55 : 64);
     QCOMPARE(dlg->variantFlag(), kind == 0 ? 1 : kind == 1 ? 0 : 3);
-    QTest::mouseClick(dlg->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
+    // The reduced dialog keeps its least form: the address and a close button.
+    if (kind == 1)
+        QCOMPARE(dlg->findChild<QLineEdit *>("lineEdit")->text(), kIp);
+    QTest::mouseClick(dlg->findChild<QPushButton *>(kind == 1 ? "closeButton" : "closeBtn"), Qt::LeftButton);
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
 }
 

@@ -19,6 +19,8 @@ void RecordingNotifier::install()
 int RecordingNotifier::messageBox(const QString &title, const QString &text, int buttons, int defaultButton)
 {
     boxes.append({title, text, buttons, defaultButton});
+    if (!m_whileOpen.isEmpty())
+        m_whileOpen.dequeue()();
     return m_answers.isEmpty() ? defaultButton : m_answers.dequeue();
 }
 
@@ -48,4 +50,16 @@ QColor RecordingNotifier::getColor(QObject *parent, const QColor &initial, const
     Q_UNUSED(parent)
     colorRequests.append({initial, title});
     return m_colorAnswers.isEmpty() ? QColor() : m_colorAnswers.dequeue();
+}
+
+bool RecordingNotifier::getText(QObject *parent, const QString &title, const QString &label, QString *text)
+{
+    Q_UNUSED(parent)
+    textRequests.append({title, label, text ? *text : QString()});
+    if (m_textAnswers.isEmpty())
+        return false;
+    const QString answer = m_textAnswers.dequeue();
+    if (text)
+        *text = answer;
+    return true;
 }

@@ -25,6 +25,36 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>IP</source>
@@ -76,6 +106,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation>Set positions</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Node position</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Output width</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Output height</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation>The position lies outside the screen group or overlaps another node!</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -108,6 +201,53 @@
     <message>
         <source>设备：</source>
         <translation>Devices: </translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation>Adjust positions</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Node position</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Output width</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Output height</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>Save all</translation>
     </message>
 </context>
 <context>
@@ -638,6 +778,18 @@
         <source>提示</source>
         <translation>Tip</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>The RS232 target port must be between %1 and %2!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>The IO target port must be between %1 and %2!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>The IR target port must be between %1 and %2!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -934,14 +1086,6 @@
         <translation>The name cannot be empty</translation>
     </message>
     <message>
-        <source>型号不能超过32个字符</source>
-        <translation>The model cannot exceed 32 characters</translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation>The name cannot exceed 32 characters</translation>
-    </message>
-    <message>
         <source>是否需要重启选中设备?</source>
         <translation>Reboot the selected devices?</translation>
     </message>
@@ -972,6 +1116,30 @@
     <message>
         <source>更多参数设置</source>
         <translation>More Settings</translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>Invalid start IP: each part must be a number from 0 to 255, and the first cannot be 0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>The netmask is not contiguous; enter a mask such as 255.255.255.0</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>Invalid gateway: each part must be a number from 0 to 255</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>Invalid server IP: each part must be a number from 0 to 255</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>The model cannot exceed 16 bytes (a letter beyond plain Latin takes 2 or 3)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>The name cannot exceed 64 bytes (a letter beyond plain Latin takes 2 or 3)</translation>
     </message>
 </context>
 <context>
@@ -1392,6 +1560,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>Please tick one device and one IR configuration</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Sending failed: %1 packet(s) could not be sent</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>%1 IR code(s) have no data and were not sent</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1461,6 +1637,30 @@
     <message>
         <source>保存</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>The name is too long: at most 255 bytes</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>Data (HEX) may only hold hexadecimal bytes separated by blanks, such as 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>Data (HEX) is too long: at most 1023 characters</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>The carrier frequency must be a whole number from %1 to %2</translation>
     </message>
     <message>
         <source>红外码</source>
@@ -1671,24 +1871,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>提示</source>
+        <translation>Tip</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>Device IP</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1 is not a valid IPv4 address!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>Close</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>The port of %1 must be a number from 0 to 65535!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>Peripheral Control Settings</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version yet</translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>The settings are too long for the device; nothing was sent</translation>
     </message>
 </context>
 <context>
@@ -1696,6 +1892,17 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>Local network adapter:</translation>
+    </message>
+</context>
+<context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation>Unbind</translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation>Unbind all nodes bound to this screen group?</translation>
     </message>
 </context>
 <context>
@@ -1715,6 +1922,17 @@
     <message>
         <source>高</source>
         <translation>High</translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation>%1 must be a whole number from %2 to %3!</translation>
     </message>
 </context>
 <context>
@@ -1923,6 +2141,22 @@
         <translation>Disable</translation>
     </message>
     <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name cannot be empty</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>Choose at least one weekday</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>“%1” in the IP list is not an IPv4 address</translation>
+    </message>
+    <message>
         <source>定时任务</source>
         <translation>Timed Task</translation>
     </message>
@@ -1935,6 +2169,316 @@
     </message>
 </context>
 <context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>RS232 receive choice</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485 target IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1 target IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/relay UDP port</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB settings</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>IO settings</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Relay settings</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR settings</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>More settings</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>IO%1 settings</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>Device IP</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>RS485 target IP</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>IO1 target IP</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>IO2 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>RS485 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>IO/relay UDP port</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>USB settings</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Relay settings</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>IO/IR settings</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>More settings</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Closed</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Waiting for the device to answer…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>The device did not answer; what is shown was not read from it</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Waiting for the device to answer…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>The device did not answer; what is shown was not read from it</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>The device did not answer; not read from it: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -1943,6 +2487,336 @@
     <message>
         <source>搜索</source>
         <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropForm</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>所有参数必须是偶数</source>
+        <translation>All values must be even</translation>
+    </message>
+    <message>
+        <source>裁剪比例过大</source>
+        <translation>The crop is too large</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropPanel</name>
+    <message>
+        <source>信号源裁剪</source>
+        <translation>Source crop</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>SourceGroupTreeView</name>
+    <message>
+        <source>信号列表</source>
+        <translation>Signal list</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>SS</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete, are you sure?</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组窗口，无法删除，请先移除屏组窗口!</source>
+        <translation>The source is shown in a wall window and cannot be deleted. Remove the wall window first!</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组音频，无法删除，请先关闭屏组音频!</source>
+        <translation>The source plays as wall audio and cannot be deleted. Turn the wall audio off first!</translation>
+    </message>
+    <message>
+        <source>该信源存在屏组场景，无法删除，请先移除屏组场景!</source>
+        <translation>The source is in a wall scene and cannot be deleted. Remove the wall scene first!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵窗口，无法删除，请先移除矩阵窗口!</source>
+        <translation>The source is shown in a matrix window and cannot be deleted. Remove the matrix window first!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵音频，无法删除，请先关闭矩阵音频!</source>
+        <translation>The source plays as matrix audio and cannot be deleted. Turn the matrix audio off first!</translation>
+    </message>
+    <message>
+        <source>该信源存在矩阵场景，无法删除，请先移除矩阵场景!</source>
+        <translation>The source is in a matrix scene and cannot be deleted. Remove the matrix scene first!</translation>
+    </message>
+    <message>
+        <source>未定义分组_</source>
+        <translation>Undefined group_</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>该分组无法重命名</source>
+        <translation>This group cannot be renamed</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Please enter a name</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name must not be empty</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>The name must not be longer than 63 bytes</translation>
+    </message>
+    <message>
+        <source>分组无法移动</source>
+        <translation>Groups cannot be moved</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+</context>
+<context>
+    <name>SourceInfoDlg</name>
+    <message>
+        <source>信号属性</source>
+        <translation>Signal properties</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Sub-stream width</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Sub-stream height</translation>
+    </message>
+    <message>
+        <source>主码流URL</source>
+        <translation>Main stream URL</translation>
+    </message>
+    <message>
+        <source>子码流URL</source>
+        <translation>Sub-stream URL</translation>
+    </message>
+    <message>
+        <source>rtsp主码流地址</source>
+        <translation>RTSP main stream</translation>
+    </message>
+    <message>
+        <source>rtsp子码流地址</source>
+        <translation>RTSP sub-stream</translation>
+    </message>
+    <message>
+        <source>rtsp预览流地址</source>
+        <translation>RTSP preview stream</translation>
+    </message>
+    <message>
+        <source>主码流组播地址</source>
+        <translation>Main stream multicast</translation>
+    </message>
+    <message>
+        <source>子码流组播地址</source>
+        <translation>Sub-stream multicast</translation>
+    </message>
+    <message>
+        <source>转发主码流组播地址</source>
+        <translation>Forwarded main stream multicast</translation>
+    </message>
+    <message>
+        <source>转发子码流组播地址</source>
+        <translation>Forwarded sub-stream multicast</translation>
+    </message>
+</context>
+<context>
+    <name>SourceManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Add Manually</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>Input Crop</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Add Group</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>关联属性</source>
+        <translation>Related PC</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Add Polling</translation>
+    </message>
+    <message>
+        <source>添加屏组信号</source>
+        <translation>Add Wall</translation>
+    </message>
+    <message>
+        <source>添加显卡拼接</source>
+        <translation>Add GPU Splice</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Device Name</translation>
+    </message>
+    <message>
+        <source>输入分辨率</source>
+        <translation>Input Resolution</translation>
+    </message>
+    <message>
+        <source>编码分辨率</source>
+        <translation>Encode Resolution</translation>
+    </message>
+    <message>
+        <source>HDMI状态</source>
+        <translation>HDMI State</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>请选择一个输入信号</source>
+        <translation>Please select one input signal</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Please select a signal</translation>
+    </message>
+</context>
+<context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation>Data updated. Please restart the program!</translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation>Sources updated. Please restart the program</translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation>A data file is being synchronised. Update the data on this computer now?</translation>
     </message>
 </context>
 <context>
@@ -2076,6 +2950,55 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>Rows and columns of a screen group must be 1 to 99!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>Changing the positions failed</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>Positions changed!</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>Screen group data is wrong, cannot bind!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>The node binding could not be saved!</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>The screen group could not be sent to the nodes!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP is empty, unbinding failed!</translation>
     </message>
 </context>
 </TS>

@@ -25,6 +25,36 @@
     </message>
 </context>
 <context>
+    <name>BindIrregularNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
+    <name>BindNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Очистить</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>IP</source>
@@ -76,6 +106,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallLayoutDlg</name>
+    <message>
+        <source>设置位置</source>
+        <translation>Задать положения</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Положение узла</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Ширина выхода</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Высота выхода</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation>Положение выходит за пределы группы экранов или перекрывает другой узел!</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -108,6 +201,53 @@
     <message>
         <source>设备：</source>
         <translation>Устройство: </translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallLayoutDlg</name>
+    <message>
+        <source>调整位置</source>
+        <translation>Изменить положения</translation>
+    </message>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Положение узла</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>Столбец</translation>
+    </message>
+    <message>
+        <source>输出宽度</source>
+        <translation>Ширина выхода</translation>
+    </message>
+    <message>
+        <source>输出高度</source>
+        <translation>Высота выхода</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы задать его</translation>
+    </message>
+    <message>
+        <source>全部保存</source>
+        <translation>Сохранить всё</translation>
     </message>
 </context>
 <context>
@@ -638,6 +778,18 @@
         <source>提示</source>
         <translation>Подсказка</translation>
     </message>
+    <message>
+        <source>RS232目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения RS232 должен быть от %1 до %2!</translation>
+    </message>
+    <message>
+        <source>IO目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения IO должен быть от %1 до %2!</translation>
+    </message>
+    <message>
+        <source>IR目标端口必须在%1到%2之间!</source>
+        <translation>Порт назначения IR должен быть от %1 до %2!</translation>
+    </message>
 </context>
 <context>
     <name>DeviceParamSettingWidget</name>
@@ -934,14 +1086,6 @@
         <translation>Имя не может быть пустым</translation>
     </message>
     <message>
-        <source>型号不能超过32个字符</source>
-        <translation>Модель не может быть длиннее 32 символов</translation>
-    </message>
-    <message>
-        <source>名称不能超过32个字符</source>
-        <translation>Имя не может быть длиннее 32 символов</translation>
-    </message>
-    <message>
         <source>是否需要重启选中设备?</source>
         <translation>Перезагрузить выбранные устройства?</translation>
     </message>
@@ -972,6 +1116,30 @@
     <message>
         <source>更多参数设置</source>
         <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>Неверный начальный IP: каждая часть — число от 0 до 255, первая не может быть 0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>Маска подсети не непрерывна; введите маску вида 255.255.255.0</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>Неверный шлюз: каждая часть — число от 0 до 255</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>Неверный IP сервера: каждая часть — число от 0 до 255</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>Модель не может быть длиннее 16 байт (буква кириллицы занимает 2 байта)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>Имя не может быть длиннее 64 байт (буква кириллицы занимает 2 байта)</translation>
     </message>
 </context>
 <context>
@@ -1392,6 +1560,14 @@
         <source>请勾选一个设备和一个红外配置</source>
         <translation>Отметьте одно устройство и одну конфигурацию IR</translation>
     </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Ошибка отправки: не отправлено пакетов: %1</translation>
+    </message>
+    <message>
+        <source>%1个红外配置没有数据，未发送</source>
+        <translation>ИК-кодов без данных (не отправлены): %1</translation>
+    </message>
 </context>
 <context>
     <name>IRLeanWidget</name>
@@ -1461,6 +1637,30 @@
     <message>
         <source>保存</source>
         <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>名称过长，最多255字节</source>
+        <translation>Имя слишком длинное: не более 255 байт</translation>
+    </message>
+    <message>
+        <source>数据(HEX)只能是以空格分隔的十六进制字节，例如 01 A2 FF</source>
+        <translation>Данные (HEX) могут содержать только шестнадцатеричные байты через пробел, например 01 A2 FF</translation>
+    </message>
+    <message>
+        <source>数据(HEX)过长，最多1023个字符</source>
+        <translation>Данные (HEX) слишком длинные: не более 1023 символов</translation>
+    </message>
+    <message>
+        <source>载波频率必须是%1到%2之间的整数</source>
+        <translation>Несущая частота должна быть целым числом от %1 до %2</translation>
     </message>
     <message>
         <source>红外码</source>
@@ -1671,24 +1871,20 @@
 <context>
     <name>ModelParamDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
+        <source>提示</source>
+        <translation>Подсказка</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>IP устройства</translation>
+        <source>%1不是有效的IPv4地址!</source>
+        <translation>%1: недопустимый адрес IPv4!</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>Закрыть</translation>
+        <source>%1的端口必须是0到65535之间的数字!</source>
+        <translation>Порт для «%1» должен быть числом от 0 до 65535!</translation>
     </message>
     <message>
-        <source>外设控制设置</source>
-        <translation>Настройки периферии</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>Эта настройка пока недоступна в этой версии</translation>
+        <source>设置内容过长，设备无法接收，未发送任何设置</source>
+        <translation>Настройки слишком длинные для устройства; ничего не отправлено</translation>
     </message>
 </context>
 <context>
@@ -1696,6 +1892,17 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>Локальный сетевой адаптер:</translation>
+    </message>
+</context>
+<context>
+    <name>NodeBindingDlg</name>
+    <message>
+        <source>取消绑定</source>
+        <translation>Отвязать</translation>
+    </message>
+    <message>
+        <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation>Отвязать все узлы, привязанные к этой группе экранов?</translation>
     </message>
 </context>
 <context>
@@ -1715,6 +1922,17 @@
     <message>
         <source>高</source>
         <translation>Высокое</translation>
+    </message>
+</context>
+<context>
+    <name>PixelField</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>%1必须是%2到%3之间的整数!</source>
+        <translation>%1: нужно целое число от %2 до %3!</translation>
     </message>
 </context>
 <context>
@@ -1923,6 +2141,22 @@
         <translation>Отключено</translation>
     </message>
     <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>请至少选择一个星期</source>
+        <translation>Выберите хотя бы один день недели</translation>
+    </message>
+    <message>
+        <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation>«%1» в списке IP не является адресом IPv4</translation>
+    </message>
+    <message>
         <source>定时任务</source>
         <translation>Задание по расписанию</translation>
     </message>
@@ -1935,6 +2169,316 @@
     </message>
 </context>
 <context>
+    <name>Q3DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>接收RS232选择</source>
+        <translation>Выбор приёма RS232</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>Целевой IP RS485</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>Целевой IP IO1</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>Целевой IP IO2</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>UDP-порт приёма RS485</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>UDP-порт IO/реле</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>Настройки USB</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>IO设置</source>
+        <translation>Настройки IO</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Настройки реле</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>Настройки IO/IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>IO%1设置</source>
+        <translation>Настройки IO%1</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Реле</translation>
+    </message>
+</context>
+<context>
+    <name>Q448DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
+    </message>
+    <message>
+        <source>设备IP</source>
+        <translation>IP устройства</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>Q815DevParamDlg</name>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>RS485目标IP</source>
+        <translation>Целевой IP RS485</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>IO1目标IP</source>
+        <translation>Целевой IP IO1</translation>
+    </message>
+    <message>
+        <source>IO2目标IP</source>
+        <translation>Целевой IP IO2</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>RS485接收UDP端口</source>
+        <translation>UDP-порт приёма RS485</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>IO/继电器UDP端口</source>
+        <translation>UDP-порт IO/реле</translation>
+    </message>
+    <message>
+        <source>USB设置</source>
+        <translation>Настройки USB</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>继电器设置</source>
+        <translation>Настройки реле</translation>
+    </message>
+    <message>
+        <source>IO/IR设置</source>
+        <translation>Настройки IO/IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>更多设置</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Реле</translation>
+    </message>
+</context>
+<context>
+    <name>RelayWidget</name>
+    <message>
+        <source>断开</source>
+        <translation>Разомкнуто</translation>
+    </message>
+    <message>
+        <source>闭合</source>
+        <translation>Замкнуто</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyStatusWidget</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Ожидание ответа устройства…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>Устройство не ответило; показанное не прочитано с него</translation>
+    </message>
+</context>
+<context>
+    <name>ReplyWaitLabel</name>
+    <message>
+        <source>正在等待设备应答…</source>
+        <translation>Ожидание ответа устройства…</translation>
+    </message>
+    <message>
+        <source>设备未应答，所示内容并非读自设备</source>
+        <translation>Устройство не ответило; показанное не прочитано с него</translation>
+    </message>
+    <message>
+        <source>设备未应答，以下部分并非读自设备：%1</source>
+        <translation>Устройство не ответило; не прочитано с него: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -1943,6 +2487,336 @@
     <message>
         <source>搜索</source>
         <translation>Поиск</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropForm</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>所有参数必须是偶数</source>
+        <translation>Все значения должны быть чётными</translation>
+    </message>
+    <message>
+        <source>裁剪比例过大</source>
+        <translation>Слишком большая обрезка</translation>
+    </message>
+</context>
+<context>
+    <name>SourceCropPanel</name>
+    <message>
+        <source>信号源裁剪</source>
+        <translation>Обрезка источника</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Снизу</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Сбросить</translation>
+    </message>
+</context>
+<context>
+    <name>SourceGroupTreeView</name>
+    <message>
+        <source>信号列表</source>
+        <translation>Список сигналов</translation>
+    </message>
+    <message>
+        <source>SS</source>
+        <translation>SS</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Удалить? Вы уверены?</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组窗口，无法删除，请先移除屏组窗口!</source>
+        <translation>Источник показан в окне видеостены и не может быть удалён. Сначала удалите окно!</translation>
+    </message>
+    <message>
+        <source>该信源存在于屏组音频，无法删除，请先关闭屏组音频!</source>
+        <translation>Источник звучит на видеостене и не может быть удалён. Сначала выключите звук!</translation>
+    </message>
+    <message>
+        <source>该信源存在屏组场景，无法删除，请先移除屏组场景!</source>
+        <translation>Источник входит в сцену видеостены и не может быть удалён. Сначала удалите сцену!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵窗口，无法删除，请先移除矩阵窗口!</source>
+        <translation>Источник показан в окне матрицы и не может быть удалён. Сначала удалите окно!</translation>
+    </message>
+    <message>
+        <source>该信源存在于矩阵音频，无法删除，请先关闭矩阵音频!</source>
+        <translation>Источник звучит на матрице и не может быть удалён. Сначала выключите звук!</translation>
+    </message>
+    <message>
+        <source>该信源存在矩阵场景，无法删除，请先移除矩阵场景!</source>
+        <translation>Источник входит в сцену матрицы и не может быть удалён. Сначала удалите сцену!</translation>
+    </message>
+    <message>
+        <source>未定义分组_</source>
+        <translation>Новая группа_</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>该分组无法重命名</source>
+        <translation>Эту группу нельзя переименовать</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>Имя не может быть длиннее 63 байт</translation>
+    </message>
+    <message>
+        <source>分组无法移动</source>
+        <translation>Группы нельзя перемещать</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+</context>
+<context>
+    <name>SourceInfoDlg</name>
+    <message>
+        <source>信号属性</source>
+        <translation>Свойства сигнала</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Ширина доп. потока</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Высота доп. потока</translation>
+    </message>
+    <message>
+        <source>主码流URL</source>
+        <translation>URL основного потока</translation>
+    </message>
+    <message>
+        <source>子码流URL</source>
+        <translation>URL доп. потока</translation>
+    </message>
+    <message>
+        <source>rtsp主码流地址</source>
+        <translation>RTSP основной поток</translation>
+    </message>
+    <message>
+        <source>rtsp子码流地址</source>
+        <translation>RTSP доп. поток</translation>
+    </message>
+    <message>
+        <source>rtsp预览流地址</source>
+        <translation>RTSP поток просмотра</translation>
+    </message>
+    <message>
+        <source>主码流组播地址</source>
+        <translation>Мультикаст основного потока</translation>
+    </message>
+    <message>
+        <source>子码流组播地址</source>
+        <translation>Мультикаст доп. потока</translation>
+    </message>
+    <message>
+        <source>转发主码流组播地址</source>
+        <translation>Мультикаст пересылки основного</translation>
+    </message>
+    <message>
+        <source>转发子码流组播地址</source>
+        <translation>Мультикаст пересылки доп.</translation>
+    </message>
+</context>
+<context>
+    <name>SourceManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Добавить вручную</translation>
+    </message>
+    <message>
+        <source>输入裁剪</source>
+        <translation>Обрезка входа</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Добавить группу</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>关联属性</source>
+        <translation>Связанный ПК</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Добавить опрос</translation>
+    </message>
+    <message>
+        <source>添加屏组信号</source>
+        <translation>Добавить стену</translation>
+    </message>
+    <message>
+        <source>添加显卡拼接</source>
+        <translation>Добавить GPU</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Имя устройства</translation>
+    </message>
+    <message>
+        <source>输入分辨率</source>
+        <translation>Разрешение входа</translation>
+    </message>
+    <message>
+        <source>编码分辨率</source>
+        <translation>Разрешение кодирования</translation>
+    </message>
+    <message>
+        <source>HDMI状态</source>
+        <translation>Состояние HDMI</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>Не подключено</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>请选择一个输入信号</source>
+        <translation>Выберите один входной сигнал</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Выберите сигнал</translation>
+    </message>
+</context>
+<context>
+    <name>SyncTcpJsonDataProcManager</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>更新数据成功，请重启程序!</source>
+        <translation>Данные обновлены. Перезапустите программу!</translation>
+    </message>
+    <message>
+        <source>信源更新成功,请重启程序</source>
+        <translation>Источники обновлены. Перезапустите программу</translation>
+    </message>
+    <message>
+        <source>有数据文件正在同步,是否立刻更新本机数据?</source>
+        <translation>Идёт синхронизация файла данных. Обновить данные на этом компьютере сейчас?</translation>
     </message>
 </context>
 <context>
@@ -2076,6 +2950,55 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall1</name>
+    <message>
+        <source>屏组行列数必须在1到99之间!</source>
+        <translation>Число строк и столбцов группы экранов должно быть от 1 до 99!</translation>
+    </message>
+    <message>
+        <source>修改位置失败</source>
+        <translation>Не удалось изменить положения</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
+    </message>
+    <message>
+        <source>修改位置成功!</source>
+        <translation>Положения изменены!</translation>
+    </message>
+</context>
+<context>
+    <name>VirWall2</name>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
+    </message>
+</context>
+<context>
+    <name>WallPreviewFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>屏组数据错误，无法绑定!</source>
+        <translation>Неверные данные группы экранов, привязка невозможна!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>Не удалось сохранить привязку узла!</translation>
+    </message>
+    <message>
+        <source>屏组数据无法发送到节点!</source>
+        <translation>Не удалось отправить группу экранов на узлы!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP пуст, отвязка не удалась!</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+
+class QThread;
+class QTimer;
+class SyncConnection;
+class SyncFileWork;
+class SyncTCPRecvWork;
+class SyncTCPSendWork;
+
+// One management node: its command channel on TCP port 6102 (a receive and
+// a send worker sharing one connection, each in a thread of its own), its
+// database-file worker in a third thread, and a keep-alive command every
+// 2 s. Lives on the GUI thread; sendCmd may be called from any thread.
+class SyncTcpJsonDataProc : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCommandPort = 6102;
+    static constexpr int kKeepAliveIntervalMs = 2000;
+
+    explicit SyncTcpJsonDataProc(QObject *parent = nullptr);
+    // Tears the peer down (shutdown()).
+    ~SyncTcpJsonDataProc() override;
+
+    void setAddress(const QString &ip);
+    QString address() const { return m_ip; }
+
+    // Starts the command channel's loops; false when they run already.
+    bool startCommandChannel();
+    bool isCommandChannelStarted() const { return m_channelStarted; }
+    bool isConnected() const;
+
+    // Frames and queues the command as compact JSON; true in every case. A
+    // command is dropped once the teardown has begun, or when more than 200
+    // frames wait (signalBufferFull).
+    bool sendCmd(const QJsonObject &cmd);
+    // Queues {"cmd":"keepalive","msgtype":1} unless a keep-alive waits
+    // already (so a node that is down collects one, not hundreds).
+    void sendKeepAlive();
+
+    // Stops the three workers and waits for their loops to return (at most
+    // a wait slice or a connect time-out of the receive worker), then
+    // closes the connection. Frames still queued are dropped. Idempotent.
+    void shutdown();
+
+    // Frames waiting for the connection.
+    int queuedFrames() const;
+    // The receive buffer's size.
+    int receiveBufferCapacity() const;
+
+signals:
+    void finish();
+    void startRecv();
+    void startSend();
+    void startFile(int mode);
+    void sendDBFileFinish(bool ok);
+    void recvDBFileFinish(int result);
+    // A whole frame (header and payload); `ip` is always empty.
+    void signalProcessData(const QString &ip, const QByteArray &ba, int len);
+    // Observers only, emitted on the worker threads: the receive worker's
+    // state (1 header, 2 payload failed) and a dropped frame.
+    void signalWorkState(int state);
+    void signalBufferFull();
+
+public slots:
+    void onTimerOut();
+    void onSendDBFileState(int result);
+    void onRecvDBFileState(int result);
+
+private:
+    QString m_ip;
+    QString m_dbPath;
+    QString m_tempDbPath;
+    std::unique_ptr<SyncConnection> m_connection;
+    SyncTCPRecvWork *m_recvWork = nullptr;
+    SyncTCPSendWork *m_sendWork = nullptr;
+    SyncFileWork *m_fileWork = nullptr;
+    QThread *m_recvThread = nullptr;
+    QThread *m_sendThread = nullptr;
+    QThread *m_fileThread = nullptr;
+    QTimer *m_keepAliveTimer = nullptr;
+    bool m_channelStarted = false;
+    std::atomic<bool> m_tornDown{false};
+    // Held (for reading) while a producer queues a frame, so the teardown
+    // never deletes the send worker under it.
+    mutable QReadWriteLock m_sendGuard{QReadWriteLock::Recursive};
+};

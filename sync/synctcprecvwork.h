@@ -1,0 +1,61 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "sync/syncframereader.h"
+
+class SyncConnection;
+
+// The receive worker of a peer's command channel: keeps the shared
+// connection to the node open (a lost node is tried again about every
+// 2.5 s) and hands every whole frame it reads to its owner. A header or a
+// payload comes in pieces, each awaited up to 200 ms for as long as the
+// worker runs; a broken-off frame or one announcing more than 10 MiB closes
+// the connection.
+class SyncTCPRecvWork : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kConnectTimeoutMs = 500;
+    static constexpr int kRetryPauseMs = 2000;
+    static constexpr int kDataWaitMs = 2000;
+    static constexpr int kPieceWaitMs = 200;
+
+    // Called on the worker's thread with a copy of each whole frame.
+    using Delivery = std::function<void(const QByteArray &frame)>;
+
+    SyncTCPRecvWork(SyncConnection *connection, Delivery delivery);
+
+    void setAddress(const QString &ip, int port);
+    // Ends doWork soon (within a wait slice or a connect time-out).
+    void stop();
+    // The receive buffer's size (the largest frame met, in whole KiB).
+    int bufferCapacity() const { return m_capacity; }
+
+public slots:
+    void doWork();
+
+signals:
+    // 1: a header failed or announced too long a payload; 2: a payload failed.
+    void signalWorkState(int state);
+    void finish();
+
+private:
+    void readFrame();
+    void fail(int state, const char *line);
+    void pause(int ms);
+
+    SyncConnection *m_connection;
+    Delivery m_delivery;
+    SyncFrameReader m_reader;
+    QString m_ip;
+    int m_port = 0;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<int> m_capacity{SyncFrameReader::kInitialCapacity};
+};

@@ -1,0 +1,171 @@
+#include "video/streamclient.h"
+
+#include <chrono>
+
+#include <QDebug>
+
+#include "app/urlredaction.h"
+#include "video/videosink.h"
+
+namespace {
+
+qint64 monotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+StreamClient::StreamClient(const QString &url, const StreamClientSettings &settings, QObject *parent)
+    : QThread(parent), m_url(url), m_fromMemory(false), m_settings(settings)
+{
+}
+
+StreamClient::StreamClient(const QByteArray &memoryInput, const StreamClientSettings &settings, QObject *parent)
+    : QThread(parent), m_memoryInput(memoryInput), m_fromMemory(true), m_settings(settings)
+{
+}
+
+StreamClient::~StreamClient()
+{
+    requestStop();
+    wait();
+}
+
+void StreamClient::requestStop()
+{
+    m_stop = true;
+    {
+        // Taken so that a pause cannot miss the wake-up between its test and its wait.
+        std::lock_guard<std::mutex> lock(m_mutex);
+    }
+    m_wake.notify_all();
+}
+
+VideoFrame StreamClient::takeFrame(QImage *image)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    VideoFrame frame = std::move(m_pending);
+    m_pending = VideoFrame();
+    if (image && !m_pendingImage.isNull())
+        *image = m_pendingImage;
+    m_pendingImage = QImage();
+    return frame;
+}
+
+int StreamClient::interruptCallback(void *opaque)
+{
+    auto *self = static_cast<StreamClient *>(opaque);
+    if (self->m_stop.load())
+        return 1;
+    const qint64 deadline = self->m_deadline.load();
+    return deadline != 0 && monotonicMs() > deadline ? 1 : 0;
+}
+
+void StreamClient::setDeadline(int ms)
+{
+    m_deadline = m_fromMemory || ms <= 0 ? 0 : monotonicMs() + ms;
+}
+
+QString StreamClient::logName() const
+{
+    return m_fromMemory ? QStringLiteral("(memory input)") : redactUrlCredentials(m_url);
+}
+
+bool StreamClient::pause(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
+    return !m_stop.load();
+}
+
+void StreamClient::publish(const VideoFrame &frame)
+{
+    // Converted here rather than on the GUI thread, which may serve many streams.
+    QImage image;
+    if (!m_imageTimer.isValid() || m_imageTimer.elapsed() >= m_settings.imageIntervalMs) {
+        if (m_imageConverter.convert(frame, QSize(frame.width, frame.height), &image))
+            m_imageTimer.start();
+    }
+    bool wasEmpty = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wasEmpty = !m_pending.isValid();
+        m_pending = frame;
+        if (!image.isNull())
+            m_pendingImage = image;
+    }
+    ++m_decoded;
+    if (wasEmpty)
+        emit signalFrameReady();
+}
+
+void StreamClient::run()
+{
+    // A dead stream is tried every few seconds: only the first failure of a
+    // run of failures is logged.
+    bool failureLogged = false;
+    while (!m_stop.load()) {
+        emit signalStateChanged(StreamOpening);
+        StreamDecoder decoder;
+        decoder.setInterrupt(&StreamClient::interruptCallback, this);
+        decoder.setMaxPictureSize(m_settings.maxPictureWidth, m_settings.maxPictureHeight);
+        decoder.setDecoderThreads(1);
+        setDeadline(m_settings.openTimeoutMs);
+        QString error;
+        const bool opened = m_fromMemory ? decoder.openMemory(m_memoryInput, &error) : decoder.openUrl(m_url, &error);
+        if (m_stop.load())
+            break;
+        if (!opened) {
+            if (!failureLogged)
+                qWarning().noquote() << "stream" << logName() << "cannot be opened:" << error;
+            failureLogged = true;
+            emit signalStateChanged(StreamOffline);
+            if (m_fromMemory || !pause(m_settings.retryIntervalMs))
+                break;
+            continue;
+        }
+        qInfo().noquote() << "stream" << logName() << "opened";
+        failureLogged = false;
+        emit signalStateChanged(StreamPlaying);
+        playOnce(decoder);
+        // Closing may still talk to the server (an RTSP TEARDOWN); never for long.
+        setDeadline(m_settings.openTimeoutMs);
+        decoder.close();
+        if (m_stop.load())
+            break;
+        if (m_fromMemory) {
+            emit signalInputEnded();
+            break;
+        }
+        emit signalStateChanged(StreamOffline);
+        if (!pause(m_settings.retryIntervalMs))
+            break;
+    }
+    m_deadline = 0;
+}
+
+void StreamClient::playOnce(StreamDecoder &decoder)
+{
+    while (!m_stop.load()) {
+        setDeadline(m_settings.readTimeoutMs);
+        VideoFrame frame;
+        QString error;
+        switch (decoder.read(&frame, &error)) {
+        case StreamDecoder::Result::Frame:
+            publish(frame);
+            break;
+        case StreamDecoder::Result::Again:
+            break;
+        case StreamDecoder::Result::End:
+            if (!m_fromMemory)
+                qWarning().noquote() << "stream" << logName() << "ended";
+            return;
+        case StreamDecoder::Result::Error:
+            if (!m_stop.load())
+                qWarning().noquote() << "stream" << logName() << "lost:" << error;
+            return;
+        }
+    }
+}

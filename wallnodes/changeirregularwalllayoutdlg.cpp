@@ -1,0 +1,89 @@
+#include "wallnodes/changeirregularwalllayoutdlg.h"
+
+#include <QButtonGroup>
+
+#include "app/globaldata.h"
+#include "app/notifier.h"
+#include "wallnodes/pixelfield.h"
+#include "wallnodes/virwall2.h"
+#include "ui_changeirregularwalllayoutdlg.h"
+
+ChangeIrregularWallLayoutDlg::ChangeIrregularWallLayoutDlg(QWidget *parent)
+    : QDialog(parent), ui(new Ui::ChangeIrregularWallLayoutDlg), m_modes(new QButtonGroup(this))
+{
+    ui->setupUi(this);
+    setWindowTitle(tr("设置位置"));
+    m_modes->setExclusive(true);
+    m_modes->addButton(ui->radioButton, kAddMode);
+    m_modes->addButton(ui->radioButton_2, kModifyMode);
+    ui->radioButton->setChecked(true);
+    ui->lineEdit_5->setEnabled(false);
+    ui->lineEdit_6->setEnabled(false);
+    connect(ui->frame, &VirWall2::signalCellClick, this, &ChangeIrregularWallLayoutDlg::onCellClick);
+    connect(ui->pushButton, &QPushButton::clicked, this, &ChangeIrregularWallLayoutDlg::onSetButonClick);
+    connect(ui->pushButton_3, &QPushButton::clicked, this, &ChangeIrregularWallLayoutDlg::onDelete);
+    connect(ui->pushButton_2, &QPushButton::clicked, this, &ChangeIrregularWallLayoutDlg::onSave);
+}
+
+ChangeIrregularWallLayoutDlg::~ChangeIrregularWallLayoutDlg()
+{
+    delete ui;
+}
+
+VirWall2 *ChangeIrregularWallLayoutDlg::wallFrame() const
+{
+    return ui->frame;
+}
+
+int ChangeIrregularWallLayoutDlg::mode() const
+{
+    return m_modes->checkedId();
+}
+
+void ChangeIrregularWallLayoutDlg::setWallId(int wallId)
+{
+    ui->frame->setWallId(wallId);
+    ui->frame->setSelectEnabled(true);
+}
+
+void ChangeIrregularWallLayoutDlg::onCellClick(int left, int top, int width, int height, int outputWidth,
+                                               int outputHeight, QString ip)
+{
+    Q_UNUSED(ip)
+    ui->radioButton_2->setChecked(true);
+    ui->lineEdit->setText(QString::number(width));
+    ui->lineEdit_2->setText(QString::number(height));
+    ui->lineEdit_3->setText(QString::number(top));
+    ui->lineEdit_4->setText(QString::number(left));
+    ui->lineEdit_5->setText(QString::number(outputWidth));
+    ui->lineEdit_6->setText(QString::number(outputHeight));
+}
+
+void ChangeIrregularWallLayoutDlg::onSetButonClick()
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    if (!readPixelField(ui->lineEdit_4, ui->label_4->text(), 0, &left)
+        || !readPixelField(ui->lineEdit_3, ui->label_3->text(), 0, &top)
+        || !readPixelField(ui->lineEdit, ui->label->text(), 1, &width)
+        || !readPixelField(ui->lineEdit_2, ui->label_2->text(), 1, &height))
+        return;
+    const bool refused = ui->frame->setCellRect(!ui->radioButton->isChecked(), left, top, width, height,
+                                                filledField(ui->lineEdit_5), filledField(ui->lineEdit_6));
+    if (refused)
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("该位置超出屏组范围或与其他节点重叠!"),
+                                                   Notifier::Ok);
+}
+
+void ChangeIrregularWallLayoutDlg::onDelete()
+{
+    ui->frame->deleteSelectedCell();
+    emit signalDataChange();
+}
+
+void ChangeIrregularWallLayoutDlg::onSave()
+{
+    ui->frame->applyLayout();
+}

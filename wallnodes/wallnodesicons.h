@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes the pictures of the wall widgets (":/Resources/img/icon/...") drawn at
+// build time available. Idempotent; every user of those paths calls it first,
+// since the linker drops resources of a static library nobody references.
+void initWallNodesIcons();

@@ -1,0 +1,79 @@
+#include "wallnodes/wallpushcontroller.h"
+
+#include <cstring>
+
+#include <QDebug>
+
+#include "db/wallaudionodetable.h"
+#include "wallnodes/nodecommandsender.h"
+
+WallPushController::WallPushController(WallPushCodec::Form form) : m_form(form)
+{
+    std::memset(&m_wall, 0, sizeof m_wall);
+}
+
+void WallPushController::load(int wallId)
+{
+    m_wallId = wallId;
+    std::memset(&m_wall, 0, sizeof m_wall);
+    SQLiteDB::WallTable().getOne(wallId, &m_wall);
+    m_nodes.clear();
+    if (SQLiteDB::WallNodeTable().getWallNodeList(wallId, m_nodes) != 0)
+        m_nodes.clear();
+    m_codec = WallPushCodec(m_wall, m_nodes, m_form);
+}
+
+bool WallPushController::pushWall(const QString &ip, int row, int col) const
+{
+    QVector<QByteArray> datagrams;
+    QString error;
+    if (!m_codec.push(row, col, &datagrams, &error)) {
+        qWarning() << "wall push to" << ip << "not sent:" << error;
+        return false;
+    }
+    sendNodeDatagrams(ip, datagrams);
+    return true;
+}
+
+void WallPushController::sendDeleteWall(const QString &ip) const
+{
+    sendUdpJsonMessage(ip, WallPushCodec::deleteWall(m_wallId));
+}
+
+void WallPushController::sendUnbindAudio(const QString &ip) const
+{
+    sendUdpJsonMessage(ip, WallPushCodec::unbindAudio());
+}
+
+void WallPushController::sendBindAudio(const QString &ip) const
+{
+    sendUdpJsonMessage(ip, WallPushCodec::bindAudio());
+}
+
+bool WallPushController::claimAudio(const QString &ip) const
+{
+    const QByteArray ipBytes = ip.toUtf8();
+    SQLiteDB::WallAudioNodeTable audio;
+    if (audio.checkAudioIpBind(ipBytes.constData()))
+        return false;
+    SQLiteDB::WallAudioNodeInfo info;
+    std::memset(&info, 0, sizeof info);
+    if (ipBytes.size() >= int(sizeof info.ip)) {
+        qWarning() << "audio node not stored, address too long:" << ip;
+        return false;
+    }
+    info.wall_id = m_wallId;
+    std::memcpy(info.ip, ipBytes.constData(), size_t(ipBytes.size()));
+    audio.insertOne(&info);
+    sendBindAudio(ip);
+    return true;
+}
+
+void WallPushController::releaseNode(const QString &ip) const
+{
+    sendUnbindAudio(ip);
+    sendDeleteWall(ip);
+    const QByteArray ipBytes = ip.toUtf8();
+    SQLiteDB::WallAudioNodeTable().deleteOne(m_wallId, ipBytes.constData());
+    SQLiteDB::WallNodeTable().unbindWallNode(m_wallId, ipBytes.constData());
+}
