@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QNetworkInterface>
 #include <QScreen>
+#include <QUdpSocket>
 
 #include "app/dbpaths.h"
 #include "app/notifier.h"
@@ -102,7 +103,7 @@ void GlobalData::setNotifier(Notifier *notifier)
 
 Notifier *GlobalData::notifier() const { return m_notifier; }
 
-bool GlobalData::bindToLocalAddress(QAbstractSocket *socket) const
+bool GlobalData::bindToLocalAddress(QAbstractSocket *socket, QNetworkInterface *boundInterface) const
 {
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {
@@ -110,8 +111,11 @@ bool GlobalData::bindToLocalAddress(QAbstractSocket *socket) const
         for (const QNetworkAddressEntry &entry : entries) {
             if (!usableAddressEntry(entry))
                 continue;
-            if (entry.ip().toString() == m_localCommIp)
+            if (entry.ip().toString() == m_localCommIp) {
+                if (boundInterface)
+                    *boundInterface = iface;
                 return socket->bind(entry.ip(), 0, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+            }
         }
     }
     return false;
@@ -126,7 +130,14 @@ void GlobalData::bindSocket(QAbstractSocket *socket) const
 
 bool GlobalData::bindMulticastSocket(QAbstractSocket *socket) const
 {
-    return bindToLocalAddress(socket);
+    QNetworkInterface iface;
+    if (!bindToLocalAddress(socket, &iface))
+        return false;
+    // The bound address does not choose the interface a group datagram
+    // leaves by (Linux takes the route's); the interface has to be named.
+    if (auto *udp = qobject_cast<QUdpSocket *>(socket))
+        udp->setMulticastInterface(iface);
+    return true;
 }
 
 void GlobalData::getLocalIpList(QList<QString> &list)

@@ -6,6 +6,7 @@
 
 class Notifier;
 class QAbstractSocket;
+class QNetworkInterface;
 
 // Process-wide values that do not live in the database: paths, the local
 // communication address, screen metrics, fonts and the operator notifier.
@@ -37,7 +38,11 @@ public:
     void setNotifier(Notifier *notifier);
     Notifier *notifier() const;
 
+    // Binds to the local communication address only in multi-NIC mode.
     void bindSocket(QAbstractSocket *socket) const;
+    // Binds to the local communication address and, for a UDP socket, sends
+    // group datagrams out of that address's interface. False, leaving the
+    // socket as it was, when no interface holds the address.
     bool bindMulticastSocket(QAbstractSocket *socket) const;
     static void getLocalIpList(QList<QString> &list);
 
@@ -78,7 +83,7 @@ public slots:
 
 private:
     GlobalData();
-    bool bindToLocalAddress(QAbstractSocket *socket) const;
+    bool bindToLocalAddress(QAbstractSocket *socket, QNetworkInterface *boundInterface = nullptr) const;
 
     Notifier *m_defaultNotifier = nullptr;
     Notifier *m_notifier = nullptr;

@@ -1,7 +1,14 @@
 #include "app/pixmapslider.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
+
+namespace {
+const QSize kValueLabelSize(24, 20);
+const int kValueLabelGap = 2;
+} // namespace
 
 PixmapSlider::PixmapSlider(QWidget *parent) : QWidget(parent)
 {
@@ -73,6 +80,26 @@ void PixmapSlider::getHandlePos(QPoint &point) const
     const QRect groove = sliderGeometry().groove;
     const bool vertical = m_direction == SliderGeometry::TopToBottom || m_direction == SliderGeometry::BottomToTop;
     point = mapToParent(vertical ? groove.topRight() : groove.bottomLeft());
+}
+
+QLabel *PixmapSlider::createValueLabel() const
+{
+    auto *label = new QLabel(parentWidget());
+    label->setFixedSize(kValueLabelSize);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::All, QPalette::Window, Qt::white);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->hide();
+    return label;
+}
+
+void PixmapSlider::moveBesideHandle(QWidget *widget, bool below) const
+{
+    QPoint pos;
+    getHandlePos(pos);
+    widget->move(below ? pos + QPoint(0, kValueLabelGap) : pos + QPoint(kValueLabelGap, 0));
 }
 
 int PixmapSlider::along(const QPoint &point) const

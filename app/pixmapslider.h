@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
+class QLabel;
+
 #include "app/slidergeometry.h"
 
 // A slider drawn entirely from pictures: a groove, an "active" groove over the
@@ -61,6 +63,14 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     virtual void onSliderReleased() = 0;
+
+    // The label some sliders show beside the handle: a sibling of the slider
+    // (a child of its parent), 24 x 20, white, its text centred, hidden. The
+    // caller owns it.
+    QLabel *createValueLabel() const;
+    // Moves the widget's corner to the handle end (getHandlePos), two pixels
+    // below it or to its right.
+    void moveBesideHandle(QWidget *widget, bool below) const;
 
 private:
     void moveThumbTo(int pointer);

@@ -27,3 +27,12 @@ void copyUtf8Field(char (&field)[N], const QString &text)
 {
     copyUtf8Field(field, text.toUtf8());
 }
+
+// The field's text up to its first zero byte (or its whole width), decoded.
+template <std::size_t N>
+QString fieldText(const char (&field)[N])
+{
+    const void *end = std::memchr(field, '\0', N);
+    const int length = end ? int(static_cast<const char *>(end) - field) : int(N);
+    return QString::fromUtf8(field, length);
+}

@@ -1,25 +1,15 @@
 #include "app/videoprogress.h"
 
 #include <QLabel>
-#include <QPalette>
 #include <QTimer>
 
 namespace {
 const int kTickMs = 1000;
-const int kLabelGap = 2;
 } // namespace
 
 VideoProgress::VideoProgress(QWidget *parent) : PixmapSlider(parent)
 {
-    // The label stands beside the slider, so it belongs to the slider's parent.
-    m_label = new QLabel(parentWidget());
-    m_label->setFixedSize(24, 20);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::All, QPalette::Window, Qt::white);
-    m_label->setPalette(palette);
-    m_label->setAutoFillBackground(true);
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->hide();
+    m_label = createValueLabel();
 
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &VideoProgress::onTimeOut);
@@ -104,10 +94,8 @@ void VideoProgress::slotValChanged(int val, int gain)
     if (!m_label)
         return;
     m_label->setText(timeText(val));
-    QPoint pos;
-    getHandlePos(pos);
     const bool vertical = m_direction == SliderGeometry::TopToBottom || m_direction == SliderGeometry::BottomToTop;
-    m_label->move(vertical ? pos + QPoint(kLabelGap, 0) : pos + QPoint(0, kLabelGap));
+    moveBesideHandle(m_label, !vertical);
     m_label->show();
 }
 

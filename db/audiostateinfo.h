@@ -17,6 +17,7 @@ struct AudioStateInfo
     int scene_id; // saved scene states only
     int valid;    // not stored; set by the readers that say so
     int status;   // 1 while audio plays
+    int source_type; // not stored; the type of the source heard, set by whoever fills the record
     char ip[20];  // the audio output node
     char source_id[40];
     char source_url[256];

@@ -89,6 +89,25 @@ int IrTable::updateOne(const IrCodeInfo *info)
     return tx.commit(kOk);
 }
 
+int IrTable::updateEntry(const IrCodeInfo *info)
+{
+    static const char *const kOp = "SQLiteDB::IrTable::updateEntry";
+    if (!info || !fieldFits(info->name)) {
+        DB_ERROR(kOp, "param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (SqlStatement::run(tx.db(),
+                          "update `dp_ir` set `name` = ?1, `carrierfrequency` = ?2, `sort` = ?3 where `id` = ?4",
+                          DB_SITE(kOp), info->name, info->carrierfrequency, info->sort, info->id)
+            != SQLITE_OK
+        || sqlite3_changes(tx.db()) == 0)
+        return tx.rollback(kUpdateFailed);
+    return tx.commit(kOk);
+}
+
 int IrTable::updateData(int id, int carrierFrequency, const char *data)
 {
     static const char *const kOp = "SQLiteDB::IrTable::updateData";

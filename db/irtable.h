@@ -24,6 +24,9 @@ public:
     // Renames the code and sets its carrier frequency; data and sort stay.
     // 0; 6 failed or no such code; 1; 7.
     int updateOne(const IrCodeInfo *info);
+    // Renames the code and sets its carrier frequency and sort in one
+    // statement; data stays. 0; 6 failed or no such code; 1; 7.
+    int updateEntry(const IrCodeInfo *info);
     // Stores a newly learned code for an existing entry; name and sort stay.
     // 0; 6 failed or no such code; 1; 7 null data or longer than the
     // record's field.

@@ -1,6 +1,8 @@
 #include "db/matrixscenetable.h"
 
+#include "db/ownerrows.h"
 #include "db/scenerows.h"
+#include "db/sqlstatement.h"
 
 namespace SQLiteDB {
 
@@ -28,6 +30,23 @@ int MatrixSceneTable::Create_Scene(int matrixId, int sceneId, const char *name, 
 int MatrixSceneTable::Call_Scene(int matrixId, int sceneId, int userId)
 {
     return SceneRows::call(kTables, matrixId, sceneId, userId);
+}
+
+int MatrixSceneTable::Call_Scene(int matrixId, int sceneId, int userId, SceneCallTargets &targets)
+{
+    static const char *const kOp = "SQLiteDB::MatrixSceneTable::Call_Scene";
+    return SceneRows::call(kTables, matrixId, sceneId, userId, [&](sqlite3 *db) {
+        if (!OwnerRows::exists(db, "dp_matrix", matrixId, kOp))
+            return false;
+        targets.ownerFound = true;
+        SqlStatement outputs(
+            db, "SELECT `ip` FROM `dp_matrix_outputs` WHERE `wall_id` = ?1 ORDER BY `sort` ASC, `id` ASC",
+            DB_SITE(kOp));
+        outputs.bind(1, matrixId);
+        while (outputs.next())
+            targets.nodes.append(outputs.columnBytes(0));
+        return true;
+    });
 }
 
 int MatrixSceneTable::Sync_Scene(int matrixId, int sceneId, const char *name)

@@ -4,6 +4,7 @@
 
 #include <QVector>
 
+#include "db/scenecalltargets.h"
 #include "db/sceneinfo.h"
 
 namespace SQLiteDB {
@@ -22,6 +23,10 @@ public:
     // user's saved ones and writes each saved audio state over the live one of
     // its output. All or nothing: 0; 8 no such scene; 4 a step failed; 1.
     int Call_Scene(int matrixId, int sceneId, int userId);
+    // The same recall, and in its transaction whom to announce it to. When
+    // the matrix does not exist nothing is recalled or read and 8 is returned
+    // with targets.ownerFound false.
+    int Call_Scene(int matrixId, int sceneId, int userId, SceneCallTargets &targets);
     // Stores a scene row received from a peer. 0; 4; 7; 1.
     int Sync_Scene(int matrixId, int sceneId, const char *name);
     // Deletes the user's scene with its saved windows and audio states, or

@@ -75,13 +75,15 @@ int create(const Tables &t, int wallId, int sceneId, const char *name, bool with
     return tx.commit(kOk);
 }
 
-int call(const Tables &t, int wallId, int sceneId, int userId)
+int call(const Tables &t, int wallId, int sceneId, int userId, const std::function<bool(sqlite3 *)> &readFirst)
 {
     const QByteArray op = opName(t, "Call_Scene");
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
     sqlite3 *db = tx.db();
+    if (readFirst && !readFirst(db))
+        return tx.rollback(kNotFound);
     {
         const QByteArray text = sql({"select `id` from `", t.scene,
                                      "` where `id` = ?2 AND `wall_id` = ?1 AND `user_id` = ?3 "});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include <QVector>
 
@@ -10,6 +11,8 @@
 #include "db/sceneinfo.h"
 #include "db/scenewindowinfo.h"
 #include "db/sqlstatement.h"
+
+struct sqlite3;
 
 // The scene operations that walls and matrices share: saving the live
 // windows and audio states into a scene, recalling them, and the scene list.
@@ -37,7 +40,10 @@ int create(const Tables &t, int wallId, int sceneId, const char *name, bool with
 // user's saved windows, and each saved audio state is written over the live
 // one of the same output address. All or nothing: 0; 8 no such scene of the
 // user; 4 a step failed (nothing changed); 1.
-int call(const Tables &t, int wallId, int sceneId, int userId);
+// With `readFirst`, it runs first on the same handle; when it answers false
+// nothing is recalled and 8 is returned.
+int call(const Tables &t, int wallId, int sceneId, int userId,
+         const std::function<bool(sqlite3 *)> &readFirst = std::function<bool(sqlite3 *)>());
 // Stores a scene row received from a peer, replacing the one with its id.
 // 0; 4 owner missing or a write failed (nothing kept); 7 null name; 1.
 int sync(const Tables &t, int wallId, int sceneId, const char *name);

@@ -1,6 +1,8 @@
 #include "db/wallscenetable.h"
 
+#include "db/ownerrows.h"
 #include "db/scenerows.h"
+#include "db/sqlstatement.h"
 
 namespace SQLiteDB {
 
@@ -28,6 +30,26 @@ int WallSceneTable::Create_Scene(int wallId, int sceneId, const char *name, int 
 int WallSceneTable::Call_Scene(int wallId, int sceneId, int userId)
 {
     return SceneRows::call(kTables, wallId, sceneId, userId);
+}
+
+int WallSceneTable::Call_Scene(int wallId, int sceneId, int userId, SceneCallTargets &targets)
+{
+    static const char *const kOp = "SQLiteDB::WallSceneTable::Call_Scene";
+    return SceneRows::call(kTables, wallId, sceneId, userId, [&](sqlite3 *db) {
+        if (!OwnerRows::exists(db, "dp_wall", wallId, kOp))
+            return false;
+        targets.ownerFound = true;
+        SqlStatement cells(db, "SELECT `ip` FROM `dp_wall_node` WHERE `wall_id` = ?1 ORDER BY `row` asc, `col` asc",
+                           DB_SITE(kOp));
+        cells.bind(1, wallId);
+        while (cells.next())
+            targets.nodes.append(cells.columnBytes(0));
+        SqlStatement audio(db, "SELECT `ip` FROM `dp_wall_audio_node` WHERE `wall_id` = ?1", DB_SITE(kOp));
+        audio.bind(1, wallId);
+        while (audio.next())
+            targets.audioNodes.append(audio.columnBytes(0));
+        return true;
+    });
 }
 
 int WallSceneTable::Sync_Scene(int wallId, int sceneId, const char *name)
@@ -63,6 +85,11 @@ int WallSceneTable::Get_SceneName(int wallId, int sceneId, char *name, std::size
 int WallSceneTable::Modify_Scene_Name(int wallId, int sceneId, const char *name)
 {
     return SceneRows::modifyName(kTables, wallId, sceneId, name);
+}
+
+int WallSceneTable::Modify_Scene_Sort(int wallId, int sceneId, int sort)
+{
+    return SceneRows::modifySort(kTables, wallId, sceneId, sort);
 }
 
 } // namespace SQLiteDB

@@ -4,6 +4,7 @@
 
 #include <QVector>
 
+#include "db/scenecalltargets.h"
 #include "db/sceneinfo.h"
 
 namespace SQLiteDB {
@@ -22,6 +23,10 @@ public:
     // writes each saved audio state over the live one of its output address.
     // All or nothing: 0; 8 no such scene of the user; 4 a step failed; 1.
     int Call_Scene(int wallId, int sceneId, int userId);
+    // The same recall, and in its transaction whom to announce it to. When
+    // the wall does not exist nothing is recalled or read and 8 is returned
+    // with targets.ownerFound false.
+    int Call_Scene(int wallId, int sceneId, int userId, SceneCallTargets &targets);
     // Stores a scene row received from a peer. 0; 4 wall missing or a write
     // failed; 7 null name; 1.
     int Sync_Scene(int wallId, int sceneId, const char *name);
@@ -38,6 +43,8 @@ public:
     int Get_SceneName(int wallId, int sceneId, char *name, std::size_t size);
     // 0; 3 failed; 7 null name; 1.
     int Modify_Scene_Name(int wallId, int sceneId, const char *name);
+    // 0; 3 failed; 1.
+    int Modify_Scene_Sort(int wallId, int sceneId, int sort);
 };
 
 } // namespace SQLiteDB

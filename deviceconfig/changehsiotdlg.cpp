@@ -6,10 +6,10 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
+#include "app/replywaitcontroller.h"
+#include "app/replywaitlabel.h"
 #include "deviceconfig/devicejsonchannel.h"
 #include "deviceconfig/iotaccesscodec.h"
-#include "deviceconfig/replystatuswidget.h"
-#include "deviceconfig/replywatch.h"
 
 #include "ui_changehsiotdlg.h"
 
@@ -23,13 +23,14 @@ ChangeHsIotDlg::ChangeHsIotDlg(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::ChangeHsIotDlg)
     , m_channel(new DeviceJsonChannel(IotAccessCodec::kPort, this))
-    , m_watch(new ReplyWatch(this))
+    , m_wait(new ReplyWaitController(this))
 {
     ui->setupUi(this);
     // Empty fields may be the device's settings or no answer at all: the
     // line above them says which.
-    auto *status = new ReplyStatusWidget(this);
-    status->setWatch(m_watch);
+    auto *status = new ReplyWaitLabel(this);
+    status->setObjectName(QStringLiteral("replyStatus"));
+    status->watch(m_wait);
     ui->verticalLayout->insertWidget(0, status);
     for (QCheckBox *box : {ui->checkBox1, ui->checkBox2, ui->checkBox3, ui->checkBox4}) {
         box->setChecked(true);
@@ -66,7 +67,7 @@ void ChangeHsIotDlg::setIpList(const QVector<QString> &ips)
         return;
     const QByteArray request = IotAccessCodec::getRequest();
     sendMessage(ips.first(), request.constData(), request.size());
-    m_watch->start();
+    m_wait->expect();
 }
 
 void ChangeHsIotDlg::sendMessage(const QString &ip, const char *data, int length)
@@ -166,7 +167,7 @@ void ChangeHsIotDlg::slotReply(const QJsonObject &reply, const QByteArray &text)
     if (IotAccessCodec::parseGetReply(reply, &settings)) {
         // Only settings actually read count as an answer; a refusal leaves
         // the fields as unread as silence does.
-        m_watch->answered();
+        m_wait->answered();
         ui->lineEdit->setText(settings.host);
         ui->lineEdit_2->setText(QString::number(settings.port));
         ui->lineEdit_3->setText(settings.productId);

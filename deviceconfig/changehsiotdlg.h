@@ -9,7 +9,7 @@ namespace Ui {
 class ChangeHsIotDlg;
 }
 class DeviceJsonChannel;
-class ReplyWatch;
+class ReplyWaitController;
 
 // How the ticked devices reach their IoT (MQTT) platform: broker host and
 // port, product ID and product secret. Reads the settings of the first
@@ -48,6 +48,6 @@ private:
 
     Ui::ChangeHsIotDlg *ui;
     DeviceJsonChannel *m_channel;
-    ReplyWatch *m_watch;
+    ReplyWaitController *m_wait;
     QVector<QString> m_ips;
 };

@@ -4,9 +4,9 @@
 #include <QTimer>
 
 #include "app/iphelpers.h"
+#include "app/replywaitcontroller.h"
 #include "deviceconfig/deviceparamcodec.h"
 #include "deviceconfig/devinfocodec.h"
-#include "deviceconfig/replywatch.h"
 #include "net/udpclient.h"
 #include "video/streamconfigcodec.h"
 
@@ -16,7 +16,7 @@ namespace Di = DevInfoCodec;
 } // namespace
 
 DevInfoController::DevInfoController(QObject *parent)
-    : QObject(parent), m_client(new UDPClient(this)), m_timer(new QTimer(this)), m_watch(new ReplyWatch(this))
+    : QObject(parent), m_client(new UDPClient(this)), m_timer(new QTimer(this)), m_wait(new ReplyWaitController(this))
 {
     connect(m_client, &UDPClient::recvData, this, &DevInfoController::slotRecvData);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -63,14 +63,14 @@ void DevInfoController::showDevice(const QString &ip, int devType)
     for (const QByteArray &q : initialQueries(devType))
         addMessage(q);
     sendTo(m_device, StreamConfigCodec::buildQuery(), kStreamServerPort);
-    m_watch->start();
+    m_wait->expect();
 }
 
 void DevInfoController::clearDevice()
 {
     m_device.clear();
     m_queue.clear();
-    m_watch->stop();
+    m_wait->stop();
 }
 
 void DevInfoController::addMessage(const QByteArray &message)
@@ -128,6 +128,6 @@ void DevInfoController::slotRecvData(const QString &ip, const QByteArray &ba)
 {
     if (ip.isEmpty() || ip != m_device)
         return;
-    m_watch->answered();
+    m_wait->answered();
     emit signalReply(ba);
 }

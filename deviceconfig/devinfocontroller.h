@@ -7,7 +7,7 @@
 #include <QString>
 
 class QTimer;
-class ReplyWatch;
+class ReplyWaitController;
 class UDPClient;
 
 // The parameter panel's line to the device it shows: one UDP socket, a paced
@@ -18,7 +18,7 @@ class UDPClient;
 //
 // Each queued message keeps the device it was queued for, and showing
 // another device (or none) empties the queue: nothing meant for one device
-// is ever sent after another is shown. Its reply watch tells whether the
+// is ever sent after another is shown. Its reply wait tells whether the
 // device shown has answered at all since it was shown.
 class DevInfoController : public QObject
 {
@@ -40,7 +40,7 @@ public:
     void clearDevice();
     QString device() const { return m_device; }
     // Waiting from showDevice, answered by the first datagram of the device.
-    ReplyWatch *replyWatch() const { return m_watch; }
+    ReplyWaitController *replyWait() const { return m_wait; }
 
     // Queues a copy for the device shown (nothing without a device).
     void addMessage(const QByteArray &message);
@@ -73,7 +73,7 @@ private:
 
     UDPClient *m_client;
     QTimer *m_timer;
-    ReplyWatch *m_watch;
+    ReplyWaitController *m_wait;
     QElapsedTimer m_sinceSend;
     QString m_device;
     QList<Queued> m_queue;

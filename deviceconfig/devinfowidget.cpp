@@ -15,12 +15,12 @@
 #include "app/myslider.h"
 #include "app/myspinbox.h"
 #include "app/notifier.h"
+#include "app/replywaitlabel.h"
 #include "app/valuehelpers.h"
 #include "deviceconfig/devinfocodec.h"
 #include "deviceconfig/devinfocomboboxdata.h"
 #include "deviceconfig/devinfocontroller.h"
 #include "deviceconfig/devinforeply.h"
-#include "deviceconfig/replystatuswidget.h"
 #include "video/streamserverinfo.h"
 
 #include "ui_devinfowidget.h"
@@ -129,8 +129,9 @@ DevInfoWidget::DevInfoWidget(QWidget *parent)
     connect(m_controller, &DevInfoController::signalReply, this, &DevInfoWidget::onReturnData);
     // Until the device answers, the rows hold their initial values: the line
     // above them says so.
-    m_replyStatus = new ReplyStatusWidget(this);
-    m_replyStatus->setWatch(m_controller->replyWatch());
+    m_replyStatus = new ReplyWaitLabel(this);
+    m_replyStatus->setObjectName(QStringLiteral("replyStatus"));
+    m_replyStatus->watch(m_controller->replyWait());
     ui->verticalLayout->insertWidget(0, m_replyStatus);
 }
 

@@ -15,7 +15,7 @@ class QComboBox;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
-class ReplyStatusWidget;
+class ReplyWaitLabel;
 struct DevInfoReply;
 struct StreamServerInfo;
 
@@ -73,7 +73,7 @@ public:
     int currentDevModel() const { return m_devModel; }
     QTableWidget *table() const;
     // The line that tells whether the device shown has answered.
-    ReplyStatusWidget *replyStatus() const { return m_replyStatus; }
+    ReplyWaitLabel *replyStatus() const { return m_replyStatus; }
     DevInfoController *controller() const { return m_controller; }
     int sectionRow(Section section) const { return m_sectionRows[section]; }
     bool customResolution() const { return m_customResolution != 0; }
@@ -175,7 +175,7 @@ private:
 
     Ui::DevInfoWidget *ui;
     DevInfoController *m_controller;
-    ReplyStatusWidget *m_replyStatus = nullptr;
+    ReplyWaitLabel *m_replyStatus = nullptr;
     QString m_curIp;
     int m_devType = 0;
     int m_devModel = 0;

@@ -3,12 +3,12 @@
 #include <QDebug>
 #include <QJsonDocument>
 
+#include "app/replywaitcontroller.h"
 #include "deviceconfig/devicejsonchannel.h"
-#include "deviceconfig/replywatch.h"
 #include "deviceconfig/rtmpconfigcodec.h"
 
 EncoderRtmpController::EncoderRtmpController(QObject *parent)
-    : QObject(parent), m_channel(new DeviceJsonChannel(RtmpConfigCodec::kPort, this)), m_watch(new ReplyWatch(this))
+    : QObject(parent), m_channel(new DeviceJsonChannel(RtmpConfigCodec::kPort, this)), m_wait(new ReplyWaitController(this))
 {
     connect(m_channel, &DeviceJsonChannel::signalReply, this, &EncoderRtmpController::slotReply);
     connect(m_channel, &DeviceJsonChannel::signalQueuedSent, this, &EncoderRtmpController::slotQueuedSent);
@@ -56,7 +56,7 @@ void EncoderRtmpController::slotQueuedSent(const QByteArray &message)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(message);
     if (message == RtmpConfigCodec::queryRequest())
-        m_watch->start();
+        m_wait->expect();
     qDebug().noquote() << QStringLiteral("HDMI: ") + RtmpConfigCodec::redactForLog(doc.object());
 }
 
@@ -64,7 +64,7 @@ void EncoderRtmpController::slotReply(const QJsonObject &reply, const QByteArray
 {
     Q_UNUSED(text)
     if (RtmpConfigCodec::parseConfigList(reply, &m_entries)) {
-        m_watch->answered();
+        m_wait->answered();
         emit signalEntriesChanged(m_entries);
     }
     qDebug().noquote() << QStringLiteral("onReturnData ") + RtmpConfigCodec::redactForLog(reply);

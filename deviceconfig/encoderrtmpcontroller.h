@@ -9,11 +9,11 @@
 #include "deviceconfig/rtmpconfiginfo.h"
 
 class DeviceJsonChannel;
-class ReplyWatch;
+class ReplyWaitController;
 
 // Reads and edits the RTMP push configurations of one encoder. Every request
 // goes through a 100 ms paced queue; each write or delete is followed by a new
-// read, whose reply replaces the whole list. The reply watch waits from each
+// read, whose reply replaces the whole list. The reply wait runs from each
 // read that goes out until its reply.
 class EncoderRtmpController : public QObject
 {
@@ -37,7 +37,7 @@ public:
     Result remove(int id);
 
     const QVector<RtmpConfigInfo> &entries() const { return m_entries; }
-    ReplyWatch *replyWatch() const { return m_watch; }
+    ReplyWaitController *replyWait() const { return m_wait; }
 
 signals:
     void signalEntriesChanged(const QVector<RtmpConfigInfo> &entries);
@@ -48,6 +48,6 @@ private slots:
 
 private:
     DeviceJsonChannel *m_channel;
-    ReplyWatch *m_watch;
+    ReplyWaitController *m_wait;
     QVector<RtmpConfigInfo> m_entries;
 };

@@ -8,8 +8,8 @@
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/numbertablewidgetitem.h"
+#include "app/replywaitlabel.h"
 #include "deviceconfig/encoderrtmpcontroller.h"
-#include "deviceconfig/replystatuswidget.h"
 
 #include "ui_encoderrtmpdlg.h"
 
@@ -44,8 +44,9 @@ EncoderRtmpDlg::EncoderRtmpDlg(QWidget *parent)
     connect(m_controller, &EncoderRtmpController::signalEntriesChanged, this, &EncoderRtmpDlg::slotEntriesChanged);
     // An empty table may be the encoder's answer or no answer at all: the
     // line above says which.
-    auto *status = new ReplyStatusWidget(this);
-    status->setWatch(m_controller->replyWatch());
+    auto *status = new ReplyWaitLabel(this);
+    status->setObjectName(QStringLiteral("replyStatus"));
+    status->watch(m_controller->replyWait());
     ui->verticalLayout->insertWidget(0, status);
 }
 

@@ -88,6 +88,11 @@ QByteArray buildOutputLevelSet(bool high)
     return buildFrame(kIoPinOutValSubcmd, QByteArray(1, char(high ? 1 : 0)));
 }
 
+QByteArray buildAudioNodeOn()
+{
+    return buildFrame(kAudioNodeSubcmd, QByteArray(1, char(kAudioNodeOn)));
+}
+
 QByteArray buildRemoteSet(const ForwardTarget (&targets)[kTargetCount])
 {
     QByteArray payload;

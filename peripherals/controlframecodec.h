@@ -27,6 +27,7 @@ constexpr int kMaxShortPayload = 255;
 constexpr int kMinReplySize = 6;
 
 // Subcommands.
+constexpr quint8 kAudioNodeSubcmd = 0x07;   // a decoder takes its wall's audio
 constexpr quint8 kIoPinModeSubcmd = 0x0B;   // MATRIX_IOPIN_MODE_SUBCMD
 constexpr quint8 kIoPinOutValSubcmd = 0x0C; // MATRIX_IOPIN_OUTVAL_SUBCMD
 constexpr quint8 kIoPinInValSubcmd = 0x0D;  // MATRIX_IOPIN_INVAL_SUBCMD
@@ -52,6 +53,7 @@ constexpr int kLocalPayloadSize = 16;     // four uint32
 constexpr int kPinModeIrReceive = 1;
 constexpr int kPinModeIrSend = 2;
 constexpr int kPinModeIo = 3;
+constexpr quint8 kAudioNodeOn = 0x01;
 
 constexpr int kEdidSize = 256;
 constexpr int kEdidPayloadOffset = 5;
@@ -72,6 +74,8 @@ QByteArray buildUartSet(const UartFrameSettings &uart);
 QByteArray buildPinModeSet(int mode);
 // 0x0C with 1 for high, 0 for low.
 QByteArray buildOutputLevelSet(bool high);
+// 0x07 with 1: sent last when a decoder becomes an audio node of a wall.
+QByteArray buildAudioNodeOn();
 // 0x13, 41 bytes: the three targets in the order given, each address from its
 // dotted text (a text that is not four dotted numbers 0..255 gives 0.0.0.0).
 QByteArray buildRemoteSet(const ForwardTarget (&targets)[kTargetCount]);

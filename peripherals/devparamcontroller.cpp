@@ -5,10 +5,10 @@
 
 #include <QDebug>
 
+#include "app/replywaitcontroller.h"
 #include "net/udpclient.h"
 #include "peripherals/controlframecodec.h"
 #include "peripherals/pacedsendcontroller.h"
-#include "peripherals/replywaitcontroller.h"
 
 namespace Cf = ControlFrameCodec;
 

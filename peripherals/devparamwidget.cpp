@@ -9,11 +9,11 @@
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/progressdialog.h"
+#include "app/replywaitcontroller.h"
+#include "app/replywaitlabel.h"
 #include "peripherals/controlframecodec.h"
 #include "peripherals/devparamcontroller.h"
 #include "peripherals/pacedsendcontroller.h"
-#include "peripherals/replywaitcontroller.h"
-#include "peripherals/replywaitlabel.h"
 #include "peripherals/serialportlists.h"
 
 #include "ui_devparamwidget.h"

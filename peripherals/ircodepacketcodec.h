@@ -10,7 +10,10 @@
 //   id int32, n int32 (code bytes that follow, at least 1), carrier int32, n bytes.
 namespace IrCodePacketCodec {
 
+// The devices of the device window take codes here, central-control boxes
+// on their own port.
 constexpr quint16 kIrCodePort = 16459;
+constexpr quint16 kCentralControlIrCodePort = 16480;
 constexpr int kIdOffset = 0;
 constexpr int kCountOffset = 4;
 constexpr int kCarrierOffset = 8;

@@ -1,26 +1,20 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDialog>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
-#include "db/ircodeinfo.h"
-
-class IrLibraryController;
-class QTableWidget;
-class QTableWidgetItem;
+#include "peripherals/irlibrarydlg.h"
 
 namespace Ui {
 class IRDlg;
 }
 
 // The infrared code library beside the devices ticked in the device window:
-// codes are added, edited, deleted and learned on the left; the ticked codes
-// go to the ticked devices on the right ("应用"), one is called by number
-// ("测试") or the devices' numbers are cleared ("清空").
-class IRDlg : public QDialog
+// codes are added, edited, deleted and learned; the ticked codes go to the
+// ticked devices ("应用"), one is called by number ("测试") or the devices'
+// numbers are cleared ("清空").
+class IRDlg : public IrLibraryDlg
 {
     Q_OBJECT
 public:
@@ -30,44 +24,20 @@ public:
     explicit IRDlg(QWidget *parent = nullptr);
     ~IRDlg() override;
 
+    // Rebuilds the device table: one unticked row per address.
     void setIpList(const QStringList &ips);
     QStringList ipList() const { return m_ipList; }
 
-    // The records of the ticked code rows and the addresses of the ticked
-    // device rows, top to bottom.
-    QList<IrCodeInfo> checkedCodes() const;
-    QStringList checkedIps() const;
-
-    IrLibraryController *controller() const { return m_controller; }
-
 public slots:
-    void onAdd();
-    void onEdit();
-    void onDelete();
-    void onApply();
-    void onLearn();
-    void onTest();
-    void onClear();
-    void onTableWidgetHeadClicked(int index);
-    void onTableWidgetHeadClicked2(int index);
-    void onItemEntered(QTableWidgetItem *item);
-    void onReturnData(const QString &ip, const QByteArray &ba);
     void onReturnData(const QByteArray &ba);
 
-private:
-    void addIrRow(const IrCodeInfo &info);
-    void updateIrRow(int row, const IrCodeInfo &info);
-    void insertIrRow(int row, const IrCodeInfo &info);
-    // Row indexes of the ticked rows, top to bottom.
-    QList<int> checkedRows(const QTableWidget *table) const;
-    void tickAll(QTableWidget *table, bool *flag);
-    void tell(const QString &text);
-    void slotApplyFinished(int failedPackets, int codesWithoutBytes);
+protected:
+    std::unique_ptr<IrFormDlg> makeCodeForm() override;
+    int storeEdit(const IrCodeInfo &shown, IrCodeInfo *edited) override;
+    void testCode(const IrCodeInfo &code, const QStringList &ips) override;
+    QString applyResultText(int sentPackets, int failedPackets, int codesWithoutBytes) const override;
 
+private:
     Ui::IRDlg *ui;
-    IrLibraryController *m_controller;
-    QList<IrCodeInfo> m_codes;
     QStringList m_ipList;
-    bool m_codesTicked = false;
-    bool m_devicesTicked = false;
 };

@@ -30,7 +30,7 @@ IrFormDlg::~IrFormDlg()
 void IrFormDlg::setMode(int mode)
 {
     m_mode = mode;
-    const bool edit = mode == EditMode;
+    const bool edit = mode != AddMode;
     ui->label_4->setVisible(edit);
     ui->spinBox->setVisible(edit);
     ui->spinBox->setReadOnly(edit);
@@ -53,7 +53,7 @@ void IrFormDlg::onSave()
     const QString name = ui->lineEdit_2->text();
     const QString data = ui->textEdit_2->toPlainText();
     // In edit mode the data is shown, not stored, so it is not checked.
-    const bool dataStored = m_mode != EditMode;
+    const bool dataStored = m_mode == AddMode;
     int carrier = 0;
     const Ctl::CodeCheck check = Ctl::checkCode(name, ui->lineEdit_3->text(), dataStored ? &data : nullptr, &carrier);
     if (check != Ctl::CodeOk) {

@@ -9,7 +9,7 @@ class IrFormDlg;
 }
 
 // The form for one infrared code, to add one (mode 0, no ID shown) or to edit
-// one (mode 1, ID and data read-only). The caller reads record() after the
+// one (any other mode, ID and data read-only). The caller reads record() after the
 // dialog was accepted.
 class IrFormDlg : public QDialog
 {

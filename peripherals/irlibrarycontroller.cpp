@@ -46,17 +46,33 @@ QByteArray compact(const QJsonObject &o)
 
 } // namespace
 
-IrLibraryController::IrLibraryController(QObject *parent)
-    : QObject(parent), m_client(std::make_unique<UDPClient>())
+IrLibraryController::IrLibraryController(QObject *parent) : IrLibraryController(Target::Device, parent)
+{
+}
+
+IrLibraryController::IrLibraryController(Target target, QObject *parent)
+    : QObject(parent), m_target(target), m_client(std::make_unique<UDPClient>())
 {
     m_sender = new PacedSendController(m_client.get(), this);
     connect(m_sender, &PacedSendController::signalIdle, this, &IrLibraryController::slotSenderIdle);
+    connect(m_sender, &PacedSendController::signalSent, this, &IrLibraryController::slotSent);
     connect(m_sender, &PacedSendController::signalSendFailed, this, &IrLibraryController::slotSendFailed);
 }
 
 IrLibraryController::~IrLibraryController()
 {
     m_sender->clear();
+}
+
+quint16 IrLibraryController::codePort() const
+{
+    return m_target == Target::CentralControl ? IrCodePacketCodec::kCentralControlIrCodePort
+                                              : IrCodePacketCodec::kIrCodePort;
+}
+
+quint16 IrLibraryController::commandPort() const
+{
+    return m_target == Target::CentralControl ? kCentralControlCommandPort : kCommandPort;
 }
 
 IrCodeInfo IrLibraryController::emptyCode()
@@ -107,6 +123,11 @@ int IrLibraryController::editCode(const IrCodeInfo &info)
     return SQLiteDB::IrTable().updateOne(&info);
 }
 
+int IrLibraryController::editCodeAndSort(const IrCodeInfo &info)
+{
+    return SQLiteDB::IrTable().updateEntry(&info);
+}
+
 int IrLibraryController::deleteCode(int id)
 {
     return SQLiteDB::IrTable().deleteOne(id);
@@ -125,6 +146,11 @@ int IrLibraryController::storeLearned(IrCodeInfo *record, int carrierfrequency, 
     return rc;
 }
 
+bool IrLibraryController::learnedCodeFits(const QString &keyCode)
+{
+    return keyCode.toUtf8().size() <= int(sizeof(IrCodeInfo::data)) - 1;
+}
+
 void IrLibraryController::applyCodes(const QList<IrCodeInfo> &codes, const QStringList &ips)
 {
     QVector<PacedSendController::Step> steps;
@@ -139,7 +165,7 @@ void IrLibraryController::applyCodes(const QList<IrCodeInfo> &codes, const QStri
                 PacedSendController::Step s;
                 s.delayMs = pause;
                 s.ip = ip;
-                s.port = IrCodePacketCodec::kIrCodePort;
+                s.port = codePort();
                 s.data = packet;
                 steps.append(s);
                 pause = 0;
@@ -155,29 +181,43 @@ void IrLibraryController::applyCodes(const QList<IrCodeInfo> &codes, const QStri
     m_sender->enqueue(steps);
 }
 
-void IrLibraryController::testCode(int id, const QStringList &ips)
+void IrLibraryController::testCode(int id, const QStringList &ips, int irPort)
 {
     QJsonObject o;
-    o.insert(QStringLiteral("cmd"), QStringLiteral("callirnumber"));
+    if (m_target == Target::CentralControl) {
+        o.insert(QStringLiteral("cmd"), QStringLiteral("call_ct_ir_number"));
+        o.insert(QStringLiteral("id"), irPort);
+    } else {
+        o.insert(QStringLiteral("cmd"), QStringLiteral("callirnumber"));
+    }
     o.insert(QStringLiteral("irnumber"), id);
     const QByteArray text = compact(o);
     for (const QString &ip : ips)
-        m_sender->send(ip, kCommandPort, text);
+        m_sender->send(ip, commandPort(), text);
 }
 
 void IrLibraryController::clearNumbers(const QStringList &ips)
 {
     QJsonObject o;
-    o.insert(QStringLiteral("cmd"), QStringLiteral("clearirnumber"));
+    o.insert(QStringLiteral("cmd"), m_target == Target::CentralControl ? QStringLiteral("clearctirnumber")
+                                                                       : QStringLiteral("clearirnumber"));
     const QByteArray text = compact(o);
     for (const QString &ip : ips)
-        m_sender->send(ip, kCommandPort, text);
+        m_sender->send(ip, commandPort(), text);
+}
+
+void IrLibraryController::slotSent(const QString &ip, quint16 port, const QByteArray &data)
+{
+    Q_UNUSED(ip);
+    Q_UNUSED(data);
+    if (port == codePort())
+        ++m_sentPackets;
 }
 
 void IrLibraryController::slotSendFailed(const QString &ip, quint16 port, const QByteArray &data)
 {
     Q_UNUSED(data);
-    if (port != IrCodePacketCodec::kIrCodePort)
+    if (port != codePort())
         return;
     ++m_failedPackets;
     qWarning().noquote() << "infrared code packet not sent to" << ip;
@@ -187,15 +227,17 @@ void IrLibraryController::slotSenderIdle()
 {
     // Applies queued behind each other share one count: none of them is
     // reported as sent while any packet of the run failed.
+    const int sent = m_sentPackets;
     const int failed = m_failedPackets;
     const int empty = m_codesWithoutBytes;
     if (m_appliesPending > 0) {
+        m_sentPackets = 0;
         m_failedPackets = 0;
         m_codesWithoutBytes = 0;
     }
     while (m_appliesPending > 0) {
         --m_appliesPending;
-        emit signalApplyFinished(failed, empty);
+        emit signalApplyFinished(sent, failed, empty);
     }
 }
 

@@ -3,11 +3,11 @@
 #include <QDebug>
 #include <QJsonDocument>
 
+#include "app/replywaitcontroller.h"
 #include "app/untrustedjson.h"
 #include "app/urlredaction.h"
 #include "net/udpclient.h"
 #include "peripherals/midcontrolcodec.h"
-#include "peripherals/replywaitcontroller.h"
 
 namespace Mc = MidControlCodec;
 

@@ -9,10 +9,10 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
+#include "app/replywaitcontroller.h"
+#include "app/replywaitlabel.h"
 #include "peripherals/midcontrolcodec.h"
 #include "peripherals/midcontrolirdlg.h"
-#include "peripherals/replywaitcontroller.h"
-#include "peripherals/replywaitlabel.h"
 #include "peripherals/serialportlists.h"
 
 #include "ui_midcontroldevparamdlg.h"
@@ -580,7 +580,7 @@ void MidControlDevParamDlg::onMoreSetting()
     if (m_controller->boxIp().isEmpty())
         return;
     MidControlIRDlg dlg(nullptr);
-    dlg.setIpList({m_controller->boxIp()});
+    dlg.setDeviceList({m_controller->boxIp()});
     QVector<int> ids;
     for (const CtUdpInfo &e : m_controller->irOuts())
         ids.append(e.id);

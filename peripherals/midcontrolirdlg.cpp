@@ -1,24 +1,21 @@
 #include "peripherals/midcontrolirdlg.h"
 
-#include <QHeaderView>
-#include <QTableWidgetItem>
+#include <cstring>
+
+#include <QPushButton>
+
+#include "peripherals/mdicontrolirformdlg.h"
+#include "peripherals/mdicontrolirselection.h"
 
 #include "ui_midcontrolirdlg.h"
 
-namespace {
-constexpr int kCheckColumnWidth = 50;
-} // namespace
-
-MidControlIRDlg::MidControlIRDlg(QWidget *parent) : QDialog(parent), ui(new Ui::MidControlIRDlg)
+MidControlIRDlg::MidControlIRDlg(QWidget *parent)
+    : IrLibraryDlg(IrLibraryController::Target::CentralControl, kLearnPort, parent), ui(new Ui::MidControlIRDlg)
 {
     ui->setupUi(this);
     setWindowTitle(tr("IR设置"));
-    ui->tableWidget_2->verticalHeader()->hide();
-    ui->tableWidget_2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->tableWidget_2->setColumnWidth(0, kCheckColumnWidth);
-    ui->tableWidget_2->horizontalHeader()->setStretchLastSection(true);
-    ui->tableWidget_2->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ui->tableWidget_2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpForm(formOf(ui));
+    ui->pushButton_2->hide();
 }
 
 MidControlIRDlg::~MidControlIRDlg()
@@ -26,20 +23,10 @@ MidControlIRDlg::~MidControlIRDlg()
     delete ui;
 }
 
-void MidControlIRDlg::setIpList(const QVector<QString> &ips)
+void MidControlIRDlg::setDeviceList(const QStringList &ips)
 {
-    m_ipList = ips;
-    ui->tableWidget_2->setRowCount(0);
-    for (const QString &ip : ips) {
-        const int row = ui->tableWidget_2->rowCount();
-        ui->tableWidget_2->insertRow(row);
-        auto *check = new QTableWidgetItem();
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        check->setCheckState(Qt::Checked);
-        check->setData(Qt::UserRole, ip);
-        ui->tableWidget_2->setItem(row, 0, check);
-        ui->tableWidget_2->setItem(row, 1, new QTableWidgetItem(ip));
-    }
+    m_devices = ips;
+    setTargets(ips, true);
 }
 
 void MidControlIRDlg::setIrPortList(const QVector<int> &ids)
@@ -47,13 +34,44 @@ void MidControlIRDlg::setIrPortList(const QVector<int> &ids)
     m_irPorts = ids;
 }
 
-QVector<QString> MidControlIRDlg::checkedIps() const
+std::unique_ptr<IrFormDlg> MidControlIRDlg::makeCodeForm()
 {
-    QVector<QString> out;
-    for (int row = 0; row < ui->tableWidget_2->rowCount(); ++row) {
-        const QTableWidgetItem *check = ui->tableWidget_2->item(row, 0);
-        if (check && check->checkState() == Qt::Checked)
-            out.append(check->data(Qt::UserRole).toString());
-    }
-    return out;
+    return std::make_unique<MdiControlIrFormDlg>(this);
+}
+
+int MidControlIRDlg::storeEdit(const IrCodeInfo &shown, IrCodeInfo *edited)
+{
+    // The data is shown, not edited; the sort order is stored with the rest.
+    std::memcpy(edited->data, shown.data, sizeof edited->data);
+    return controller()->editCodeAndSort(*edited);
+}
+
+void MidControlIRDlg::testCode(const IrCodeInfo &code, const QStringList &ips)
+{
+    MdiControlIRSelection choice(this);
+    choice.setPortList(m_irPorts);
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    const int port = choice.currentPort();
+    if (port < 0)
+        return;
+    controller()->testCode(code.id, ips, port);
+}
+
+QString MidControlIRDlg::applyResultText(int sentPackets, int failedPackets, int codesWithoutBytes) const
+{
+    Q_UNUSED(codesWithoutBytes);
+    if (failedPackets > 0)
+        return tr("发送失败：%1个数据包未能发出").arg(failedPackets);
+    if (sentPackets == 0)
+        return tr("勾选的红外配置都没有数据，未发送任何内容");
+    return tr("发送成功");
+}
+
+bool MidControlIRDlg::takesLearnedCode(const QString &keyCode)
+{
+    if (IrLibraryController::learnedCodeFits(keyCode))
+        return true;
+    tell(tr("学习到的红外码过长（最多1023个字符），未保存"));
+    return false;
 }

@@ -1,36 +1,47 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include "peripherals/irlibrarydlg.h"
 
 namespace Ui {
 class MidControlIRDlg;
 }
 
-// The infrared codes of central-control boxes. So far it holds the boxes it
-// was opened for (all ticked) and the box's infrared output ids; the code
-// library, downloading and learning come with the central-control infrared
-// work.
-class MidControlIRDlg : public QDialog
+// The infrared code library of central-control boxes, beside the boxes it was
+// opened for (all ticked): codes are added, edited, deleted and learned (TCP
+// 20002 of the box); the ticked codes are downloaded into the ticked boxes
+// (UDP 16480, one code every 10 ms, the buttons disabled meanwhile), one is
+// fired on a chosen infrared output ("测试", UDP 16500). The boxes' answers
+// are not read.
+class MidControlIRDlg : public IrLibraryDlg
 {
     Q_OBJECT
 public:
+    // The box's learning port.
+    static constexpr int kLearnPort = 20002;
+
     explicit MidControlIRDlg(QWidget *parent = nullptr);
     ~MidControlIRDlg() override;
 
-    // Rebuilds the device table: one ticked row per address, in order.
-    void setIpList(const QVector<QString> &ips);
+    // Rebuilds the box table: one ticked row per address, in order.
+    void setDeviceList(const QStringList &ips);
     // The box's infrared output ids (from its "get_ct_ir_local" reply).
     void setIrPortList(const QVector<int> &ids);
 
-    QVector<QString> ipList() const { return m_ipList; }
+    QStringList deviceList() const { return m_devices; }
     QVector<int> irPortList() const { return m_irPorts; }
-    // The addresses of the ticked rows, top to bottom.
-    QVector<QString> checkedIps() const;
+
+protected:
+    std::unique_ptr<IrFormDlg> makeCodeForm() override;
+    int storeEdit(const IrCodeInfo &shown, IrCodeInfo *edited) override;
+    void testCode(const IrCodeInfo &code, const QStringList &ips) override;
+    QString applyResultText(int sentPackets, int failedPackets, int codesWithoutBytes) const override;
+    bool takesLearnedCode(const QString &keyCode) override;
 
 private:
     Ui::MidControlIRDlg *ui;
-    QVector<QString> m_ipList;
+    QStringList m_devices;
     QVector<int> m_irPorts;
 };

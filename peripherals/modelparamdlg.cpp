@@ -11,11 +11,11 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
+#include "app/replywaitcontroller.h"
 #include "net/udpclient.h"
 #include "peripherals/ioirwidget.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/relaywidget.h"
-#include "peripherals/replywaitcontroller.h"
 #include "peripherals/serialportlists.h"
 
 namespace Pc = PeripheralCommandCodec;
@@ -214,6 +214,15 @@ void ModelParamDlg::showUarts(const QVector<UartInfo> &uarts)
     showRecord(0);
 }
 
+bool ModelParamDlg::takeUarts(const QJsonObject &reply)
+{
+    QVector<UartInfo> uarts;
+    if (!Pc::readUarts(reply, &uarts))
+        return false;
+    showUarts(uarts);
+    return true;
+}
+
 QVector<UartInfo> ModelParamDlg::uartEntries(const QVector<QPair<int, int>> &idAndRecord) const
 {
     QVector<UartInfo> out;
@@ -240,6 +249,24 @@ void ModelParamDlg::showRemote(const QVector<PeripheralRemoteTarget> &targets)
         if (row.port)
             row.port->setText(QString::number(t.port));
     }
+}
+
+bool ModelParamDlg::takeRemote(const QJsonObject &reply)
+{
+    QVector<PeripheralRemoteTarget> targets;
+    if (!Pc::readRemote(reply, &targets))
+        return false;
+    showRemote(targets);
+    return true;
+}
+
+bool ModelParamDlg::takeLocal(const QJsonObject &reply)
+{
+    QVector<PeripheralLocalPort> ports;
+    if (!Pc::readLocal(reply, &ports))
+        return false;
+    showLocal(ports);
+    return true;
 }
 
 void ModelParamDlg::showIoRemote(const QVector<PeripheralIoRemoteTarget> &targets)

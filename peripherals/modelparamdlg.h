@@ -130,6 +130,11 @@ protected:
     void showRelay(int status);
     void showIoIr(const QVector<PeripheralIoEntry> &entries);
     void showMouse(int deviceType);
+    // A reply read and shown by the readers above; false (nothing shown) when
+    // its payload is missing or of the wrong type.
+    bool takeUarts(const QJsonObject &reply);
+    bool takeRemote(const QJsonObject &reply);
+    bool takeLocal(const QJsonObject &reply);
     // The debug log line of a reply no reader takes.
     static void logUnmatched(const PeripheralReply &reply);
 

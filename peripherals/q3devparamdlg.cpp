@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/replywaitlabel.h"
 #include "app/uidata.h"
 #include "deviceconfig/driversetting.h"
 #include "peripherals/ioirwidget.h"
 #include "peripherals/iowidget.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/relaywidget.h"
-#include "peripherals/replywaitlabel.h"
 
 #include "ui_q3devparamdlg.h"
 
@@ -145,13 +145,9 @@ void Q3DevParamDlg::onDataRecv(const QString &ip, const QByteArray &data)
             showRelay(status);
         break;
     }
-    case PeripheralReply::GetUart: {
-        QVector<UartInfo> uarts;
-        read = Pc::readUarts(reply.object, &uarts);
-        if (read)
-            showUarts(uarts);
+    case PeripheralReply::GetUart:
+        read = takeUarts(reply.object);
         break;
-    }
     case PeripheralReply::GetRemote: {
         QVector<PeripheralRemoteTarget> targets;
         read = Pc::readRemote(reply.object, &targets);
@@ -178,13 +174,9 @@ void Q3DevParamDlg::onDataRecv(const QString &ip, const QByteArray &data)
             selectReceiveChoice(choice);
         break;
     }
-    case PeripheralReply::GetLocal: {
-        QVector<PeripheralLocalPort> ports;
-        read = Pc::readLocal(reply.object, &ports);
-        if (read)
-            showLocal(ports);
+    case PeripheralReply::GetLocal:
+        read = takeLocal(reply.object);
         break;
-    }
     case PeripheralReply::GetMouseConfig: {
         int type = 0;
         read = Pc::readMouseConfig(reply.object, &type);

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/replywaitlabel.h"
 #include "deviceconfig/driversetting.h"
 #include "peripherals/ioirwidget.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/relaywidget.h"
-#include "peripherals/replywaitlabel.h"
 
 #include "ui_q815devparamdlg.h"
 
@@ -86,8 +86,8 @@ void Q815DevParamDlg::handleReply(const PeripheralReply &reply)
     switch (reply.kind) {
     case PeripheralReply::GetIo: read = parseIo(reply.object); break;
     case PeripheralReply::GetRelay: read = parseRelays(reply.object); break;
-    case PeripheralReply::GetUart: read = parseUarts(reply.object); break;
-    case PeripheralReply::GetRemote: read = parseRemote(reply.object); break;
+    case PeripheralReply::GetUart: read = takeUarts(reply.object); break;
+    case PeripheralReply::GetRemote: read = takeRemote(reply.object); break;
     case PeripheralReply::GetIoRemote: read = parseIoRemote(reply.object); break;
     case PeripheralReply::GetUartSel: {
         // These models have no receive choice: the answer is taken and dropped.
@@ -95,7 +95,7 @@ void Q815DevParamDlg::handleReply(const PeripheralReply &reply)
         read = Pc::readUartSel(reply.object, &choice);
         break;
     }
-    case PeripheralReply::GetLocal: read = parseLocal(reply.object); break;
+    case PeripheralReply::GetLocal: read = takeLocal(reply.object); break;
     case PeripheralReply::GetMouseConfig: read = parseMouse(reply.object); break;
     default: break;
     }
@@ -121,23 +121,6 @@ bool Q815DevParamDlg::parseRelays(const QJsonObject &reply)
     return true;
 }
 
-bool Q815DevParamDlg::parseUarts(const QJsonObject &reply)
-{
-    QVector<UartInfo> uarts;
-    if (!Pc::readUarts(reply, &uarts))
-        return false;
-    showUarts(uarts);
-    return true;
-}
-
-bool Q815DevParamDlg::parseRemote(const QJsonObject &reply)
-{
-    QVector<PeripheralRemoteTarget> targets;
-    if (!Pc::readRemote(reply, &targets))
-        return false;
-    showRemote(targets);
-    return true;
-}
 
 bool Q815DevParamDlg::parseIoRemote(const QJsonObject &reply)
 {
@@ -148,14 +131,6 @@ bool Q815DevParamDlg::parseIoRemote(const QJsonObject &reply)
     return true;
 }
 
-bool Q815DevParamDlg::parseLocal(const QJsonObject &reply)
-{
-    QVector<PeripheralLocalPort> ports;
-    if (!Pc::readLocal(reply, &ports))
-        return false;
-    showLocal(ports);
-    return true;
-}
 
 bool Q815DevParamDlg::parseMouse(const QJsonObject &reply)
 {

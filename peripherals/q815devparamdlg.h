@@ -41,10 +41,7 @@ private:
     void handleReply(const PeripheralReply &reply);
     bool parseIo(const QJsonObject &reply);
     bool parseRelays(const QJsonObject &reply);
-    bool parseUarts(const QJsonObject &reply);
-    bool parseRemote(const QJsonObject &reply);
     bool parseIoRemote(const QJsonObject &reply);
-    bool parseLocal(const QJsonObject &reply);
     bool parseMouse(const QJsonObject &reply);
 
     Ui::Q815DevParamDlg *ui;

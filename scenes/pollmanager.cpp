@@ -1,40 +1,91 @@
 #include "scenes/pollmanager.h"
 
+#include "scenes/pollworker.h"
+
 PollManager *PollManager::getInstance()
 {
     static PollManager *instance = new PollManager;
     return instance;
 }
 
+PollManager::PollManager() = default;
+
+PollManager::~PollManager() = default;
+
 void PollManager::startWallPlan(int wallType, int wallId, int planId, const QVector<SQLiteDB::PlanSceneInfo> &steps)
 {
-    if (isWallPlanRunning(wallType, wallId))
+    startWallPlan(WallPlanInfo{wallType, wallId, planId, steps});
+}
+
+void PollManager::startWallPlan(WallPlanInfo info)
+{
+    if (isWallPlanRunning(info.wallType, info.wallID))
         return;
-    m_plans.append(Plan{wallType, wallId, planId, steps});
+    auto worker = std::make_unique<PollWorker>();
+    worker->setWall(info.wallType, info.wallID);
+    worker->setScenes(std::move(info.scenes));
+    worker->setSecondMs(m_secondMs);
+    // Connected before the thread runs, so the first step cannot be missed
+    // however long the listeners of signalStartWallPlan take. A step the
+    // worker queued just before its plan was stopped arrives after the stop;
+    // the serial lets it go unheard.
+    const quint64 serial = m_nextSerial++;
+    connect(worker.get(), &PollWorker::signalUpdateWindow, this, [this, serial](int wallType, int wallId, int sceneId) {
+        if (isCurrent(serial))
+            emit signalUpdateWindow(wallType, wallId, sceneId);
+    });
+    worker->startPoll();
+    m_entries.push_back(Entry{info.wallType, info.wallID, info.planID, serial, std::move(worker)});
+    emit signalStartWallPlan(info.wallType, info.wallID);
 }
 
 int PollManager::isWallPlanRunning(int wallType, int wallId) const
 {
-    for (const Plan &plan : m_plans) {
-        if (plan.wallType == wallType && plan.wallId == wallId)
+    for (const Entry &entry : m_entries) {
+        if (entry.wallType == wallType && entry.wallId == wallId)
             return 1;
     }
     return 0;
 }
 
+bool PollManager::isCurrent(quint64 serial) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.serial == serial)
+            return true;
+    }
+    return false;
+}
+
+void PollManager::stop(Entry &entry)
+{
+    entry.worker->stopPoll();
+    entry.worker->disconnect();
+    entry.worker.reset();
+}
+
 void PollManager::endWallPlan(int wallType, int wallId)
 {
-    for (int i = m_plans.size() - 1; i >= 0; --i) {
-        if (m_plans.at(i).wallType == wallType && m_plans.at(i).wallId == wallId)
-            m_plans.removeAt(i);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->wallType == wallType && it->wallId == wallId) {
+            Entry entry = std::move(*it);
+            it = m_entries.erase(it);
+            stop(entry);
+        } else {
+            ++it;
+        }
     }
     emit signalEndWallPlan(wallType, wallId);
 }
 
 void PollManager::endAllWallPlan()
 {
-    const QList<Plan> plans = m_plans;
-    m_plans.clear();
-    for (const Plan &plan : plans)
-        emit signalEndWallPlan(plan.wallType, plan.wallId);
+    while (!m_entries.empty()) {
+        Entry entry = std::move(m_entries.front());
+        m_entries.erase(m_entries.begin());
+        entry.worker->stopPoll();
+        entry.worker->disconnect();
+        emit signalEndWallPlan(entry.wallType, entry.wallId);
+        entry.worker.reset();
+    }
 }

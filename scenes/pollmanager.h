@@ -1,17 +1,22 @@
 #pragma once
 
-#include <QList>
+#include <memory>
+#include <vector>
+
 #include <QObject>
 #include <QVector>
 
 #include "db/planinfo.h"
+#include "scenes/wallplaninfo.h"
 
-// The process-wide scene-polling manager: one polling plan per wall at most.
-// The plan engine (a worker stepping through the scenes) is not built yet:
-// a started plan is only recorded, so that it counts as running until it is
-// ended, and no scene step is signalled. Ending a wall's plan tells the
-// listeners also when none ran, so callers that stop a wall before deleting
-// it behave the same either way. GUI thread.
+class PollWorker;
+
+// The process-wide scene-polling manager: at most one running plan per wall
+// (wallType 1 splicing wall, 0 matrix output), each stepped by a worker
+// thread of its own. The steps are signalled here, in the GUI thread; who
+// shows the wall applies them. Ending a wall's plan tells the listeners also
+// when none ran, so callers that stop a wall before deleting it behave the
+// same either way. GUI thread only.
 class PollManager : public QObject
 {
     Q_OBJECT
@@ -19,32 +24,44 @@ public:
     // Created on the first call and kept for the run.
     static PollManager *getInstance();
 
-    // Starts polling the plan's steps on the wall (wallType 1: splicing
-    // wall, 0: matrix output) unless that wall runs a plan already.
+    // Starts polling the plan on its wall unless that wall runs a plan
+    // already (whichever plan: then nothing happens, no signal).
+    void startWallPlan(WallPlanInfo info);
     void startWallPlan(int wallType, int wallId, int planId, const QVector<SQLiteDB::PlanSceneInfo> &steps);
     // 1 while a plan runs on the wall, else 0.
     int isWallPlanRunning(int wallType, int wallId) const;
-    // Stops the wall's plan and then emits signalEndWallPlan, also when no
-    // plan was running.
+    // Stops the wall's plan and then emits signalEndWallPlan once, also when
+    // no plan was running.
     void endWallPlan(int wallType, int wallId);
-    // Stops every running plan, with signalEndWallPlan for each.
+    // Stops every running plan in start order, with signalEndWallPlan for each.
     void endAllWallPlan();
 
+    // Milliseconds a dwell second lasts for plans started from now on; 1000
+    // unless a test shortens it.
+    void setSecondMs(int ms) { m_secondMs = ms; }
+
 signals:
+    void signalStartWallPlan(int wallType, int wallId);
     void signalEndWallPlan(int wallType, int wallId);
-    // A running plan's step: the wall now shows this scene.
+    // A running plan's step: the wall is to show this scene now.
     void signalUpdateWindow(int wallType, int wallId, int sceneId);
 
 private:
-    struct Plan
+    struct Entry
     {
         int wallType;
         int wallId;
         int planId;
-        QVector<SQLiteDB::PlanSceneInfo> steps;
+        quint64 serial;
+        std::unique_ptr<PollWorker> worker;
     };
 
-    PollManager() = default;
+    PollManager();
+    ~PollManager() override;
+    bool isCurrent(quint64 serial) const;
+    static void stop(Entry &entry);
 
-    QList<Plan> m_plans;
+    std::vector<Entry> m_entries;
+    quint64 m_nextSerial = 1;
+    int m_secondMs = 1000;
 };

@@ -88,9 +88,14 @@ QJsonObject WallPushCodec::setStreamDelay(int streamDelay)
 
 QJsonObject WallPushCodec::deleteWall(int wallId)
 {
-    QJsonObject o = command(QStringLiteral("deletewall"));
+    QJsonObject o = deleteWall();
     o.insert(QStringLiteral("id"), wallId);
     return o;
+}
+
+QJsonObject WallPushCodec::deleteWall()
+{
+    return command(QStringLiteral("deletewall"));
 }
 
 QJsonObject WallPushCodec::select(int flag)

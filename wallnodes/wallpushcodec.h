@@ -34,6 +34,8 @@ public:
     static QJsonObject setProtocol(int protocol);
     static QJsonObject setStreamDelay(int streamDelay);
     static QJsonObject deleteWall(int wallId);
+    // "deletewall" without an id: the node leaves whatever wall it is in.
+    static QJsonObject deleteWall();
     // Tells a node to mark itself while an operator drags it (1) and to stop
     // (0).
     static QJsonObject select(int flag);

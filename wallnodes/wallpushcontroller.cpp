@@ -4,8 +4,10 @@
 
 #include <QDebug>
 
+#include "db/dbresult.h"
 #include "db/wallaudionodetable.h"
 #include "wallnodes/nodecommandsender.h"
+#include "wallnodes/wallaudionodecontroller.h"
 
 WallPushController::WallPushController(WallPushCodec::Form form) : m_form(form)
 {
@@ -52,19 +54,10 @@ void WallPushController::sendBindAudio(const QString &ip) const
 
 bool WallPushController::claimAudio(const QString &ip) const
 {
-    const QByteArray ipBytes = ip.toUtf8();
-    SQLiteDB::WallAudioNodeTable audio;
-    if (audio.checkAudioIpBind(ipBytes.constData()))
+    if (SQLiteDB::WallAudioNodeTable().checkAudioIpBind(ip.toUtf8().constData()))
         return false;
-    SQLiteDB::WallAudioNodeInfo info;
-    std::memset(&info, 0, sizeof info);
-    if (ipBytes.size() >= int(sizeof info.ip)) {
-        qWarning() << "audio node not stored, address too long:" << ip;
+    if (WallAudioNodeController::storeAudioNode(m_wallId, ip) == SQLiteDB::kInvalidParam)
         return false;
-    }
-    info.wall_id = m_wallId;
-    std::memcpy(info.ip, ipBytes.constData(), size_t(ipBytes.size()));
-    audio.insertOne(&info);
     sendBindAudio(ip);
     return true;
 }

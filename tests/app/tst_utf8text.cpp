@@ -41,6 +41,16 @@ private slots:
         QCOMPARE(field[4], '\0');
         QCOMPARE(field[5], '\0');
     }
+
+    void readsTheFieldToItsTerminator()
+    {
+        char field[8] = "a\0bc";
+        QCOMPARE(fieldText(field), QStringLiteral("a"));
+        // A field that fills its width is read to its end and no further.
+        char full[4];
+        std::memcpy(full, "\xe7\x95\x8cz", 4);
+        QCOMPARE(fieldText(full), QString::fromUtf8("界z"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUtf8Text)

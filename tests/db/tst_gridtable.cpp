@@ -131,6 +131,7 @@ private slots:
     void insertReplacesTheLayout();
     void failedInsertKeepsTheOldLayout();
     void getOneOfAbsentLayout();
+    void markWidthAndHeightKeepTheirColumns();
     void wallRectanglesUseTheWallGiven();
     void subtitlesAndBanners();
 };
@@ -162,6 +163,28 @@ void TstGridTable::layoutRoundTrip()
     QCOMPARE(db.value("SELECT (SELECT count(*) FROM dp_grid WHERE id = 20) + (SELECT count(*) FROM dp_grid_layout) "
                       "+ (SELECT count(*) FROM dp_grid_mark)"),
              QString("0"));
+}
+
+void TstGridTable::markWidthAndHeightKeepTheirColumns()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    GridTable table;
+    // The record holds height before width; the table has a column for each.
+    MarkInfo m = mark("label", 10);
+    m.width = 360;
+    m.height = 100;
+    const GridSettingData g = grid(21, "marked");
+    QCOMPARE(table.insertOne(&g, {}, {m}), 0);
+    QCOMPARE(db.rows("SELECT width, height FROM dp_grid_mark WHERE grid_id = 21"),
+             (QList<QStringList>{{"360", "100"}}));
+    GridSettingData read;
+    QVector<QRect> rects;
+    QVector<MarkInfo> marks;
+    QCOMPARE(table.getOne(21, &read, rects, marks), 0);
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.at(0).width, 360);
+    QCOMPARE(marks.at(0).height, 100);
 }
 
 void TstGridTable::insertReplacesTheLayout()

@@ -89,9 +89,16 @@ void TstIrTable::replaceAndUpdates()
     QCOMPARE(table.updateData(2, 36000, "04 05"), 0);
     QCOMPARE(db.rows("SELECT id, name, carrierfrequency, data, sort FROM dp_ir"),
              QList<QStringList>{QStringList({"2", "renamed", "36000", "04 05", "9"})});
+    // The entry with its sort, in one write; the data stays.
+    info = code(2, "sorted", "ignored", 3);
+    info.carrierfrequency = 56000;
+    QCOMPARE(table.updateEntry(&info), 0);
+    QCOMPARE(db.rows("SELECT id, name, carrierfrequency, data, sort FROM dp_ir"),
+             QList<QStringList>{QStringList({"2", "sorted", "56000", "04 05", "3"})});
     // No such code: nothing to update is reported as such.
     info.id = 3;
     QCOMPARE(table.updateOne(&info), 6);
+    QCOMPARE(table.updateEntry(&info), 6);
     QCOMPARE(table.updateData(3, 1, "x"), 6);
     QCOMPARE(table.deleteOne(2), 0);
     QCOMPARE(table.getMaxId(), 0);

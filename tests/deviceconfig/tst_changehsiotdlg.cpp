@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/replywaitlabel.h"
 #include "app/uidata.h"
 #include "deviceconfig/changehsiotdlg.h"
-#include "deviceconfig/replystatuswidget.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
@@ -301,7 +301,7 @@ void TstChangeHsIotDlg::waitsAndSaysWhenTheDeviceIsSilent()
 {
     const QString waiting = QStringLiteral("正在等待设备应答…");
     const QString silent = QStringLiteral("设备未应答，所示内容并非读自设备");
-    auto *status = m_dlg->findChild<ReplyStatusWidget *>();
+    auto *status = m_dlg->findChild<ReplyWaitLabel *>();
     QVERIFY(status);
     QVERIFY(status->isHidden());
     open();

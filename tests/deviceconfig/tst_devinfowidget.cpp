@@ -18,9 +18,9 @@
 #include "app/mycombobox.h"
 #include "app/myslider.h"
 #include "app/myspinbox.h"
+#include "app/replywaitlabel.h"
 #include "deviceconfig/devinfocontroller.h"
 #include "deviceconfig/devinfowidget.h"
-#include "deviceconfig/replystatuswidget.h"
 #include "tests/support/fakeparamdevice.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testenv.h"
@@ -1209,7 +1209,7 @@ void TstDevInfoWidget::waitsAndSaysWhenTheDeviceIsSilent()
     QString error;
     QVERIFY2(device.start(&error), qPrintable(error));
     QVERIFY2(other.start(&error), qPrintable(error));
-    ReplyStatusWidget *status = m_panel->replyStatus();
+    ReplyWaitLabel *status = m_panel->replyStatus();
     QVERIFY(status->isHidden()); // nothing shown, nothing asked
     show(device.ip(), 2, 53);
     QVERIFY(!status->isHidden());

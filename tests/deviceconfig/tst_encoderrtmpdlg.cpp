@@ -7,9 +7,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "app/replywaitlabel.h"
 #include "app/uidata.h"
 #include "deviceconfig/encoderrtmpdlg.h"
-#include "deviceconfig/replystatuswidget.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
@@ -311,7 +311,7 @@ void TstEncoderRtmpDlg::waitsAndSaysWhenTheEncoderIsSilent()
 {
     const QString waiting = QStringLiteral("正在等待设备应答…");
     const QString silent = QStringLiteral("设备未应答，所示内容并非读自设备");
-    auto *status = m_dlg->findChild<ReplyStatusWidget *>();
+    auto *status = m_dlg->findChild<ReplyWaitLabel *>();
     QVERIFY(status);
     QVERIFY(status->isHidden());
     m_dlg->setIp(m_encoder->ip());

@@ -26,8 +26,8 @@ public:
     bool start() { return device.start(); }
     QString ip() const { return device.ip(); }
 
-    // Builds the dialog, gives it the address and waits for the eight queries
-    // in their order.
+    // Builds the dialog, gives it the address and waits for its queries in
+    // their order.
     bool open(int model, int variant)
     {
         device.clear();
@@ -37,9 +37,9 @@ public:
     }
     bool waitForQueries()
     {
-        if (!QTest::qWaitFor([&] { return device.count() == 8; }, 5000))
+        if (!QTest::qWaitFor([&] { return device.count() == queries.size(); }, 5000))
             return false;
-        const bool inOrder = device.texts() == PeripheralCommandCodec::queryTexts();
+        const bool inOrder = device.texts() == queries;
         dialogAddress = device.lastSender();
         dialogPort = device.lastSenderPort();
         device.clear();
@@ -58,16 +58,20 @@ public:
 
     // Everything the dialog sent before reaches the device first, and the
     // replies sent before are handled by then: the dialog sends a marker, the
-    // device answers with a local IO/relay port (a field both forms fill).
+    // device answers with a local port of `syncType` (a field the form fills
+    // in every variant).
     bool sync()
     {
         const QString port = QString::number(++syncPort);
         dialog->sendMessage(kMarker.constData(), kMarker.size());
         if (!QTest::qWaitFor([&] { return device.count() > 0 && device.texts().last() == kMarker; }, 5000))
             return false;
-        if (!reply(QStringLiteral(R"({"cmd":"getlocal","local":[{"type":4,"port":%1}]})").arg(port).toUtf8()))
+        if (!reply(QStringLiteral(R"({"cmd":"getlocal","local":[{"type":%1,"port":%2}]})")
+                       .arg(syncType)
+                       .arg(port)
+                       .toUtf8()))
             return false;
-        return QTest::qWaitFor([&] { return child<QLineEdit>("IORelayPort")->text() == port; }, 5000);
+        return QTest::qWaitFor([&] { return child<QLineEdit>(syncField)->text() == port; }, 5000);
     }
 
     // What one press of "应用" sends, in order.
@@ -91,6 +95,10 @@ public:
     }
 
     FakeJsonDevice device;
+    // The queries the dialog sends, and the local port field sync() fills.
+    QList<QByteArray> queries = PeripheralCommandCodec::queryTexts();
+    int syncType = 4;
+    const char *syncField = "IORelayPort";
     std::unique_ptr<Dialog> dialog;
     QHostAddress dialogAddress;
     quint16 dialogPort = 0;

@@ -46,6 +46,7 @@ void TstControlFrameCodec::builders_data()
     QTest::newRow("mode IR receive") << Cf::buildPinModeSet(1) << hex("F5 03 0B 01 01 5F");
     QTest::newRow("output high") << Cf::buildOutputLevelSet(true) << hex("F5 03 0C 01 01 5F");
     QTest::newRow("output low") << Cf::buildOutputLevelSet(false) << hex("F5 03 0C 01 00 5F");
+    QTest::newRow("audio node on") << Cf::buildAudioNodeOn() << hex("F5 03 07 01 01 5F");
     ForwardTarget t[3];
     t[0] = {0, QStringLiteral("192.168.1.10"), 10001};
     t[1] = {1, QStringLiteral("255.255.255.255"), 60000};

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/replywaitcontroller.h"
+#include "app/replywaitlabel.h"
 #include "app/uidata.h"
 #include "peripherals/midcontrolcodec.h"
 #include "peripherals/midcontroldevparamdlg.h"
 #include "peripherals/midcontrolirdlg.h"
-#include "peripherals/replywaitcontroller.h"
-#include "peripherals/replywaitlabel.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
@@ -312,20 +312,20 @@ void TstMidControlDevParamDlg::ioAndRelay()
 void TstMidControlDevParamDlg::infraredManagementOpensTheIrDialog()
 {
     QVERIFY(openWithReplies());
-    QVector<QString> ips;
+    QStringList ips;
     QVector<int> ids;
     QString title;
     QTimer::singleShot(0, [&] {
         auto *ir = qobject_cast<MidControlIRDlg *>(QApplication::activeModalWidget());
         if (!ir)
             return;
-        ips = ir->ipList();
+        ips = ir->deviceList();
         ids = ir->irPortList();
         title = ir->windowTitle();
         ir->reject();
     });
     QTest::mouseClick(child<QPushButton>("irBtn"), Qt::LeftButton);
-    QCOMPARE(ips, QVector<QString>{kBoxIp});
+    QCOMPARE(ips, QStringList{kBoxIp});
     QCOMPARE(ids, (QVector<int>{0, 2}));
     QCOMPARE(title, QStringLiteral("IR设置"));
 }

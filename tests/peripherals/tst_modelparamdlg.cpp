@@ -78,25 +78,22 @@ void TstModelParamDlg::queriesOnSetIp()
     QCOMPARE(queries.last().size(), kind == 1 ? 18 : 32);
     QCOMPARE(dlg->modelCode(), kind == 0 ? 7 : kind == 1 ? 55 : 64);
     QCOMPARE(dlg->variantFlag(), kind == 0 ? 1 : kind == 1 ? 0 : 3);
-    // The reduced dialog keeps its least form: the address and a close button.
-    if (kind == 1)
-        QCOMPARE(dlg->findChild<QLineEdit *>("lineEdit")->text(), kIp);
-    QTest::mouseClick(dlg->findChild<QPushButton *>(kind == 1 ? "closeButton" : "closeBtn"), Qt::LeftButton);
+    QTest::mouseClick(dlg->findChild<QPushButton *>("closeBtn"), Qt::LeftButton);
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
 }
 
 void TstModelParamDlg::midControlIrDialogTable()
 {
     MidControlIRDlg dlg;
-    dlg.setIpList({"127.0.0.5", "127.0.0.6"});
+    dlg.setDeviceList({"127.0.0.5", "127.0.0.6"});
     dlg.setIrPortList({0, 3});
     auto *table = dlg.findChild<QTableWidget *>("tableWidget_2");
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(1, 1)->text(), QStringLiteral("127.0.0.6"));
     QCOMPARE(table->item(0, 0)->checkState(), Qt::Checked);
-    QCOMPARE(dlg.checkedIps(), (QVector<QString>{"127.0.0.5", "127.0.0.6"}));
+    QCOMPARE(dlg.checkedIps(), (QStringList{"127.0.0.5", "127.0.0.6"}));
     QCOMPARE(dlg.irPortList(), (QVector<int>{0, 3}));
-    dlg.setIpList({"127.0.0.7"});
+    dlg.setDeviceList({"127.0.0.7"});
     QCOMPARE(table->rowCount(), 1);
 }
 

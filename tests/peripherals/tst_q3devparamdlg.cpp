@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "app/replywaitcontroller.h"
+#include "app/replywaitlabel.h"
 #include "app/uidata.h"
 #include "deviceconfig/driversetting.h"
 #include "peripherals/ioirwidget.h"
@@ -17,8 +19,6 @@
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/q3devparamdlg.h"
 #include "peripherals/relaywidget.h"
-#include "peripherals/replywaitcontroller.h"
-#include "peripherals/replywaitlabel.h"
 #include "tests/peripherals/modeldialogharness.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"

@@ -1,8 +1,11 @@
 #include "tests/support/fakejsondevice.h"
 
+#include <sys/socket.h>
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
+#include <QNetworkInterface>
 #include <QUdpSocket>
 
 namespace {
@@ -43,6 +46,30 @@ bool FakeJsonDevice::start(QString *error)
     }
     connect(m_socket, &QUdpSocket::readyRead, this, &FakeJsonDevice::readPending);
     return true;
+}
+
+bool FakeJsonDevice::startInGroup(const QNetworkInterface &iface, QString *error)
+{
+    m_socket = new QUdpSocket(this);
+    const bool ok = m_socket->bind(QHostAddress::AnyIPv4, m_port, QAbstractSocket::ShareAddress)
+        && m_socket->joinMulticastGroup(m_address, iface);
+    if (!ok) {
+        if (error)
+            *error = m_socket->errorString();
+        return false;
+    }
+    connect(m_socket, &QUdpSocket::readyRead, this, &FakeJsonDevice::readPending);
+    return true;
+}
+
+bool FakeJsonDevice::setReceiveBuffer(int bytes)
+{
+    if (!m_socket || m_socket->socketDescriptor() < 0)
+        return false;
+    const int fd = int(m_socket->socketDescriptor());
+    // The forced form passes the system's cap; tests run as root in their namespace.
+    return ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) == 0
+        || ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0;
 }
 
 void FakeJsonDevice::setReplies(const QHash<QString, QByteArray> &replies)

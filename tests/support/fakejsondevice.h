@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QNetworkInterface;
 class QUdpSocket;
 
 // The JSON side of a device, for tests: a UDP socket on the device's own
@@ -40,6 +41,14 @@ public:
     ~FakeJsonDevice() override;
 
     bool start(QString *error = nullptr);
+    // Listens on the port of every address instead, joined to the group (the
+    // address given at construction) on the interface: what a node of a wall
+    // takes from the wall's group. In a second namespace, call it from
+    // inside VethPeer::runInPeer.
+    bool startInGroup(const QNetworkInterface &iface, QString *error = nullptr);
+    // After start: room for a burst sent while the test's event loop waits
+    // (the system default holds a few hundred small datagrams).
+    bool setReceiveBuffer(int bytes);
     QHostAddress address() const { return m_address; }
     QString ip() const { return m_address.toString(); }
 

@@ -38,6 +38,7 @@ private slots:
     void refusedDestinations_data();
     void refusedDestinations();
     void payloadMustFitOneDatagram();
+    void manyNodesFromOneSocket();
     void sourceAddressFollowsMultiNicSetting_data();
     void sourceAddressFollowsMultiNicSetting();
 
@@ -144,6 +145,30 @@ void TstNodeCommandSender::payloadMustFitOneDatagram()
     QVERIFY(sendUdpJsonMessage(kNode, withPad(padToFit)));
     QTRY_COMPARE(m_node->count(), 1);
     QCOMPARE(m_node->received().at(0).data.size(), kMaxNodeDatagramBytes);
+}
+
+void TstNodeCommandSender::manyNodesFromOneSocket()
+{
+    FakeJsonDevice second(QHostAddress(QStringLiteral("127.0.0.3")), kNodeCommandPort);
+    QVERIFY(second.start());
+    const int descriptors = openDescriptorCount();
+    const QByteArray big(kMaxNodeDatagramBytes + 1, 'x');
+    const int sent = sendNodeDatagramsToEach({{kNode, "{\"n\":1}"},
+                                              {QString(), "{\"n\":2}"},
+                                              {QStringLiteral("239.1.1.1"), "{\"n\":3}"},
+                                              {QStringLiteral("127.0.0.3"), "{\"n\":4}"},
+                                              {kNode, big},
+                                              {kNode, "{\"n\":5}"}});
+    QCOMPARE(sent, 3);
+    QCOMPARE(openDescriptorCount(), descriptors);
+    QTRY_COMPARE(m_node->count(), 2);
+    QTRY_COMPARE(second.count(), 1);
+    QCOMPARE(m_node->texts(), (QList<QByteArray>{"{\"n\":1}", "{\"n\":5}"}));
+    QCOMPARE(second.texts(), QList<QByteArray>{"{\"n\":4}"});
+    // One socket for the whole call.
+    QCOMPARE(second.received().at(0).senderPort, m_node->received().at(0).senderPort);
+    QCOMPARE(m_node->received().at(1).senderPort, m_node->received().at(0).senderPort);
+    QCOMPARE(sendNodeDatagramsToEach({}), 0);
 }
 
 void TstNodeCommandSender::sourceAddressFollowsMultiNicSetting_data()

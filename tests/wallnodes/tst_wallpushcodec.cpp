@@ -100,6 +100,7 @@ void TstWallPushCodec::singleCommands_data()
     QTest::newRow("setstreamdelay") << WallPushCodec::setStreamDelay(80000)
                                     << QByteArray(R"({"cmd":"setstreamdelay","streamdelay":80000})");
     QTest::newRow("deletewall") << WallPushCodec::deleteWall(5) << QByteArray(R"({"cmd":"deletewall","id":5})");
+    QTest::newRow("deletewall without id") << WallPushCodec::deleteWall() << QByteArray(R"({"cmd":"deletewall"})");
 }
 
 void TstWallPushCodec::singleCommands()

@@ -55,6 +55,92 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Bind Audio Nodes</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>Audio node list</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Binding</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>These devices could not be stored as audio nodes and are not bound: %1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>These audio nodes could not be removed and are still bound: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Call scene</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>IP</source>
@@ -169,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Node output properties</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Active width</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Active height</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>H front porch</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>H back porch</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>V front porch</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>V back porch</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>H sync width</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>V sync width</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Pixel clock</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it up</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -248,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>Save all</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Node output properties</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Active width</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Active height</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>H front porch</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>H back porch</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>V front porch</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>V back porch</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>H sync width</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>V sync width</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Pixel clock</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a node on the left to set it up</translation>
     </message>
 </context>
 <context>
@@ -1537,28 +1749,8 @@
         <translation>IR Settings</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>请勾选一个红外配置</source>
-        <translation>Please tick one IR configuration</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个设备</source>
-        <translation>Please tick at least one device</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个红外配置</source>
-        <translation>Please tick at least one IR configuration</translation>
-    </message>
-    <message>
         <source>发送成功</source>
         <translation>Sent successfully</translation>
-    </message>
-    <message>
-        <source>请勾选一个设备和一个红外配置</source>
-        <translation>Please tick one device and one IR configuration</translation>
     </message>
     <message>
         <source>发送失败：%1个数据包未能发出</source>
@@ -1719,6 +1911,59 @@
     </message>
 </context>
 <context>
+    <name>IrLibraryDlg</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>红外配置保存失败</source>
+        <translation>The IR configuration could not be saved</translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation>Please tick one IR configuration</translation>
+    </message>
+    <message>
+        <source>%1个红外配置未能删除</source>
+        <translation>%1 IR configuration(s) could not be deleted</translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation>Please tick one device and one IR configuration</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation>Please tick at least one device</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation>Please tick at least one IR configuration</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Sent successfully</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIRSelection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIrFormDlg</name>
+    <message>
+        <source>红外码</source>
+        <translation>IR Code</translation>
+    </message>
+</context>
+<context>
     <name>MidControlDevParamDlg</name>
     <message>
         <source>Dialog</source>
@@ -1867,6 +2112,66 @@
         <source>IR设置</source>
         <translation>IR Settings</translation>
     </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation>Learn</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>Carrier</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Sending failed: %1 packet(s) could not be sent</translation>
+    </message>
+    <message>
+        <source>勾选的红外配置都没有数据，未发送任何内容</source>
+        <translation>None of the ticked IR configurations has data; nothing was sent</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Sent successfully</translation>
+    </message>
+    <message>
+        <source>学习到的红外码过长（最多1023个字符），未保存</source>
+        <translation>The learned IR code is too long (at most 1023 characters); not saved</translation>
+    </message>
 </context>
 <context>
     <name>ModelParamDlg</name>
@@ -1892,6 +2197,232 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>Local network adapter:</translation>
+    </message>
+</context>
+<context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation>All scenes</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt; Remove</translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation>Polling scenes</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Scene time (s)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation>Polling plans</translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation>Scenes of the selected plan</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation>Polling_</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>the input must not be empty!</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>the input is not valid!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>The time must not be less than </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>The time must not be more than </translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation>The plan number is already used!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation>The plan name is already used!</translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation>The plan number must not be empty!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation>The plan name must not be empty!</translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation>Too many polling plans!</translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation>No scene was added; nothing was saved.</translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation>A plan can hold at most 100 scenes!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation>Not renamed: the plan name is already used!</translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>The plan name is too long. Cut it to a fitting length and save it?</translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation>Scenes</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation>Scene_</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation>The scene number is already used!</translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation>The scene name is already used!</translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation>The scene number must not be empty!</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation>The scene name must not be empty!</translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation>The scene is used by a polling plan. Delete the plan first, then the scene!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation>Not renamed: the scene name is already used!</translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>The scene name is too long. Cut it to a fitting length and save it?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation>Apply all scenes to the nodes?</translation>
     </message>
 </context>
 <context>
@@ -1933,6 +2464,24 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1 must be a whole number from %2 to %3!</translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
     </message>
 </context>
 <context>
@@ -2306,16 +2855,72 @@
         <translation>Peripheral Control Settings</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>Device IP</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version yet</translation>
-    </message>
-    <message>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Serial port parameters</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Forwarding addresses</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR target IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232 target IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Local receive ports</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232 receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR receive UDP port</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR learning TCP port</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
     </message>
 </context>
 <context>
@@ -2446,17 +3051,6 @@
     <message>
         <source>闭合</source>
         <translation>Closed</translation>
-    </message>
-</context>
-<context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation>Waiting for the device to answer…</translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation>The device did not answer; what is shown was not read from it</translation>
     </message>
 </context>
 <context>
@@ -2950,6 +3544,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Set Output</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,92 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Привязка аудиоузлов</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>Список аудиоузлов</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Привязка</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Привязан</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Свободен</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>Не удалось сохранить эти устройства как аудиоузлы, они не привязаны: %1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>Не удалось удалить эти аудиоузлы, они остаются привязанными: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation>Вызвать</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Вызов сцены</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>IP</source>
@@ -169,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Параметры выхода узла</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Ширина (акт.)</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Высота (акт.)</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>Передн. порог Г</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>Задн. порог Г</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>Передн. порог В</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>Задн. порог В</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>Синхр. строк</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>Синхр. кадров</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Частота пикс.</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы настроить его</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -248,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>Сохранить всё</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>Параметры выхода узла</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>Ширина (акт.)</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>Высота (акт.)</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>Передн. порог Г</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>Задн. порог Г</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>Передн. порог В</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>Задн. порог В</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>Синхр. строк</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>Синхр. кадров</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>Частота пикс.</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>Считать</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните узел слева, чтобы настроить его</translation>
     </message>
 </context>
 <context>
@@ -1494,7 +1706,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Выбрать все</translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>ID</source>
@@ -1537,28 +1749,8 @@
         <translation>Настройки IR</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
-        <source>请勾选一个红外配置</source>
-        <translation>Отметьте одну конфигурацию IR</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个设备</source>
-        <translation>Отметьте хотя бы одно устройство</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个红外配置</source>
-        <translation>Отметьте хотя бы одну конфигурацию IR</translation>
-    </message>
-    <message>
         <source>发送成功</source>
         <translation>Успешно отправлено</translation>
-    </message>
-    <message>
-        <source>请勾选一个设备和一个红外配置</source>
-        <translation>Отметьте одно устройство и одну конфигурацию IR</translation>
     </message>
     <message>
         <source>发送失败：%1个数据包未能发出</source>
@@ -1719,6 +1911,59 @@
     </message>
 </context>
 <context>
+    <name>IrLibraryDlg</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>红外配置保存失败</source>
+        <translation>Не удалось сохранить конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation>Отметьте одну конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>%1个红外配置未能删除</source>
+        <translation>Не удалось удалить конфигураций IR: %1</translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation>Отметьте одно устройство и одну конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation>Отметьте хотя бы одно устройство</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation>Отметьте хотя бы одну конфигурацию IR</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Успешно отправлено</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIRSelection</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIrFormDlg</name>
+    <message>
+        <source>红外码</source>
+        <translation>IR-код</translation>
+    </message>
+</context>
+<context>
     <name>MidControlDevParamDlg</name>
     <message>
         <source>Dialog</source>
@@ -1857,7 +2102,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Выбрать все</translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>IP</source>
@@ -1866,6 +2111,66 @@
     <message>
         <source>IR设置</source>
         <translation>Настройки IR</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation>Обучение</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>Несущая</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>Тест</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>Ошибка отправки: не отправлено пакетов: %1</translation>
+    </message>
+    <message>
+        <source>勾选的红外配置都没有数据，未发送任何内容</source>
+        <translation>Ни в одной отмеченной конфигурации IR нет данных; ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Успешно отправлено</translation>
+    </message>
+    <message>
+        <source>学习到的红外码过长（最多1023个字符），未保存</source>
+        <translation>Изученный IR-код слишком длинный (не более 1023 символов); не сохранён</translation>
     </message>
 </context>
 <context>
@@ -1892,6 +2197,232 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>Локальный сетевой адаптер:</translation>
+    </message>
+</context>
+<context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation>Все сцены</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>Добавить &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt; Убрать</translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation>Сцены опроса</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Время (с)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation>Планы опроса</translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation>Сцены выбранного плана</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation>Опрос_</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>значение не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>недопустимое значение!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>Время не может быть меньше </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>Время не может быть больше </translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation>Номер плана уже занят!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation>Имя плана уже занято!</translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation>Номер плана не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation>Имя плана не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation>Слишком много планов опроса!</translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation>Не добавлено ни одной сцены; ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation>План может содержать не более 100 сцен!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation>Не переименовано: имя плана уже занято!</translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>Имя плана слишком длинное. Сократить его до допустимой длины и сохранить?</translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation>Список сцен</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation>Сцена_</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Вызвать</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation>Номер сцены уже занят!</translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation>Имя сцены уже занято!</translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation>Номер сцены не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation>Имя сцены не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation>Сцена используется планом опроса. Сначала удалите план, затем сцену!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation>Не переименовано: имя сцены уже занято!</translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>Имя сцены слишком длинное. Сократить его до допустимой длины и сохранить?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation>Применить все сцены на узлах?</translation>
     </message>
 </context>
 <context>
@@ -1933,6 +2464,24 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1: нужно целое число от %2 до %3!</translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation>Запуск</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
     </message>
 </context>
 <context>
@@ -2306,16 +2855,72 @@
         <translation>Настройки периферии</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>IP устройства</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>Эта настройка пока недоступна в этой версии</translation>
-    </message>
-    <message>
         <source>关闭</source>
         <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>Параметры последовательного порта</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Последовательный порт</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Стоповые биты</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>Адреса пересылки</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>Целевой IP IR</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>Целевой IP RS232</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>Локальные порты приёма</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>UDP-порт приёма RS232</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>UDP-порт приёма IR</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>TCP-порт обучения IR</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Обновить</translation>
     </message>
 </context>
 <context>
@@ -2446,17 +3051,6 @@
     <message>
         <source>闭合</source>
         <translation>Замкнуто</translation>
-    </message>
-</context>
-<context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation>Ожидание ответа устройства…</translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation>Устройство не ответило; показанное не прочитано с него</translation>
     </message>
 </context>
 <context>
@@ -2950,6 +3544,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>Настройка выхода</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,92 @@
     </message>
 </context>
 <context>
+    <name>BindWallAudioNodeDlg</name>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>綁定音頻節點</translation>
+    </message>
+    <message>
+        <source>音频节点列表</source>
+        <translation>音頻節點列表</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>綁定狀態</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在線</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>已綁定</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>空閒</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>以下设备未能保存为音频节点，未绑定：%1</source>
+        <translation>以下設備未能保存為音頻節點，未綁定：%1</translation>
+    </message>
+    <message>
+        <source>以下音频节点未能删除，仍然绑定：%1</source>
+        <translation>以下音頻節點未能刪除，仍然綁定：%1</translation>
+    </message>
+</context>
+<context>
+    <name>CallSceneDlg</name>
+    <message>
+        <source>调用</source>
+        <translation>調用</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>調用場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+</context>
+<context>
     <name>ChangeHsIotDlg</name>
     <message>
         <source>IP</source>
@@ -169,6 +255,69 @@
     </message>
 </context>
 <context>
+    <name>ChangeIrregularWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>節點輸出屬性</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>有效寬度</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>有效高度</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>行前沿</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>行後沿</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>場前沿</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>場後沿</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>行同步</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>場同步</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>讀取</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
+    </message>
+</context>
+<context>
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
@@ -248,6 +397,69 @@
     <message>
         <source>全部保存</source>
         <translation>全部保存</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeWallUserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
+    </message>
+    <message>
+        <source>节点输出属性</source>
+        <translation>節點輸出屬性</translation>
+    </message>
+    <message>
+        <source>有效宽度</source>
+        <translation>有效寬度</translation>
+    </message>
+    <message>
+        <source>有效高度</source>
+        <translation>有效高度</translation>
+    </message>
+    <message>
+        <source>行前沿</source>
+        <translation>行前沿</translation>
+    </message>
+    <message>
+        <source>行后沿</source>
+        <translation>行後沿</translation>
+    </message>
+    <message>
+        <source>场前沿</source>
+        <translation>場前沿</translation>
+    </message>
+    <message>
+        <source>场后沿</source>
+        <translation>場後沿</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>行同步</source>
+        <translation>行同步</translation>
+    </message>
+    <message>
+        <source>场同步</source>
+        <translation>場同步</translation>
+    </message>
+    <message>
+        <source>时钟</source>
+        <translation>時鐘</translation>
+    </message>
+    <message>
+        <source>读取</source>
+        <translation>讀取</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設置</translation>
     </message>
 </context>
 <context>
@@ -1537,28 +1749,8 @@
         <translation>IR設定</translation>
     </message>
     <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>请勾选一个红外配置</source>
-        <translation>請勾選一個紅外配置</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个设备</source>
-        <translation>請至少勾選一個設備</translation>
-    </message>
-    <message>
-        <source>请至少勾选一个红外配置</source>
-        <translation>請至少勾選一個紅外配置</translation>
-    </message>
-    <message>
         <source>发送成功</source>
         <translation>發送成功</translation>
-    </message>
-    <message>
-        <source>请勾选一个设备和一个红外配置</source>
-        <translation>請勾選一個設備和一個紅外配置</translation>
     </message>
     <message>
         <source>发送失败：%1个数据包未能发出</source>
@@ -1719,6 +1911,59 @@
     </message>
 </context>
 <context>
+    <name>IrLibraryDlg</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>红外配置保存失败</source>
+        <translation>紅外配置保存失敗</translation>
+    </message>
+    <message>
+        <source>请勾选一个红外配置</source>
+        <translation>請勾選一個紅外配置</translation>
+    </message>
+    <message>
+        <source>%1个红外配置未能删除</source>
+        <translation>%1個紅外配置未能刪除</translation>
+    </message>
+    <message>
+        <source>请勾选一个设备和一个红外配置</source>
+        <translation>請勾選一個設備和一個紅外配置</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个设备</source>
+        <translation>請至少勾選一個設備</translation>
+    </message>
+    <message>
+        <source>请至少勾选一个红外配置</source>
+        <translation>請至少勾選一個紅外配置</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>發送成功</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIRSelection</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+</context>
+<context>
+    <name>MdiControlIrFormDlg</name>
+    <message>
+        <source>红外码</source>
+        <translation>紅外碼</translation>
+    </message>
+</context>
+<context>
     <name>MidControlDevParamDlg</name>
     <message>
         <source>Dialog</source>
@@ -1867,6 +2112,66 @@
         <source>IR设置</source>
         <translation>IR設定</translation>
     </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>学习</source>
+        <translation>學習</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>载波</source>
+        <translation>載波</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>資料</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>测试</source>
+        <translation>測試</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>发送失败：%1个数据包未能发出</source>
+        <translation>發送失敗：%1個數據包未能發出</translation>
+    </message>
+    <message>
+        <source>勾选的红外配置都没有数据，未发送任何内容</source>
+        <translation>勾選的紅外配置都沒有數據，未發送任何內容</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>發送成功</translation>
+    </message>
+    <message>
+        <source>学习到的红外码过长（最多1023个字符），未保存</source>
+        <translation>學習到的紅外碼過長（最多1023個字元），未保存</translation>
+    </message>
 </context>
 <context>
     <name>ModelParamDlg</name>
@@ -1892,6 +2197,232 @@
     <message>
         <source>选择本地通信网卡：</source>
         <translation>選擇本地通信網卡：</translation>
+    </message>
+</context>
+<context>
+    <name>NewPlanFrame</name>
+    <message>
+        <source>所有场景</source>
+        <translation>所有場景</translation>
+    </message>
+    <message>
+        <source>添加&gt;&gt;</source>
+        <translation>添加&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;删除</source>
+        <translation>&lt;&lt;刪除</translation>
+    </message>
+    <message>
+        <source>轮询场景</source>
+        <translation>輪詢場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>場景時間(s)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>轮询列表</source>
+        <translation>輪詢列表</translation>
+    </message>
+    <message>
+        <source>选中轮询场景</source>
+        <translation>選中輪詢場景</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>轮询_</source>
+        <translation>輪詢_</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>輸入不能為空！</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>輸入內容不合法！</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>時間不能小於</translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>時間不能大於</translation>
+    </message>
+    <message>
+        <source>轮询编号不能重复!</source>
+        <translation>輪詢編號不能重複!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能重复!</source>
+        <translation>輪詢名稱不能重複!</translation>
+    </message>
+    <message>
+        <source>轮询编号不能为空!</source>
+        <translation>輪詢編號不能為空!</translation>
+    </message>
+    <message>
+        <source>轮询名称不能为空!</source>
+        <translation>輪詢名稱不能為空!</translation>
+    </message>
+    <message>
+        <source>轮询超出数量!</source>
+        <translation>輪詢超出數量!</translation>
+    </message>
+    <message>
+        <source>未添加任何场景，无效添加。</source>
+        <translation>未添加任何場景，無效添加。</translation>
+    </message>
+    <message>
+        <source>轮询场景不能超过100个!</source>
+        <translation>輪詢場景不能超過100個!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>修改不成功：轮询名称重复！</source>
+        <translation>修改不成功：輪詢名稱重複！</translation>
+    </message>
+    <message>
+        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>輪詢名稱過長，是否需要自動截取到合適的長度保存呢？</translation>
+    </message>
+</context>
+<context>
+    <name>NewSceneFrame</name>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>音頻</translation>
+    </message>
+    <message>
+        <source>场景列表</source>
+        <translation>場景列表</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>场景_</source>
+        <translation>場景_</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>场景编号不能重复!</source>
+        <translation>場景編號不能重複!</translation>
+    </message>
+    <message>
+        <source>场景名称不能重复!</source>
+        <translation>場景名稱不能重複!</translation>
+    </message>
+    <message>
+        <source>场景编号不能为空!</source>
+        <translation>場景編號不能為空!</translation>
+    </message>
+    <message>
+        <source>场景名称不能为空!</source>
+        <translation>場景名稱不能為空!</translation>
+    </message>
+    <message>
+        <source>场景存在轮询中,先删除轮询再删除场景!</source>
+        <translation>場景存在輪詢中,先刪除輪詢再刪除場景!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>修改不成功：场景名称重复！</source>
+        <translation>修改不成功：場景名稱重複！</translation>
+    </message>
+    <message>
+        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <translation>場景名稱過長，是否需要自動截取到合適的長度保存呢？</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation>確定要將所有場景應用下發到節點嗎？</translation>
     </message>
 </context>
 <context>
@@ -1933,6 +2464,24 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1必須是%2到%3之間的整數!</translation>
+    </message>
+</context>
+<context>
+    <name>PollOpsWidget</name>
+    <message>
+        <source>启动</source>
+        <translation>啟動</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>PopupEditorFrame</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -2306,16 +2855,72 @@
         <translation>外設控制設定</translation>
     </message>
     <message>
-        <source>设备IP</source>
-        <translation>設備IP</translation>
-    </message>
-    <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>此設定在目前版本中暫不可用</translation>
-    </message>
-    <message>
         <source>关闭</source>
         <translation>關閉</translation>
+    </message>
+    <message>
+        <source>串口参数</source>
+        <translation>串口參數</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>串口</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>資料位</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>奇偶校验位</source>
+        <translation>奇偶校驗位</translation>
+    </message>
+    <message>
+        <source>转发地址设置</source>
+        <translation>轉發地址設定</translation>
+    </message>
+    <message>
+        <source>IR目标IP</source>
+        <translation>IR目標IP</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>RS232目标IP</source>
+        <translation>RS232目標IP</translation>
+    </message>
+    <message>
+        <source>本地接收端口</source>
+        <translation>本地接收埠</translation>
+    </message>
+    <message>
+        <source>RS232接收UDP端口</source>
+        <translation>RS232接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR接收UDP端口</source>
+        <translation>IR接收UDP埠</translation>
+    </message>
+    <message>
+        <source>IR学习TCP端口</source>
+        <translation>IR學習TCP埠</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
     </message>
 </context>
 <context>
@@ -2446,17 +3051,6 @@
     <message>
         <source>闭合</source>
         <translation>閉合</translation>
-    </message>
-</context>
-<context>
-    <name>ReplyStatusWidget</name>
-    <message>
-        <source>正在等待设备应答…</source>
-        <translation>正在等待設備應答…</translation>
-    </message>
-    <message>
-        <source>设备未应答，所示内容并非读自设备</source>
-        <translation>設備未應答，所示內容並非讀自設備</translation>
     </message>
 </context>
 <context>
@@ -2950,6 +3544,13 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>升級失敗(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UserSyncDlg</name>
+    <message>
+        <source>设置输出</source>
+        <translation>設置輸出</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,149 @@
+// One step of a polling plan applied without a page: WallPlanManager checks
+// the wall, recalls its scene (200 windows, 8 audio states) in the database,
+// reads whom to tell and tells its 64 nodes and 8 audio nodes. Baseline in
+// the same run: the recall alone (WallSceneTable::Call_Scene) plus the same
+// 72 datagrams written from one socket. Target: at most 1.5 times the
+// baseline (medians of 41 rounds).
+#include <QtTest>
+
+#include <algorithm>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include "app/globaldata.h"
+#include "app/uidata.h"
+#include "db/wallscenetable.h"
+#include "scenes/wallplanmanager.h"
+#include "tests/support/testdatabase.h"
+
+namespace {
+
+const int kRows = 8;
+const int kCols = 8;
+const int kAudioNodes = 8;
+const int kWindows = 200;
+const int kRounds = 41;
+const double kTargetRatio = 1.5;
+
+QString nodeIp(int i)
+{
+    return QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(1 + i % 200);
+}
+
+QByteArray fixture()
+{
+    QByteArray sql = "INSERT INTO dp_wall (id, name, rows, cols) VALUES (1, 'bench', 8, 8);";
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c)
+            sql += QStringLiteral("INSERT INTO dp_wall_node (ip, wall_id, row, col) VALUES ('%1', 1, %2, %3);")
+                       .arg(nodeIp(r * kCols + c))
+                       .arg(r)
+                       .arg(c)
+                       .toUtf8();
+    }
+    for (int a = 0; a < kAudioNodes; ++a) {
+        const QString ip = nodeIp(kRows * kCols + a);
+        sql += QStringLiteral("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('%1', 1);"
+                              "INSERT INTO dp_wall_audiostate (wall_id, ip, win_id, volume) VALUES (1, '%1', -1, 50);"
+                              "INSERT INTO dp_wall_scene_audiostate (wall_id, scene_id, ip, win_id, volume, status)"
+                              " VALUES (1, 1, '%1', %2, 80, 1);")
+                   .arg(ip)
+                   .arg(a)
+                   .toUtf8();
+    }
+    sql += "INSERT INTO dp_wall_scene (id, name, user_id, wall_id, sort) VALUES (1, 'one', 0, 1, 1);";
+    for (int w = 0; w < kWindows; ++w)
+        sql += QStringLiteral("INSERT INTO dp_wall_scene_window (id, wall_id, user_id, scene_id, left, top, width,"
+                              " height, level, source_id, media_url) VALUES (%1, 1, 0, 1, %2, %3, 480, 270, %1,"
+                              " 'source%1', 'rtsp://10.0.0.1/stream%1');"
+                              "INSERT INTO dp_wall_window (id, wall_id, user_id, left) VALUES (%1, 1, 0, 0);")
+                   .arg(w)
+                   .arg((w % 16) * 480)
+                   .arg((w / 16) * 270)
+                   .toUtf8();
+    return sql;
+}
+
+double median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return double(v[v.size() / 2]);
+}
+
+} // namespace
+
+class BenchWallPlanManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recallStep();
+
+private:
+    // Datagrams that reached port 6004 since the last call.
+    int drain();
+    QUdpSocket m_nodes;
+};
+
+int BenchWallPlanManager::drain()
+{
+    int n = 0;
+    while (m_nodes.hasPendingDatagrams()) {
+        m_nodes.receiveDatagram();
+        ++n;
+    }
+    return n;
+}
+
+void BenchWallPlanManager::recallStep()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(fixture()));
+    UIData::getInstance()->m_vlanMode = 0;
+    GlobalData::getInstance()->m_pageOpen = 0;
+    m_nodes.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 << 20);
+    QVERIFY(m_nodes.bind(QHostAddress::AnyIPv4, 6004));
+    const int datagrams = kRows * kCols + kAudioNodes;
+
+    QVector<QPair<QHostAddress, QByteArray>> plain;
+    for (int i = 0; i < datagrams; ++i) {
+        const int type = i < kRows * kCols ? WallPlanManager::kWallNode : WallPlanManager::kAudioNode;
+        plain.append({QHostAddress(nodeIp(i)),
+                      QJsonDocument(QJsonObject{{"cmd", "callscene"}, {"id", 1}, {"type", type}}).toJson(QJsonDocument::Compact)});
+    }
+    QUdpSocket sender;
+    WallPlanManager *manager = WallPlanManager::getInstance();
+    std::vector<qint64> managerNs;
+    std::vector<qint64> plainNs;
+    QElapsedTimer t;
+    for (int round = 0; round < kRounds; ++round) {
+        t.start();
+        manager->onCallScene(1, 1, 1);
+        managerNs.push_back(t.nsecsElapsed());
+        QCOMPARE(drain(), datagrams);
+
+        t.start();
+        QCOMPARE(SQLiteDB::WallSceneTable().Call_Scene(1, 1, 0), 0);
+        for (const auto &d : qAsConst(plain))
+            sender.writeDatagram(d.second, d.first, 6004);
+        plainNs.push_back(t.nsecsElapsed());
+        QCOMPARE(drain(), datagrams);
+    }
+    QCOMPARE(db.value("SELECT count(*) FROM dp_wall_window WHERE wall_id = 1"), QString::number(kWindows));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_wall_audiostate WHERE volume = 80"), QString::number(kAudioNodes));
+    const double m = median(managerNs) / 1000.0;
+    const double p = median(plainNs) / 1000.0;
+    const double ratio = m / p;
+    qInfo("recall step, %d nodes, %d audio nodes, %d windows: WallPlanManager %.1f us, recall plus one socket %.1f us,"
+          " ratio %.2f (target <= %.1f)",
+          kRows * kCols, kAudioNodes, kWindows, m, p, ratio, kTargetRatio);
+    QVERIFY2(ratio <= kTargetRatio, qPrintable(QStringLiteral("ratio %1").arg(ratio)));
+}
+
+QTEST_GUILESS_MAIN(BenchWallPlanManager)
+#include "bench_wallplanmanager.moc"
