@@ -91,6 +91,23 @@ int closeDB()
     return 0;
 }
 
+bool lockMainDbFile()
+{
+    if (ownsMainDb()) {
+        qCritical("lockMainDbFile: this thread already holds the main database");
+        return false;
+    }
+    g_dbMutex.lock();
+    g_mainDb = nullptr;
+    g_dbOwner.store(std::this_thread::get_id());
+    return true;
+}
+
+void unlockMainDbFile()
+{
+    closeDB();
+}
+
 int beginTransaction()
 {
     return execOn(mainDbHandle(), "BEGIN;");

@@ -29,6 +29,13 @@ int rollbackTransaction();
 // The open main handle of the calling thread, or null when it holds none.
 sqlite3 *mainDbHandle();
 
+// Takes the main database's mutex without opening the file, for work on the
+// file as a whole (a consistent copy, replacing it): no database operation of
+// this process runs meanwhile. False, with nothing taken, when the calling
+// thread holds the mutex already. unlockMainDbFile (or closeDB) releases it.
+bool lockMainDbFile();
+void unlockMainDbFile();
+
 // The log database has no lock; its users run on the GUI thread only.
 int openLogDB();
 void closeLogDB();

@@ -1,12 +1,19 @@
 #include "app/filehelpers.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
 namespace {
-const qint64 kCopyBlock = 1024;
+const qint64 kCopyBlock = 65536;
 
 const QDir::Filters kAllEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
@@ -47,7 +54,8 @@ bool copyFile(const QString &source, const QString &destination)
         qDebug() << "dest file open failed" << destination << dest.errorString();
         return false;
     }
-    char block[kCopyBlock];
+    QByteArray buffer(int(kCopyBlock), Qt::Uninitialized);
+    char *block = buffer.data();
     for (;;) {
         const qint64 n = src.read(block, kCopyBlock);
         if (n < 0) {
@@ -66,6 +74,64 @@ bool copyFile(const QString &source, const QString &destination)
         return false;
     }
     return true;
+}
+
+namespace {
+bool syncPath(const QString &path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        qDebug() << "sync: cannot open" << path << std::strerror(errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok)
+        qDebug() << "sync failed" << path << std::strerror(errno);
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
+bool syncFileToDisk(const QString &path)
+{
+    return syncPath(path, O_RDONLY);
+}
+
+bool syncFolderToDisk(const QString &folder)
+{
+    return syncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+void startWriteBack(int fd, qint64 offset, qint64 length)
+{
+#ifdef Q_OS_LINUX
+    ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(fd)
+    Q_UNUSED(offset)
+    Q_UNUSED(length)
+#endif
+}
+
+bool linkFile(const QString &existing, const QString &newName)
+{
+    const QByteArray from = QFile::encodeName(existing);
+    const QByteArray to = QFile::encodeName(newName);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    qDebug() << "link failed" << existing << newName << std::strerror(errno);
+    return false;
+}
+
+bool replaceFile(const QString &source, const QString &destination)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(destination);
+    if (std::rename(from.constData(), to.constData()) == 0)
+        return true;
+    qDebug() << "rename failed" << source << destination << std::strerror(errno);
+    return false;
 }
 
 bool generateDirectorys(const QString &path)

@@ -12,6 +12,24 @@
 // and destination are the same file (opening the destination would empty it).
 bool copyFile(const QString &source, const QString &destination);
 
+// Writes what the system still holds of the file (or of the folder's entries:
+// a rename in it) to the disk; false when that fails.
+bool syncFileToDisk(const QString &path);
+bool syncFolderToDisk(const QString &folder);
+
+// Asks the system to start writing this part of an open file to the disk
+// without waiting for it, so that a later syncFileToDisk has less left to
+// wait for. Does nothing where the system has no such call.
+void startWriteBack(int fd, qint64 offset, qint64 length);
+
+// Gives the existing file a second name (a hard link); false when the file
+// system cannot, or the new name is taken.
+bool linkFile(const QString &existing, const QString &newName);
+
+// Renames over an existing file in one step (the old name is never missing
+// in between); false when the system refuses.
+bool replaceFile(const QString &source, const QString &destination);
+
 // Creates every missing level of the folder path; true when all exist.
 bool generateDirectorys(const QString &path);
 

@@ -49,11 +49,21 @@ void ProgressDialog::setText(const QString &text)
 {
     m_label->setText(text);
     m_label->show();
+    placeLabel();
 }
 
 void ProgressDialog::appendText(const QString &text)
 {
     m_label->setText(m_label->text() + QLatin1Char('\n') + text);
+    placeLabel();
+}
+
+void ProgressDialog::placeLabel()
+{
+    const QSize hint = m_label->sizeHint();
+    const int w = qMax(100, qMin(hint.width(), width()));
+    const int h = qMax(30, hint.height());
+    m_label->setGeometry(width() / 2 - w / 2, height() / 2 + 40, w, h);
 }
 
 void ProgressDialog::setCancelBtnVisible(bool visible)
@@ -85,6 +95,6 @@ void ProgressDialog::resizeEvent(QResizeEvent *event)
     const int cx = width() / 2;
     const int cy = height() / 2;
     m_indicator->setGeometry(cx - 40, cy - 40, 80, 80);
-    m_label->setGeometry(cx - 50, cy + 40, 100, 30);
+    placeLabel();
     m_cancelBtn->setGeometry(cx - 40, cy + 80, 80, 30);
 }

@@ -37,6 +37,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Under the wheel, at least 100 x 30 and as wide as its text needs
+    // (up to the dialog's width), so a long message is not cut.
+    void placeLabel();
+
     QPushButton *m_cancelBtn = nullptr;
     QLabel *m_label = nullptr;
     QProgressIndicator *m_indicator = nullptr;

@@ -46,6 +46,18 @@ int OpLogTable::insertOne(OpLogInfo *info)
 int OpLogTable::getList(unsigned userId, unsigned from, unsigned to, const QList<int> &levels,
                         QList<OpLogInfo> &list)
 {
+    return query(userId, from, to, levels, [&list](OpLogInfo &&info) { list.append(std::move(info)); });
+}
+
+int OpLogTable::getList(unsigned userId, unsigned from, unsigned to, const QList<int> &levels,
+                        std::vector<OpLogInfo> &list)
+{
+    return query(userId, from, to, levels, [&list](OpLogInfo &&info) { list.push_back(std::move(info)); });
+}
+
+int OpLogTable::query(unsigned userId, unsigned from, unsigned to, const QList<int> &levels,
+                      const std::function<void(OpLogInfo &&)> &take)
+{
     static const char *const kOp = "SQLiteDB::OpLogTable::getList";
     if (levels.isEmpty())
         return kOk;
@@ -80,7 +92,7 @@ int OpLogTable::getList(unsigned userId, unsigned from, unsigned to, const QList
         info.action = st.columnString(3);
         info.gen_time = int(quint32(st.columnInt64(4)));
         st.copyColumn(5, info.client_ip);
-        list.append(info);
+        take(std::move(info));
         ++rows;
     }
     return rows > 0 ? kOk : kNotFound;

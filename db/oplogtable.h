@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <QList>
 #include <QString>
 
@@ -29,10 +32,16 @@ public:
     // An empty level list returns 0 at once, without the database. 0 at least
     // one; 8 none or prepare failure; 1.
     int getList(unsigned userId, unsigned from, unsigned to, const QList<int> &levels, QList<OpLogInfo> &list);
+    // The same into a vector (one block for many entries).
+    int getList(unsigned userId, unsigned from, unsigned to, const QList<int> &levels, std::vector<OpLogInfo> &list);
     // 0 (also when there is no such entry); 5 delete failed; 7 for id 0; 1.
     int deleteOne(unsigned id);
     // Empties the log. SQLite's result (0 success); 1.
     int deleteAll();
+
+private:
+    int query(unsigned userId, unsigned from, unsigned to, const QList<int> &levels,
+              const std::function<void(OpLogInfo &&)> &take);
 };
 
 } // namespace SQLiteDB

@@ -150,6 +150,11 @@ int TcpClient::recv(char *buffer, int size)
     return int(::recv(m_fd, buffer, size_t(size > 0 ? size : 0), 0));
 }
 
+int TcpClient::sendNow(const char *data, int length)
+{
+    return int(::send(m_fd, data, size_t(length > 0 ? length : 0), MSG_NOSIGNAL | MSG_DONTWAIT));
+}
+
 int TcpClient::sendAll(const char *data, int length)
 {
     int sent = 0;

@@ -40,6 +40,9 @@ public:
     bool waitWritable(int timeoutMs);
     int send(const char *data, int length);
     int recv(char *buffer, int size);
+    // One send that never waits: the bytes taken, or -1 with errno set
+    // (EAGAIN when the socket's buffer is full).
+    int sendNow(const char *data, int length);
     // The length when everything went out; on failure a negative value (minus the
     // system error), so a failure never reads as a byte count.
     int sendAll(const char *data, int length);

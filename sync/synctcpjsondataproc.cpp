@@ -1,5 +1,7 @@
 #include "sync/synctcpjsondataproc.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QReadLocker>
 #include <QWriteLocker>
@@ -7,6 +9,9 @@
 #include <QTimer>
 
 #include "app/globaldata.h"
+#include "db/matrixplantable.h"
+#include "db/wallplantable.h"
+#include "scenes/pollmanager.h"
 #include "sync/syncconnection.h"
 #include "sync/syncfilework.h"
 #include "sync/syncframe.h"
@@ -16,7 +21,8 @@
 SyncTcpJsonDataProc::SyncTcpJsonDataProc(QObject *parent)
     : QObject(parent),
       m_dbPath(GlobalData::getDbPath()),
-      m_tempDbPath(GlobalData::getInstance()->m_userDataDir + QStringLiteral("/db_temp.db")),
+      // Beside the main file, so that a checked file is renamed over it.
+      m_tempDbPath(QFileInfo(m_dbPath).dir().filePath(QStringLiteral("db_temp.db"))),
       m_connection(new SyncConnection)
 {
     m_recvWork = new SyncTCPRecvWork(m_connection.get(), [this](const QByteArray &frame) {
@@ -104,14 +110,19 @@ void SyncTcpJsonDataProc::onTimerOut()
     sendKeepAlive();
 }
 
-void SyncTcpJsonDataProc::onSendDBFileState(int result)
+void SyncTcpJsonDataProc::onSendDBFileState(int result, quint64 exchange)
 {
-    emit sendDBFileFinish(result == SyncFileWork::kDone);
+    emit sendDBFileFinish(result == SyncFileWork::kDone, exchange);
 }
 
-void SyncTcpJsonDataProc::onRecvDBFileState(int result)
+void SyncTcpJsonDataProc::onRecvDBFileState(int result, quint64 exchange)
 {
-    emit recvDBFileFinish(result);
+    if (result == SyncFileWork::kDone) {
+        PollManager::getInstance()->endAllWallPlan();
+        SQLiteDB::WallPlanTable().endAllWallPlan();
+        SQLiteDB::MatrixPlanTable().endAllWallPlan();
+    }
+    emit recvDBFileFinish(result, exchange);
 }
 
 int SyncTcpJsonDataProc::queuedFrames() const

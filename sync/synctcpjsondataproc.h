@@ -61,9 +61,13 @@ signals:
     void finish();
     void startRecv();
     void startSend();
-    void startFile(int mode);
-    void sendDBFileFinish(bool ok);
-    void recvDBFileFinish(int result);
+    // One database exchange (SyncFileWork's modes) with the number the
+    // caller gave it and the local "db_version" as it stood then.
+    void startFile(int mode, quint64 exchange, quint32 localDbVersion);
+    void sendDBFileFinish(bool ok, quint64 exchange);
+    // 0 the node's database was received and installed; the other codes are
+    // SyncFileWork's.
+    void recvDBFileFinish(int result, quint64 exchange);
     // A whole frame (header and payload); `ip` is always empty.
     void signalProcessData(const QString &ip, const QByteArray &ba, int len);
     // Observers only, emitted on the worker threads: the receive worker's
@@ -73,8 +77,10 @@ signals:
 
 public slots:
     void onTimerOut();
-    void onSendDBFileState(int result);
-    void onRecvDBFileState(int result);
+    void onSendDBFileState(int result, quint64 exchange);
+    // After an installed database: every scene-polling plan stopped, and
+    // every stored plan marked stopped in the new file.
+    void onRecvDBFileState(int result, quint64 exchange);
 
 private:
     QString m_ip;

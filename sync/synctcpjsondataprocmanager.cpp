@@ -1,5 +1,7 @@
 #include "sync/synctcpjsondataprocmanager.h"
 
+#include <atomic>
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +15,7 @@
 #include "app/untrustedjson.h"
 #include "db/dbresult.h"
 #include "db/dbtable.h"
+#include "sync/syncfilework.h"
 #include "sync/syncframe.h"
 #include "sync/synctcpjsondataproc.h"
 #include "sync/syncwallcommandhandler.h"
@@ -22,10 +25,13 @@ namespace {
 SyncTcpJsonDataProcManager *g_replacement = nullptr;
 SyncTcpJsonDataProcManager *g_instance = nullptr;
 
-// Exchange modes of the file worker for startWork's modes 1 to 3.
-constexpr int kSendDatabase = 0;
-constexpr int kFetchDatabase = 1;
-constexpr int kFetchDatabaseIfNewer = 2;
+// Numbers of database exchanges, never 0.
+std::atomic<quint64> g_lastExchange{0};
+
+quint64 nextExchange()
+{
+    return ++g_lastExchange;
+}
 
 bool isFailedReply(const QJsonObject &obj)
 {
@@ -114,26 +120,35 @@ void SyncTcpJsonDataProcManager::removeHostsExcept(const QStringList &keep)
     }
 }
 
-bool SyncTcpJsonDataProcManager::startWork(int mode)
+bool SyncTcpJsonDataProcManager::startWork(int mode, quint64 *exchange)
 {
+    if (exchange)
+        *exchange = 0;
+    int fileMode = -1;
+    switch (mode) {
+    case 1:
+        fileMode = SyncFileWork::kModeSend;
+        break;
+    case 2:
+        fileMode = SyncFileWork::kModeFetch;
+        break;
+    case 3:
+        fileMode = SyncFileWork::kModeFetchIfNewer;
+        break;
+    default:
+        break;
+    }
+    const quint64 number = fileMode >= 0 ? nextExchange() : 0;
+    if (exchange)
+        *exchange = number;
+    // Read here, on the GUI thread, and handed to the workers by value.
+    const quint32 localVersion = UIData::getInstance()->m_dbVersion;
     QMutexLocker lock(&m_hostMutex);
     for (SyncTcpJsonDataProc *peer : qAsConst(m_hosts)) {
-        switch (mode) {
-        case 0:
+        if (mode == 0)
             peer->startCommandChannel();
-            break;
-        case 1:
-            emit peer->startFile(kSendDatabase);
-            break;
-        case 2:
-            emit peer->startFile(kFetchDatabase);
-            break;
-        case 3:
-            emit peer->startFile(kFetchDatabaseIfNewer);
-            break;
-        default:
-            break;
-        }
+        else if (fileMode >= 0)
+            emit peer->startFile(fileMode, number, localVersion);
     }
     return true;
 }
@@ -176,20 +191,25 @@ SyncTcpJsonDataProc *SyncTcpJsonDataProcManager::peer(const QString &ip) const
 
 // --- Results of the database exchanges ---
 
-void SyncTcpJsonDataProcManager::onSendDBFileFinish(bool ok)
+void SyncTcpJsonDataProcManager::onSendDBFileFinish(bool ok, quint64 exchange)
 {
-    emit sendDBFileFinish(ok);
+    emit sendDBFileFinish(ok, exchange);
 }
 
-void SyncTcpJsonDataProcManager::onRecvDBFileFinish(int result)
+void SyncTcpJsonDataProcManager::onRecvDBFileFinish(int result, quint64 exchange)
 {
-    if (!m_restartNotice) {
-        emit recvDBFileFinish(result);
+    if (!m_noticeExchanges.remove(exchange)) {
+        emit recvDBFileFinish(result, exchange);
         return;
     }
-    m_restartNotice = 0;
-    if (result == 0)
-        GlobalData::getInstance()->showInformation(tr("提示"), tr("更新数据成功，请重启程序!"), Notifier::Ok);
+    QString text;
+    if (result == SyncFileWork::kDone)
+        text = tr("更新数据成功，请重启程序!");
+    else if (result == SyncFileWork::kNotNewer)
+        text = tr("数据版本一样");
+    else
+        text = tr("获取失败");
+    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
 }
 
 // --- Frames ---
@@ -276,10 +296,13 @@ void SyncTcpJsonDataProcManager::askUpdateDatabase()
         tr("提示"), tr("有数据文件正在同步,是否立刻更新本机数据?"), Notifier::Yes | Notifier::No, Notifier::Yes);
     m_questionOpen = false;
     if (answer == Notifier::Yes) {
-        m_restartNotice = 1;
+        const quint64 exchange = nextExchange();
+        const quint32 localVersion = UIData::getInstance()->m_dbVersion;
         QMutexLocker lock(&m_hostMutex);
+        if (!m_hosts.isEmpty())
+            m_noticeExchanges.insert(exchange);
         for (SyncTcpJsonDataProc *peer : qAsConst(m_hosts))
-            emit peer->startFile(kFetchDatabaseIfNewer);
+            emit peer->startFile(SyncFileWork::kModeFetchIfNewer, exchange, localVersion);
     }
     while (!m_questionOpen && !m_heldCommands.isEmpty()) {
         QJsonObject next = m_heldCommands.takeFirst();

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,8 +46,10 @@ public:
     void removeHostsExcept(const QStringList &keep);
     // 0 starts the command channels not started yet; 1 sends the local
     // database to every peer, 2 fetches theirs, 3 fetches it when newer;
-    // other modes do nothing. True in every case.
-    bool startWork(int mode);
+    // other modes do nothing. True in every case. For modes 1 to 3,
+    // `exchange` (when given) gets the number that this call's results
+    // carry in sendDBFileFinish and recvDBFileFinish; 0 for the others.
+    bool startWork(int mode, quint64 *exchange = nullptr);
 
     // Queues the command unchanged on every peer. True in every case, also
     // when there is no peer (then nothing is sent).
@@ -91,12 +94,14 @@ signals:
     void signalThirdIntDataChangeProcess(const QString &page, int group, const QString &element, int value);
     void signalThirdStringDataChangeProcess(const QString &page, int group, const QString &element,
                                             const QString &value);
-    void sendDBFileFinish(bool ok);
-    void recvDBFileFinish(int result);
+    // A database exchange with one peer ended (the results of the fetch
+    // that an accepted "updatedatabase" started are shown, not emitted).
+    void sendDBFileFinish(bool ok, quint64 exchange);
+    void recvDBFileFinish(int result, quint64 exchange);
 
 public slots:
-    void onSendDBFileFinish(bool ok);
-    void onRecvDBFileFinish(int result);
+    void onSendDBFileFinish(bool ok, quint64 exchange);
+    void onRecvDBFileFinish(int result, quint64 exchange);
     // One whole frame (header and payload, `len` bytes) from a peer.
     void onProcessData(const QString &ip, const QByteArray &ba, int len);
 
@@ -110,7 +115,9 @@ private:
 
     mutable QMutex m_hostMutex;
     QMap<QString, SyncTcpJsonDataProc *> m_hosts;
-    int m_restartNotice = 0;
+    // The fetches an accepted "updatedatabase" started: the first result of
+    // each is shown to the operator instead of being emitted.
+    QSet<quint64> m_noticeExchanges;
     // While the "updatedatabase" question is open, later commands wait here
     // and run in order once it closes (the question's own event loop would
     // otherwise run them in the middle of it).

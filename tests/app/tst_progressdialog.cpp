@@ -161,6 +161,16 @@ void TstProgressDialog::dialogTexts()
     dialog.appendText("50%");
     QCOMPARE(dialog.textLabel()->text(), QString("正在传输\n50%"));
     QCOMPARE(dialog.textLabel()->palette().color(QPalette::WindowText), QColor("#0240E7"));
+
+    // A message wider than the 100-pixel label grows it, centred, never past the dialog.
+    dialog.resize(500, 500);
+    dialog.setText(QStringLiteral("Synchronising the node's data, please wait!"));
+    const QRect r = dialog.textLabel()->geometry();
+    QVERIFY(r.width() >= dialog.textLabel()->sizeHint().width());
+    QVERIFY(r.width() > 100 && r.width() <= 500);
+    QCOMPARE(r.center().x(), 250 - (r.width() % 2 == 0 ? 1 : 0));
+    dialog.resize(120, 300);
+    QCOMPARE(dialog.textLabel()->width(), 120);
 }
 
 void TstProgressDialog::cancelAndCentre()

@@ -129,3 +129,26 @@ bool PeerInstallation::setThirdPartyData(const QString &page, int group, const Q
         .value(QStringLiteral("ok"))
         .toBool();
 }
+
+int PeerInstallation::exchangeDatabase(int mode, int timeoutMs)
+{
+    const QJsonObject answer
+        = call({{QStringLiteral("op"), QStringLiteral("exchange")}, {QStringLiteral("mode"), mode}}, timeoutMs);
+    if (answer.contains(QStringLiteral("result")))
+        return answer.value(QStringLiteral("result")).toInt();
+    if (answer.contains(QStringLiteral("ok")))
+        return answer.value(QStringLiteral("ok")).toBool() ? 0 : 1;
+    return -1;
+}
+
+bool PeerInstallation::setDbVersion(quint32 version)
+{
+    return call({{QStringLiteral("op"), QStringLiteral("version")}, {QStringLiteral("value"), qint64(version)}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+QString PeerInstallation::databaseHash()
+{
+    return call({{QStringLiteral("op"), QStringLiteral("hash")}}).value(QStringLiteral("hash")).toString();
+}

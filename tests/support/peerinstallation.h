@@ -41,6 +41,14 @@ public:
     // The manager's sendWallCmd; the command as the manager left it.
     QJsonObject sendWallCmd(const QJsonObject &cmd, int wallId, int wallType, const QString &outputIp = QString());
     bool setThirdPartyData(const QString &page, int group, const QString &element, int value);
+    // The manager's startWork with mode 1, 2 or 3, waiting for the result:
+    // the fetch's code, or 0 / 1 for a send that went through or not; -1
+    // when no result came.
+    int exchangeDatabase(int mode, int timeoutMs = 20000);
+    // Its "db_version" as the synchronisation reads it.
+    bool setDbVersion(quint32 version);
+    // SHA-1 of its main database file.
+    QString databaseHash();
 
 private:
     QProcess m_process;

@@ -3,6 +3,7 @@
 // one JSON request per line on standard input. Each answer is one line on
 // standard output, marked "@@".
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -32,6 +33,26 @@ QJsonObject ok(bool value = true)
     return QJsonObject{{QStringLiteral("ok"), value}};
 }
 
+// A database exchange answers when its result arrives.
+void startExchange(int mode)
+{
+    SyncTcpJsonDataProcManager *manager = SyncTcpJsonDataProcManager::getInstance();
+    auto *context = new QObject(manager);
+    auto exchange = std::make_shared<quint64>(0);
+    const auto done = [context, exchange](quint64 number, const QJsonObject &reply) {
+        if (number != *exchange)
+            return;
+        answer(reply);
+        context->deleteLater();
+    };
+    QObject::connect(manager, &SyncTcpJsonDataProcManager::recvDBFileFinish, context,
+                     [done](int result, quint64 number) { done(number, {{QStringLiteral("result"), result}}); });
+    QObject::connect(manager, &SyncTcpJsonDataProcManager::sendDBFileFinish, context,
+                     [done](bool ok, quint64 number) { done(number, {{QStringLiteral("ok"), ok}}); });
+    manager->startWork(mode, exchange.get());
+}
+
+// An empty answer: it comes later (a database exchange).
 QJsonObject handle(const QJsonObject &request, TestDatabase &db, bool *quit)
 {
     SyncTcpJsonDataProcManager *manager = SyncTcpJsonDataProcManager::getInstance();
@@ -75,6 +96,16 @@ QJsonObject handle(const QJsonObject &request, TestDatabase &db, bool *quit)
                                                  request.value(QStringLiteral("value")).toInt());
         return ok();
     }
+    if (op == QLatin1String("exchange")) {
+        startExchange(request.value(QStringLiteral("mode")).toInt());
+        return QJsonObject();
+    }
+    if (op == QLatin1String("version")) {
+        UIData::getInstance()->m_dbVersion = quint32(request.value(QStringLiteral("value")).toInt());
+        return ok();
+    }
+    if (op == QLatin1String("hash"))
+        return QJsonObject{{QStringLiteral("hash"), QString::fromLatin1(db.fileHash())}};
     if (op == QLatin1String("quit")) {
         *quit = true;
         return ok();
@@ -112,7 +143,9 @@ int main(int argc, char **argv)
             const QJsonObject request = QJsonDocument::fromJson(pending.left(end)).object();
             pending.remove(0, end + 1);
             bool quit = false;
-            answer(handle(request, db, &quit));
+            const QJsonObject reply = handle(request, db, &quit);
+            if (!reply.isEmpty())
+                answer(reply);
             if (quit) {
                 SyncTcpJsonDataProcManager::getInstance()->removeHostsExcept({});
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

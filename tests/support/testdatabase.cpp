@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include "app/dbpaths.h"
@@ -301,4 +302,30 @@ QByteArray TestDatabase::fileHash(Db db) const
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+}
+
+QByteArray TestDatabase::fileBytes(Db db) const
+{
+    QFile file(path(db));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QByteArray TestDatabase::shippedWith(const QByteArray &sql)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    if (!dir.isValid() || !QFile::copy(QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/database/Trivane.db"), copy))
+        return QByteArray();
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3 *handle = openFile(copy, false);
+    if (!handle)
+        return QByteArray();
+    const bool ok = sql.isEmpty() || execOn(handle, sql);
+    sqlite3_close(handle);
+    QFile file(copy);
+    if (!ok || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
 }

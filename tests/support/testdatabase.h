@@ -57,6 +57,12 @@ public:
     QStringList tables(Db db = Db::Main);
     // SHA-1 of the file's bytes.
     QByteArray fileHash(Db db = Db::Main) const;
+    // The bytes of a file.
+    QByteArray fileBytes(Db db = Db::Main) const;
+
+    // The bytes of a copy of the shipped main database after the SQL text
+    // ran on it (another installation's database); empty when it failed.
+    static QByteArray shippedWith(const QByteArray &sql);
 
 private:
     TestWorkDir m_dir;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "app/globaldata.h"
@@ -144,6 +145,50 @@ private slots:
         QCOMPARE(names, (QStringList{QStringLiteral("changewindow"), QStringLiteral("execsql"),
                                      QStringLiteral("marker")}));
         QCOMPARE(node.commands(otherConnection).size(), 2);
+    }
+
+    // This installation sends its database to the node; the other fetches
+    // it because it is newer, and holds this one's rows. A node that dies in
+    // the middle of the next file leaves the other's database as it was.
+    void aDatabaseTravelsThroughTheNode()
+    {
+        TestDatabase db;
+        QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (7, '这里的场所');"
+                        "INSERT INTO dp_sys_config (name, key, value) VALUES ('sys_setting', 'db_version', '500');"));
+        const QString nodeIp = QStringLiteral("127.0.0.6");
+        FakeManagementNode node;
+        QVERIFY(node.listen(QHostAddress(nodeIp)));
+        QVERIFY(node.listenFiles(QHostAddress(nodeIp)));
+
+        SyncTcpJsonDataProcManager *here = SyncTcpJsonDataProcManager::getInstance();
+        here->addHost(nodeIp);
+        QSignalSpy sent(here, &SyncTcpJsonDataProcManager::sendDBFileFinish);
+        quint64 exchange = 0;
+        here->startWork(1, &exchange);
+        QVERIFY(sent.wait(20000));
+        QCOMPARE(sent.at(0).at(0).toBool(), true);
+        QCOMPARE(sent.at(0).at(1).toULongLong(), exchange);
+        // A copy made by the backup API: the same rows, not the same bytes. The
+        // node may still be reading when the last byte has left.
+        QTRY_VERIFY_WITH_TIMEOUT(node.database().startsWith("SQLite format 3"), 10000);
+
+        PeerInstallation other;
+        QString why;
+        QVERIFY2(other.start(&why), qPrintable(why));
+        QVERIFY(other.setDbVersion(100));
+        QVERIFY(other.connectTo(nodeIp));
+        QCOMPARE(other.exchangeDatabase(3), 0);
+        QCOMPARE(firstCell(other.rows(QStringLiteral("SELECT name FROM dp_place WHERE id = 7"))),
+                 QStringLiteral("这里的场所"));
+        // Not newer any more: nothing is fetched.
+        QVERIFY(other.setDbVersion(500));
+        QCOMPARE(other.exchangeDatabase(3), 99);
+
+        const QString before = other.databaseHash();
+        QVERIFY(!before.isEmpty());
+        node.setFileCut(node.database().size() / 2, true);
+        QCOMPARE(other.exchangeDatabase(2), 3);
+        QCOMPARE(other.databaseHash(), before);
     }
 };
 

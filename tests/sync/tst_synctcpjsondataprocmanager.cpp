@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(filesB.at(0).at(0).toInt(), 2);
     }
 
-    void theRestartNoticeTakesOneResult()
+    void theRestartNoticeTakesOnlyItsOwnFetch()
     {
         TestWorkDir dir;
         RecordingNotifier notifier;
@@ -313,33 +313,69 @@ private slots:
         manager()->addHost(kNodeA);
         manager()->addHost(kNodeB);
         QSignalSpy results(manager(), &SyncTcpJsonDataProcManager::recvDBFileFinish);
+        QSignalSpy filesA(manager()->peer(kNodeA), &SyncTcpJsonDataProc::startFile);
 
-        // Accepted: the fetch that ends first (here at once: the file
-        // exchange is not built, so each ends with 1) is taken by the notice.
+        // Accepted: no node listens, so both fetches end with 1. The first
+        // result of the notice's own fetch is shown, the other is emitted.
         notifier.answerNext(Notifier::Yes);
         manager()->processJsonReqData(QString(), "{\"cmd\":\"updatedatabase\"}");
+        QCOMPARE(filesA.count(), 1);
+        const quint64 notice = filesA.at(0).at(1).toULongLong();
+        QVERIFY(notice != 0);
         QTRY_COMPARE(results.count(), 1);
         QCOMPARE(results.at(0).at(0).toInt(), 1);
-        QCOMPARE(notifier.boxes.size(), 1);
+        QCOMPARE(results.at(0).at(1).toULongLong(), notice);
+        QTRY_COMPARE(notifier.boxes.size(), 2);
+        QCOMPARE(notifier.boxes.at(1).text, QStringLiteral("获取失败"));
+        QCOMPARE(notifier.boxes.at(1).buttons, int(Notifier::Ok));
 
-        // A success after acceptance: the notice, and no result.
+        // While a notice waits, the result of another fetch is emitted, and
+        // the notice still takes its own.
         notifier.answerNext(Notifier::Yes);
         manager()->processJsonReqData(QString(), "{\"cmd\":\"updatedatabase\"}");
-        manager()->onRecvDBFileFinish(0);
-        QTRY_COMPARE(notifier.boxes.size(), 3);
-        QCOMPARE(notifier.boxes.at(2).text, QStringLiteral("更新数据成功，请重启程序!"));
-        QCOMPARE(notifier.boxes.at(2).buttons, int(Notifier::Ok));
-        QTRY_COMPARE(results.count(), 3);
-        QCOMPARE(results.at(1).at(0).toInt(), 1);
-        QCOMPARE(results.at(2).at(0).toInt(), 1);
-
-        // 99 after acceptance: nothing shown, nothing emitted.
-        notifier.answerNext(Notifier::Yes);
-        manager()->processJsonReqData(QString(), "{\"cmd\":\"updatedatabase\"}");
-        manager()->onRecvDBFileFinish(99);
-        QTRY_COMPARE(results.count(), 5);
+        const quint64 second = filesA.last().at(1).toULongLong();
+        QTRY_COMPARE(results.count(), 2);
+        QCOMPARE(results.at(1).at(1).toULongLong(), second);
+        quint64 login = 0;
+        QVERIFY(manager()->startWork(3, &login));
+        QVERIFY(login != 0 && login != notice && login != second);
+        QTRY_COMPARE(results.count(), 4);
+        QCOMPARE(results.at(2).at(1).toULongLong(), login);
+        QCOMPARE(results.at(3).at(1).toULongLong(), login);
         QCOMPARE(notifier.boxes.size(), 4);
-        QCOMPARE(results.at(3).at(0).toInt(), 1);
+
+        // What the notice says for each result of its own fetch.
+        const QList<QPair<int, QString>> said{{0, QStringLiteral("更新数据成功，请重启程序!")},
+                                              {99, QStringLiteral("数据版本一样")},
+                                              {3, QStringLiteral("获取失败")}};
+        manager()->removeHostsExcept({kNodeA});
+        for (const auto &expected : said) {
+            QSignalSpy started(manager()->peer(kNodeA), &SyncTcpJsonDataProc::startFile);
+            notifier.answerNext(Notifier::Yes);
+            manager()->processJsonReqData(QString(), "{\"cmd\":\"updatedatabase\"}");
+            const int before = notifier.boxes.size();
+            manager()->onRecvDBFileFinish(expected.first, started.at(0).at(1).toULongLong());
+            QTRY_COMPARE(notifier.boxes.size(), before + 1);
+            QCOMPARE(notifier.boxes.last().text, expected.second);
+            // The real result (1, no node) is then emitted as usual.
+            QTRY_COMPARE(results.last().at(1).toULongLong(), started.at(0).at(1).toULongLong());
+        }
+    }
+
+    void startWorkHandsOverTheLocalVersion()
+    {
+        TestWorkDir dir;
+        manager()->addHost(kNodeA);
+        QSignalSpy files(manager()->peer(kNodeA), &SyncTcpJsonDataProc::startFile);
+        UIData::getInstance()->m_dbVersion = 205;
+        quint64 exchange = 99;
+        QVERIFY(manager()->startWork(0, &exchange));
+        QCOMPARE(exchange, 0ull);
+        QVERIFY(manager()->startWork(3, &exchange));
+        QCOMPARE(files.count(), 1);
+        QCOMPARE(files.at(0).at(0).toInt(), 2);
+        QCOMPARE(files.at(0).at(1).toULongLong(), exchange);
+        QCOMPARE(files.at(0).at(2).toUInt(), 205u);
     }
 
     void updateSourceNotifies()

@@ -1706,7 +1706,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>All</translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>ID</source>
@@ -1946,6 +1946,143 @@
     </message>
 </context>
 <context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation>Time range</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation>Show filtered</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>Delete entries</translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>Synchronising the node&apos;s data, please wait!</translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation>Data updated</translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation>Incorrect user name or password!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>The user name may not be empty!</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>The password may not be empty!</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation>admin has no password yet. Make the password you typed admin&apos;s password?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation>User name: </translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation>Password: </translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation>Local IP: </translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation>Language: </translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Remember password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
     <name>MdiControlIRSelection</name>
     <message>
         <source>Form</source>
@@ -2102,7 +2239,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>All</translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>IP</source>
@@ -2711,6 +2848,13 @@
     </message>
 </context>
 <context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation>No signal</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
@@ -3073,6 +3217,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation>Call scene: </translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation>Add scene</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Call scene</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3411,6 +3589,14 @@
     <message>
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation>A data file is being synchronised. Update the data on this computer now?</translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>The data version is the same</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>Fetching failed</translation>
     </message>
 </context>
 <context>

@@ -1946,6 +1946,143 @@
     </message>
 </context>
 <context>
+    <name>LogModuleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>级别选择</source>
+        <translation>級別選擇</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>时间段筛选</source>
+        <translation>時間段篩選</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>結束時間</translation>
+    </message>
+    <message>
+        <source>显示筛选日志</source>
+        <translation>顯示篩選日誌</translation>
+    </message>
+    <message>
+        <source>显示所有</source>
+        <translation>顯示所有</translation>
+    </message>
+    <message>
+        <source>清除日志</source>
+        <translation>清除日誌</translation>
+    </message>
+    <message>
+        <source>没有定义</source>
+        <translation>沒有定義</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>级别</source>
+        <translation>級別</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>消息</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>用户登录</source>
+        <translation>用戶登錄</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>正在同步節點數據，請稍後！</translation>
+    </message>
+    <message>
+        <source>更新数据成功</source>
+        <translation>更新數據成功</translation>
+    </message>
+    <message>
+        <source>账户或密码不正确!</source>
+        <translation>賬戶或密碼不正確!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>用戶名不能為空!</translation>
+    </message>
+    <message>
+        <source>密码不能为空!</source>
+        <translation>密碼不能為空!</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
+        <translation>admin尚未設置密碼，是否將輸入的密碼設為admin密碼?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户名: </source>
+        <translation>用戶名: </translation>
+    </message>
+    <message>
+        <source>密    码: </source>
+        <translation>密    碼: </translation>
+    </message>
+    <message>
+        <source>本机通信IP: </source>
+        <translation>本機通信IP: </translation>
+    </message>
+    <message>
+        <source>Language: </source>
+        <translation>Language: </translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>記住密碼</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
     <name>MdiControlIRSelection</name>
     <message>
         <source>Form</source>
@@ -2711,6 +2848,13 @@
     </message>
 </context>
 <context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation>無訊號</translation>
+    </message>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
@@ -3073,6 +3217,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation>調用場景: </translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation>添加場景</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>調用場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3411,6 +3589,14 @@
     <message>
         <source>有数据文件正在同步,是否立刻更新本机数据?</source>
         <translation>有資料檔案正在同步,是否立刻更新本機資料?</translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>數據版本一樣</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>獲取失敗</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,132 @@
+#include "client/logindlg.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+#include "app/globaldata.h"
+#include "app/notifier.h"
+#include "app/progressdialog.h"
+#include "client/logincontroller.h"
+#include "client/loginwidget.h"
+#include "sync/syncfilework.h"
+#include "sync/synctcpjsondataprocmanager.h"
+
+#include "ui_logindlg.h"
+
+namespace {
+const int kBusySide = 500;
+} // namespace
+
+LoginDlg::LoginDlg(QWidget *parent) : QDialog(parent), ui(new Ui::LoginDlg)
+{
+    ui->setupUi(this);
+    m_busy = new ProgressDialog(this);
+    m_busy->installEventFilter(this);
+    connect(ui->loginWidget, &LoginWidget::submit, this, &LoginDlg::submitClicked);
+    connect(ui->loginWidget, &LoginWidget::cancel, this, &LoginDlg::cancelClicked);
+    connect(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::recvDBFileFinish, this,
+            &LoginDlg::onRecvFileFinish);
+    QString name;
+    QString password;
+    if (LoginController::rememberedAccount(&name, &password))
+        ui->loginWidget->setAccount(name, password, true);
+}
+
+LoginDlg::~LoginDlg()
+{
+    delete ui;
+}
+
+LoginWidget *LoginDlg::loginWidget() const
+{
+    return ui->loginWidget;
+}
+
+void LoginDlg::submitClicked()
+{
+    if (m_fetchExchange != 0)
+        return;
+    m_result = 1;
+    const LoginController::Outcome outcome = LoginController::login(
+        ui->loginWidget->getUserName(), ui->loginWidget->getPassword(), ui->loginWidget->isRemember());
+    if (!outcome.ok) {
+        if (!outcome.message.isEmpty())
+            GlobalData::getInstance()->showInformation(tr("提示"), outcome.message, Notifier::Ok);
+        return;
+    }
+    if (!startNodeDataSync())
+        accept();
+}
+
+void LoginDlg::cancelClicked()
+{
+    m_result = 0;
+    reject();
+}
+
+void LoginDlg::reject()
+{
+    if (m_fetchExchange != 0)
+        return;
+    QDialog::reject();
+}
+
+void LoginDlg::getAllNetworkDevice()
+{
+    LoginController::logNetworkAddresses();
+}
+
+bool LoginDlg::startNodeDataSync()
+{
+    if (!LoginController::startNodeFetch(&m_fetchExchange))
+        return false;
+    m_busy->resize(kBusySide, kBusySide);
+    m_busy->move(mapToGlobal(rect().center()) - QPoint(kBusySide / 2, kBusySide / 2));
+    m_busy->setCancelBtnVisible(false);
+    m_busy->setText(tr("正在同步节点数据，请稍后！"));
+    m_busy->startAnimation();
+    m_busy->setModal(true);
+    m_busy->open();
+    return true;
+}
+
+void LoginDlg::connectManagerNodes()
+{
+    LoginController::connectManagerNodes();
+}
+
+void LoginDlg::onRecvFileFinish(int code, quint64 exchange)
+{
+    if (m_fetchExchange == 0 || exchange != m_fetchExchange)
+        return;
+    m_fetchExchange = 0;
+    // Said only when a database did arrive.
+    if (m_dataUpdateNotice && code == SyncFileWork::kDone)
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("更新数据成功"), Notifier::Ok);
+    m_dataUpdateNotice = 0;
+    m_busy->stopAnimation();
+    m_busy->reject();
+    LoginController::finishNodeFetch(code);
+    accept();
+}
+
+void LoginDlg::onLoadProcess(const QString &msg)
+{
+    m_busy->appendText(msg);
+}
+
+void LoginDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
+bool LoginDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // The busy dialog has no cancel: Escape would close it under the fetch.
+    if (watched == m_busy && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        return true;
+    return QDialog::eventFilter(watched, event);
+}

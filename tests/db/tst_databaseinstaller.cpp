@@ -1,0 +1,240 @@
+#include <atomic>
+#include <thread>
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/dbpaths.h"
+#include "db/databaseinstaller.h"
+#include "db/dbtransaction.h"
+#include "db/usertable.h"
+#include "tests/support/testdatabase.h"
+
+namespace {
+
+const QString kMain = QStringLiteral("Resources/data/database/Trivane.db");
+const QString kBackup = QStringLiteral("Resources/data/database/Trivane_bak.db");
+const QString kIncoming = QStringLiteral("Resources/data/database/db_temp.db");
+const int kPage = 4096;
+
+QByteArray shipped()
+{
+    static const QByteArray bytes = TestDatabase::shippedWith(QByteArray());
+    return bytes;
+}
+
+QByteArray otherProgramsDatabase()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.db"));
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db, "create table t(a); insert into t values(1);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file with one of its b-tree pages overwritten.
+QByteArray withBrokenPage(QByteArray bytes)
+{
+    const int pageSize = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+    if (bytes.size() >= 3 * pageSize)
+        bytes.replace(pageSize, pageSize, QByteArray(pageSize, char(0xFF)));
+    return bytes;
+}
+
+QStringList leftovers(TestDatabase &db)
+{
+    return QDir(db.dir().filePath(QStringLiteral("Resources/data/database")))
+        .entryList({QStringLiteral("*.incoming.*"), QStringLiteral("*.new")}, QDir::Files | QDir::Hidden);
+}
+
+QString integrity(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QString result;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        if (st && sqlite3_step(st) == SQLITE_ROW)
+            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+} // namespace
+
+class TestDatabaseInstaller : public QObject
+{
+    Q_OBJECT
+private slots:
+    void backupName()
+    {
+        QCOMPARE(DatabaseInstaller::backupPathFor(QStringLiteral("/a/b/Trivane.db")),
+                 QStringLiteral("/a/b/Trivane_bak.db"));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the shipped database") << shipped() << true;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("text") << QByteArray("SQLite format 2 and then some text").repeated(10) << false;
+        QTest::newRow("cut to half") << shipped().left(shipped().size() / 2) << false;
+        QTest::newRow("a broken page") << withBrokenPage(shipped()) << false;
+        QTest::newRow("another program's database") << otherProgramsDatabase() << false;
+        QTest::newRow("without dp_user") << TestDatabase::shippedWith("DROP TABLE dp_user;") << false;
+    }
+
+    void check()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        TestWorkDir dir;
+        QVERIFY(dir.writeFile(QStringLiteral("in.db"), bytes));
+        QString why;
+        QCOMPARE(DatabaseInstaller::check(dir.filePath(QStringLiteral("in.db")), &why), accepted);
+        QCOMPARE(why.isEmpty(), accepted);
+    }
+
+    void installKeepsTheOldFileAndItsJournal()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        const QByteArray old = db.fileBytes();
+        const QByteArray incoming = TestDatabase::shippedWith("INSERT INTO dp_place (id, name) VALUES (9, '来自节点');");
+        QVERIFY(!incoming.isEmpty());
+        QVERIFY(db.dir().writeFile(kIncoming, incoming));
+        // What a crash in the middle of a write leaves: it belongs to the old file.
+        QVERIFY(db.dir().writeFile(kMain + QStringLiteral("-journal"), "journal of the old file"));
+        QString why;
+        QVERIFY2(DatabaseInstaller::install(db.dir().filePath(kIncoming), db.path(), &why), qPrintable(why));
+        QCOMPARE(db.fileBytes(), incoming);
+        QCOMPARE(db.dir().readFile(kBackup), old);
+        QVERIFY(!QFile::exists(db.dir().filePath(kMain + QStringLiteral("-journal"))));
+        QCOMPARE(db.dir().readFile(kBackup + QStringLiteral("-journal")), QByteArray("journal of the old file"));
+        QVERIFY(!QFile::exists(db.dir().filePath(kIncoming)));
+        QVERIFY(leftovers(db).isEmpty());
+        // The program's own access reads the new file.
+        SQLiteDB::DbTransaction tx;
+        QVERIFY(tx.isOpen());
+        int id = -1;
+        QCOMPARE(SQLiteDB::UserTable::getUserID(tx.db(), "admin", &id), 0);
+        QCOMPARE(id, 0);
+        tx.commit();
+        QCOMPARE(db.value("SELECT name FROM dp_place WHERE id = 9"), QStringLiteral("来自节点"));
+    }
+
+    void aFileFromElsewhereIsCopiedFirst()
+    {
+        TestDatabase db;
+        QTemporaryDir elsewhere;
+        const QString path = elsewhere.filePath(QStringLiteral("package.db"));
+        const QByteArray incoming = TestDatabase::shippedWith("INSERT INTO dp_place (id, name) VALUES (3, 'p');");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(incoming) == incoming.size());
+        f.close();
+        QString why;
+        QVERIFY2(DatabaseInstaller::install(path, db.path(), &why), qPrintable(why));
+        QCOMPARE(db.fileBytes(), incoming);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(leftovers(db).isEmpty());
+    }
+
+    void aRefusedFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("text beside") << QByteArray("not a database") << true;
+        QTest::newRow("broken page from elsewhere") << withBrokenPage(shipped()) << false;
+    }
+
+    void aRefusedFileChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, beside);
+        TestDatabase db;
+        const QByteArray old = db.fileBytes();
+        QTemporaryDir elsewhere;
+        const QString path = beside ? db.dir().filePath(kIncoming) : elsewhere.filePath(QStringLiteral("in.db"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        QString why;
+        QVERIFY(!DatabaseInstaller::install(path, db.path(), &why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(db.fileBytes(), old);
+        QVERIFY(!QFile::exists(db.dir().filePath(kBackup)));
+        QVERIFY(leftovers(db).isEmpty());
+    }
+
+    // Writes land two rows at a time, each pair in one transaction: a copy
+    // that caught half a write would hold an odd count.
+    void aSnapshotIsConsistentWhileAnotherThreadWrites()
+    {
+        TestDatabase db;
+        QVERIFY(db.exec("CREATE TABLE pairs (n INTEGER);"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> written{0};
+        std::thread writer([&] {
+            while (!stop) {
+                SQLiteDB::DbTransaction tx;
+                if (!tx.isOpen())
+                    continue;
+                sqlite3_exec(tx.db(), "INSERT INTO pairs VALUES (1); INSERT INTO pairs VALUES (2);", nullptr, nullptr,
+                             nullptr);
+                tx.commit();
+                ++written;
+                // The lock is not fair: a writer that takes it again at once
+                // could keep the copy waiting for ever, and on a busy machine
+                // the woken copy needs a few milliseconds to run.
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        QTemporaryDir out;
+        QSet<int> counts;
+        for (int i = 0; i < 6; ++i) {
+            const QString copy = out.filePath(QStringLiteral("copy%1.db").arg(i));
+            QString why;
+            QVERIFY2(DatabaseInstaller::snapshot(db.path(), copy, &why), qPrintable(why));
+            QCOMPARE(integrity(copy), QStringLiteral("ok"));
+            sqlite3 *c = nullptr;
+            sqlite3_open(QFile::encodeName(copy).constData(), &c);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(c, "SELECT count(*) FROM pairs", -1, &st, nullptr);
+            QVERIFY(st && sqlite3_step(st) == SQLITE_ROW);
+            const int n = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(c);
+            QCOMPARE(n % 2, 0);
+            counts.insert(n);
+            QTRY_VERIFY(written > i + 1);
+        }
+        stop = true;
+        writer.join();
+        // The copies were taken between writes, not all before them.
+        QVERIFY(counts.size() > 1);
+    }
+
+    void noSnapshotWithoutADatabase()
+    {
+        TestDatabase db(TestDatabase::Files::None);
+        QTemporaryDir out;
+        const QString copy = out.filePath(QStringLiteral("copy.db"));
+        QString why;
+        QVERIFY(!DatabaseInstaller::snapshot(db.dir().filePath(kMain), copy, &why));
+        QVERIFY(!why.isEmpty());
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!QFile::exists(db.dir().filePath(kMain)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseInstaller)
+#include "tst_databaseinstaller.moc"
