@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -1687,6 +1798,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1801,6 +2031,45 @@
     </message>
     <message>
         <source>设备断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IpcUserDlg</name>
+    <message>
+        <source>批量密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3385,6 +3654,14 @@
         <source>删除失败</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SourceInfoDlg</name>
@@ -3567,8 +3844,27 @@
         <source>请选择一个输入信号</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
+        <source>模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

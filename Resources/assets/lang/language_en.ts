@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Add RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Main Stream</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Sub Stream</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Main size</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Sub size</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>Read from stream</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>The main stream must not be empty!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>The main stream is longer than 256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>The main stream is longer than 127 bytes!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>The main stream address is wrong: it must be rtsp:// or rtmp:// followed by a host</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>The sub stream is longer than 127 bytes!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>The sub stream address is wrong: it must be rtsp:// or rtmp:// followed by a host</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1 must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>Reading size and frame rate from the stream...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>Nothing could be read from the stream; the values shown were not read from it</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>Size and frame rate read from the stream</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>The name must not be longer than 63 bytes</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>Main stream width</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>Main stream height</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Sub-stream width</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Sub-stream height</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -1687,6 +1798,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>Set passwords</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>Authenticate</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Add RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>Excel template</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Add Group</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Add Polling</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Main size</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Sub size</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>Too many requests, please try again later</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>Tick the IP cameras to authenticate</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>Authentication timed out: some cameras did not answer</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1802,6 +2032,45 @@
     <message>
         <source>设备断开</source>
         <translation>Device disconnected</translation>
+    </message>
+</context>
+<context>
+    <name>IpcUserDlg</name>
+    <message>
+        <source>批量密码</source>
+        <translation>Set passwords</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>User name and password must not be empty!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>The user name must not be longer than 31 bytes</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>The password must not be longer than 31 bytes</translation>
     </message>
 </context>
 <context>
@@ -3385,6 +3654,14 @@
         <source>删除失败</source>
         <translation>Deleting failed</translation>
     </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>Tick the signals</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Select a signal</translation>
+    </message>
 </context>
 <context>
     <name>SourceInfoDlg</name>
@@ -3567,9 +3844,28 @@
         <source>请选择一个输入信号</source>
         <translation>Please select one input signal</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>Please select a signal</translation>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>Direct</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

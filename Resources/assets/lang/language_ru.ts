@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Добавить RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Основной поток</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Доп. поток</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Осн. размер</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Кадр/с</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Доп. размер</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>Прочитать из потока</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>Основной поток не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>Основной поток длиннее 256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>Основной поток длиннее 127 байт!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>Неверный адрес основного потока: нужен rtsp:// или rtmp:// и адрес узла</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>Дополнительный поток длиннее 127 байт!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>Неверный адрес дополнительного потока: нужен rtsp:// или rtmp:// и адрес узла</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1: целое число от 0 до %2</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>Чтение размера и частоты кадров из потока...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>Из потока ничего не прочитано; показанные значения получены не из него</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>Размер и частота кадров прочитаны из потока</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>Имя не может быть длиннее 63 байт</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>Ширина основного потока</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>Высота основного потока</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Ширина дополнительного потока</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Высота дополнительного потока</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -1687,6 +1798,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>Пароли</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Добавить RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>Шаблон Excel</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Добавить группу</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Добавить опрос</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Осн. размер</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Доп. размер</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>Слишком много запросов, повторите позже</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>Отметьте IP-камеры для проверки</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>Время проверки истекло: некоторые камеры не ответили</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1802,6 +2032,45 @@
     <message>
         <source>设备断开</source>
         <translation>Устройство отключено</translation>
+    </message>
+</context>
+<context>
+    <name>IpcUserDlg</name>
+    <message>
+        <source>批量密码</source>
+        <translation>Пароли</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>Имя пользователя и пароль не могут быть пустыми!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>Имя пользователя не может быть длиннее 31 байта</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>Пароль не может быть длиннее 31 байта</translation>
     </message>
 </context>
 <context>
@@ -3385,6 +3654,14 @@
         <source>删除失败</source>
         <translation>Не удалось удалить</translation>
     </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>Отметьте сигналы</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Выберите сигнал</translation>
+    </message>
 </context>
 <context>
     <name>SourceInfoDlg</name>
@@ -3567,9 +3844,28 @@
         <source>请选择一个输入信号</source>
         <translation>Выберите один входной сигнал</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>Выберите сигнал</translation>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>Напрямую</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>Через сервер</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>

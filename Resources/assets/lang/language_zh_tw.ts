@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>添加rtsp/rtmp</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>主碼流</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>子碼流</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>主碼流解析度</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>子碼流解析度</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>一鍵獲取</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>主碼流不能為空!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>主碼流的長度超過256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>主碼流的長度超過127!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>主碼流地址不正確,須為rtsp://或rtmp://加主機地址</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>子碼流的長度超過127!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>子碼流地址不正確,須為rtsp://或rtmp://加主機地址</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1必須是0到%2之間的整數</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>正在從碼流獲取解析度和幀率...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>未能從碼流獲取資訊,顯示的不是碼流的值</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>已從碼流獲取解析度和幀率</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>名稱不能超過63個位元組</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>主碼流寬度</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>主碼流高度</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>子碼流寬度</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>子碼流高度</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -1687,6 +1798,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>批量密碼</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>批量認證</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>添加rtsp/rtmp</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>批量匯入</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>查看excel範本</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>添加分組</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>添加輪詢信號</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>主碼流解析度</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>子碼流解析度</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>請求過多,請稍後再試</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>請選中需要認證的IPC</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>認證逾時,部分攝影機沒有應答</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1802,6 +2032,45 @@
     <message>
         <source>设备断开</source>
         <translation>設備斷開</translation>
+    </message>
+</context>
+<context>
+    <name>IpcUserDlg</name>
+    <message>
+        <source>批量密码</source>
+        <translation>批量密碼</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>使用者名稱和密碼不能為空!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>使用者名稱不能超過31個位元組</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>密碼不能超過31個位元組</translation>
     </message>
 </context>
 <context>
@@ -3385,6 +3654,14 @@
         <source>删除失败</source>
         <translation>刪除失敗</translation>
     </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>請勾選信號</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>請選擇信號</translation>
+    </message>
 </context>
 <context>
     <name>SourceInfoDlg</name>
@@ -3567,9 +3844,28 @@
         <source>请选择一个输入信号</source>
         <translation>請選擇一個輸入信號</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>請選擇信號</translation>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>直連</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>轉發</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
