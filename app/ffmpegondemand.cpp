@@ -65,6 +65,8 @@ TRIVANE_FFMPEG_FORWARD(AvFormat, int, av_find_best_stream,
                        (AVFormatContext * ic, enum AVMediaType type, int wanted_stream_nb, int related_stream,
                         const AVCodec **decoder_ret, int flags),
                        (ic, type, wanted_stream_nb, related_stream, decoder_ret, flags))
+TRIVANE_FFMPEG_FORWARD(AvFormat, AVRational, av_guess_frame_rate, (AVFormatContext * ctx, AVStream *stream, AVFrame *frame),
+                       (ctx, stream, frame))
 TRIVANE_FFMPEG_FORWARD(AvFormat, int, av_read_frame, (AVFormatContext * s, AVPacket *pkt), (s, pkt))
 TRIVANE_FFMPEG_FORWARD(AvFormat, AVFormatContext *, avformat_alloc_context, (void), ())
 TRIVANE_FFMPEG_FORWARD(AvFormat, void, avformat_close_input, (AVFormatContext * *s), (s))
