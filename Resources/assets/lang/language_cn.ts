@@ -574,6 +574,301 @@
     </message>
 </context>
 <context>
+    <name>CreateScreenDlg</name>
+    <message>
+        <source>管理屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绑定音频节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调整位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条幅</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点拼接模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出时序模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元屏分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元屏分辨率宽</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元屏分辨率高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏总宽</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏总高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频流协议</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自由模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>叠加模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>边距</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异形屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同样分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不同分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准时序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非标时序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LCD分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送卡分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1不能大于%2!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID不能大于65279!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组名称不能超过%1个字节!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID和已建立的屏组冲突!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称和已建立的屏组冲突!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED宽高或者单元屏宽高设置错误，必须是2的整数倍！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组ID和已建立的屏组冲突!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组保存失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此操作将会更新屏组信息,是否继续?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定要删除吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准时序无法设置时钟,请改成非标时序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持条幅</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -4062,6 +4357,35 @@
     </message>
 </context>
 <context>
+    <name>WallBackgroundDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallOsdDlg</name>
+    <message>
+        <source>字幕设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallOverlayDlg</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组ID：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WallPreviewFrame</name>
     <message>
         <source>提示</source>
@@ -4081,6 +4405,36 @@
     </message>
     <message>
         <source>IP为空，解绑失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallSyncDlg</name>
+    <message>
+        <source>同步级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步级别保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallTableLogoDlg</name>
+    <message>
+        <source>条幅设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

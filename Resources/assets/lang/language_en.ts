@@ -574,6 +574,301 @@
     </message>
 </context>
 <context>
+    <name>CreateScreenDlg</name>
+    <message>
+        <source>管理屏组</source>
+        <translation>Manage Screen Groups</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Bind Audio Nodes</translation>
+    </message>
+    <message>
+        <source>调整位置</source>
+        <translation>Adjust positions</translation>
+    </message>
+    <message>
+        <source>设置时钟</source>
+        <translation>Set clock</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>更新屏组</source>
+        <translation>Update group</translation>
+    </message>
+    <message>
+        <source>同步级别</source>
+        <translation>Sync level</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>Subtitles</translation>
+    </message>
+    <message>
+        <source>条幅</source>
+        <translation>Banners</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>屏组属性</source>
+        <translation>Screen group properties</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>屏组ID</source>
+        <translation>Group ID</translation>
+    </message>
+    <message>
+        <source>屏组类型</source>
+        <translation>Group type</translation>
+    </message>
+    <message>
+        <source>节点类型</source>
+        <translation>Node type</translation>
+    </message>
+    <message>
+        <source>节点拼接模式</source>
+        <translation>Splice mode</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>节点输出时序模式</source>
+        <translation>Output timing</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率</source>
+        <translation>Unit resolution</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率宽</source>
+        <translation>Unit width</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率高</source>
+        <translation>Unit height</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>屏总宽</source>
+        <translation>Total width</translation>
+    </message>
+    <message>
+        <source>屏总高</source>
+        <translation>Total height</translation>
+    </message>
+    <message>
+        <source>音频模式</source>
+        <translation>Audio mode</translation>
+    </message>
+    <message>
+        <source>视频流协议</source>
+        <translation>Stream protocol</translation>
+    </message>
+    <message>
+        <source>自由模式</source>
+        <translation>Free mode</translation>
+    </message>
+    <message>
+        <source>叠加模式</source>
+        <translation>Overlay mode</translation>
+    </message>
+    <message>
+        <source>边距</source>
+        <translation>Margins</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>异形屏</source>
+        <translation>Irregular</translation>
+    </message>
+    <message>
+        <source>同样分辨率</source>
+        <translation>Same resolution</translation>
+    </message>
+    <message>
+        <source>不同分辨率</source>
+        <translation>Different resolutions</translation>
+    </message>
+    <message>
+        <source>标准时序</source>
+        <translation>Standard timing</translation>
+    </message>
+    <message>
+        <source>非标时序</source>
+        <translation>Custom timing</translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation>Custom resolution</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>Audio with video</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>Video only</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP Multicast</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>LCD分辨率</source>
+        <translation>LCD resolution</translation>
+    </message>
+    <message>
+        <source>发送卡分辨率</source>
+        <translation>Sending card resolution</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>%1不能大于%2!</source>
+        <translation>%1 must not exceed %2!</translation>
+    </message>
+    <message>
+        <source>ID不能大于65279!</source>
+        <translation>The ID must not exceed 65279!</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name must not be empty</translation>
+    </message>
+    <message>
+        <source>屏组名称不能超过%1个字节!</source>
+        <translation>The group name must not exceed %1 bytes!</translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation>Rows and columns must not be 0!</translation>
+    </message>
+    <message>
+        <source>ID和已建立的屏组冲突!</source>
+        <translation>The ID clashes with an existing screen group!</translation>
+    </message>
+    <message>
+        <source>名称和已建立的屏组冲突!</source>
+        <translation>The name clashes with an existing screen group!</translation>
+    </message>
+    <message>
+        <source>LED宽高或者单元屏宽高设置错误，必须是2的整数倍！</source>
+        <translation>The LED or unit width or height is wrong: it must be a multiple of 2!</translation>
+    </message>
+    <message>
+        <source>屏组ID和已建立的屏组冲突!</source>
+        <translation>The group ID clashes with an existing screen group!</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>屏组保存失败!</source>
+        <translation>The screen group could not be saved!</translation>
+    </message>
+    <message>
+        <source>此操作将会更新屏组信息,是否继续?</source>
+        <translation>This will update the screen group. Continue?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <source>确定要删除吗?</source>
+        <translation>Are you sure you want to delete it?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>标准时序无法设置时钟,请改成非标时序</source>
+        <translation>The clock cannot be set with standard timing; choose custom timing</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation>This node type does not support subtitles</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持条幅</source>
+        <translation>This node type does not support banners</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation>This node type does not support background pictures</translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -4062,6 +4357,35 @@
     </message>
 </context>
 <context>
+    <name>WallBackgroundDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>Background Picture Settings</translation>
+    </message>
+</context>
+<context>
+    <name>WallOsdDlg</name>
+    <message>
+        <source>字幕设置</source>
+        <translation>Subtitle Settings</translation>
+    </message>
+</context>
+<context>
+    <name>WallOverlayDlg</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>屏组ID：</source>
+        <translation>Screen group ID: </translation>
+    </message>
+</context>
+<context>
     <name>WallPreviewFrame</name>
     <message>
         <source>提示</source>
@@ -4082,6 +4406,36 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP is empty, unbinding failed!</translation>
+    </message>
+</context>
+<context>
+    <name>WallSyncDlg</name>
+    <message>
+        <source>同步级别</source>
+        <translation>Sync level</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>同步级别保存失败</source>
+        <translation>The sync level could not be saved</translation>
+    </message>
+</context>
+<context>
+    <name>WallTableLogoDlg</name>
+    <message>
+        <source>条幅设置</source>
+        <translation>Banner Settings</translation>
     </message>
 </context>
 </TS>

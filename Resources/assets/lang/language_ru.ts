@@ -574,6 +574,301 @@
     </message>
 </context>
 <context>
+    <name>CreateScreenDlg</name>
+    <message>
+        <source>管理屏组</source>
+        <translation>Управление группами экранов</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Привязка аудиоузлов</translation>
+    </message>
+    <message>
+        <source>调整位置</source>
+        <translation>Изменить положения</translation>
+    </message>
+    <message>
+        <source>设置时钟</source>
+        <translation>Настроить такт</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>Удалить группу</translation>
+    </message>
+    <message>
+        <source>更新屏组</source>
+        <translation>Обновить группу</translation>
+    </message>
+    <message>
+        <source>同步级别</source>
+        <translation>Уровень синхронизации</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>Субтитры</translation>
+    </message>
+    <message>
+        <source>条幅</source>
+        <translation>Баннеры</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>屏组属性</source>
+        <translation>Свойства группы экранов</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Имя группы</translation>
+    </message>
+    <message>
+        <source>屏组ID</source>
+        <translation>ID группы</translation>
+    </message>
+    <message>
+        <source>屏组类型</source>
+        <translation>Тип группы</translation>
+    </message>
+    <message>
+        <source>节点类型</source>
+        <translation>Тип узла</translation>
+    </message>
+    <message>
+        <source>节点拼接模式</source>
+        <translation>Режим стыковки</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>节点输出时序模式</source>
+        <translation>Синхронизация вывода</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率</source>
+        <translation>Разрешение экрана</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率宽</source>
+        <translation>Ширина экрана</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率高</source>
+        <translation>Высота экрана</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>屏总宽</source>
+        <translation>Общая ширина</translation>
+    </message>
+    <message>
+        <source>屏总高</source>
+        <translation>Общая высота</translation>
+    </message>
+    <message>
+        <source>音频模式</source>
+        <translation>Режим звука</translation>
+    </message>
+    <message>
+        <source>视频流协议</source>
+        <translation>Протокол потока</translation>
+    </message>
+    <message>
+        <source>自由模式</source>
+        <translation>Свободный режим</translation>
+    </message>
+    <message>
+        <source>叠加模式</source>
+        <translation>Режим наложения</translation>
+    </message>
+    <message>
+        <source>边距</source>
+        <translation>Поля</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Снизу</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>Порядок</translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation>Новая группа</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>异形屏</source>
+        <translation>Нестандартный</translation>
+    </message>
+    <message>
+        <source>同样分辨率</source>
+        <translation>Одинаковое разрешение</translation>
+    </message>
+    <message>
+        <source>不同分辨率</source>
+        <translation>Разные разрешения</translation>
+    </message>
+    <message>
+        <source>标准时序</source>
+        <translation>Стандартная</translation>
+    </message>
+    <message>
+        <source>非标时序</source>
+        <translation>Нестандартная</translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation>Своё разрешение</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>Звук с видео</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>Только видео</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP многоадресная</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>LCD分辨率</source>
+        <translation>Разрешение LCD</translation>
+    </message>
+    <message>
+        <source>发送卡分辨率</source>
+        <translation>Разрешение карты отправки</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Разрешение</translation>
+    </message>
+    <message>
+        <source>%1不能大于%2!</source>
+        <translation>%1: не больше %2!</translation>
+    </message>
+    <message>
+        <source>ID不能大于65279!</source>
+        <translation>ID не может быть больше 65279!</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>屏组名称不能超过%1个字节!</source>
+        <translation>Имя группы не может быть длиннее %1 байт!</translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation>Строки и столбцы не могут быть 0!</translation>
+    </message>
+    <message>
+        <source>ID和已建立的屏组冲突!</source>
+        <translation>ID совпадает с существующей группой!</translation>
+    </message>
+    <message>
+        <source>名称和已建立的屏组冲突!</source>
+        <translation>Имя совпадает с существующей группой!</translation>
+    </message>
+    <message>
+        <source>LED宽高或者单元屏宽高设置错误，必须是2的整数倍！</source>
+        <translation>Неверная ширина или высота LED или экрана: нужно число, кратное 2!</translation>
+    </message>
+    <message>
+        <source>屏组ID和已建立的屏组冲突!</source>
+        <translation>ID группы совпадает с существующей группой!</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>屏组保存失败!</source>
+        <translation>Не удалось сохранить группу экранов!</translation>
+    </message>
+    <message>
+        <source>此操作将会更新屏组信息,是否继续?</source>
+        <translation>Данные группы экранов будут обновлены. Продолжить?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Обновлено</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Не удалось обновить</translation>
+    </message>
+    <message>
+        <source>确定要删除吗?</source>
+        <translation>Удалить?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>标准时序无法设置时钟,请改成非标时序</source>
+        <translation>При стандартной синхронизации такт не настраивается; выберите нестандартную</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation>Этот тип узла не поддерживает субтитры</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持条幅</source>
+        <translation>Этот тип узла не поддерживает баннеры</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation>Этот тип узла не поддерживает фоновые изображения</translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -4062,6 +4357,35 @@
     </message>
 </context>
 <context>
+    <name>WallBackgroundDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>Настройки фона</translation>
+    </message>
+</context>
+<context>
+    <name>WallOsdDlg</name>
+    <message>
+        <source>字幕设置</source>
+        <translation>Настройки субтитров</translation>
+    </message>
+</context>
+<context>
+    <name>WallOverlayDlg</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>屏组ID：</source>
+        <translation>ID группы: </translation>
+    </message>
+</context>
+<context>
     <name>WallPreviewFrame</name>
     <message>
         <source>提示</source>
@@ -4082,6 +4406,36 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP пуст, отвязка не удалась!</translation>
+    </message>
+</context>
+<context>
+    <name>WallSyncDlg</name>
+    <message>
+        <source>同步级别</source>
+        <translation>Уровень синхронизации</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>同步级别保存失败</source>
+        <translation>Не удалось сохранить уровень синхронизации</translation>
+    </message>
+</context>
+<context>
+    <name>WallTableLogoDlg</name>
+    <message>
+        <source>条幅设置</source>
+        <translation>Настройки баннеров</translation>
     </message>
 </context>
 </TS>
