@@ -254,10 +254,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation type="unfinished"></translation>
     </message>
@@ -299,6 +295,10 @@
     </message>
     <message>
         <source>端口错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1270,7 +1270,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>中控设置</source>
+        <source>外设控制设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1841,10 +1841,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1866,6 +1862,10 @@
     </message>
     <message>
         <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2371,10 +2371,6 @@
 <context>
     <name>IrFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2422,13 +2418,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation type="unfinished"></translation>
@@ -2471,6 +2467,10 @@
     </message>
     <message>
         <source>设备断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外学习</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3259,10 +3259,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3408,6 +3404,10 @@
     </message>
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时任务</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
