@@ -36,6 +36,7 @@ public:
     void initTable();
     void addSourceRow(const DataSSV_Source_DevInfo &record);
     static void buildSourceRecord(DataSSV_Source_DevInfo *out, int devId, const QString &name);
+    SplicingSourceController &sourceController() { return m_sources; }
     // Empty when no address of the splicing range is free.
     std::string nextMulticastIp();
 

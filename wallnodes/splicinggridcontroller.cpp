@@ -85,7 +85,7 @@ bool SplicingGridController::unbind(const QString &ip)
 
 bool SplicingGridController::sendSplice(const QString &ip, int enable) const
 {
-    return sendUdpJsonMessage(ip, setVencSplice(QString::fromUtf8(m_source.m_multicast_ip), enable));
+    return sendUdpJsonMessage(ip, setVencSplice(castAddressText(), enable));
 }
 
 bool SplicingGridController::storeLayout(const QList<SQLiteDB::SplicingCellInfo> &cells) const

@@ -33,6 +33,8 @@ public:
     // The source's rows and columns (its `width` and `height`).
     int rows() const { return m_source.width; }
     int cols() const { return m_source.height; }
+    // The source's main multicast address, which the encoders are told.
+    QString castAddressText() const { return QString::fromUtf8(m_source.m_multicast_ip); }
     // As read by load, by row, then column.
     const QList<SQLiteDB::SplicingCellInfo> &cells() const { return m_cells; }
 

@@ -7,7 +7,6 @@
 #include "app/hexhelpers.h"
 #include "app/timehelpers.h"
 #include "db/recordfield.h"
-#include "db/sourcetable.h"
 
 namespace {
 
@@ -28,6 +27,8 @@ qint64 nextKeyMsecs()
 constexpr int kIdAttempts = 8;
 
 } // namespace
+
+SplicingSourceController::SplicingSourceController(SQLiteDB::MulticastRange range) : m_range(range) {}
 
 bool SplicingSourceController::sources(QList<DataSSV_Source_DevInfo> *out) const
 {
@@ -85,7 +86,7 @@ QList<SQLiteDB::SplicingCellInfo> SplicingSourceController::initialCells(const c
 
 std::string SplicingSourceController::nextMulticastIp() const
 {
-    return SQLiteDB::SourceTable().nextSplicingMulticastIp().toStdString();
+    return SQLiteDB::SourceTable().nextSplicingMulticastIp(m_range).toStdString();
 }
 
 SplicingSourceController::AddResult SplicingSourceController::add(const QString &name, int rows, int cols,
@@ -110,7 +111,7 @@ SplicingSourceController::AddResult SplicingSourceController::add(const QString 
         record.width = uint16_t(rows);
         record.height = uint16_t(cols);
         SQLiteDB::setField(record.m_multicast_ip, QByteArray::fromStdString(address));
-        const int rc = table.addSplicing(&record, kUserId, initialCells(record.id, rows, cols));
+        const int rc = table.addSplicing(&record, kUserId, initialCells(record.id, rows, cols), m_range);
         if (rc == 0) {
             if (added)
                 *added = record;

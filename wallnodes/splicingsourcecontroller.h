@@ -7,6 +7,7 @@
 
 #include "db/datassvsourcedevinfo.h"
 #include "db/sourcesplicingtable.h"
+#include "db/sourcetable.h"
 
 // The graphics-card splicing sources (type 93) as the administrator keeps
 // them: their list, a new one with its grid of cells written with it, and
@@ -34,6 +35,9 @@ public:
         Failed, // the database refused it (no administrator, a failed write)
     };
 
+    explicit SplicingSourceController(SQLiteDB::MulticastRange range = SQLiteDB::MulticastRange::splicing());
+    void setMulticastRange(const SQLiteDB::MulticastRange &range) { m_range = range; }
+
     // The administrator's splicing sources, by sort, then name; false when
     // they could not be read.
     bool sources(QList<DataSSV_Source_DevInfo> *out) const;
@@ -55,4 +59,7 @@ public:
     // Deletes the source with its cells, rights and other links; false when
     // nothing was deleted.
     bool remove(const QString &id);
+
+private:
+    SQLiteDB::MulticastRange m_range;
 };
