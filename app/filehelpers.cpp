@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -214,4 +215,22 @@ QString relativeFilePath(const QString &base, const QFileInfo &file)
     if (at < 0)
         return file.fileName();
     return path.mid(at + base.size() + 1);
+}
+
+QString safeJoin(const QString &base, const QString &relative)
+{
+    if (base.isEmpty() || relative.isEmpty())
+        return QString();
+    if (QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1Char('/'))
+        || relative.startsWith(QLatin1Char('\\')) || (relative.size() >= 2 && relative.at(1) == QLatin1Char(':')))
+        return QString();
+    const QStringList parts = relative.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    if (parts.contains(QStringLiteral("..")))
+        return QString();
+    const QString root = QDir::cleanPath(base);
+    const QString joined = QDir::cleanPath(root + QLatin1Char('/') + relative);
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (!joined.startsWith(prefix))
+        return QString();
+    return joined;
 }

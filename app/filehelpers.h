@@ -48,3 +48,8 @@ void listFilesRecursive(const QString &folder, QList<QFileInfo> &files);
 // The file's absolute path after the base folder and one separator, or its
 // name when the base is empty or not part of the path.
 QString relativeFilePath(const QString &base, const QFileInfo &file);
+
+// `relative` joined under `base` (cleaned): empty when it is empty, absolute
+// (also "C:..." or "\\..."), climbs with "..", or would leave the base. Every
+// path named by stored or received data goes through it.
+QString safeJoin(const QString &base, const QString &relative);

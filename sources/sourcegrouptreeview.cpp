@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTreeWidgetItem>
 
+#include "app/appicons.h"
 #include "app/globaldata.h"
 #include "app/mytreewidget.h"
 #include "app/notifier.h"
@@ -43,7 +44,7 @@ const QIcon &folderIcon()
 
 const QIcon &sourceIcon()
 {
-    static const QIcon icon = (initSourcesIcons(), QIcon(QStringLiteral(":/Resources/img/icon/pc.png")));
+    static const QIcon icon = (initAppIcons(), QIcon(QStringLiteral(":/Resources/img/icon/pc.png")));
     return icon;
 }
 } // namespace

@@ -17,6 +17,8 @@ private slots:
     void removeDirLeavesLinkedFolder();
     void listFilesRecursive();
     void relativeFilePath();
+    void safeJoin_data();
+    void safeJoin();
 };
 
 void TstFileHelpers::copyFile()
@@ -120,6 +122,33 @@ void TstFileHelpers::relativeFilePath()
     QCOMPARE(::relativeFilePath(dir.filePath("pkg"), file), QString("img/a.png"));
     QCOMPARE(::relativeFilePath(QString(), file), QString("a.png"));
     QCOMPARE(::relativeFilePath("/elsewhere", file), QString("a.png"));
+}
+
+void TstFileHelpers::safeJoin_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("joined");
+    const QString base = QStringLiteral("/home/u/Documents/Trivane");
+    QTest::newRow("a file in a sub-folder") << base << "pic/wall1.jpg" << base + "/pic/wall1.jpg";
+    QTest::newRow("a dot and a doubled separator") << base << "./pic//a.jpg" << base + "/pic/a.jpg";
+    QTest::newRow("base with a trailing separator") << base + "/" << "a.jpg" << base + "/a.jpg";
+    QTest::newRow("empty") << base << "" << "";
+    QTest::newRow("absolute") << base << "/etc/passwd" << "";
+    QTest::newRow("drive letter") << base << "C:/Windows/win.ini" << "";
+    QTest::newRow("back-slash root") << base << "\\\\host\\share" << "";
+    QTest::newRow("climbing out") << base << "../other/a.jpg" << "";
+    QTest::newRow("climbing inside still refused") << base << "pic/../a.jpg" << "";
+    QTest::newRow("climbing with back-slashes") << base << "pic\\..\\..\\a.jpg" << "";
+    QTest::newRow("no base") << "" << "a.jpg" << "";
+}
+
+void TstFileHelpers::safeJoin()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, relative);
+    QFETCH(QString, joined);
+    QCOMPARE(::safeJoin(base, relative), joined);
 }
 
 QTEST_GUILESS_MAIN(TstFileHelpers)

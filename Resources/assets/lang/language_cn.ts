@@ -372,10 +372,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation type="unfinished"></translation>
     </message>
@@ -417,6 +413,10 @@
     </message>
     <message>
         <source>端口错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1388,7 +1388,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>中控设置</source>
+        <source>外设控制设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1959,10 +1959,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1984,6 +1980,10 @@
     </message>
     <message>
         <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2489,10 +2489,6 @@
 <context>
     <name>IrFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2540,13 +2536,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation type="unfinished"></translation>
@@ -2589,6 +2585,10 @@
     </message>
     <message>
         <source>设备断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外学习</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3377,10 +3377,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3526,6 +3522,10 @@
     </message>
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时任务</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4362,6 +4362,25 @@
     </message>
     <message>
         <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -372,10 +372,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation>IP</translation>
     </message>
@@ -418,6 +414,10 @@
     <message>
         <source>端口错误</source>
         <translation>Invalid port</translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
+        <translation>IoT Settings</translation>
     </message>
 </context>
 <context>
@@ -1388,8 +1388,8 @@
         <translation>Dialog</translation>
     </message>
     <message>
-        <source>中控设置</source>
-        <translation>Central Control Settings</translation>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
     </message>
 </context>
 <context>
@@ -1959,10 +1959,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation>HWVendor</translation>
     </message>
@@ -1985,6 +1981,10 @@
     <message>
         <source>应用</source>
         <translation>Apply</translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
+        <translation>Driver Settings</translation>
     </message>
 </context>
 <context>
@@ -2129,7 +2129,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>Close</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>提示</source>
@@ -2349,7 +2349,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Select all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>ID</source>
@@ -2489,10 +2489,6 @@
 <context>
     <name>IrFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -2540,13 +2536,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation>The carrier frequency must be a whole number from %1 to %2</translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation>IR Code</translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation>Device IP</translation>
@@ -2590,6 +2586,10 @@
     <message>
         <source>设备断开</source>
         <translation>Device disconnected</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>IR Learning</translation>
     </message>
 </context>
 <context>
@@ -2921,7 +2921,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Select all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>IP</source>
@@ -3377,10 +3377,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -3527,6 +3523,10 @@
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
         <translation>“%1” in the IP list is not an IPv4 address</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>Timed Task</translation>
     </message>
 </context>
 <context>
@@ -4363,6 +4363,25 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>Window ID: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>Input source ID: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>Input source IP: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Window position: </translation>
     </message>
 </context>
 <context>

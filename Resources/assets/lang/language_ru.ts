@@ -372,10 +372,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation>IP</translation>
     </message>
@@ -418,6 +414,10 @@
     <message>
         <source>端口错误</source>
         <translation>Неверный порт</translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
+        <translation>Настройки IoT</translation>
     </message>
 </context>
 <context>
@@ -550,35 +550,35 @@
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Потоковое вещание</translation>
     </message>
     <message>
         <source>流服务IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера потоков</translation>
     </message>
     <message>
         <source>流服务端口</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт сервера потоков</translation>
     </message>
     <message>
         <source>最大转发数</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. пересылаемых потоков</translation>
     </message>
     <message>
         <source>流转发级别</source>
-        <translation type="unfinished"></translation>
+        <translation>Уровень пересылки</translation>
     </message>
     <message>
         <source>流服务版本</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия сервера потоков</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>设备：</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство: </translation>
     </message>
 </context>
 <context>
@@ -990,395 +990,395 @@
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>设备基础信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Основные сведения об устройстве</translation>
     </message>
     <message>
         <source>设备型号:</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель:</translation>
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished">Имя устройства</translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>软件信息:</source>
-        <translation type="unfinished"></translation>
+        <translation>ПО:</translation>
     </message>
     <message>
         <source>主板信息:</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата:</translation>
     </message>
     <message>
         <source>禁用</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключено</translation>
     </message>
     <message>
         <source>设备IP:</source>
-        <translation type="unfinished"></translation>
+        <translation>IP устройства:</translation>
     </message>
     <message>
         <source>子网掩码:</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети:</translation>
     </message>
     <message>
         <source>网关:</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз:</translation>
     </message>
     <message>
         <source>MAC:</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC:</translation>
     </message>
     <message>
         <source>设备状态:</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние:</translation>
     </message>
     <message>
         <source>在线</source>
-        <translation type="unfinished">В сети</translation>
+        <translation>В сети</translation>
     </message>
     <message>
         <source>离线</source>
-        <translation type="unfinished">Не в сети</translation>
+        <translation>Не в сети</translation>
     </message>
     <message>
         <source>设备类型:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип:</translation>
     </message>
     <message>
         <source>跟随HDMI</source>
-        <translation type="unfinished"></translation>
+        <translation>Как у HDMI</translation>
     </message>
     <message>
         <source>设备其他信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Прочие сведения об устройстве</translation>
     </message>
     <message>
         <source>流服务IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера потоков</translation>
     </message>
     <message>
         <source>最大转发数</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. пересылаемых потоков</translation>
     </message>
     <message>
         <source>流转发级别</source>
-        <translation type="unfinished"></translation>
+        <translation>Уровень пересылки</translation>
     </message>
     <message>
         <source>流服务版本</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия сервера потоков</translation>
     </message>
     <message>
         <source>其他</source>
-        <translation type="unfinished"></translation>
+        <translation>Прочее</translation>
     </message>
     <message>
         <source>温控保护</source>
-        <translation type="unfinished"></translation>
+        <translation>Температурная защита</translation>
     </message>
     <message>
         <source>启用</source>
-        <translation type="unfinished"></translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>最高温度</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. температура</translation>
     </message>
     <message>
         <source>温控时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Время термоконтроля</translation>
     </message>
     <message>
         <source>接口模式:</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим интерфейса:</translation>
     </message>
     <message>
         <source>HDMI</source>
-        <translation type="unfinished"></translation>
+        <translation>HDMI</translation>
     </message>
     <message>
         <source>DVI</source>
-        <translation type="unfinished"></translation>
+        <translation>DVI</translation>
     </message>
     <message>
         <source>颜色空间:</source>
-        <translation type="unfinished"></translation>
+        <translation>Цветовое пространство:</translation>
     </message>
     <message>
         <source>YUV</source>
-        <translation type="unfinished"></translation>
+        <translation>YUV</translation>
     </message>
     <message>
         <source>RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB</translation>
     </message>
     <message>
         <source>颜色大小:</source>
-        <translation type="unfinished"></translation>
+        <translation>Диапазон цвета:</translation>
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished">0-255</translation>
+        <translation>0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished">16-235</translation>
+        <translation>16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
-        <translation type="unfinished"></translation>
+        <translation>Цвет фона выхода</translation>
     </message>
     <message>
         <source>输出档位</source>
-        <translation type="unfinished"></translation>
+        <translation>Шаг вывода</translation>
     </message>
     <message>
         <source>输出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры выхода</translation>
     </message>
     <message>
         <source>分辨率:</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение:</translation>
     </message>
     <message>
         <source>输出图像</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение на выходе</translation>
     </message>
     <message>
         <source>亮度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Яркость:</translation>
     </message>
     <message>
         <source>对比度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Контраст:</translation>
     </message>
     <message>
         <source>色度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Оттенок:</translation>
     </message>
     <message>
         <source>饱和度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Насыщенность:</translation>
     </message>
     <message>
         <source>恢复默认值:</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к умолчаниям:</translation>
     </message>
     <message>
         <source>默认参数</source>
-        <translation type="unfinished"></translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>音频输出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры аудиовыхода</translation>
     </message>
     <message>
         <source>音频输出选择:</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудиовыход:</translation>
     </message>
     <message>
         <source>3.5mm</source>
-        <translation type="unfinished"></translation>
+        <translation>3,5 мм</translation>
     </message>
     <message>
         <source>HDMI&amp;&amp;3.5mm</source>
-        <translation type="unfinished"></translation>
+        <translation>HDMI и 3,5 мм</translation>
     </message>
     <message>
         <source>解码设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Декодирование</translation>
     </message>
     <message>
         <source>默认视频流协议:</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол потока по умолчанию:</translation>
     </message>
     <message>
         <source>udp组播</source>
-        <translation type="unfinished">UDP многоадресная</translation>
+        <translation>UDP многоадресная</translation>
     </message>
     <message>
         <source>tcp</source>
-        <translation type="unfinished">TCP</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <source>自动协议</source>
-        <translation type="unfinished">Автоматически</translation>
+        <translation>Автоматически</translation>
     </message>
     <message>
         <source>开窗数量</source>
-        <translation type="unfinished"></translation>
+        <translation>Число окон</translation>
     </message>
     <message>
         <source>旋转</source>
-        <translation type="unfinished"></translation>
+        <translation>Поворот</translation>
     </message>
     <message>
         <source>旋转角度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Угол поворота:</translation>
     </message>
     <message>
         <source>输入属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры входа</translation>
     </message>
     <message>
         <source>帧率:</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота кадров:</translation>
     </message>
     <message>
         <source>编码属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры кодирования</translation>
     </message>
     <message>
         <source>分辨率跟随HMDI:</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение как у HDMI:</translation>
     </message>
     <message>
         <source>是</source>
-        <translation type="unfinished"></translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>否</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>通道:</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал:</translation>
     </message>
     <message>
         <source>主码流</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>子码流</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительный поток</translation>
     </message>
     <message>
         <source>预览码流</source>
-        <translation type="unfinished"></translation>
+        <translation>Поток просмотра</translation>
     </message>
     <message>
         <source>编码类型:</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодек:</translation>
     </message>
     <message>
         <source>H264</source>
-        <translation type="unfinished"></translation>
+        <translation>H264</translation>
     </message>
     <message>
         <source>H265</source>
-        <translation type="unfinished"></translation>
+        <translation>H265</translation>
     </message>
     <message>
         <source>编码等级:</source>
-        <translation type="unfinished"></translation>
+        <translation>Профиль:</translation>
     </message>
     <message>
         <source>baseline</source>
-        <translation type="unfinished"></translation>
+        <translation>baseline</translation>
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>main</translation>
     </message>
     <message>
         <source>high</source>
-        <translation type="unfinished"></translation>
+        <translation>high</translation>
     </message>
     <message>
         <source>码率控制:</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление битрейтом:</translation>
     </message>
     <message>
         <source>cbr</source>
-        <translation type="unfinished"></translation>
+        <translation>cbr</translation>
     </message>
     <message>
         <source>vbr</source>
-        <translation type="unfinished"></translation>
+        <translation>vbr</translation>
     </message>
     <message>
         <source>fixqp</source>
-        <translation type="unfinished"></translation>
+        <translation>fixqp</translation>
     </message>
     <message>
         <source>avbr</source>
-        <translation type="unfinished"></translation>
+        <translation>avbr</translation>
     </message>
     <message>
         <source>I帧间隔(GOP):</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал I-кадров (GOP):</translation>
     </message>
     <message>
         <source>码率:</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт:</translation>
     </message>
     <message>
         <source>设置参数:</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры:</translation>
     </message>
     <message>
         <source>应用</source>
-        <translation type="unfinished">Применить</translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>发包控制</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка пакетов</translation>
     </message>
     <message>
         <source>发包间隔:</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал пакетов:</translation>
     </message>
     <message>
         <source>音频输入属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры аудиовхода</translation>
     </message>
     <message>
         <source>音频输入选择:</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудиовход:</translation>
     </message>
     <message>
         <source>视频环出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры сквозного видеовыхода</translation>
     </message>
     <message>
         <source>外设</source>
-        <translation type="unfinished"></translation>
+        <translation>Периферия</translation>
     </message>
     <message>
         <source>红外跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>ИК следует за окном</translation>
     </message>
     <message>
         <source>RS232跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>RS232 следует за окном</translation>
     </message>
     <message>
         <source>RS485跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>RS485 следует за окном</translation>
     </message>
     <message>
         <source>提示</source>
-        <translation type="unfinished">Подсказка</translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>编码分辨率必须小于等于输入分辨率！</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение кодирования не должно превышать разрешение входа!</translation>
     </message>
     <message>
         <source>设置颜色</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать цвет</translation>
     </message>
     <message>
         <source>设置成功</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>设置失败</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
 </context>
 <context>
@@ -1388,8 +1388,8 @@
         <translation>Диалог</translation>
     </message>
     <message>
-        <source>中控设置</source>
-        <translation>Настройки центрального управления</translation>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
     </message>
 </context>
 <context>
@@ -1539,319 +1539,319 @@
     </message>
     <message>
         <source>搜索设备</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск</translation>
     </message>
     <message>
         <source>手动添加</source>
-        <translation type="unfinished">Добавить вручную</translation>
+        <translation>Добавить вручную</translation>
     </message>
     <message>
         <source>升级</source>
-        <translation type="unfinished">Обновить</translation>
+        <translation>Обновить</translation>
     </message>
     <message>
         <source>重启</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузить</translation>
     </message>
     <message>
         <source>恢复出厂设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Заводские настройки</translation>
     </message>
     <message>
         <source>设备复位</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс устройства</translation>
     </message>
     <message>
         <source>外设控制设置</source>
-        <translation type="unfinished">Настройки периферии</translation>
+        <translation>Настройки периферии</translation>
     </message>
     <message>
         <source>红外设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Инфракрасный</translation>
     </message>
     <message>
         <source>定时任务</source>
-        <translation type="unfinished">Задания по расписанию</translation>
+        <translation>Задания по расписанию</translation>
     </message>
     <message>
         <source>编码画质设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Качество кодирования</translation>
     </message>
     <message>
         <source>OSD设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки OSD</translation>
     </message>
     <message>
         <source>EDID设置</source>
-        <translation type="unfinished">Настройки EDID</translation>
+        <translation>Настройки EDID</translation>
     </message>
     <message>
         <source>恢复默认EDID</source>
-        <translation type="unfinished">Восстановить EDID по умолчанию</translation>
+        <translation>Восстановить EDID по умолчанию</translation>
     </message>
     <message>
         <source>中控设置</source>
-        <translation type="unfinished">Настройки центрального управления</translation>
+        <translation>Настройки центрального управления</translation>
     </message>
     <message>
         <source>RTMP设置</source>
-        <translation type="unfinished">Настройки RTMP</translation>
+        <translation>Настройки RTMP</translation>
     </message>
     <message>
         <source>流媒体设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Потоковое вещание</translation>
     </message>
     <message>
         <source>IOT</source>
-        <translation type="unfinished"></translation>
+        <translation>IoT</translation>
     </message>
     <message>
         <source>全选</source>
-        <translation type="unfinished">Все</translation>
+        <translation>Все</translation>
     </message>
     <message>
         <source>序号</source>
-        <translation type="unfinished">№</translation>
+        <translation>№</translation>
     </message>
     <message>
         <source>设备ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ID устройства</translation>
     </message>
     <message>
         <source>设备类型</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип устройства</translation>
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished">Имя устройства</translation>
+        <translation>Имя устройства</translation>
     </message>
     <message>
         <source>IP地址</source>
-        <translation type="unfinished">IP-адрес</translation>
+        <translation>IP-адрес</translation>
     </message>
     <message>
         <source>子网掩码</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>网关</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз</translation>
     </message>
     <message>
         <source>MAC地址</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC-адрес</translation>
     </message>
     <message>
         <source>设备型号</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель устройства</translation>
     </message>
     <message>
         <source>软件信息</source>
-        <translation type="unfinished"></translation>
+        <translation>ПО</translation>
     </message>
     <message>
         <source>主板信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата</translation>
     </message>
     <message>
         <source>网口速度</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость порта</translation>
     </message>
     <message>
         <source>用户定义</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользовательские</translation>
     </message>
     <message>
         <source>应用</source>
-        <translation type="unfinished">Применить</translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>批量修改</source>
-        <translation type="unfinished"></translation>
+        <translation>Групповое изменение</translation>
     </message>
     <message>
         <source>起始设备ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Начальный ID</translation>
     </message>
     <message>
         <source>结束设备ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Конечный ID</translation>
     </message>
     <message>
         <source>按键锁</source>
-        <translation type="unfinished"></translation>
+        <translation>Блокировка кнопок</translation>
     </message>
     <message>
         <source>锁定</source>
-        <translation type="unfinished"></translation>
+        <translation>Заблокировано</translation>
     </message>
     <message>
         <source>解锁</source>
-        <translation type="unfinished"></translation>
+        <translation>Разблокировано</translation>
     </message>
     <message>
         <source>MAC设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим MAC</translation>
     </message>
     <message>
         <source>固定MAC</source>
-        <translation type="unfinished"></translation>
+        <translation>Постоянный MAC</translation>
     </message>
     <message>
         <source>随机MAC</source>
-        <translation type="unfinished"></translation>
+        <translation>Случайный MAC</translation>
     </message>
     <message>
         <source>编码器</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодер</translation>
     </message>
     <message>
         <source>解码器</source>
-        <translation type="unfinished"></translation>
+        <translation>Декодер</translation>
     </message>
     <message>
         <source>编解码器</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодек</translation>
     </message>
     <message>
         <source>网络参数</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры сети</translation>
     </message>
     <message>
         <source>起始IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Начальный IP</translation>
     </message>
     <message>
         <source>.</source>
-        <translation type="unfinished"></translation>
+        <translation>.</translation>
     </message>
     <message>
         <source>结束IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Конечный IP</translation>
     </message>
     <message>
         <source>服务器IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера</translation>
     </message>
     <message>
         <source>高级设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительно</translation>
     </message>
     <message>
         <source>节点切换</source>
-        <translation type="unfinished"></translation>
+        <translation>Смена узла</translation>
     </message>
     <message>
         <source>KVM节点</source>
-        <translation type="unfinished"></translation>
+        <translation>KVM-узел</translation>
     </message>
     <message>
         <source>DHCP设置</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP</translation>
     </message>
     <message>
         <source>固定IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Постоянный IP</translation>
     </message>
     <message>
         <source>DHCP</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP</translation>
     </message>
     <message>
         <source>MAC修改</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменение MAC</translation>
     </message>
     <message>
         <source>起始MAC</source>
-        <translation type="unfinished"></translation>
+        <translation>Начальный MAC</translation>
     </message>
     <message>
         <source>:</source>
-        <translation type="unfinished">:</translation>
+        <translation>:</translation>
     </message>
     <message>
         <source>KVM</source>
-        <translation type="unfinished"></translation>
+        <translation>KVM</translation>
     </message>
     <message>
         <source>ID或者IP冲突的个数：</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфликтов ID или IP: </translation>
     </message>
     <message>
         <source>提示</source>
-        <translation type="unfinished">Подсказка</translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>操作完成，请重新搜索</source>
-        <translation type="unfinished"></translation>
+        <translation>Готово. Выполните поиск снова.</translation>
     </message>
     <message>
         <source>IP地址超出网段范围，请修改起始IP</source>
-        <translation type="unfinished"></translation>
+        <translation>Адреса выходят за пределы подсети. Измените начальный IP.</translation>
     </message>
     <message>
         <source>子网掩码格式不对</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверная маска подсети</translation>
     </message>
     <message>
         <source>设备ID超出范围(1-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>ID устройства вне диапазона (1-65535)</translation>
     </message>
     <message>
         <source>此操作将会改变设备ID!是否继续修改?</source>
-        <translation type="unfinished"></translation>
+        <translation>Это изменит ID устройств! Продолжить?</translation>
     </message>
     <message>
         <source>MAC地址格式不对</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный формат MAC-адреса</translation>
     </message>
     <message>
         <source>MAC地址不合法</source>
-        <translation type="unfinished"></translation>
+        <translation>Недопустимый MAC-адрес</translation>
     </message>
     <message>
         <source>此操作将会改变设备信息!是否继续修改?</source>
-        <translation type="unfinished"></translation>
+        <translation>Это изменит сведения об устройствах! Продолжить?</translation>
     </message>
     <message>
         <source>型号不能为空</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель не может быть пустой</translation>
     </message>
     <message>
         <source>名称不能为空</source>
-        <translation type="unfinished">Имя не может быть пустым</translation>
+        <translation>Имя не может быть пустым</translation>
     </message>
     <message>
         <source>是否需要重启选中设备?</source>
-        <translation type="unfinished"></translation>
+        <translation>Перезагрузить выбранные устройства?</translation>
     </message>
     <message>
         <source>所有配置都会被置为默认值，是否要复位设备？</source>
-        <translation type="unfinished"></translation>
+        <translation>Все настройки вернутся к значениям по умолчанию. Сбросить устройства?</translation>
     </message>
     <message>
         <source>所有配置都会被置为默认值，是否要恢复出厂设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Все настройки вернутся к значениям по умолчанию. Восстановить заводские настройки?</translation>
     </message>
     <message>
         <source>请先选中要设置的节点</source>
-        <translation type="unfinished"></translation>
+        <translation>Сначала выберите узел для настройки</translation>
     </message>
     <message>
         <source>恢复EDID设置成功</source>
-        <translation type="unfinished"></translation>
+        <translation>EDID по умолчанию восстановлен</translation>
     </message>
     <message>
         <source>请勾选设备</source>
-        <translation type="unfinished"></translation>
+        <translation>Отметьте устройства</translation>
     </message>
     <message>
         <source>选中节点不可设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбранный узел нельзя настроить</translation>
     </message>
     <message>
         <source>更多参数设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Другие настройки</translation>
     </message>
     <message>
         <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
@@ -1959,10 +1959,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation>HWVendor</translation>
     </message>
@@ -1985,6 +1981,10 @@
     <message>
         <source>应用</source>
         <translation>Применить</translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
+        <translation>Настройки драйверов</translation>
     </message>
 </context>
 <context>
@@ -2066,19 +2066,19 @@
     <name>EncodeSetFontDlg</name>
     <message>
         <source>OSD设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки OSD</translation>
     </message>
     <message>
         <source>编码器：</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодер: </translation>
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished">Эта настройка пока недоступна в этой версии</translation>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -2129,7 +2129,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>Закрыть</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>提示</source>
@@ -2489,10 +2489,6 @@
 <context>
     <name>IrFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -2540,13 +2536,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation>Несущая частота должна быть целым числом от %1 до %2</translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation>ИК-код</translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation>IP устройства</translation>
@@ -2590,6 +2586,10 @@
     <message>
         <source>设备断开</source>
         <translation>Устройство отключено</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>Обучение ИК</translation>
     </message>
 </context>
 <context>
@@ -3377,10 +3377,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -3527,6 +3523,10 @@
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
         <translation>«%1» в списке IP не является адресом IPv4</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>Задание по расписанию</translation>
     </message>
 </context>
 <context>
@@ -4358,11 +4358,30 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished">Эта настройка пока недоступна в этой версии</translation>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished">ОК</translation>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>ID окна: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>ID источника: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>IP источника: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Положение окна: </translation>
     </message>
 </context>
 <context>

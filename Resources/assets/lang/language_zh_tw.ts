@@ -372,10 +372,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation>IP</translation>
     </message>
@@ -418,6 +414,10 @@
     <message>
         <source>端口错误</source>
         <translation>端口錯誤</translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
+        <translation>IoT設定</translation>
     </message>
 </context>
 <context>
@@ -550,35 +550,35 @@
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
-        <translation type="unfinished"></translation>
+        <translation>串流媒體設定</translation>
     </message>
     <message>
         <source>流服务IP</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務IP</translation>
     </message>
     <message>
         <source>流服务端口</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務埠</translation>
     </message>
     <message>
         <source>最大转发数</source>
-        <translation type="unfinished"></translation>
+        <translation>最大轉發數</translation>
     </message>
     <message>
         <source>流转发级别</source>
-        <translation type="unfinished"></translation>
+        <translation>串流轉發級別</translation>
     </message>
     <message>
         <source>流服务版本</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務版本</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished">關閉</translation>
+        <translation>關閉</translation>
     </message>
     <message>
         <source>设备：</source>
-        <translation type="unfinished"></translation>
+        <translation>設備：</translation>
     </message>
 </context>
 <context>
@@ -990,395 +990,395 @@
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>表單</translation>
     </message>
     <message>
         <source>设备基础信息</source>
-        <translation type="unfinished"></translation>
+        <translation>設備基本資訊</translation>
     </message>
     <message>
         <source>设备型号:</source>
-        <translation type="unfinished"></translation>
+        <translation>設備型號:</translation>
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished">設備名稱</translation>
+        <translation>設備名稱</translation>
     </message>
     <message>
         <source>软件信息:</source>
-        <translation type="unfinished"></translation>
+        <translation>軟體資訊:</translation>
     </message>
     <message>
         <source>主板信息:</source>
-        <translation type="unfinished"></translation>
+        <translation>主機板資訊:</translation>
     </message>
     <message>
         <source>禁用</source>
-        <translation type="unfinished">禁用</translation>
+        <translation>停用</translation>
     </message>
     <message>
         <source>设备IP:</source>
-        <translation type="unfinished"></translation>
+        <translation>設備IP:</translation>
     </message>
     <message>
         <source>子网掩码:</source>
-        <translation type="unfinished"></translation>
+        <translation>子網路遮罩:</translation>
     </message>
     <message>
         <source>网关:</source>
-        <translation type="unfinished"></translation>
+        <translation>閘道:</translation>
     </message>
     <message>
         <source>MAC:</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC:</translation>
     </message>
     <message>
         <source>设备状态:</source>
-        <translation type="unfinished"></translation>
+        <translation>設備狀態:</translation>
     </message>
     <message>
         <source>在线</source>
-        <translation type="unfinished">在線</translation>
+        <translation>在線</translation>
     </message>
     <message>
         <source>离线</source>
-        <translation type="unfinished">離線</translation>
+        <translation>離線</translation>
     </message>
     <message>
         <source>设备类型:</source>
-        <translation type="unfinished"></translation>
+        <translation>設備類型:</translation>
     </message>
     <message>
         <source>跟随HDMI</source>
-        <translation type="unfinished"></translation>
+        <translation>跟隨HDMI</translation>
     </message>
     <message>
         <source>设备其他信息</source>
-        <translation type="unfinished"></translation>
+        <translation>設備其他資訊</translation>
     </message>
     <message>
         <source>流服务IP</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務IP</translation>
     </message>
     <message>
         <source>最大转发数</source>
-        <translation type="unfinished"></translation>
+        <translation>最大轉發數</translation>
     </message>
     <message>
         <source>流转发级别</source>
-        <translation type="unfinished"></translation>
+        <translation>串流轉發級別</translation>
     </message>
     <message>
         <source>流服务版本</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務版本</translation>
     </message>
     <message>
         <source>其他</source>
-        <translation type="unfinished"></translation>
+        <translation>其他</translation>
     </message>
     <message>
         <source>温控保护</source>
-        <translation type="unfinished"></translation>
+        <translation>溫控保護</translation>
     </message>
     <message>
         <source>启用</source>
-        <translation type="unfinished">啟用</translation>
+        <translation>啟用</translation>
     </message>
     <message>
         <source>最高温度</source>
-        <translation type="unfinished"></translation>
+        <translation>最高溫度</translation>
     </message>
     <message>
         <source>温控时间</source>
-        <translation type="unfinished"></translation>
+        <translation>溫控時間</translation>
     </message>
     <message>
         <source>接口模式:</source>
-        <translation type="unfinished"></translation>
+        <translation>介面模式:</translation>
     </message>
     <message>
         <source>HDMI</source>
-        <translation type="unfinished"></translation>
+        <translation>HDMI</translation>
     </message>
     <message>
         <source>DVI</source>
-        <translation type="unfinished"></translation>
+        <translation>DVI</translation>
     </message>
     <message>
         <source>颜色空间:</source>
-        <translation type="unfinished"></translation>
+        <translation>色彩空間:</translation>
     </message>
     <message>
         <source>YUV</source>
-        <translation type="unfinished"></translation>
+        <translation>YUV</translation>
     </message>
     <message>
         <source>RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB</translation>
     </message>
     <message>
         <source>颜色大小:</source>
-        <translation type="unfinished"></translation>
+        <translation>色彩範圍:</translation>
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished">0-255</translation>
+        <translation>0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished">16-235</translation>
+        <translation>16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
-        <translation type="unfinished"></translation>
+        <translation>輸出背景色</translation>
     </message>
     <message>
         <source>输出档位</source>
-        <translation type="unfinished"></translation>
+        <translation>輸出檔位</translation>
     </message>
     <message>
         <source>输出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>輸出屬性</translation>
     </message>
     <message>
         <source>分辨率:</source>
-        <translation type="unfinished"></translation>
+        <translation>解析度:</translation>
     </message>
     <message>
         <source>输出图像</source>
-        <translation type="unfinished"></translation>
+        <translation>輸出影像</translation>
     </message>
     <message>
         <source>亮度:</source>
-        <translation type="unfinished"></translation>
+        <translation>亮度:</translation>
     </message>
     <message>
         <source>对比度:</source>
-        <translation type="unfinished"></translation>
+        <translation>對比度:</translation>
     </message>
     <message>
         <source>色度:</source>
-        <translation type="unfinished"></translation>
+        <translation>色度:</translation>
     </message>
     <message>
         <source>饱和度:</source>
-        <translation type="unfinished"></translation>
+        <translation>飽和度:</translation>
     </message>
     <message>
         <source>恢复默认值:</source>
-        <translation type="unfinished"></translation>
+        <translation>恢復預設值:</translation>
     </message>
     <message>
         <source>默认参数</source>
-        <translation type="unfinished"></translation>
+        <translation>預設參數</translation>
     </message>
     <message>
         <source>音频输出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊輸出屬性</translation>
     </message>
     <message>
         <source>音频输出选择:</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊輸出選擇:</translation>
     </message>
     <message>
         <source>3.5mm</source>
-        <translation type="unfinished"></translation>
+        <translation>3.5mm</translation>
     </message>
     <message>
         <source>HDMI&amp;&amp;3.5mm</source>
-        <translation type="unfinished"></translation>
+        <translation>HDMI&amp;&amp;3.5mm</translation>
     </message>
     <message>
         <source>解码设置</source>
-        <translation type="unfinished"></translation>
+        <translation>解碼設定</translation>
     </message>
     <message>
         <source>默认视频流协议:</source>
-        <translation type="unfinished"></translation>
+        <translation>預設視訊串流協定:</translation>
     </message>
     <message>
         <source>udp组播</source>
-        <translation type="unfinished">udp組播</translation>
+        <translation>UDP組播</translation>
     </message>
     <message>
         <source>tcp</source>
-        <translation type="unfinished">tcp</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <source>自动协议</source>
-        <translation type="unfinished">自動協定</translation>
+        <translation>自動協定</translation>
     </message>
     <message>
         <source>开窗数量</source>
-        <translation type="unfinished"></translation>
+        <translation>開窗數量</translation>
     </message>
     <message>
         <source>旋转</source>
-        <translation type="unfinished"></translation>
+        <translation>旋轉</translation>
     </message>
     <message>
         <source>旋转角度:</source>
-        <translation type="unfinished"></translation>
+        <translation>旋轉角度:</translation>
     </message>
     <message>
         <source>输入属性</source>
-        <translation type="unfinished"></translation>
+        <translation>輸入屬性</translation>
     </message>
     <message>
         <source>帧率:</source>
-        <translation type="unfinished"></translation>
+        <translation>影格率:</translation>
     </message>
     <message>
         <source>编码属性</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼屬性</translation>
     </message>
     <message>
         <source>分辨率跟随HMDI:</source>
-        <translation type="unfinished"></translation>
+        <translation>解析度跟隨HDMI:</translation>
     </message>
     <message>
         <source>是</source>
-        <translation type="unfinished"></translation>
+        <translation>是</translation>
     </message>
     <message>
         <source>否</source>
-        <translation type="unfinished"></translation>
+        <translation>否</translation>
     </message>
     <message>
         <source>通道:</source>
-        <translation type="unfinished"></translation>
+        <translation>通道:</translation>
     </message>
     <message>
         <source>主码流</source>
-        <translation type="unfinished"></translation>
+        <translation>主碼流</translation>
     </message>
     <message>
         <source>子码流</source>
-        <translation type="unfinished"></translation>
+        <translation>子碼流</translation>
     </message>
     <message>
         <source>预览码流</source>
-        <translation type="unfinished"></translation>
+        <translation>預覽碼流</translation>
     </message>
     <message>
         <source>编码类型:</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼類型:</translation>
     </message>
     <message>
         <source>H264</source>
-        <translation type="unfinished"></translation>
+        <translation>H264</translation>
     </message>
     <message>
         <source>H265</source>
-        <translation type="unfinished"></translation>
+        <translation>H265</translation>
     </message>
     <message>
         <source>编码等级:</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼等級:</translation>
     </message>
     <message>
         <source>baseline</source>
-        <translation type="unfinished"></translation>
+        <translation>baseline</translation>
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>main</translation>
     </message>
     <message>
         <source>high</source>
-        <translation type="unfinished"></translation>
+        <translation>high</translation>
     </message>
     <message>
         <source>码率控制:</source>
-        <translation type="unfinished"></translation>
+        <translation>碼率控制:</translation>
     </message>
     <message>
         <source>cbr</source>
-        <translation type="unfinished"></translation>
+        <translation>cbr</translation>
     </message>
     <message>
         <source>vbr</source>
-        <translation type="unfinished"></translation>
+        <translation>vbr</translation>
     </message>
     <message>
         <source>fixqp</source>
-        <translation type="unfinished"></translation>
+        <translation>fixqp</translation>
     </message>
     <message>
         <source>avbr</source>
-        <translation type="unfinished"></translation>
+        <translation>avbr</translation>
     </message>
     <message>
         <source>I帧间隔(GOP):</source>
-        <translation type="unfinished"></translation>
+        <translation>I影格間隔(GOP):</translation>
     </message>
     <message>
         <source>码率:</source>
-        <translation type="unfinished"></translation>
+        <translation>碼率:</translation>
     </message>
     <message>
         <source>设置参数:</source>
-        <translation type="unfinished"></translation>
+        <translation>設定參數:</translation>
     </message>
     <message>
         <source>应用</source>
-        <translation type="unfinished">應用</translation>
+        <translation>套用</translation>
     </message>
     <message>
         <source>发包控制</source>
-        <translation type="unfinished"></translation>
+        <translation>發包控制</translation>
     </message>
     <message>
         <source>发包间隔:</source>
-        <translation type="unfinished"></translation>
+        <translation>發包間隔:</translation>
     </message>
     <message>
         <source>音频输入属性</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊輸入屬性</translation>
     </message>
     <message>
         <source>音频输入选择:</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊輸入選擇:</translation>
     </message>
     <message>
         <source>视频环出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>視訊環出屬性</translation>
     </message>
     <message>
         <source>外设</source>
-        <translation type="unfinished"></translation>
+        <translation>周邊</translation>
     </message>
     <message>
         <source>红外跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>紅外線跟隨</translation>
     </message>
     <message>
         <source>RS232跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>RS232跟隨</translation>
     </message>
     <message>
         <source>RS485跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>RS485跟隨</translation>
     </message>
     <message>
         <source>提示</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>编码分辨率必须小于等于输入分辨率！</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼解析度必須小於或等於輸入解析度！</translation>
     </message>
     <message>
         <source>设置颜色</source>
-        <translation type="unfinished"></translation>
+        <translation>設定顏色</translation>
     </message>
     <message>
         <source>设置成功</source>
-        <translation type="unfinished"></translation>
+        <translation>設定成功</translation>
     </message>
     <message>
         <source>设置失败</source>
-        <translation type="unfinished"></translation>
+        <translation>設定失敗</translation>
     </message>
 </context>
 <context>
@@ -1388,8 +1388,8 @@
         <translation>Dialog</translation>
     </message>
     <message>
-        <source>中控设置</source>
-        <translation>中控設定</translation>
+        <source>外设控制设置</source>
+        <translation>周邊控制設定</translation>
     </message>
 </context>
 <context>
@@ -1539,319 +1539,319 @@
     </message>
     <message>
         <source>搜索设备</source>
-        <translation type="unfinished"></translation>
+        <translation>搜尋設備</translation>
     </message>
     <message>
         <source>手动添加</source>
-        <translation type="unfinished">手動添加</translation>
+        <translation>手動新增</translation>
     </message>
     <message>
         <source>升级</source>
-        <translation type="unfinished">升級</translation>
+        <translation>升級</translation>
     </message>
     <message>
         <source>重启</source>
-        <translation type="unfinished"></translation>
+        <translation>重新啟動</translation>
     </message>
     <message>
         <source>恢复出厂设置</source>
-        <translation type="unfinished"></translation>
+        <translation>恢復原廠設定</translation>
     </message>
     <message>
         <source>设备复位</source>
-        <translation type="unfinished"></translation>
+        <translation>設備重設</translation>
     </message>
     <message>
         <source>外设控制设置</source>
-        <translation type="unfinished">外設控制設定</translation>
+        <translation>周邊控制設定</translation>
     </message>
     <message>
         <source>红外设置</source>
-        <translation type="unfinished"></translation>
+        <translation>紅外線設定</translation>
     </message>
     <message>
         <source>定时任务</source>
-        <translation type="unfinished">定時任務</translation>
+        <translation>定時任務</translation>
     </message>
     <message>
         <source>编码画质设置</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼畫質設定</translation>
     </message>
     <message>
         <source>OSD设置</source>
-        <translation type="unfinished"></translation>
+        <translation>OSD設定</translation>
     </message>
     <message>
         <source>EDID设置</source>
-        <translation type="unfinished">EDID設置</translation>
+        <translation>EDID設定</translation>
     </message>
     <message>
         <source>恢复默认EDID</source>
-        <translation type="unfinished">恢復默認EDID</translation>
+        <translation>恢復預設EDID</translation>
     </message>
     <message>
         <source>中控设置</source>
-        <translation type="unfinished">中控設定</translation>
+        <translation>中控設定</translation>
     </message>
     <message>
         <source>RTMP设置</source>
-        <translation type="unfinished">RTMP設置</translation>
+        <translation>RTMP設定</translation>
     </message>
     <message>
         <source>流媒体设置</source>
-        <translation type="unfinished"></translation>
+        <translation>串流媒體設定</translation>
     </message>
     <message>
         <source>IOT</source>
-        <translation type="unfinished"></translation>
+        <translation>IoT</translation>
     </message>
     <message>
         <source>全选</source>
-        <translation type="unfinished">全選</translation>
+        <translation>全選</translation>
     </message>
     <message>
         <source>序号</source>
-        <translation type="unfinished">序號</translation>
+        <translation>序號</translation>
     </message>
     <message>
         <source>设备ID</source>
-        <translation type="unfinished"></translation>
+        <translation>設備ID</translation>
     </message>
     <message>
         <source>设备类型</source>
-        <translation type="unfinished"></translation>
+        <translation>設備類型</translation>
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished">設備名稱</translation>
+        <translation>設備名稱</translation>
     </message>
     <message>
         <source>IP地址</source>
-        <translation type="unfinished">IP地址</translation>
+        <translation>IP位址</translation>
     </message>
     <message>
         <source>子网掩码</source>
-        <translation type="unfinished"></translation>
+        <translation>子網路遮罩</translation>
     </message>
     <message>
         <source>网关</source>
-        <translation type="unfinished"></translation>
+        <translation>閘道</translation>
     </message>
     <message>
         <source>MAC地址</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC位址</translation>
     </message>
     <message>
         <source>设备型号</source>
-        <translation type="unfinished"></translation>
+        <translation>設備型號</translation>
     </message>
     <message>
         <source>软件信息</source>
-        <translation type="unfinished"></translation>
+        <translation>軟體資訊</translation>
     </message>
     <message>
         <source>主板信息</source>
-        <translation type="unfinished"></translation>
+        <translation>主機板資訊</translation>
     </message>
     <message>
         <source>网口速度</source>
-        <translation type="unfinished"></translation>
+        <translation>網路埠速度</translation>
     </message>
     <message>
         <source>用户定义</source>
-        <translation type="unfinished"></translation>
+        <translation>使用者定義</translation>
     </message>
     <message>
         <source>应用</source>
-        <translation type="unfinished">應用</translation>
+        <translation>套用</translation>
     </message>
     <message>
         <source>批量修改</source>
-        <translation type="unfinished"></translation>
+        <translation>批次修改</translation>
     </message>
     <message>
         <source>起始设备ID</source>
-        <translation type="unfinished"></translation>
+        <translation>起始設備ID</translation>
     </message>
     <message>
         <source>结束设备ID</source>
-        <translation type="unfinished"></translation>
+        <translation>結束設備ID</translation>
     </message>
     <message>
         <source>按键锁</source>
-        <translation type="unfinished"></translation>
+        <translation>按鍵鎖</translation>
     </message>
     <message>
         <source>锁定</source>
-        <translation type="unfinished"></translation>
+        <translation>鎖定</translation>
     </message>
     <message>
         <source>解锁</source>
-        <translation type="unfinished"></translation>
+        <translation>解鎖</translation>
     </message>
     <message>
         <source>MAC设置</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC設定</translation>
     </message>
     <message>
         <source>固定MAC</source>
-        <translation type="unfinished"></translation>
+        <translation>固定MAC</translation>
     </message>
     <message>
         <source>随机MAC</source>
-        <translation type="unfinished"></translation>
+        <translation>隨機MAC</translation>
     </message>
     <message>
         <source>编码器</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼器</translation>
     </message>
     <message>
         <source>解码器</source>
-        <translation type="unfinished"></translation>
+        <translation>解碼器</translation>
     </message>
     <message>
         <source>编解码器</source>
-        <translation type="unfinished"></translation>
+        <translation>編解碼器</translation>
     </message>
     <message>
         <source>网络参数</source>
-        <translation type="unfinished"></translation>
+        <translation>網路參數</translation>
     </message>
     <message>
         <source>起始IP</source>
-        <translation type="unfinished"></translation>
+        <translation>起始IP</translation>
     </message>
     <message>
         <source>.</source>
-        <translation type="unfinished"></translation>
+        <translation>.</translation>
     </message>
     <message>
         <source>结束IP</source>
-        <translation type="unfinished"></translation>
+        <translation>結束IP</translation>
     </message>
     <message>
         <source>服务器IP</source>
-        <translation type="unfinished"></translation>
+        <translation>伺服器IP</translation>
     </message>
     <message>
         <source>高级设置</source>
-        <translation type="unfinished"></translation>
+        <translation>進階設定</translation>
     </message>
     <message>
         <source>节点切换</source>
-        <translation type="unfinished"></translation>
+        <translation>節點切換</translation>
     </message>
     <message>
         <source>KVM节点</source>
-        <translation type="unfinished"></translation>
+        <translation>KVM節點</translation>
     </message>
     <message>
         <source>DHCP设置</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP設定</translation>
     </message>
     <message>
         <source>固定IP</source>
-        <translation type="unfinished"></translation>
+        <translation>固定IP</translation>
     </message>
     <message>
         <source>DHCP</source>
-        <translation type="unfinished"></translation>
+        <translation>DHCP</translation>
     </message>
     <message>
         <source>MAC修改</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC修改</translation>
     </message>
     <message>
         <source>起始MAC</source>
-        <translation type="unfinished"></translation>
+        <translation>起始MAC</translation>
     </message>
     <message>
         <source>:</source>
-        <translation type="unfinished">:</translation>
+        <translation>:</translation>
     </message>
     <message>
         <source>KVM</source>
-        <translation type="unfinished"></translation>
+        <translation>KVM</translation>
     </message>
     <message>
         <source>ID或者IP冲突的个数：</source>
-        <translation type="unfinished"></translation>
+        <translation>ID或IP衝突的個數：</translation>
     </message>
     <message>
         <source>提示</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>操作完成，请重新搜索</source>
-        <translation type="unfinished"></translation>
+        <translation>操作完成，請重新搜尋</translation>
     </message>
     <message>
         <source>IP地址超出网段范围，请修改起始IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP位址超出網段範圍，請修改起始IP</translation>
     </message>
     <message>
         <source>子网掩码格式不对</source>
-        <translation type="unfinished"></translation>
+        <translation>子網路遮罩格式不正確</translation>
     </message>
     <message>
         <source>设备ID超出范围(1-65535)</source>
-        <translation type="unfinished"></translation>
+        <translation>設備ID超出範圍(1-65535)</translation>
     </message>
     <message>
         <source>此操作将会改变设备ID!是否继续修改?</source>
-        <translation type="unfinished"></translation>
+        <translation>此操作將會改變設備ID！是否繼續修改？</translation>
     </message>
     <message>
         <source>MAC地址格式不对</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC位址格式不正確</translation>
     </message>
     <message>
         <source>MAC地址不合法</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC位址不合法</translation>
     </message>
     <message>
         <source>此操作将会改变设备信息!是否继续修改?</source>
-        <translation type="unfinished"></translation>
+        <translation>此操作將會改變設備資訊！是否繼續修改？</translation>
     </message>
     <message>
         <source>型号不能为空</source>
-        <translation type="unfinished"></translation>
+        <translation>型號不能為空</translation>
     </message>
     <message>
         <source>名称不能为空</source>
-        <translation type="unfinished">名稱不能為空</translation>
+        <translation>名稱不能為空</translation>
     </message>
     <message>
         <source>是否需要重启选中设备?</source>
-        <translation type="unfinished"></translation>
+        <translation>是否重新啟動選中的設備？</translation>
     </message>
     <message>
         <source>所有配置都会被置为默认值，是否要复位设备？</source>
-        <translation type="unfinished"></translation>
+        <translation>所有設定都會恢復為預設值，是否要重設設備？</translation>
     </message>
     <message>
         <source>所有配置都会被置为默认值，是否要恢复出厂设置</source>
-        <translation type="unfinished"></translation>
+        <translation>所有設定都會恢復為預設值，是否要恢復原廠設定？</translation>
     </message>
     <message>
         <source>请先选中要设置的节点</source>
-        <translation type="unfinished"></translation>
+        <translation>請先選中要設定的節點</translation>
     </message>
     <message>
         <source>恢复EDID设置成功</source>
-        <translation type="unfinished"></translation>
+        <translation>恢復EDID設定成功</translation>
     </message>
     <message>
         <source>请勾选设备</source>
-        <translation type="unfinished"></translation>
+        <translation>請勾選設備</translation>
     </message>
     <message>
         <source>选中节点不可设置</source>
-        <translation type="unfinished"></translation>
+        <translation>選中的節點不可設定</translation>
     </message>
     <message>
         <source>更多参数设置</source>
-        <translation type="unfinished"></translation>
+        <translation>更多參數設定</translation>
     </message>
     <message>
         <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
@@ -1959,10 +1959,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation>HWVendor</translation>
     </message>
@@ -1985,6 +1981,10 @@
     <message>
         <source>应用</source>
         <translation>應用</translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
+        <translation>驅動設定</translation>
     </message>
 </context>
 <context>
@@ -2066,19 +2066,19 @@
     <name>EncodeSetFontDlg</name>
     <message>
         <source>OSD设置</source>
-        <translation type="unfinished"></translation>
+        <translation>OSD設定</translation>
     </message>
     <message>
         <source>编码器：</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼器：</translation>
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
+        <translation>此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished">關閉</translation>
+        <translation>關閉</translation>
     </message>
 </context>
 <context>
@@ -2129,7 +2129,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>關閉</translation>
+        <translation>刪除</translation>
     </message>
     <message>
         <source>提示</source>
@@ -2489,10 +2489,6 @@
 <context>
     <name>IrFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -2540,13 +2536,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation>載波頻率必須是%1到%2之間的整數</translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation>紅外線碼</translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation>設備IP</translation>
@@ -2590,6 +2586,10 @@
     <message>
         <source>设备断开</source>
         <translation>設備斷開</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>紅外線學習</translation>
     </message>
 </context>
 <context>
@@ -3377,10 +3377,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -3527,6 +3523,10 @@
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
         <translation>IP列表中的「%1」不是IPv4地址</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>定時任務</translation>
     </message>
 </context>
 <context>
@@ -4358,11 +4358,30 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
+        <translation>此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished">確定</translation>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>視窗ID:</translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>輸入源ID:</translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>輸入源IP:</translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>視窗位置：</translation>
     </message>
 </context>
 <context>
