@@ -424,12 +424,15 @@ void Screen::reloadWindows()
                 << (rc == SQLiteDB::kOk ? "is not this user's" : "could not be looked up");
         kept.append(row);
     }
-    sendWindowCheck(kept);
-    for (const QPair<int, int> &open : qAsConst(toOpen)) {
-        const SQLiteDB::WindowInfo &row = kept.at(open.first);
-        SourceInfo source = sources.at(open.second);
-        source.stream_type = row.stream_type;
-        createWindow(fieldText(source.name), row, &source, 1);
+    {
+        const WallCommandSender::Batch batch(m_sender);
+        sendWindowCheck(kept);
+        for (const QPair<int, int> &open : qAsConst(toOpen)) {
+            const SQLiteDB::WindowInfo &row = kept.at(open.first);
+            SourceInfo source = sources.at(open.second);
+            source.stream_type = row.stream_type;
+            createWindow(fieldText(source.name), row, &source, 1);
+        }
     }
 
     loadAudioState(true);
