@@ -3964,7 +3964,7 @@
     </message>
     <message>
         <source>替换失败，替换后单节点窗口信源大小须大于64</source>
-        <translation>Replacement failed: each node's part of the window must show more than 64 source pixels</translation>
+        <translation>Replacement failed: each node&apos;s part of the window must show more than 64 source pixels</translation>
     </message>
     <message>
         <source>窗口宽度不能为0,窗口非法！</source>
