@@ -5,6 +5,7 @@
 #include "sync/projectpackagereader.h"
 #include "sync/projectpackagesink.h"
 #include "tests/support/projectpackagebytes.h"
+#include "tests/support/recordingpackagesink.h"
 
 using namespace ProjectPackageBytes;
 
@@ -12,53 +13,6 @@ namespace {
 
 const qint64 kNoCap = 0x7fffffff;
 const int kManyFiles = 100000;
-
-// Records what the reader hands on: the header, and per entry its name and
-// the bytes it got. Refuses an entry name when told to.
-class RecordingSink : public ProjectPackageSink
-{
-public:
-    bool packageHeader(const PackProjectName &header, QString *) override
-    {
-        headers << QStringLiteral("%1 %2 %3 %4")
-                       .arg(QString::fromUtf8(header.name))
-                       .arg(header.type)
-                       .arg(header.fileCount)
-                       .arg(header.packetSize);
-        return true;
-    }
-    bool entryBegin(int index, const PackFileEntry &entry, QString *error) override
-    {
-        if (entry.name == refuse) {
-            *error = QStringLiteral("refused");
-            return false;
-        }
-        names << QString::number(index) + QLatin1Char(' ') + QString::fromUtf8(entry.name);
-        data << QByteArray();
-        open = true;
-        return true;
-    }
-    bool entryData(const char *bytes, int size, QString *) override
-    {
-        if (!open || size <= 0)
-            return false;
-        data.last().append(bytes, size);
-        return true;
-    }
-    bool entryEnd(QString *) override
-    {
-        open = false;
-        ++ended;
-        return true;
-    }
-
-    QByteArray refuse = "\x01";
-    QStringList headers;
-    QStringList names;
-    QList<QByteArray> data;
-    int ended = 0;
-    bool open = false;
-};
 
 // Feeds in pieces of `piece` bytes; returns the bytes taken.
 int feed(ProjectPackageReader &reader, const QByteArray &bytes, int piece)
@@ -129,7 +83,7 @@ void TstProjectPackageReader::codecRoundTrip()
 void TstProjectPackageReader::piecesOfAnySize()
 {
     const QByteArray bytes = sample();
-    RecordingSink whole;
+    RecordingPackageSink whole;
     ProjectPackageReader wholeReader(&whole, kNoCap, kManyFiles);
     QCOMPARE(wholeReader.feed(bytes.constData(), bytes.size()), bytes.size());
     QVERIFY(wholeReader.isComplete());
@@ -139,7 +93,7 @@ void TstProjectPackageReader::piecesOfAnySize()
     QCOMPARE(whole.ended, 3);
 
     for (int piece : {1, 2, 71, 72, 73, 75, 76, 77, 1000}) {
-        RecordingSink sink;
+        RecordingPackageSink sink;
         ProjectPackageReader reader(&sink, kNoCap, kManyFiles);
         QCOMPARE(feed(reader, bytes, piece), bytes.size());
         QVERIFY2(reader.isComplete(), qPrintable(QString::number(piece)));
@@ -153,7 +107,7 @@ void TstProjectPackageReader::piecesOfAnySize()
 void TstProjectPackageReader::bytesAfterThePackageAreNotTaken()
 {
     const QByteArray bytes = sample();
-    RecordingSink sink;
+    RecordingPackageSink sink;
     ProjectPackageReader reader(&sink, kNoCap, kManyFiles);
     const QByteArray more = bytes + QByteArray(500, 'z');
     QCOMPARE(reader.feed(more.constData(), more.size()), bytes.size());
@@ -190,7 +144,7 @@ void TstProjectPackageReader::malformed()
     QFETCH(qint64, cap);
     QFETCH(int, entriesBegun);
     for (int piece : {1, 7, bytes.size()}) {
-        RecordingSink sink;
+        RecordingPackageSink sink;
         ProjectPackageReader reader(&sink, cap, kManyFiles);
         feed(reader, bytes, piece);
         QVERIFY(reader.hasFailed());
@@ -205,7 +159,7 @@ void TstProjectPackageReader::malformed()
 void TstProjectPackageReader::sinkRefusalEndsThePackage()
 {
     const QByteArray bytes = package(3, {{"a", "1"}, {"bad", "2"}, {"c", "3"}});
-    RecordingSink sink;
+    RecordingPackageSink sink;
     sink.refuse = "bad";
     ProjectPackageReader reader(&sink, kNoCap, kManyFiles);
     QVERIFY(reader.feed(bytes.constData(), bytes.size()) < bytes.size());
@@ -214,7 +168,7 @@ void TstProjectPackageReader::sinkRefusalEndsThePackage()
     QCOMPARE(sink.names, QStringList{"0 a"});
 
     // Too many files is refused at the header.
-    RecordingSink counted;
+    RecordingPackageSink counted;
     ProjectPackageReader limited(&counted, kNoCap, 2);
     limited.feed(bytes.constData(), bytes.size());
     QVERIFY(limited.hasFailed());
@@ -233,7 +187,7 @@ void TstProjectPackageReader::mutatedPackagesEndCleanly()
         for (int i = 0; i < changes; ++i)
             m[int(rng.bounded(m.size()))] = char(rng.bounded(256));
         m.truncate(int(rng.bounded(m.size() + 1)));
-        RecordingSink sink;
+        RecordingPackageSink sink;
         ProjectPackageReader reader(&sink, kNoCap, kManyFiles);
         const int taken = feed(reader, m, 1 + int(rng.bounded(200)));
         QVERIFY(taken <= m.size());
