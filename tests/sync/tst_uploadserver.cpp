@@ -1,11 +1,3 @@
-#include <atomic>
-#include <thread>
-
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QtTest>
 
 #include <QDir>
@@ -17,92 +9,13 @@
 #include "sync/dataserver.h"
 #include "sync/projectpackagecodec.h"
 #include "sync/uploadserver.h"
+#include "tests/support/stubbornreceiver.h"
 #include "tests/support/testdatabase.h"
 
 namespace {
 
 const quint16 kPort = 8861;
 const QString kAssets = QStringLiteral("Resources/data/assets");
-
-// A receiver on 127.0.0.1:8861 in a thread of its own that reads as told:
-// slowly, not at all, or a little and then closes.
-class StubbornReceiver
-{
-public:
-    enum Mode { Slow, Never, ReadThenClose };
-
-    explicit StubbornReceiver(Mode mode) : m_mode(mode)
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        // Small buffers, so that a sender waits for the reader soon.
-        const int small = 16384;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(kPort);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_ok = ::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 && ::listen(m_listener, 4) == 0;
-        if (m_ok)
-            m_thread = std::thread([this] { serve(); });
-    }
-    ~StubbornReceiver()
-    {
-        m_quit = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        ::close(m_listener);
-    }
-    bool isListening() const { return m_ok; }
-    qint64 received() const { return m_received; }
-    bool senderClosed() const { return m_senderClosed; }
-    int connections() const { return m_connections; }
-
-private:
-    void serve()
-    {
-        int fd = -1;
-        while (!m_quit && fd < 0) {
-            pollfd p{m_listener, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0)
-                fd = ::accept(m_listener, nullptr, nullptr);
-        }
-        if (fd < 0)
-            return;
-        ++m_connections;
-        char buffer[4096];
-        while (!m_quit) {
-            if (m_mode == Never) {
-                ::usleep(10000);
-                continue;
-            }
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                m_senderClosed = true;
-                break;
-            }
-            m_received += n;
-            if (m_mode == ReadThenClose && m_received > 65536)
-                break;
-            if (m_mode == Slow)
-                ::usleep(5000);
-        }
-        ::close(fd);
-    }
-
-    Mode m_mode;
-    int m_listener = -1;
-    bool m_ok = false;
-    std::thread m_thread;
-    std::atomic<bool> m_quit{false};
-    std::atomic<qint64> m_received{0};
-    std::atomic<bool> m_senderClosed{false};
-    std::atomic<int> m_connections{0};
-};
 
 QByteArray randomBytes(int size, quint32 seed)
 {
@@ -284,7 +197,7 @@ void TstUploadServer::receiverTrouble()
     QVERIFY(m_db->dir().writeFile("send/a.bin", QByteArray()));
     QFile f(m_db->dir().filePath("send/a.bin"));
     QVERIFY(f.resize(16 * 1024 * 1024));
-    StubbornReceiver receiver{StubbornReceiver::Mode(mode)};
+    StubbornReceiver receiver{StubbornReceiver::Mode(mode), kPort};
     QVERIFY(receiver.isListening());
     Run run;
     run.worker.setUploadInfo(m_db->dir().filePath("send"), ProjectPackageCodec::kTypePictures);
@@ -299,7 +212,7 @@ void TstUploadServer::receiverTrouble()
 void TstUploadServer::stopEndsATransfer()
 {
     QVERIFY(m_db->dir().writeFile("send/a.bin", randomBytes(8 * 1024 * 1024, 3)));
-    StubbornReceiver receiver(StubbornReceiver::Slow);
+    StubbornReceiver receiver(StubbornReceiver::Slow, kPort);
     QVERIFY(receiver.isListening());
     Run run;
     run.worker.setUploadInfo(m_db->dir().filePath("send"), ProjectPackageCodec::kTypePictures);
