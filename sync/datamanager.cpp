@@ -22,6 +22,15 @@ namespace {
 // key.
 const char kIpCharacters[] = "^[0-9.]{0,15}$";
 const int kFontPixels = 20;
+const int kButtonMinWidth = 140;
+const int kLocalIpMinWidth = 78;
+
+// The form's minimum widths hold, but never cut a caption (longer ones in
+// other languages, or the 20-pixel font).
+void keepWhole(QWidget *w, int minWidth)
+{
+    w->setMinimumWidth(qMax(minWidth, w->sizeHint().width()));
+}
 } // namespace
 
 DataManager::DataManager(QWidget *parent) : QWidget(parent), ui(new Ui::DataManager)
@@ -68,6 +77,7 @@ DataManager::DataManager(QWidget *parent) : QWidget(parent), ui(new Ui::DataMana
     for (const Upload &u : m_uploads)
         connect(u.worker, &UploadServer::signalProgress, this, &DataManager::onProgress);
     ui->pushButton_6->hide();
+    keepCaptionsWhole();
 }
 
 DataManager::~DataManager()
@@ -101,6 +111,7 @@ void DataManager::openServerBtnClicked()
         ui->pushButton->setText(tr("打开服务"));
         m_server->stopServer();
         ui->textEdit->clear();
+        keepCaptionsWhole();
         return;
     }
     m_server->startServer();
@@ -108,6 +119,15 @@ void DataManager::openServerBtnClicked()
         ui->pushButton->setText(tr("关闭服务"));
         ui->textEdit->setText(tr("listen to %1 success. waiting for uploading").arg(kTransferPort));
     }
+    keepCaptionsWhole();
+}
+
+void DataManager::keepCaptionsWhole()
+{
+    keepWhole(ui->labelLocalIp, kLocalIpMinWidth);
+    for (QPushButton *b : {ui->pushButton, ui->pushButton_4, ui->pushButton_2, ui->pushButton_3, ui->pushButton_5,
+                           ui->pushButton_6})
+        keepWhole(b, kButtonMinWidth);
 }
 
 void DataManager::openServerReturn(const QString &text)
@@ -230,6 +250,7 @@ void DataManager::refreshUploadButtons()
         m_uploads[i].button->setText(i == busy ? tr("停止上传") : uploadCaption(i));
         m_uploads[i].button->setEnabled(busy < 0 || i == busy);
     }
+    keepCaptionsWhole();
 }
 
 void DataManager::changeEvent(QEvent *event)

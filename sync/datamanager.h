@@ -64,6 +64,7 @@ private:
     void uploadClicked(int index);
     // Captions and enabled state from what the workers do.
     void refreshUploadButtons();
+    void keepCaptionsWhole();
     QString uploadCaption(int index) const;
     QString sourcePathFor(int index) const;
     bool askLanguageQuestion();

@@ -16,6 +16,11 @@
 
 namespace {
 
+// The receiving server's messages, translated in its context.
+const char *const kMakeDirFailed = QT_TRANSLATE_NOOP("DataServer", "Make dir failed: ");
+const char *const kOpenFailed = QT_TRANSLATE_NOOP("DataServer", "Open file failed: ");
+const char *const kWriteFailed = QT_TRANSLATE_NOOP("DataServer", "Writing file failed: ");
+
 QString serverText(const char *text)
 {
     return QCoreApplication::translate("DataServer", text);
@@ -96,7 +101,7 @@ bool ProjectPackageInstaller::packageHeader(const PackProjectName &header, QStri
         }
     } else if (!generateDirectorys(folder)) {
         qDebug().noquote() << folder;
-        setError(error, serverText("Make dir failed: ") + folder);
+        setError(error, serverText(kMakeDirFailed) + folder);
         return false;
     }
     // The language folder is replaced by a sibling, so its parent must exist.
@@ -129,7 +134,7 @@ bool ProjectPackageInstaller::makeStaging(QString *error)
         break;
     }
     if (m_staging.isEmpty()) {
-        setError(error, serverText("Make dir failed: ") + folder);
+        setError(error, serverText(kMakeDirFailed) + folder);
         return false;
     }
     return true;
@@ -165,7 +170,7 @@ bool ProjectPackageInstaller::entryBegin(int index, const PackFileEntry &entry, 
     m_file.setFileName(staged.path);
     m_writing = !staged.path.isEmpty() && m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (!m_writing)
-        fileFailed(serverText("Open file failed: "), staged.name);
+        fileFailed(serverText(kOpenFailed), staged.name);
     m_staged.append(staged);
     return true;
 }
@@ -175,7 +180,7 @@ bool ProjectPackageInstaller::entryData(const char *data, int size, QString *)
     if (m_writing && m_file.write(data, size) != size) {
         m_file.close();
         m_writing = false;
-        fileFailed(serverText("Writing file failed: "), m_staged.last().name);
+        fileFailed(serverText(kWriteFailed), m_staged.last().name);
     }
     return true;
 }
@@ -188,7 +193,7 @@ bool ProjectPackageInstaller::entryEnd(QString *)
     const bool flushed = m_file.flush();
     m_file.close();
     if (!flushed || m_file.error() != QFileDevice::NoError) {
-        fileFailed(serverText("Writing file failed: "), m_staged.last().name);
+        fileFailed(serverText(kWriteFailed), m_staged.last().name);
         return true;
     }
     m_staged.last().written = true;
@@ -247,14 +252,14 @@ bool ProjectPackageInstaller::finishConfig()
         if (old.isEmpty() || !replaceFile(lang, old)) {
             if (!old.isEmpty())
                 QDir().rmdir(old);
-            m_errors.append(serverText("Writing file failed: ") + lang);
+            m_errors.append(serverText(kWriteFailed) + lang);
             return false;
         }
     }
     if (!replaceFile(m_staging, lang)) {
         if (!old.isEmpty())
             replaceFile(old, lang);
-        m_errors.append(serverText("Writing file failed: ") + lang);
+        m_errors.append(serverText(kWriteFailed) + lang);
         return false;
     }
     m_staging.clear();
@@ -285,7 +290,7 @@ bool ProjectPackageInstaller::finishFiles()
         const QString dest = safeJoin(target, s.name);
         qDebug().noquote() << "---------->" << dest;
         if (dest.isEmpty() || !generateDirectorys(QFileInfo(dest).path())) {
-            fileFailed(serverText("Open file failed: "), s.name);
+            fileFailed(serverText(kOpenFailed), s.name);
             ok = false;
             continue;
         }
@@ -298,7 +303,7 @@ bool ProjectPackageInstaller::finishFiles()
                 continue;
             }
         } else if (!replaceFile(s.path, dest)) {
-            fileFailed(serverText("Writing file failed: "), s.name);
+            fileFailed(serverText(kWriteFailed), s.name);
             ok = false;
             continue;
         }
