@@ -22,6 +22,12 @@ bool syncFolderToDisk(const QString &folder);
 // wait for. Does nothing where the system has no such call.
 void startWriteBack(int fd, qint64 offset, qint64 length);
 
+// Copies up to `length` bytes from the current position of one open file
+// to the current position of another, in the kernel where the system can
+// (no copy through this process), else through a buffer. Returns the bytes
+// copied (fewer at the source's end), or -1 on an error.
+qint64 copyFileBytes(int fromFd, int toFd, qint64 length);
+
 // Gives the existing file a second name (a hard link); false when the file
 // system cannot, or the new name is taken.
 bool linkFile(const QString &existing, const QString &newName);

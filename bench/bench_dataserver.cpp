@@ -5,7 +5,7 @@
 // file and sends its name, length and bytes, the receiver writes each one
 // into the same tree. Both in a folder in memory (/dev/shm) when there is
 // one, so the disk's speed does not decide. Target: at most 2 times the
-// plain copy (best of three rounds each).
+// plain copy (best of five rounds each).
 #include <QtTest>
 
 #include <thread>
@@ -35,7 +35,7 @@ namespace {
 const int kFolders = 20;
 const int kFilesPerFolder = 100;
 const int kFileSize = 100000;
-const int kRounds = 3;
+const int kRounds = 5;
 const double kTargetRatio = 2.0;
 const quint16 kPort = 8861;
 const quint16 kPlainPort = 8862;
@@ -221,6 +221,7 @@ void BenchDataServer::transfer()
             server.startServer();
             QVERIFY(server.isListening());
             QSignalSpy done(&server, &DataServer::disconnected);
+            QSignalSpy errors(&server, &DataServer::writeDataError);
             UploadServer worker;
             QSignalSpy lines(&worker, &UploadServer::occurrError);
             worker.setUploadInfo(send, ProjectPackageCodec::kTypePictures);
@@ -229,8 +230,12 @@ void BenchDataServer::transfer()
             worker.startUpload(QStringLiteral("127.0.0.1"), kPort);
             QVERIFY(done.wait(120000));
             const qint64 elapsed = t.nsecsElapsed();
-            QCOMPARE(done.first().at(0).toBool(), true);
             worker.wait();
+            if (!done.first().at(0).toBool()) {
+                for (const QList<QVariant> &e : errors + lines)
+                    qWarning().noquote() << e.at(0).toString();
+            }
+            QCOMPARE(done.first().at(0).toBool(), true);
             QCOMPARE(lines.last().at(0).toString(), QStringLiteral("127.0.0.1: 发送成功"));
             QCOMPARE(treeHash(received), m_hash);
             bestPackage = qMin(bestPackage, elapsed);

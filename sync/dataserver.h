@@ -29,7 +29,7 @@ public:
     static constexpr quint16 kDefaultPort = 65535;
     static constexpr int kIdleTimeoutMs = 30000;
     static constexpr int kReadBufferSize = 1 << 20;
-    static constexpr int kReadPiece = 1 << 16;
+    static constexpr int kReadPiece = 1 << 18;
     static constexpr int kMaxFileCount = 100000;
 
     explicit DataServer(QObject *parent = nullptr);

@@ -1,6 +1,11 @@
 #include "sync/projectpackagebuilder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDebug>
 #include <QDir>
@@ -14,7 +19,8 @@
 #include "sync/projectpackagecodec.h"
 
 namespace {
-const qint64 kCopyBlock = 65536;
+// What is copied between two looks at the stop flag.
+const qint64 kCopyBlock = 1 << 20;
 const qint64 kMaxI32 = 0x7fffffff;
 } // namespace
 
@@ -25,27 +31,25 @@ ProjectPackageBuilder::ProjectPackageBuilder(int type, const QString &sourcePath
 
 ProjectPackageBuilder::~ProjectPackageBuilder()
 {
+    dropSnapshots();
+}
+
+void ProjectPackageBuilder::dropSnapshots()
+{
     for (const QString &snapshot : qAsConst(m_snapshots))
         removeFile(snapshot);
+    m_snapshots.clear();
 }
 
 ProjectPackageBuilder::Result ProjectPackageBuilder::build(const QString &packagePath)
 {
-    m_items.clear();
-    m_packed = 0;
-    m_packetSize = 0;
-    m_failedName.clear();
-    Result r = collect();
-    if (r == Result::Ok)
-        r = m_items.isEmpty() ? Result::Empty : check();
-    if (r == Result::Ok) {
-        removeFile(packagePath);
-        r = write(packagePath);
-    }
-    for (const QString &snapshot : qAsConst(m_snapshots))
-        removeFile(snapshot);
-    m_snapshots.clear();
-    return r;
+    const Result r = prepare(packagePath);
+    return r == Result::Ok ? writeEntries() : r;
+}
+
+qint64 ProjectPackageBuilder::packageSize() const
+{
+    return ProjectPackageCodec::kHeaderSize + m_packetSize;
 }
 
 ProjectPackageBuilder::Result ProjectPackageBuilder::snapshotInto(Item *item)
@@ -147,53 +151,136 @@ ProjectPackageBuilder::Result ProjectPackageBuilder::check() const
     return Result::Ok;
 }
 
-ProjectPackageBuilder::Result ProjectPackageBuilder::write(const QString &packagePath)
+namespace {
+
+bool writeAll(int fd, const QByteArray &bytes)
 {
-    QFile package(packagePath);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Closes the descriptor when it goes.
+struct Fd
+{
+    explicit Fd(int d) : fd(d) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int fd;
+};
+
+} // namespace
+
+ProjectPackageBuilder::Result ProjectPackageBuilder::prepare(const QString &packagePath)
+{
+    dropSnapshots();
+    m_items.clear();
+    m_packed = 0;
+    m_packetSize = 0;
+    m_failedName.clear();
+    m_packagePath = packagePath;
+    removeFile(packagePath);
+    Result r = collect();
+    if (r == Result::Ok)
+        r = m_items.isEmpty() ? Result::Empty : check();
+    if (r != Result::Ok) {
+        dropSnapshots();
+        return r;
+    }
+    // A file that cannot be read is left out now, so that the header can
+    // count what follows before it is written.
+    for (int i = m_items.size() - 1; i >= 0; --i) {
+        Fd file(::open(QFile::encodeName(m_items.at(i).path).constData(), O_RDONLY | O_CLOEXEC));
+        if (file.fd < 0) {
+            qWarning().noquote() << "file.open fail: " << QFileInfo(m_items.at(i).path).absoluteFilePath();
+            m_items.removeAt(i);
+        }
+    }
+    if (m_items.isEmpty()) {
+        dropSnapshots();
+        return Result::NothingPacked;
+    }
+    for (const Item &item : qAsConst(m_items))
+        m_packetSize += ProjectPackageCodec::kEntryHeadSize + item.size;
+    m_packed = m_items.size();
+
     qWarning().noquote() << "dirName " << packagePath;
-    if (!package.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning().noquote() << "文件打开失败" << packagePath << package.errorString();
+    Fd package(::open(QFile::encodeName(packagePath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (package.fd < 0) {
+        qWarning().noquote() << "文件打开失败" << packagePath << std::strerror(errno);
+        dropSnapshots();
         return Result::OpenFailed;
     }
-    if (!package.seek(ProjectPackageCodec::kHeaderSize))
-        return Result::WriteFailed;
-    QByteArray block(int(kCopyBlock), Qt::Uninitialized);
-    for (const Item &item : qAsConst(m_items)) {
-        QFile file(item.path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            qWarning().noquote() << "file.open fail: " << QFileInfo(item.path).absoluteFilePath();
-            continue;
-        }
-        if (package.write(ProjectPackageCodec::encodeEntryHead(item.name, qint32(item.size)))
-            != ProjectPackageCodec::kEntryHeadSize)
-            return Result::WriteFailed;
-        qint64 left = item.size;
-        while (left > 0) {
-            if (stopped())
-                return Result::Stopped;
-            const qint64 n = file.read(block.data(), std::min(kCopyBlock, left));
-            if (n <= 0) {
-                qWarning().noquote() << "the file changed while it was packed:" << item.path;
-                m_failedName = QString::fromUtf8(item.name);
-                return Result::ReadFailed;
-            }
-            if (package.write(block.constData(), n) != n)
-                return Result::WriteFailed;
-            left -= n;
-        }
-        m_packetSize += ProjectPackageCodec::kEntryHeadSize + item.size;
-        ++m_packed;
-    }
-    if (m_packed == 0)
-        return Result::NothingPacked;
     PackProjectName header;
     header.name = m_headerName;
     header.type = m_type;
     header.fileCount = m_packed;
     header.packetSize = qint32(m_packetSize);
-    if (!package.seek(0) || package.write(ProjectPackageCodec::encodeHeader(header)) != ProjectPackageCodec::kHeaderSize
-        || !package.flush())
+    if (!writeAll(package.fd, ProjectPackageCodec::encodeHeader(header))) {
+        dropSnapshots();
         return Result::WriteFailed;
-    package.close();
+    }
     return Result::Ok;
+}
+
+ProjectPackageBuilder::Result ProjectPackageBuilder::writeEntries(const std::function<void(qint64)> &written)
+{
+    const auto done = [this](Result r) {
+        dropSnapshots();
+        return r;
+    };
+    // Not O_APPEND: the kernel's copy between files refuses such a target.
+    Fd package(::open(QFile::encodeName(m_packagePath).constData(), O_WRONLY | O_CLOEXEC));
+    if (package.fd < 0) {
+        qWarning().noquote() << "文件打开失败" << m_packagePath << std::strerror(errno);
+        return done(Result::OpenFailed);
+    }
+    qint64 offset = ProjectPackageCodec::kHeaderSize;
+    if (::lseek(package.fd, offset, SEEK_SET) != offset)
+        return done(Result::WriteFailed);
+    for (const Item &item : qAsConst(m_items)) {
+        Fd file(::open(QFile::encodeName(item.path).constData(), O_RDONLY | O_CLOEXEC));
+        if (file.fd < 0 || QFileInfo(item.path).size() != item.size) {
+            qWarning().noquote() << "the file changed while it was packed:" << item.path;
+            m_failedName = QString::fromUtf8(item.name);
+            return done(Result::ReadFailed);
+        }
+        if (!writeAll(package.fd, ProjectPackageCodec::encodeEntryHead(item.name, qint32(item.size))))
+            return done(Result::WriteFailed);
+        offset += ProjectPackageCodec::kEntryHeadSize;
+        qint64 left = item.size;
+        while (left > 0) {
+            if (stopped())
+                return done(Result::Stopped);
+            const qint64 n = copyFileBytes(file.fd, package.fd, std::min(kCopyBlock, left));
+            if (n < 0)
+                return done(Result::WriteFailed);
+            if (n == 0) {
+                qWarning().noquote() << "the file changed while it was packed:" << item.path;
+                m_failedName = QString::fromUtf8(item.name);
+                return done(Result::ReadFailed);
+            }
+            left -= n;
+            offset += n;
+            if (written)
+                written(offset);
+        }
+        if (written && item.size == 0)
+            written(offset);
+    }
+    const int fd = package.fd;
+    package.fd = -1;
+    return done(::close(fd) == 0 ? Result::Ok : Result::WriteFailed);
 }

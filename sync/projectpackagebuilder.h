@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include <QByteArray>
 #include <QList>
@@ -15,8 +16,11 @@
 // - pictures (3), whole data folder (4): every file of the tree, deepest
 //   folders first, by name ignoring case, hidden ones left out; in the data
 //   folder the main database is packed as a snapshot, its journal files not.
-// Names, sizes and the total are checked against the format before anything
-// is written, so a package that cannot be described is refused, never cut.
+// Names, sizes and the total are checked against the format, and files that
+// cannot be read are left out, before anything is written, so a package that
+// cannot be described is refused, never cut. prepare() writes the header;
+// writeEntries() appends the files and tells how far the file is written,
+// so that it can be sent while it grows.
 class ProjectPackageBuilder
 {
 public:
@@ -55,9 +59,19 @@ public:
     // Packing ends with Stopped soon after the flag turns false.
     void setRunningFlag(const std::atomic<bool> *running) { m_running = running; }
 
+    // prepare() and writeEntries() in one.
     Result build(const QString &packagePath);
+    // Lists and checks the files and writes the header of the package file
+    // (replaced).
+    Result prepare(const QString &packagePath);
+    // After prepare: appends every entry, calling `written` (when given) with
+    // the size of the package file's part that is complete. ReadFailed when
+    // a file no longer holds the bytes it had when it was listed.
+    Result writeEntries(const std::function<void(qint64)> &written = {});
+    // The whole package file's size, known after prepare.
+    qint64 packageSize() const;
 
-    // After build: the items listed, the files packed, the bytes after the
+    // After prepare: the items listed, the files packed, the bytes after the
     // header, the name of the file a failure concerns.
     const QList<Item> &items() const { return m_items; }
     int packedCount() const { return m_packed; }
@@ -67,8 +81,8 @@ public:
 private:
     Result collect();
     Result check() const;
-    Result write(const QString &packagePath);
     Result snapshotInto(Item *item);
+    void dropSnapshots();
     bool stopped() const { return m_running && !*m_running; }
 
     int m_type;
@@ -79,6 +93,7 @@ private:
     QByteArray m_headerName;
     QList<Item> m_items;
     QStringList m_snapshots;
+    QString m_packagePath;
     int m_packed = 0;
     qint64 m_packetSize = 0;
     mutable QString m_failedName;

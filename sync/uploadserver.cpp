@@ -1,7 +1,13 @@
 #include "sync/uploadserver.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDebug>
 #include <QDir>
@@ -74,6 +80,7 @@ void UploadServer::startUpload(const QString &host, int port)
 void UploadServer::stop()
 {
     m_running = false;
+    m_packing = false;
     if (isRunning())
         wait();
 }
@@ -83,38 +90,45 @@ void UploadServer::line(const QString &text)
     emit occurrError(m_host + QStringLiteral(": ") + text);
 }
 
-bool UploadServer::packFiles()
+// Lists, checks and starts the package file; false (after a line saying
+// why, where there is more to say) when there is nothing that can be sent.
+bool UploadServer::packFiles(ProjectPackageBuilder &builder)
 {
-    m_packagePath = packagePathFor(m_type);
-    ProjectPackageBuilder builder(m_type, m_sourcePath);
-    builder.setDatabasePath(m_dbPath);
-    builder.setWorkFolder(m_folder.isValid() ? m_folder.path() : QString());
-    builder.setRunningFlag(&m_running);
+    using R = ProjectPackageBuilder::Result;
     if (m_packagePath.isEmpty())
         return false;
+    const R result = builder.prepare(m_packagePath);
+    if (result != R::Ok)
+        packingFailed(builder, int(result));
+    return result == R::Ok;
+}
+
+void UploadServer::packingFailed(const ProjectPackageBuilder &builder, int result)
+{
     using R = ProjectPackageBuilder::Result;
-    const R result = builder.build(m_packagePath);
-    switch (result) {
-    case R::Ok: return true;
-    case R::Stopped: return true; // run() sees the cleared flag
+    switch (R(result)) {
     case R::Empty: emit occurrError(tr("文件数量为空")); break;
     case R::NameTooLong:
         emit occurrError(tr("名称超过 %1 字节：%2").arg(ProjectPackageCodec::kMaxNameBytes).arg(builder.failedName()));
         break;
-    case R::FileTooLarge:
-        emit occurrError(tr("文件超过 2147483647 字节：%1").arg(builder.failedName()));
-        break;
+    case R::FileTooLarge: emit occurrError(tr("文件超过 2147483647 字节：%1").arg(builder.failedName())); break;
     case R::PackageTooLarge: emit occurrError(tr("文件总大小超过 2147483647 字节")); break;
     case R::SnapshotFailed: emit occurrError(tr("数据库无法读取：%1").arg(builder.failedName())); break;
     case R::ReadFailed: emit occurrError(tr("文件在打包时被修改：%1").arg(builder.failedName())); break;
     default: break;
     }
-    return false;
 }
 
 void UploadServer::run()
 {
-    if (!packFiles()) {
+    using R = ProjectPackageBuilder::Result;
+    m_packagePath = packagePathFor(m_type);
+    m_packing = true;
+    ProjectPackageBuilder builder(m_type, m_sourcePath);
+    builder.setDatabasePath(m_dbPath);
+    builder.setWorkFolder(m_folder.isValid() ? m_folder.path() : QString());
+    builder.setRunningFlag(&m_packing);
+    if (!packFiles(builder)) {
         emit occurrError(tr("文件打包错误！"));
     } else if (m_running) {
         m_client.create(m_host, m_port);
@@ -122,42 +136,74 @@ void UploadServer::run()
             line(tr("连接失败"));
         } else {
             line(tr("连接成功"));
-            sendPackage();
+            // The files are copied into the package while its first part
+            // is already on its way.
+            Progress progress;
+            progress.written = ProjectPackageCodec::kHeaderSize;
+            R packed = R::Ok;
+            std::thread packer([&] {
+                packed = builder.writeEntries([&progress](qint64 written) {
+                    std::lock_guard<std::mutex> lock(progress.mutex);
+                    progress.written = written;
+                    progress.changed.notify_one();
+                });
+                std::lock_guard<std::mutex> lock(progress.mutex);
+                progress.done = true;
+                progress.changed.notify_one();
+            });
+            sendPackage(builder.packageSize(), progress);
+            m_packing = false;
+            packer.join();
+            if (packed != R::Ok && packed != R::Stopped) {
+                packingFailed(builder, int(packed));
+                emit occurrError(tr("文件打包错误！"));
+            }
         }
         m_client.close();
     }
     if (!m_packagePath.isEmpty())
         removeFile(m_packagePath);
+    m_packing = false;
     m_running = false;
     m_busy = false;
     emit serverFinish();
 }
 
-void UploadServer::sendPackage()
+void UploadServer::sendPackage(qint64 total, Progress &progress)
 {
-    QFile file(m_packagePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "文件打开失败" << m_packagePath << file.errorString();
+    const int fd = ::open(QFile::encodeName(m_packagePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        qWarning().noquote() << "文件打开失败" << m_packagePath << std::strerror(errno);
         line(tr("发送错误"));
         return;
     }
-    const qint64 total = file.size();
     QByteArray block(kSendBlock, Qt::Uninitialized);
     qint64 sent = 0;
     int reported = -1;
-    while (sent < total) {
-        const qint64 n = file.read(block.data(), kSendBlock);
-        if (n <= 0) {
-            qWarning().noquote() << "the package could not be read:" << file.errorString();
-            line(tr("发送错误"));
-            return;
+    SendResult result = SendResult::Sent;
+    while (sent < total && result == SendResult::Sent) {
+        qint64 ready = 0;
+        {
+            std::unique_lock<std::mutex> lock(progress.mutex);
+            while (progress.written <= sent && !progress.done && m_running)
+                progress.changed.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs));
+            ready = progress.written;
+            if (ready <= sent) {
+                // The packer ended (or was stopped) before this point.
+                result = m_running ? SendResult::Failed : SendResult::Stopped;
+                break;
+            }
         }
-        switch (sendBlock(block.constData(), int(n))) {
-        case SendResult::Sent: break;
-        case SendResult::TimedOut: line(tr("等待发送超时")); return;
-        case SendResult::Failed: line(tr("发送错误")); return;
-        case SendResult::Stopped: line(tr("发送已停止")); return;
+        const int n = int(std::min<qint64>(kSendBlock, ready - sent));
+        const ssize_t got = ::pread(fd, block.data(), size_t(n), sent);
+        if (got != n) {
+            qWarning().noquote() << "the package could not be read:" << m_packagePath;
+            result = SendResult::Failed;
+            break;
         }
+        result = sendBlock(block.constData(), n);
+        if (result != SendResult::Sent)
+            break;
         sent += n;
         const int step = int(sent * kProgressSteps / total);
         if (step != reported) {
@@ -165,35 +211,48 @@ void UploadServer::sendPackage()
             emit signalProgress(sent, total);
         }
     }
-    line(tr("发送成功"));
+    ::close(fd);
+    switch (result) {
+    case SendResult::Sent: line(tr("发送成功")); break;
+    case SendResult::TimedOut: line(tr("等待发送超时")); break;
+    case SendResult::Stopped: line(tr("发送已停止")); break;
+    case SendResult::Failed: {
+        // A packer that gave up says why itself.
+        std::lock_guard<std::mutex> lock(progress.mutex);
+        if (!progress.done || progress.written >= total)
+            line(tr("发送错误"));
+        break;
+    }
+    }
 }
 
-// The block goes out in as many sends as the socket takes; the receiver
-// must take some of it within kSendWaitMs each time.
+// The block goes out in as many sends as the socket takes; while it takes
+// nothing the receiver has kSendWaitMs to make room.
 UploadServer::SendResult UploadServer::sendBlock(const char *data, int length)
 {
     int sent = 0;
     while (sent < length) {
-        int waited = 0;
+        if (!m_running)
+            return SendResult::Stopped;
+        const int n = m_client.sendNow(data + sent, length - sent);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            qWarning("UploadServer: send failed: %s", strerror(errno));
+            return SendResult::Failed;
+        }
         bool ready = false;
-        while (!ready && waited < kSendWaitMs) {
+        for (int waited = 0; !ready && waited < kSendWaitMs; waited += kWaitSliceMs) {
             if (!m_running)
                 return SendResult::Stopped;
             ready = m_client.waitWritable(kWaitSliceMs);
             if (!m_client.isConnected())
                 return SendResult::Failed;
-            waited += kWaitSliceMs;
         }
         if (!ready)
             return SendResult::TimedOut;
-        const int n = m_client.sendNow(data + sent, length - sent);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                continue;
-            qWarning("UploadServer: send failed: %s", strerror(errno));
-            return SendResult::Failed;
-        }
-        sent += n;
     }
-    return m_running ? SendResult::Sent : SendResult::Stopped;
+    return SendResult::Sent;
 }

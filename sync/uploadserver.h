@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include <QString>
 #include <QTemporaryDir>
@@ -11,9 +13,13 @@
 // The sending side of a project transfer: a thread that packs one part of
 // the local project into a package file (ProjectPackageBuilder) in a private
 // temporary folder, connects to another installation's receiving server and
-// streams the file in 32 768-byte blocks. Progress and errors arrive as text
+// streams the file in 32 768-byte blocks. Everything that can refuse the
+// package is checked before connecting; the files are then copied into the
+// package by a second thread while its first part goes out. Progress and errors arrive as text
 // lines (occurrError), each run ends with serverFinish. stop() ends a run
 // within about a second, also in the middle of a transfer.
+class ProjectPackageBuilder;
+
 class UploadServer : public QThread
 {
     Q_OBJECT
@@ -53,14 +59,26 @@ protected:
 private:
     enum class SendResult { Sent, TimedOut, Failed, Stopped };
 
-    bool packFiles();
+    // How far the packer has written the package file.
+    struct Progress
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        qint64 written = 0;
+        bool done = false;
+    };
+
+    bool packFiles(ProjectPackageBuilder &builder);
+    void packingFailed(const ProjectPackageBuilder &builder, int result);
     SendResult sendBlock(const char *data, int length);
-    void sendPackage();
+    void sendPackage(qint64 total, Progress &progress);
     void line(const QString &text);
 
     TcpClient m_client;
     QTemporaryDir m_folder;
     std::atomic<bool> m_running{false};
+    // Cleared to stop the packer (a stop, or a transfer that failed).
+    std::atomic<bool> m_packing{false};
     std::atomic<bool> m_busy{false};
     QString m_host;
     int m_port = 0;

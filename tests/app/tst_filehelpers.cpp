@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QtTest>
 
 #include <QDir>
@@ -17,6 +19,7 @@ private slots:
     void removeDirLeavesLinkedFolder();
     void listFilesRecursive();
     void relativeFilePath();
+    void copyFileBytes();
 };
 
 void TstFileHelpers::copyFile()
@@ -120,6 +123,39 @@ void TstFileHelpers::relativeFilePath()
     QCOMPARE(::relativeFilePath(dir.filePath("pkg"), file), QString("img/a.png"));
     QCOMPARE(::relativeFilePath(QString(), file), QString("a.png"));
     QCOMPARE(::relativeFilePath("/elsewhere", file), QString("a.png"));
+}
+
+// Copies from the current positions and stops at the source's end, between
+// files of one folder and into a pipe (where the kernel copy cannot go).
+void TstFileHelpers::copyFileBytes()
+{
+    TestWorkDir dir;
+    QByteArray content;
+    for (int i = 0; i < 200000; ++i)
+        content.append(char(i * 13));
+    QVERIFY(dir.writeFile("src.bin", content));
+    QFile src(dir.filePath("src.bin"));
+    QFile dest(dir.filePath("dest.bin"));
+    QVERIFY(src.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QVERIFY(dest.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QVERIFY(::lseek(src.handle(), 100, SEEK_SET) == 100);
+    QVERIFY(dest.write("head", 4) == 4);
+    QCOMPARE(::copyFileBytes(src.handle(), dest.handle(), 150000), qint64(150000));
+    QCOMPARE(::copyFileBytes(src.handle(), dest.handle(), 150000), qint64(200000 - 100 - 150000));
+    QCOMPARE(::copyFileBytes(src.handle(), dest.handle(), 10), qint64(0));
+    dest.close();
+    QCOMPARE(dir.readFile("dest.bin"), QByteArray("head") + content.mid(100));
+
+    int fds[2];
+    QVERIFY(::pipe(fds) == 0);
+    QVERIFY(::lseek(src.handle(), 0, SEEK_SET) == 0);
+    QCOMPARE(::copyFileBytes(src.handle(), fds[1], 1000), qint64(1000));
+    QByteArray piped(1000, '\0');
+    QCOMPARE(::read(fds[0], piped.data(), 1000), ssize_t(1000));
+    QCOMPARE(piped, content.left(1000));
+    ::close(fds[0]);
+    ::close(fds[1]);
+    QCOMPARE(::copyFileBytes(-1, dest.handle(), 10), qint64(-1));
 }
 
 QTEST_GUILESS_MAIN(TstFileHelpers)

@@ -40,6 +40,7 @@ private slots:
     void refused_data();
     void refused();
     void stopEndsPacking();
+    void fileChangedAfterListing();
 };
 
 void TstProjectPackageBuilder::picturesTree()
@@ -191,6 +192,31 @@ void TstProjectPackageBuilder::stopEndsPacking()
     ProjectPackageBuilder builder(ProjectPackageCodec::kTypePictures, dir.filePath("assets"));
     builder.setRunningFlag(&running);
     QCOMPARE(builder.build(dir.filePath("p.bin")), R::Stopped);
+}
+
+// The header is written from the listing, so a file that shrinks or goes
+// before its bytes are copied fails the package rather than cut it.
+void TstProjectPackageBuilder::fileChangedAfterListing()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile("assets/a.txt", "aaaa"));
+    QVERIFY(dir.writeFile("assets/b.txt", "bbbbbbbb"));
+    ProjectPackageBuilder builder(ProjectPackageCodec::kTypePictures, dir.filePath("assets"));
+    const QString package = dir.filePath("p.bin");
+    QCOMPARE(builder.prepare(package), R::Ok);
+    QCOMPARE(builder.packageSize(), qint64(76 + 72 + 4 + 72 + 8));
+    QCOMPARE(QFileInfo(package).size(), qint64(76));
+    QVERIFY(dir.writeFile("assets/b.txt", "bb"));
+    QList<qint64> progress;
+    QCOMPARE(builder.writeEntries([&progress](qint64 written) { progress << written; }), R::ReadFailed);
+    QCOMPARE(builder.failedName(), QStringLiteral("b.txt"));
+    QCOMPARE(progress, QList<qint64>{76 + 72 + 4});
+
+    ProjectPackageBuilder again(ProjectPackageCodec::kTypePictures, dir.filePath("assets"));
+    QCOMPARE(again.prepare(package), R::Ok);
+    QVERIFY(QFile::remove(dir.filePath("assets/a.txt")));
+    QCOMPARE(again.writeEntries(), R::ReadFailed);
+    QCOMPARE(again.failedName(), QStringLiteral("a.txt"));
 }
 
 QTEST_GUILESS_MAIN(TstProjectPackageBuilder)
