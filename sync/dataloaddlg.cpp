@@ -29,17 +29,7 @@ DataLoadDlg::~DataLoadDlg()
 
 void DataLoadDlg::openServerBtnClicked()
 {
-    if (m_server->isListening()) {
-        ui->pushButton->setText(tr("打开服务"));
-        m_server->stopServer();
-        ui->textEdit->clear();
-        return;
-    }
-    m_server->startServer();
-    if (m_server->isListening()) {
-        ui->pushButton->setText(tr("关闭服务"));
-        ui->textEdit->setText(tr("Waiting for uploading"));
-    }
+    DataManager::toggleServer(m_server, ui->pushButton, ui->textEdit, tr("Waiting for uploading"));
 }
 
 void DataLoadDlg::openServerReturn(const QString &text)
@@ -66,7 +56,7 @@ void DataLoadDlg::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange && m_server) {
         ui->retranslateUi(this);
-        ui->pushButton->setText(m_server->isListening() ? tr("关闭服务") : tr("打开服务"));
+        ui->pushButton->setText(m_server->isListening() ? DataManager::tr("关闭服务") : DataManager::tr("打开服务"));
     }
     QDialog::changeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QTextEdit>
 
 #include "app/globaldata.h"
 #include "app/iphelpers.h"
@@ -105,20 +106,25 @@ UploadServer *DataManager::uploadWorker(int type) const
     return nullptr;
 }
 
-void DataManager::openServerBtnClicked()
+void DataManager::toggleServer(DataServer *server, QPushButton *button, QTextEdit *log, const QString &listeningText)
 {
-    if (m_server->isListening()) {
-        ui->pushButton->setText(tr("打开服务"));
-        m_server->stopServer();
-        ui->textEdit->clear();
-        keepCaptionsWhole();
+    if (server->isListening()) {
+        button->setText(tr("打开服务"));
+        server->stopServer();
+        log->clear();
         return;
     }
-    m_server->startServer();
-    if (m_server->isListening()) {
-        ui->pushButton->setText(tr("关闭服务"));
-        ui->textEdit->setText(tr("listen to %1 success. waiting for uploading").arg(kTransferPort));
+    server->startServer();
+    if (server->isListening()) {
+        button->setText(tr("关闭服务"));
+        log->setText(listeningText);
     }
+}
+
+void DataManager::openServerBtnClicked()
+{
+    toggleServer(m_server, ui->pushButton, ui->textEdit,
+                 tr("listen to %1 success. waiting for uploading").arg(kTransferPort));
     keepCaptionsWhole();
 }
 

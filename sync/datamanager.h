@@ -4,6 +4,7 @@
 
 class DataServer;
 class QPushButton;
+class QTextEdit;
 class UploadServer;
 
 namespace Ui {
@@ -26,6 +27,11 @@ public:
     DataServer *dataServer() const { return m_server; }
     // The worker of a package type (0, 2, 3, 4); null for others.
     UploadServer *uploadWorker(int type) const;
+
+    // The open-service button of a receiving half: closes a listening
+    // server and clears its log, or opens it and shows `listeningText`
+    // (a failure keeps the caption and the error text the log shows).
+    static void toggleServer(DataServer *server, QPushButton *button, QTextEdit *log, const QString &listeningText);
 
 public slots:
     void openServerBtnClicked();

@@ -477,10 +477,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>关闭服务</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Waiting for uploading</source>
         <translation type="unfinished"></translation>
     </message>

@@ -477,10 +477,6 @@
         <translation>Open service</translation>
     </message>
     <message>
-        <source>关闭服务</source>
-        <translation>Close service</translation>
-    </message>
-    <message>
         <source>Waiting for uploading</source>
         <translation>Waiting for uploading</translation>
     </message>

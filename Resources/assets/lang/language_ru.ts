@@ -477,10 +477,6 @@
         <translation>Открыть службу</translation>
     </message>
     <message>
-        <source>关闭服务</source>
-        <translation>Закрыть службу</translation>
-    </message>
-    <message>
         <source>Waiting for uploading</source>
         <translation>Ожидание загрузки</translation>
     </message>

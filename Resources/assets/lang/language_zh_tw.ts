@@ -477,10 +477,6 @@
         <translation>開啟服務</translation>
     </message>
     <message>
-        <source>关闭服务</source>
-        <translation>關閉服務</translation>
-    </message>
-    <message>
         <source>Waiting for uploading</source>
         <translation>等待上傳</translation>
     </message>
