@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -258,4 +259,34 @@ QString relativeFilePath(const QString &base, const QFileInfo &file)
     if (at < 0)
         return file.fileName();
     return path.mid(at + base.size() + 1);
+}
+
+QString safeJoin(const QString &base, const QString &relative)
+{
+    if (base.isEmpty() || relative.isEmpty())
+        return QString();
+    if (QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1Char('/'))
+        || relative.startsWith(QLatin1Char('\\')) || (relative.size() >= 2 && relative.at(1) == QLatin1Char(':')))
+        return QString();
+    const QStringList parts = relative.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    if (parts.contains(QStringLiteral("..")))
+        return QString();
+    const QString root = QDir::cleanPath(base);
+    const QString joined = QDir::cleanPath(root + QLatin1Char('/') + relative);
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    if (!joined.startsWith(prefix))
+        return QString();
+    // Nothing below the base may be a link (the last level included): what
+    // is written through the result stays inside the base.
+    QString level = prefix;
+    const QStringList levels = joined.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 0; i < levels.size(); ++i) {
+        level += (i > 0 ? QStringLiteral("/") : QString()) + levels.at(i);
+        const QFileInfo info(level);
+        if (info.isSymLink())
+            return QString();
+        if (!info.exists())
+            break;
+    }
+    return joined;
 }

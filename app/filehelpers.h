@@ -54,3 +54,10 @@ void listFilesRecursive(const QString &folder, QList<QFileInfo> &files);
 // The file's absolute path after the base folder and one separator, or its
 // name when the base is empty or not part of the path.
 QString relativeFilePath(const QString &base, const QFileInfo &file);
+
+// `relative` joined under `base` (cleaned): empty when it is empty, absolute
+// (also "C:..." or "\\..."), climbs with "..", would leave the base, or when a
+// level below the base that exists already is a symbolic link (the last one
+// included; the base itself may be one). Every path named by stored or
+// received data goes through it.
+QString safeJoin(const QString &base, const QString &relative);

@@ -105,6 +105,9 @@ Notifier *GlobalData::notifier() const { return m_notifier; }
 
 bool GlobalData::bindToLocalAddress(QAbstractSocket *socket, QNetworkInterface *boundInterface) const
 {
+    // No address chosen: nothing to look for among the interfaces.
+    if (m_localCommIp.isEmpty())
+        return false;
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {
         const auto entries = iface.addressEntries();
@@ -237,13 +240,19 @@ void GlobalData::initFonts()
     qDebug() << "default fontsize pt" << size;
     QFont font;
     font.setPixelSize(size);
+    // The families the program's captions are drawn in, as the application
+    // font: set on every widget by a style sheet rule instead, they were
+    // resolved widget by widget and cost the first window a third of its
+    // construction.
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei")});
+    font.setStyleHint(QFont::SansSerif);
     const QString dir = QString::fromLatin1(kFontDir);
     const int arialId = QFontDatabase::addApplicationFont(dir + QStringLiteral("arial.ttf"));
     if (arialId >= 0) {
         const QStringList families = QFontDatabase::applicationFontFamilies(arialId);
         if (!families.isEmpty()) {
             m_fontIds.append(arialId);
-            font.setFamily(families.first());
+            font.setFamilies({families.first()});
         }
     }
     QGuiApplication::setFont(font);

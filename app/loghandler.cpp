@@ -172,7 +172,21 @@ void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl)
         return;
     char buffer[kFfmpegBufferSize];
     std::memset(buffer, 0, sizeof buffer);
-    std::vsnprintf(buffer, sizeof buffer, fmt, vl);
+    va_list copy;
+    va_copy(copy, vl);
+    const int needed = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
+    va_end(copy);
+    if (needed >= int(sizeof buffer)) {
+        // Too long for the buffer: the whole text has its secrets hidden
+        // before it is cut, since the cut could part a password from the "@"
+        // that marks it as one.
+        std::string full(std::size_t(needed) + 1, '\0');
+        std::vsnprintf(&full[0], full.size(), fmt, vl);
+        const QByteArray shown =
+            redactedPrefix(QString::fromUtf8(full.data(), needed), int(sizeof buffer) - 1).toUtf8();
+        QMessageLogger().debug("%s", shown.constData());
+        return;
+    }
     // The text is an argument, never a format: FFmpeg messages hold "%" freely.
     QMessageLogger().debug("%s", buffer);
 }

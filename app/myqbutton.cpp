@@ -145,6 +145,14 @@ void MyQButton::setPaintDisabled(int disabled)
     update();
 }
 
+void MyQButton::setFillStretch(bool stretch)
+{
+    if (stretch == m_fillStretch)
+        return;
+    m_fillStretch = stretch;
+    update();
+}
+
 void MyQButton::applyPressedLook()
 {
     m_currentTextColor = m_pressTextColor;
@@ -243,7 +251,12 @@ void MyQButton::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    PanelPaint::paintBackground(p, rect(), m_picture, m_currentBkColor, kTransparent, kCornerRadius);
+    if (!m_fillStretch && !m_picture.isNull()) {
+        const QSize fit = m_picture.size().scaled(size(), Qt::KeepAspectRatio);
+        p.drawPixmap(QRect(QPoint((width() - fit.width()) / 2, (height() - fit.height()) / 2), fit), m_picture);
+    } else {
+        PanelPaint::paintBackground(p, rect(), m_picture, m_currentBkColor, kTransparent, kCornerRadius);
+    }
     if (m_currentText.isEmpty())
         return;
     if (m_verticalText)

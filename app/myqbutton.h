@@ -29,6 +29,10 @@ public:
     void setPressEffect(int effect);
     void setWordWrap(int wrap);
     void setPaintDisabled(int disabled);
+    // On (the default) the picture is stretched over the button; off it is
+    // scaled to fit inside, its aspect ratio kept, and centred.
+    void setFillStretch(bool stretch);
+    bool fillStretch() const { return m_fillStretch; }
 
     int groupId() const { return m_groupId; }
     int selfLocking() const { return m_selfLocking; }
@@ -92,4 +96,5 @@ private:
     QString m_normalText;
     QString m_pressText;
     int m_paintDisabled = 0;
+    bool m_fillStretch = true;
 };

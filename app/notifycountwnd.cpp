@@ -28,7 +28,7 @@ NotifyCountWnd::NotifyCountWnd(NotifyManager *manager) : ArrangedWnd(manager)
     m_countLabel->setGraphicsEffect(shadow);
     setStyleSheet(QStringLiteral("#notify-count {font: 20px Verdana;color: #dd424d;}"));
 
-    QPixmap icon(manager->defaultIcon());
+    QPixmap icon(manager->countIcon());
     if (!icon.isNull())
         icon = icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_iconLabel->setPixmap(icon);

@@ -31,7 +31,7 @@ NotifyManager::NotifyManager(QObject *parent) : QObject(parent)
     m_styleSheets.insert(QStringLiteral("default"), QString::fromUtf8(kDefaultStyle));
     const QRect area = availableArea();
     m_cornerPos = QPoint(area.right() - kDefaultMargin, area.bottom() - kDefaultMargin);
-    m_countWnd = new NotifyCountWnd(this);
+    m_countIcon = m_defaultIcon;
 }
 
 NotifyManager::~NotifyManager()
@@ -86,19 +86,27 @@ void NotifyManager::showNext()
     connect(wnd, &ArrangedWnd::rclicked, wnd, &QObject::deleteLater);
 }
 
+NotifyCountWnd *NotifyManager::countWindow()
+{
+    if (!m_countWnd)
+        m_countWnd = new NotifyCountWnd(this);
+    return m_countWnd;
+}
+
 void NotifyManager::updateCount()
 {
     if (!m_showCount)
         return;
+    NotifyCountWnd *count = countWindow();
     if (m_pending.isEmpty()) {
-        m_countWnd->showArranged(0);
+        count->showArranged(0);
         return;
     }
     // Messages arriving while the count window fades out must bring it back
     // rather than leave it hidden with messages still waiting.
-    m_countWnd->cancelFadeOut();
-    m_countWnd->showArranged(m_maxCount + 1);
-    m_countWnd->setCount(m_pending.size());
+    count->cancelFadeOut();
+    count->showArranged(m_maxCount + 1);
+    count->setCount(m_pending.size());
 }
 
 void NotifyManager::slotWindowDestroyed(QObject *window)

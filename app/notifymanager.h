@@ -42,11 +42,15 @@ public:
     int animateTime() const { return m_animateTime; }
     int displayTime() const { return m_displayTime; }
     QString defaultIcon() const { return m_defaultIcon; }
+    // The count window's icon: the default icon the manager had when it was built.
+    QString countIcon() const { return m_countIcon; }
     int maxCount() const { return m_maxCount; }
 
     int pendingCount() const { return m_pending.size(); }
     QList<NotifyWnd *> shownWindows() const { return m_shown; }
-    NotifyCountWnd *countWindow() const { return m_countWnd; }
+    // Made when first needed: a window that may never show stays off the
+    // program's start-up.
+    NotifyCountWnd *countWindow();
 
     static constexpr int kMaxPending = 6;
 
@@ -70,5 +74,6 @@ private:
     QPoint m_cornerPos;
     QSize m_notifySize = QSize(320, 80);
     QString m_defaultIcon = QStringLiteral(":/Resources/img/icon/message_fill-1.png");
+    QString m_countIcon;
     QMap<QString, QString> m_styleSheets;
 };

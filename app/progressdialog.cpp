@@ -78,6 +78,23 @@ void ProgressDialog::moveToCenter(QWidget *widget)
     move((widget->width() - width()) / 2, (widget->height() - height()) / 2);
 }
 
+void ProgressDialog::showOver(QWidget *area, int size)
+{
+    const QPoint topLeft = area->mapToGlobal(QPoint((area->width() - size) / 2, (area->height() - size) / 2));
+    setGeometry(topLeft.x(), topLeft.y(), size, size);
+    resize(size, size);
+    startAnimation();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+}
+
+void ProgressDialog::finish()
+{
+    stopAnimation();
+    reject();
+    hide();
+}
+
 void ProgressDialog::slotOnCancelClick()
 {
     emit signalOnCancel();

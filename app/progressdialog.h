@@ -21,6 +21,11 @@ public:
     void appendText(const QString &text);
     void setCancelBtnVisible(bool visible);
     void moveToCenter(QWidget *widget);
+    // A size x size wheel centred on area, spinning, modal for the whole
+    // application but shown without an event loop of its own: the caller
+    // goes on and calls finish() when the wait is over.
+    void showOver(QWidget *area, int size);
+    void finish();
 
     QPushButton *cancelButton() const { return m_cancelBtn; }
     QLabel *textLabel() const { return m_label; }

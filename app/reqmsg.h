@@ -9,3 +9,4 @@ struct ReqMsg
     int type = 0;
     QByteArray data;
 };
+Q_DECLARE_METATYPE(ReqMsg)

@@ -1,14 +1,12 @@
 #include "app/startup.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-}
-#include <curl/curl.h>
+#include <cstdio>
+
+#include <openssl/crypto.h>
 
 #include <QApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,6 +17,7 @@ extern "C" {
 
 #include "app/devinputstate.h"
 #include "app/devnode.h"
+#include "app/ffmpegruntime.h"
 #include "app/globaldata.h"
 #include "app/inifile.h"
 #include "app/loghandler.h"
@@ -41,7 +40,6 @@ namespace {
 const char kConfigIni[] = "config.ini";
 const char kVersionTxt[] = "./Resources/assets/etc/version.txt";
 const char kAssetsConfIni[] = "./Resources/assets/etc/conf.ini";
-const int kFfmpegDebugLevel = 48;
 const int kDefaultIpcNum = 50;
 
 // The captions of the windows on screen, one line each, so that a test that
@@ -57,6 +55,35 @@ void logShownCaptions()
         for (const QLabel *label : labels)
             qDebug("test hook: label \"%s\"", qUtf8Printable(label->text()));
     }
+}
+
+// Test hook: with TRIVANE_TEST_REPORT_SHOWN set in the environment, the line
+// "first window shown" goes to standard output once the first window has been
+// painted, so that a benchmark can time the start-up of the whole process.
+class FirstPaintReporter : public QObject
+{
+public:
+    explicit FirstPaintReporter(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Reported once the painted frame has been handed on.
+            QTimer::singleShot(0, this, [this]() {
+                std::fputs("first window shown\n", stdout);
+                std::fflush(stdout);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+void armShownReport(QWidget *window)
+{
+    if (qEnvironmentVariableIsSet("TRIVANE_TEST_REPORT_SHOWN"))
+        new FirstPaintReporter(window);
 }
 
 // Test hook: the environment (never the command line) may ask the event loop
@@ -92,28 +119,11 @@ void registerMetaTypes()
     qRegisterMetaType<QVector<MarkInfo>>("QVector<MarkInfo>");
 }
 
-void initFfmpeg()
-{
-    // av_register_all was deprecated in FFmpeg 4.0 and removed in 5.0, where
-    // every format is registered already.
-#if LIBAVFORMAT_VERSION_INT < AV_VERSION_INT(58, 9, 100)
-    av_register_all();
-#endif
-    av_log_set_level(kFfmpegDebugLevel);
-    avformat_network_init();
-}
-
 void logLibraryVersions()
 {
-    const unsigned v = avcodec_version();
-    qDebug("FFmpeg version is: ffmpeg_version .\navcodec version is: %d=%d.%d.%d.\n", int(v), int((v >> 16) & 0xFF),
-           int((v >> 8) & 0xFF), int(v & 0xFF));
-    qDebug("OpenSSL 1.1.1l  24 Aug 2021");
-    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
-    if (info && (info->features & CURL_VERSION_SSL))
-        qDebug("Curl supports HTTPS.");
-    else
-        qDebug("Curl does not support HTTPS.");
+    // The library this process runs with, not the one it was built against.
+    // FFmpeg and libcurl write their lines when they are loaded (first used).
+    qDebug("%s", OpenSSL_version(OPENSSL_VERSION));
 }
 
 void writeConfigDefaultsIfMissing(const QString &configPath)
@@ -185,7 +195,8 @@ void setScreenScaleFactors()
 int runApplication(int argc, char **argv)
 {
     registerMetaTypes();
-    initFfmpeg();
+    // FFmpeg is initialised when it is loaded, before its first use
+    // (FfmpegRuntime); nothing before the first window uses it.
     QApplication app(argc, argv);
     logLibraryVersions();
 
@@ -193,8 +204,7 @@ int runApplication(int argc, char **argv)
     writeConfigDefaultsIfMissing(configPath);
     if (readIniInt(configPath, QStringLiteral("/log/on")) == 1)
         installLogHandler();
-    if (readIniInt(configPath, QStringLiteral("/av_log/on")) == 1)
-        av_log_set_callback(ffmpegLogCallback);
+    FfmpegRuntime::setLogRouting(readIniInt(configPath, QStringLiteral("/av_log/on")) == 1);
 
     GlobalData *global = GlobalData::getInstance();
     global->setNotifier(new WidgetNotifier(&app));
@@ -221,6 +231,7 @@ int runApplication(int argc, char **argv)
     int code = 0;
     {
         DeviceParamSettingWidget window;
+        armShownReport(&window);
         window.showNormal();
         armTestQuitHook();
         code = app.exec();

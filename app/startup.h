@@ -15,7 +15,6 @@ struct ScreenWidth
 };
 
 void registerMetaTypes();
-void initFfmpeg();
 void logLibraryVersions();
 
 // "config.ini": the four defaults, written only when the file is missing.

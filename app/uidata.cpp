@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QList>
 #include <QLocale>
 #include <QStringList>
@@ -147,6 +148,9 @@ struct LanguageFile
 {
     const char *path;
     QLocale locale;
+    // Qt's own texts (standard buttons, file dialog) in that language, from
+    // the catalogue Qt installs with its translations.
+    const char *qtCatalogue;
 };
 
 LanguageFile languageFile(int index)
@@ -154,14 +158,14 @@ LanguageFile languageFile(int index)
     switch (index) {
     case 0:
         return {"./Resources/assets/lang/language_cn.qm",
-                QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China)};
+                QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China), "qt_zh_CN"};
     case 1:
         return {"./Resources/assets/lang/language_zh_tw.qm",
-                QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan)};
+                QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan), "qt_zh_TW"};
     case 3:
-        return {"./Resources/assets/lang/language_ru.qm", QLocale(QLocale::Russian, QLocale::AnyCountry)};
+        return {"./Resources/assets/lang/language_ru.qm", QLocale(QLocale::Russian, QLocale::AnyCountry), "qt_ru"};
     default:
-        return {"./Resources/assets/lang/language_en.qm", QLocale(QLocale::English, QLocale::AnyCountry)};
+        return {"./Resources/assets/lang/language_en.qm", QLocale(QLocale::English, QLocale::AnyCountry), "qt_en"};
     }
 }
 
@@ -667,11 +671,13 @@ void UIData::applyThirdPartyStringData(const QString &pageName, int groupId, con
 
 void UIData::removeTranslator()
 {
-    if (!m_translator)
-        return;
-    QCoreApplication::removeTranslator(m_translator);
-    delete m_translator;
-    m_translator = nullptr;
+    for (QTranslator **translator : {&m_translator, &m_qtTranslator}) {
+        if (!*translator)
+            continue;
+        QCoreApplication::removeTranslator(*translator);
+        delete *translator;
+        *translator = nullptr;
+    }
 }
 
 void UIData::loadTranslator()
@@ -680,6 +686,12 @@ void UIData::loadTranslator()
     // texts the new language leaves untranslated, in the old language.
     removeTranslator();
     const LanguageFile lang = languageFile(m_languageIndex);
+    m_qtTranslator = new QTranslator(this);
+    if (!m_qtTranslator->load(QString::fromLatin1(lang.qtCatalogue),
+                              QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        qWarning("Qt's own texts stay in English: no %s.qm in %s", lang.qtCatalogue,
+                 qUtf8Printable(QLibraryInfo::location(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(m_qtTranslator);
     m_translator = new QTranslator(this);
     // A missing file leaves the Chinese texts; the translator is installed anyway.
     m_translator->load(QString::fromLatin1(lang.path));
@@ -754,17 +766,22 @@ int UIData::upgradeDbSchema()
     bool changed = false;
     bool placeLinksCreated = false;
 
-    changed |= table.createTable("dp_ir", kCreateIr) == 1;
-    changed |= table.createTable("dp_source_splicing", kCreateSourceSplicing) == 1;
-    changed |= table.createTable("dp_power", kCreatePower) == 1;
-    if (table.createTable("dp_place_source", kCreatePlaceSource) == 1)
-        placeLinksCreated = true;
-    if (table.createTable("dp_place_sourcegroup", kCreatePlaceSourceGroup) == 1)
-        placeLinksCreated = true;
-    changed |= placeLinksCreated;
+    // Every start but the first finds the file up to date: one look at its
+    // schema then replaces the steps below, which open the database each.
+    if (!table.schemaIsCurrent({"dp_ir", "dp_source_splicing", "dp_power", "dp_place_source", "dp_place_sourcegroup"},
+                               addedColumns(), droppedColumns())) {
+        changed |= table.createTable("dp_ir", kCreateIr) == 1;
+        changed |= table.createTable("dp_source_splicing", kCreateSourceSplicing) == 1;
+        changed |= table.createTable("dp_power", kCreatePower) == 1;
+        if (table.createTable("dp_place_source", kCreatePlaceSource) == 1)
+            placeLinksCreated = true;
+        if (table.createTable("dp_place_sourcegroup", kCreatePlaceSourceGroup) == 1)
+            placeLinksCreated = true;
+        changed |= placeLinksCreated;
 
-    changed |= table.DelFields(droppedColumns()) == 1;
-    changed |= table.AddFields(addedColumns()) == 1;
+        changed |= table.DelFields(droppedColumns()) == 1;
+        changed |= table.AddFields(addedColumns()) == 1;
+    }
     changed |= SQLiteDB::WallNodeTable().checkWallNodeUnComplete() == 0;
     // New link tables start empty: every place then shows every source and group.
     if (placeLinksCreated)

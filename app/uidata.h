@@ -112,6 +112,8 @@ public:
     QString getDevModelName(unsigned model) const;
 
     const QTranslator *translator() const { return m_translator; }
+    // Qt's own texts (standard buttons, file dialog) in the same language.
+    const QTranslator *qtTranslator() const { return m_qtTranslator; }
     // Planar YUV 4:2:0 pictures of m_yuvWidth x m_yuvHeight that live as long
     // as this object; video widgets keep these addresses.
     const unsigned char *noInputFrame() const { return m_noInputYuv.data(); }
@@ -174,6 +176,7 @@ private:
                                               int *result);
 
     QTranslator *m_translator = nullptr;
+    QTranslator *m_qtTranslator = nullptr;
     std::vector<unsigned char> m_noInputYuv;
     std::vector<unsigned char> m_offlineYuv;
 };

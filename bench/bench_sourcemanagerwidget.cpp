@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/appicons.h"
 #include "app/mytreewidget.h"
 #include "sources/sourcesicons.h"
 #include "sources/sourcegrouptreecontroller.h"
@@ -85,6 +86,7 @@ void BenchSourceManagerWidget::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     initSourcesIcons();
+    initAppIcons();
     m_db.reset(new TestDatabase);
     QVERIFY(m_db->isValid());
     m_notifier.reset(new RecordingNotifier);

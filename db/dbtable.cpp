@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 
 #include "db/dberror.h"
 #include "db/dbresult.h"
@@ -189,6 +191,46 @@ bool DbTable::columnExists(sqlite3 *db, const char *table, const char *column)
         return false;
     st.bindAll(table, column);
     return st.next() && st.columnInt(0) != 0;
+}
+
+bool DbTable::schemaIsCurrent(const QList<const char *> &tables, const QList<TableFieldSpec> &present,
+                              const QList<TableFieldSpec> &absent)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return false;
+    // The columns of each table named, read once per table (names in lower
+    // case: SQLite names ignore ASCII case); a table without columns does
+    // not exist.
+    QHash<QByteArray, QSet<QByteArray>> columns;
+    auto columnsOf = [&](const char *table) -> const QSet<QByteArray> & {
+        const QByteArray key = QByteArray(table).toLower();
+        auto it = columns.find(key);
+        if (it != columns.end())
+            return *it;
+        QSet<QByteArray> names;
+        SqlStatement st(tx.db(), "SELECT lower(name) FROM pragma_table_info(?1)",
+                        DB_SITE("SQLiteDB::DbTable::schemaIsCurrent"));
+        if (st.isValid()) {
+            st.bind(1, table);
+            while (st.next())
+                names.insert(st.columnBytes(0));
+        }
+        return *columns.insert(key, names);
+    };
+    for (const char *table : tables) {
+        if (columnsOf(table).isEmpty())
+            return false;
+    }
+    for (const TableFieldSpec &spec : present) {
+        if (validSpec(spec) && !columnsOf(spec.table).contains(QByteArray(spec.column).toLower()))
+            return false;
+    }
+    for (const TableFieldSpec &spec : absent) {
+        if (validSpec(spec) && columnsOf(spec.table).contains(QByteArray(spec.column).toLower()))
+            return false;
+    }
+    return true;
 }
 
 int DbTable::AddFields(const QList<TableFieldSpec> &fields)

@@ -52,6 +52,13 @@ public:
     // rows could not be committed.
     int insertDefaultGrids();
 
+    // Whether the main database already has every listed table and column
+    // and none of the listed obsolete columns, looked up in one connection;
+    // false also without database. Lets an up-to-date file skip the schema
+    // steps, each of which opens the database for itself.
+    bool schemaIsCurrent(const QList<const char *> &tables, const QList<TableFieldSpec> &present,
+                         const QList<TableFieldSpec> &absent);
+
     // On an open handle: whether the table exists, whether it has a column of
     // exactly that name (SQLite names ignore ASCII case).
     static bool tableExists(sqlite3 *db, const char *table);

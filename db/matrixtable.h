@@ -42,11 +42,13 @@ public:
     int updateRowCol(int matrixId, int row, int col);
     int updatePlace(int matrixId, int placeId);
     // Sets the protocol of the matrix and of its window, audio-state, scene
-    // and layout rows (its outputs keep theirs). 0; 4 not committed; 1.
+    // and layout rows (its outputs keep theirs). 0; 4 when the matrix's row
+    // could not be written or nothing could be committed; 1.
     int updateProtocol(int matrixId, int protocol);
     // Deletes the matrix with its user links, scenes, windows, outputs, grids,
     // audio states, layouts, plans and subtitles. Hidden-window copies and
-    // banner labels stay. 0; 4 not committed; 1.
+    // banner labels stay. 0; 4 when the matrix's own row could not be deleted
+    // or nothing could be committed; 1.
     int deleteOne(int matrixId);
     // 0 when some matrix belongs to the place; 8 otherwise; 1.
     int checkPlaceBind(int placeId);

@@ -46,7 +46,8 @@ int setProtocol(const char *owner, TableList tables, int id, int protocol, const
     if (!tx.isOpen())
         return kNoDatabase;
     const QByteArray own = QByteArray("UPDATE `") + owner + "` set `protocol` = ?2 WHERE `id` = ?1";
-    SqlStatement::run(tx.db(), own.constData(), DB_SITE(op), id, protocol);
+    if (SqlStatement::run(tx.db(), own.constData(), DB_SITE(op), id, protocol) != SQLITE_OK)
+        return tx.rollback(kWriteFailed);
     for (const char *table : tables) {
         const QByteArray sql = QByteArray("UPDATE `") + table + "` set `protocol` = ?2 WHERE `wall_id` = ?1";
         SqlStatement::run(tx.db(), sql.constData(), DB_SITE(op), id, protocol);
@@ -64,7 +65,8 @@ int deleteWithChildren(const char *owner, TableList tables, int id, const char *
         SqlStatement::run(tx.db(), sql.constData(), DB_SITE(op), id);
     }
     const QByteArray own = QByteArray("delete  from `") + owner + "` where `id` = ?1";
-    SqlStatement::run(tx.db(), own.constData(), DB_SITE(op), id);
+    if (SqlStatement::run(tx.db(), own.constData(), DB_SITE(op), id) != SQLITE_OK)
+        return tx.rollback(kWriteFailed);
     return tx.commit(kOk);
 }
 

@@ -30,12 +30,14 @@ int checkPlaceBind(const char *owner, int placeId, const char *op);
 // to the owner unless linked already (other users' links stay). SQLite's
 // result.
 int linkAdministrator(sqlite3 *db, const char *linkTable, int id, const char *op);
-// Sets the protocol of the owner and of its rows in the tables. 0; 4 not
-// committed; 1.
+// Sets the protocol of the owner and of its rows in the tables (a table that
+// an older file lacks is passed over). 0; 4 when the owner's row could not be
+// written (nothing kept) or nothing could be committed; 1.
 int setProtocol(const char *owner, TableList tables, int id, int protocol, const char *op);
 // Deletes the owner's rows in the tables, in order, then the owner's own row.
-// Each outcome is ignored: a table that an older file lacks must not keep
-// the owner alive. 0; 4 not committed; 1.
+// The tables' outcomes are ignored: a table that an older file lacks must not
+// keep the owner alive. 0; 4 when the owner's own row could not be deleted
+// (nothing kept) or nothing could be committed; 1.
 int deleteWithChildren(const char *owner, TableList tables, int id, const char *op);
 
 } // namespace SQLiteDB::OwnerRows

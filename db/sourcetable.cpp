@@ -579,6 +579,28 @@ int SourceTable::getOne(const char *id, SourceInfo *info)
     return kOk;
 }
 
+int SourceTable::hasSource(const char *id, bool *found)
+{
+    static const char *const kOp = "SQLiteDB::SourceTable::hasSource";
+    if (!id || !found) {
+        DB_ERROR(kOp, "param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    SqlStatement st(tx.db(), "SELECT 1 FROM `dp_source` WHERE `id` = ?1 LIMIT 1", DB_SITE(kOp));
+    if (!st.isValid())
+        return kNotFound;
+    st.bind(1, id);
+    const bool row = st.next();
+    // A failing step is no answer: only a query that ran says "absent".
+    if (!row && st.lastResult() != SQLITE_OK)
+        return kNotFound;
+    *found = row;
+    return kOk;
+}
+
 #define DEVINFO_SELECT                                                                                               \
     "SELECT " SOURCE_DEVINFO_COLUMNS SOURCE_DEVINFO_SERVER_COLUMNS " FROM `dp_source` WHERE `id` IN ( SELECT "       \
     "`source_id` FROM `dp_user_source` WHERE  `user_id` = ?1)"

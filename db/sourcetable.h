@@ -95,6 +95,9 @@ public:
     // 0 found (record cleared and filled); 8 not found or prepare failure; 1;
     // 7 null argument.
     int getOne(const char *id, SourceInfo *info);
+    // Whether a source with the id is stored: 0 with *found set when the
+    // query ran; 8 when it failed (*found untouched); 1; 7 null argument.
+    int hasSource(const char *id, bool *found);
 
     // Full rows of the sources the user has a right to, by sort, then name:
     // every type, one type, or every type below `type`.

@@ -23,6 +23,11 @@ public:
     int getAll(QList<DataSSV_Source_DevInfo> &list);
     // 0; 5 failed; 1.
     int delAll();
+    // Replaces the whole list in one transaction: every camera in order, an
+    // id already written skipped. On any failure nothing changes (the old
+    // list stays): 5 the delete or 4 an insert failed; 1; 7 a record with a
+    // text without its terminating zero (checked before anything is written).
+    int rewrite(const QList<DataSSV_Source_DevInfo> &list);
 };
 
 } // namespace SQLiteDB

@@ -69,7 +69,8 @@ public:
     int insertOne(const WallInfo *info);
     // Deletes the wall and its rows in the user link, scene, window, cell,
     // audio, grid, picture, plan, layout and subtitle tables. Banner labels
-    // stay. 0; 4 when the deletions could not be committed; 1.
+    // stay. 0; 4 when the wall's own row could not be deleted or the deletions
+    // could not be committed (nothing kept); 1.
     int deleteOne(int wallId);
 
     // Each writes columns of the wall's row: 0; 4 when the statement fails;
@@ -88,7 +89,8 @@ public:
     int updateSort(int wallId, int sort);
     int updateLedSize(int wallId, int ledw, int ledh);
     // Sets the protocol of the wall and of its window, audio-state, scene and
-    // layout rows. 0; 4 when it could not be committed; 1.
+    // layout rows. 0; 4 when the wall's row could not be written or it could
+    // not be committed (nothing kept); 1.
     int updateProtocol(int wallId, int protocol);
 
     // 0 when some wall belongs to the place, else 8; 1.

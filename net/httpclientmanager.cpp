@@ -1,17 +1,16 @@
 #include "net/httpclientmanager.h"
 
-#include <curl/curl.h>
-
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include "net/curlruntime.h"
 #include "net/httpclientthread.h"
 
 HttpClientManager *HttpClientManager::getInstance()
 {
-    // curl_global_init is done once, here, before any request thread runs.
+    // libcurl is loaded and initialised once, here, before any request thread runs.
     static HttpClientManager *instance = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        curlApi();
         return new HttpClientManager;
     }();
     return instance;

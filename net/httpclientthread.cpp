@@ -1,15 +1,12 @@
 #include "net/httpclientthread.h"
 
-#include <algorithm>
-
-#include <curl/curl.h>
-
 #include <QByteArray>
 #include <QDebug>
 #include <QString>
 
 #include "app/urlhelpers.h"
 #include "app/urlredaction.h"
+#include "net/curlruntime.h"
 
 namespace {
 struct Response
@@ -32,9 +29,9 @@ size_t collect(char *ptr, size_t size, size_t nmemb, void *userdata)
 
 QString loggableResponse(const std::string &data)
 {
-    const size_t n = std::min<size_t>(data.size(), HttpClientThread::kLoggedResponseBytes);
-    QString text = QString::fromUtf8(data.data(), int(n));
-    if (data.size() > n)
+    QString text = redactedPrefix(QString::fromUtf8(data.data(), int(data.size())),
+                                  HttpClientThread::kLoggedResponseBytes);
+    if (data.size() > size_t(HttpClientThread::kLoggedResponseBytes))
         text += QStringLiteral("... (%1 bytes)").arg(qulonglong(data.size()));
     return text;
 }
@@ -80,49 +77,50 @@ int HttpClientThread::httpPost(const std::string &url, const std::string &body, 
 
 int HttpClientThread::perform(const std::string &url, const std::string *body, int timeoutSeconds)
 {
-    CURL *curl = curl_easy_init();
+    const CurlApi *api = curlApi();
+    CURL *curl = api ? api->easyInit() : nullptr;
     if (!curl)
         return NoHandle;
 
     Response response;
     curl_slist *headers = nullptr;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api->easySetopt(curl, CURLOPT_URL, url.c_str());
     // Page files name the URL; whatever they say, only HTTP(S) is spoken and
     // a URL without a scheme means http (never a guessed ftp).
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_DEFAULT_PROTOCOL, "http");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxResponseBytes));
+    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->easySetopt(curl, CURLOPT_DEFAULT_PROTOCOL, "http");
+    api->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxResponseBytes));
     // Many request threads at once: no signals for the resolver's time-outs.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
+    api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easySetopt(curl, CURLOPT_TIMEOUT, long(timeoutSeconds));
+    api->easySetopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    api->easySetopt(curl, CURLOPT_WRITEDATA, &response);
     if (body) {
-        headers = curl_slist_append(headers, m_contentType == Json ? "Content-Type: application/json"
+        headers = api->slistAppend(headers, m_contentType == Json ? "Content-Type: application/json"
                                                                    : "Content-Type: application/x-www-form-urlencoded");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        api->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
         // An empty body is still a POST (Content-Length: 0), not a GET.
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+        api->easySetopt(curl, CURLOPT_POST, 1L);
+        api->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));
+        api->easySetopt(curl, CURLOPT_POSTFIELDS, body->data());
     }
 
-    const CURLcode res = curl_easy_perform(curl);
+    const CURLcode res = api->easyPerform(curl);
     const QString shownUrl = redactUrlCredentials(QString::fromStdString(url));
     int result = Done;
     if (res != CURLE_OK) {
         const QString why = response.tooLarge
             ? QStringLiteral("answer larger than %1 bytes").arg(qulonglong(kMaxResponseBytes))
-            : QString::fromUtf8(curl_easy_strerror(res));
+            : QString::fromUtf8(api->easyStrerror(res));
         qWarning().noquote() << "curl_easy_perform() failed: " + why + QStringLiteral(", ") + shownUrl;
         result = TransferFailed;
     } else {
         qDebug().noquote() << "Response from " + shownUrl + QStringLiteral(": ") + loggableResponse(response.data);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    api->slistFreeAll(headers);
+    api->easyCleanup(curl);
     return result;
 }

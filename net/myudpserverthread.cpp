@@ -15,8 +15,9 @@ MyUDPServerThread::MyUDPServerThread(QObject *parent)
             qOverload<quint16>(&MyUDPServerWorker::slotBind));
     connect(this, &MyUDPServerThread::sigUnBind, m_worker, &MyUDPServerWorker::slotUnBind);
     connect(this, &MyUDPServerThread::sigSendDatagram, m_worker, &MyUDPServerWorker::sendDatagram);
+    connect(this, &MyUDPServerThread::sigAnswerError, m_worker, &MyUDPServerWorker::slotAnswerError);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &MyUDPServerWorker::sigReceiveData, this, &MyUDPServerThread::slotReceiveUdpData);
+    connect(m_worker, &MyUDPServerWorker::sigReceiveDatagram, this, &MyUDPServerThread::slotReceiveDatagram);
 }
 
 MyUDPServerThread::~MyUDPServerThread()
@@ -39,6 +40,13 @@ void MyUDPServerThread::start()
 void MyUDPServerThread::slotReceiveUdpData(const QByteArray &data)
 {
     emit sigReceiveData(data);
+}
+
+void MyUDPServerThread::slotReceiveDatagram(const QByteArray &data, const QHostAddress &sender, quint16 port)
+{
+    emit sigReceiveData(data);
+    emit sigReceiveDatagram(data, sender, port);
+    // Handled: it no longer counts against what may wait for the owner.
     m_budget->datagrams.fetchAndSubOrdered(1);
     m_budget->bytes.fetchAndSubOrdered(data.size());
 }

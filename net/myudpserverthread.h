@@ -12,8 +12,9 @@ class MyUDPServerWorker;
 struct DatagramBudget;
 
 // A UDP socket on a thread of its own that talks to its owner only through
-// queued signals: bind, unbind and send go in, accepted datagrams come out
-// (sigReceiveData, in the owner's thread).
+// queued signals: bind, unbind, send and error answers go in, accepted
+// datagrams come out (sigReceiveData, and sigReceiveDatagram with the sender,
+// in the owner's thread).
 class MyUDPServerThread : public QObject
 {
     Q_OBJECT
@@ -28,10 +29,17 @@ signals:
     void sigBind(const QString &ip, quint16 port);
     void sigUnBind();
     void sigSendDatagram(const QByteArray &data, const QHostAddress &host, quint16 port);
+    // The error text to a sender whose object the owner refuses; rate-limited
+    // and never to broadcast or multicast addresses, like every error answer.
+    void sigAnswerError(const QHostAddress &host, quint16 port);
     void sigReceiveData(const QByteArray &data);
+    void sigReceiveDatagram(const QByteArray &data, const QHostAddress &sender, quint16 port);
 
 public slots:
     void slotReceiveUdpData(const QByteArray &data);
+
+private slots:
+    void slotReceiveDatagram(const QByteArray &data, const QHostAddress &sender, quint16 port);
 
 private:
     QThread m_thread;

@@ -62,13 +62,13 @@ void MyUDPServerWorker::slotReadyRead()
             break;
         datagram.resize(int(got));
         if (!datagram.isEmpty() && datagram.at(0) == '{')
-            passOn(datagram);
+            passOn(datagram, sender, senderPort);
         else
-            answerError(sender, senderPort);
+            slotAnswerError(sender, senderPort);
     }
 }
 
-void MyUDPServerWorker::passOn(const QByteArray &datagram)
+void MyUDPServerWorker::passOn(const QByteArray &datagram, const QHostAddress &sender, quint16 port)
 {
     const qint64 size = datagram.size();
     if (m_budget->datagrams.loadAcquire() >= kMaxQueuedDatagrams
@@ -83,10 +83,10 @@ void MyUDPServerWorker::passOn(const QByteArray &datagram)
     }
     m_budget->datagrams.fetchAndAddOrdered(1);
     m_budget->bytes.fetchAndAddOrdered(size);
-    emit sigReceiveData(datagram);
+    emit sigReceiveDatagram(datagram, sender, port);
 }
 
-void MyUDPServerWorker::answerError(const QHostAddress &sender, quint16 port)
+void MyUDPServerWorker::slotAnswerError(const QHostAddress &sender, quint16 port)
 {
     if (!isAnswerableSender(sender, port, localBroadcasts()))
         return;

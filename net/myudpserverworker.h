@@ -15,8 +15,9 @@ class QUdpSocket;
 struct DatagramBudget;
 
 // The socket side of MyUDPServerThread, living in its thread: binds, sends,
-// and passes on every datagram that starts with "{"; any other datagram is
-// answered with the fixed error text.
+// and passes on every datagram that starts with "{" with its sender; any
+// other datagram is answered with the fixed error text, and so is a sender
+// whose object the owner refuses (slotAnswerError).
 //
 // The socket listens on the LAN, so what a sender can cause is bounded: error
 // answers are rate-limited and never go to broadcast or multicast addresses,
@@ -41,7 +42,7 @@ public:
                                    const QList<QHostAddress> &localBroadcasts);
 
 signals:
-    void sigReceiveData(const QByteArray &data);
+    void sigReceiveDatagram(const QByteArray &data, const QHostAddress &sender, quint16 port);
 
 public slots:
     void slotBind(quint16 port);
@@ -49,10 +50,11 @@ public slots:
     void slotUnBind();
     void slotReadyRead();
     void sendDatagram(const QByteArray &data, const QHostAddress &host, quint16 port);
+    // The error text to a sender, under the same limits as every error answer.
+    void slotAnswerError(const QHostAddress &sender, quint16 port);
 
 private:
-    void answerError(const QHostAddress &sender, quint16 port);
-    void passOn(const QByteArray &datagram);
+    void passOn(const QByteArray &datagram, const QHostAddress &sender, quint16 port);
     const QList<QHostAddress> &localBroadcasts();
 
     QUdpSocket *m_socket;

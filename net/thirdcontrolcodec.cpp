@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/untrustedjson.h"
+#include "app/urlredaction.h"
 
 namespace {
 struct CommandRow
@@ -42,6 +43,19 @@ bool hasAllKeys(const QJsonObject &object, const char *const *keys)
     }
     return true;
 }
+
+// The receivers read the scene keys as numbers and the element keys as texts;
+// any other type would reach them as 0 or "" and address another scene or no
+// element at all.
+bool keysHaveTheirTypes(const QJsonObject &object, ThirdControlCommand::Kind kind, const char *const *keys)
+{
+    for (; *keys; ++keys) {
+        const QJsonValue value = object.value(QLatin1String(*keys));
+        if (kind == ThirdControlCommand::CallScene ? !value.isDouble() : !value.isString())
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 ThirdControlCommand ThirdControlCodec::decode(const QByteArray &datagram)
@@ -66,6 +80,10 @@ ThirdControlCommand ThirdControlCodec::decode(const QByteArray &datagram)
             continue;
         if (!hasAllKeys(object, row.keys))
             return result;
+        if (!keysHaveTheirTypes(object, row.kind, row.keys)) {
+            result.kind = ThirdControlCommand::Invalid;
+            return result;
+        }
         result.kind = row.kind;
         result.object = object;
         if (row.kind == ThirdControlCommand::CallScene) {
@@ -79,8 +97,7 @@ ThirdControlCommand ThirdControlCodec::decode(const QByteArray &datagram)
 
 QString ThirdControlCodec::loggable(const QByteArray &datagram)
 {
-    const int n = qMin(datagram.size(), kLoggedBytes);
-    const QString text = QString::fromUtf8(datagram.constData(), n);
+    const QString text = redactedPrefix(QString::fromUtf8(datagram.constData(), datagram.size()), kLoggedBytes);
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
@@ -89,7 +106,7 @@ QString ThirdControlCodec::loggable(const QByteArray &datagram)
         else
             shown += c;
     }
-    if (datagram.size() > n)
+    if (datagram.size() > kLoggedBytes)
         shown += QStringLiteral("... (%1 bytes)").arg(datagram.size());
     return shown;
 }

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTextStream>
@@ -40,7 +41,7 @@ void ThirdDataManager::startUdpServer()
     if (m_server)
         return;
     m_server = new MyUDPServerThread(this);
-    connect(m_server, &MyUDPServerThread::sigReceiveData, this, &ThirdDataManager::onThirdPartyServerData);
+    connect(m_server, &MyUDPServerThread::sigReceiveDatagram, this, &ThirdDataManager::slotServerDatagram);
     // Queued to the worker: runs once the thread's event loop starts.
     emit m_server->sigBind(kPort);
     m_server->start();
@@ -98,6 +99,17 @@ void ThirdDataManager::slotSaveFile()
 
 void ThirdDataManager::onThirdPartyServerData(const QByteArray &datagram)
 {
+    handleDatagram(datagram);
+}
+
+void ThirdDataManager::slotServerDatagram(const QByteArray &datagram, const QHostAddress &sender, quint16 port)
+{
+    if (handleDatagram(datagram) == ThirdControlCommand::Invalid && m_server)
+        emit m_server->sigAnswerError(sender, port);
+}
+
+ThirdControlCommand::Kind ThirdDataManager::handleDatagram(const QByteArray &datagram)
+{
     if (m_logLimiter.allow(m_clock.elapsed())) {
         if (m_unloggedDatagrams > 0) {
             qDebug("onThirdPartyServerData: %d datagrams not logged", m_unloggedDatagrams);
@@ -121,7 +133,11 @@ void ThirdDataManager::onThirdPartyServerData(const QByteArray &datagram)
     case ThirdControlCommand::ChangePage:
         emit signalThirdChangePageProcess(command.object);
         break;
+    // Refused (the datagram's own log line tells what came); the sender is
+    // told by the caller.
+    case ThirdControlCommand::Invalid:
     case ThirdControlCommand::None:
         break;
     }
+    return command.kind;
 }

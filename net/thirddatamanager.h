@@ -7,8 +7,10 @@
 #include <QString>
 
 #include "net/replyratelimiter.h"
+#include "net/thirdcontrolcodec.h"
 
 class MyUDPServerThread;
+class QHostAddress;
 
 // External control server: outside controllers (touch panels, scripts) send
 // JSON commands to UDP port 6104; each complete command is re-emitted as one
@@ -41,8 +43,14 @@ public slots:
     void slotSaveFile();
     void onThirdPartyServerData(const QByteArray &datagram);
 
+private slots:
+    // A datagram of the server with its sender, who is answered with the
+    // error text when the command's keys have the wrong types.
+    void slotServerDatagram(const QByteArray &datagram, const QHostAddress &sender, quint16 port);
+
 private:
     ThirdDataManager();
+    ThirdControlCommand::Kind handleDatagram(const QByteArray &datagram);
 
     MyUDPServerThread *m_server = nullptr;
     QString m_filePath;

@@ -12,7 +12,7 @@
 DevParamDlg::DevParamDlg(QWidget *parent) : QDialog(parent), ui(new Ui::DevParamDlg)
 {
     ui->setupUi(this);
-    setWindowTitle(tr("中控设置"));
+    setWindowTitle(tr("外设控制设置"));
     ui->widget_2->hide();
     connect(ui->widget, &DevParamWidget::siganlIRLearn, this, &DevParamDlg::showIRLearnWidget);
 }

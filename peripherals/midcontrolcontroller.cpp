@@ -5,6 +5,7 @@
 
 #include "app/replywaitcontroller.h"
 #include "app/untrustedjson.h"
+#include "app/urlredaction.h"
 #include "net/udpclient.h"
 #include "peripherals/midcontrolcodec.h"
 
@@ -216,7 +217,8 @@ void MidControlController::parseData(const QJsonObject &reply)
     }
     // The box's answers to set commands land here too; nothing reads them.
     qDebug().noquote() << "mid control reply:"
-                       << QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)).left(kLoggedChars);
+                       << redactUrlCredentials(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)))
+                              .left(kLoggedChars);
 }
 
 void MidControlController::parseVersion(const QJsonObject &reply)

@@ -190,6 +190,24 @@ int SourceGroupTreeController::renameSource(const QString &id, const QString &na
     return 0;
 }
 
+int SourceGroupTreeController::streamMode(const QString &id)
+{
+    return SQLiteDB::SourceTable().getSourceServerMode(id.toUtf8().constData());
+}
+
+int SourceGroupTreeController::setStreamMode(const QString &id, int mode)
+{
+    const int flag = mode == 0 ? 0 : 1;
+    const int rc = SQLiteDB::SourceTable().updateSourceServerode(id.toUtf8().constData(), flag);
+    if (rc != 0)
+        return rc;
+    const int i = indexOfSource(id);
+    if (i >= 0)
+        m_sources[i].b_server = uint8_t(flag);
+    markDataChanged();
+    return 0;
+}
+
 int SourceGroupTreeController::renameGroup(uint32_t id, const QString &name, uint32_t parentId)
 {
     SourceGroupInfo info;

@@ -88,6 +88,10 @@ public:
     int setSort(const QString &id, qint64 sort);
     // Moves the source into the group, in the database and in the list.
     int moveSource(const QString &id, uint32_t groupId);
+    // Whether the stream-forwarding server relays the source: 1 yes, 0
+    // direct (also for an unknown source), -1 without database.
+    static int streamMode(const QString &id);
+    int setStreamMode(const QString &id, int mode);
 
     // The first use found of any of the sources; None for an empty list.
     Use sourceUse(const QStringList &ids) const;

@@ -12,10 +12,13 @@
 #include <QSet>
 #include <QTreeWidgetItem>
 
+#include "app/appicons.h"
 #include "app/globaldata.h"
 #include "app/mytreewidget.h"
 #include "app/notifier.h"
+#include "sources/sourceinfodlg.h"
 #include "sources/sourcesicons.h"
+#include "video/streammodedlg.h"
 
 using SQLiteDB::SourceGroupInfo;
 
@@ -41,7 +44,7 @@ const QIcon &folderIcon()
 
 const QIcon &sourceIcon()
 {
-    static const QIcon icon = (initSourcesIcons(), QIcon(QStringLiteral(":/Resources/img/icon/pc.png")));
+    static const QIcon icon = (initAppIcons(), QIcon(QStringLiteral(":/Resources/img/icon/pc.png")));
     return icon;
 }
 } // namespace
@@ -363,6 +366,48 @@ void SourceGroupTreeView::onSrcItemRenameAction()
     current->setText(0, name);
     if (!isGroup(current))
         current->setData(0, SourceTreeItem::NameRole, name);
+}
+
+void SourceGroupTreeView::changeSourceMode()
+{
+    const QStringList ids = checkedSourceIds();
+    if (ids.isEmpty()) {
+        inform(tr("请勾选信号"));
+        return;
+    }
+    StreamModeDlg dialog(nullptr);
+    dialog.setStreamMode(std::max(0, SourceGroupTreeController::streamMode(ids.first())));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int mode = dialog.getStreamMode();
+    bool failed = false;
+    bool changed = false;
+    SelfEdit guard(this);
+    for (const QString &id : ids) {
+        if (m_controller->setStreamMode(id, mode) != 0) {
+            failed = true;
+            continue;
+        }
+        changed = true;
+        if (QTreeWidgetItem *item = checkedSourceItem(id))
+            item->setText(1, streamText(item->data(0, SourceTreeItem::IpRole).toString(), mode != 0));
+    }
+    if (changed)
+        emit signalSourceChange();
+    if (failed)
+        inform(tr("保存失败"));
+}
+
+void SourceGroupTreeView::showPropertyItem()
+{
+    const QTreeWidgetItem *current = m_tree->currentItem();
+    if (!current || isGroup(current)) {
+        inform(tr("请选择信号"));
+        return;
+    }
+    SourceInfoDlg dialog(nullptr);
+    dialog.loadSourceInfo(sourceId(current).toUtf8().constData());
+    dialog.exec();
 }
 
 QMenu *SourceGroupTreeView::createContextMenu(const QPoint &pos)

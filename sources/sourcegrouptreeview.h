@@ -92,6 +92,11 @@ public slots:
     void nextToItem();
     void renameItem();
     void onSrcItemRenameAction();
+    // Direct or forwarded streaming of the ticked sources, asked once with
+    // the first one's mode.
+    void changeSourceMode();
+    // The property dialog of the current source; a group has none.
+    void showPropertyItem();
     void onShowMenu(const QPoint &pos);
     void onItemChanged(QTreeWidgetItem *item, int column);
     void onItemClicked(QTreeWidgetItem *item, int column);

@@ -25,7 +25,6 @@
 #include "sources/sourcecropcontroller.h"
 #include "sources/sourcecropdlg.h"
 #include "sources/sourcegrouptreeview.h"
-#include "sources/sourceinfodlg.h"
 #include "ui_sourcemanagerwidget.h"
 
 namespace {
@@ -213,22 +212,13 @@ void SourceManagerWidget::clearRows()
 
 void SourceManagerWidget::showBusyDialog()
 {
-    QTableWidget *t = ui->tableWidget;
-    const QPoint topLeft = mapToGlobal(t->pos() + QPoint((t->width() - kBusySize) / 2, (t->height() - kBusySize) / 2));
-    m_progressDialog->setGeometry(topLeft.x(), topLeft.y(), kBusySize, kBusySize);
-    m_progressDialog->resize(kBusySize, kBusySize);
-    m_progressDialog->startAnimation();
-    // Modal without a nested event loop: the replies arrive meanwhile and
-    // onSearchFinish closes it.
-    m_progressDialog->setWindowModality(Qt::ApplicationModal);
-    m_progressDialog->show();
+    // The replies arrive meanwhile and onSearchFinish closes it.
+    m_progressDialog->showOver(ui->tableWidget, kBusySize);
 }
 
 void SourceManagerWidget::onSearchFinish()
 {
-    m_progressDialog->stopAnimation();
-    m_progressDialog->reject();
-    m_progressDialog->hide();
+    m_progressDialog->finish();
 }
 
 QString SourceManagerWidget::addressKey(const QString &mac, const QString &ip)
@@ -469,13 +459,5 @@ void SourceManagerWidget::renameItem()
 
 void SourceManagerWidget::showPropertyItem()
 {
-    const QTreeWidgetItem *current = ui->treeWidget->currentItem();
-    // A group has no properties to show.
-    if (!current || SourceGroupTreeView::isGroup(current)) {
-        GlobalData::getInstance()->showInformation(tr("提示"), tr("请选择信号"), Notifier::Ok);
-        return;
-    }
-    SourceInfoDlg dialog(nullptr);
-    dialog.loadSourceInfo(SourceGroupTreeView::sourceId(current).toUtf8().constData());
-    dialog.exec();
+    m_treeView->showPropertyItem();
 }

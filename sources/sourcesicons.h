@@ -1,6 +1,5 @@
 #pragma once
 
-// Makes the pictures compiled into the sources library
-// (":/Resources/img/icon/folder.png", ":/Resources/img/icon/pc.png")
-// available. Idempotent.
+// Makes the picture compiled into the sources library
+// (":/Resources/img/icon/folder.png") available. Idempotent.
 void initSourcesIcons();

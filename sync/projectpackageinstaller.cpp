@@ -10,7 +10,6 @@
 
 #include "app/filehelpers.h"
 #include "app/globaldata.h"
-#include "app/safejoin.h"
 #include "db/databaseinstaller.h"
 #include "sync/projectpackagecodec.h"
 
@@ -45,6 +44,26 @@ QString newFolder(const QString &pattern)
 QString absolute(const QString &path)
 {
     return QFileInfo(path).absoluteFilePath();
+}
+
+// An entry name as senders write it: "/" between levels and no empty, "."
+// or ".." level; a backslash is another system's separator, not a name.
+bool isCleanEntryName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList levels = name.split(QLatin1Char('/'));
+    for (const QString &level : levels) {
+        if (level.isEmpty() || level == QLatin1String(".") || level == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+// The entry's place below the folder; empty when the name is refused.
+QString entryPath(const QString &folder, const QString &name)
+{
+    return isCleanEntryName(name) ? safeJoin(folder, name) : QString();
 }
 
 } // namespace
@@ -153,8 +172,7 @@ bool ProjectPackageInstaller::entryBegin(int index, const PackFileEntry &entry, 
             staged.path = file.fileName();
         m_staging = staged.path;
     } else {
-        const QString checked =
-            m_type == ProjectPackageCodec::kTypeConfig ? safeJoin(m_staging, staged.name) : safeJoin(targetFolder(), staged.name);
+        const QString checked = entryPath(m_type == ProjectPackageCodec::kTypeConfig ? m_staging : targetFolder(), staged.name);
         if (checked.isEmpty()) {
             setError(error, QCoreApplication::translate("DataServer", "不安全的文件名：%1").arg(staged.name));
             return false;
@@ -287,7 +305,7 @@ bool ProjectPackageInstaller::finishFiles()
             continue;
         }
         // Checked again: a link may have appeared since the entry arrived.
-        const QString dest = safeJoin(target, s.name);
+        const QString dest = entryPath(target, s.name);
         qDebug().noquote() << "---------->" << dest;
         if (dest.isEmpty() || !generateDirectorys(QFileInfo(dest).path())) {
             fileFailed(serverText(kOpenFailed), s.name);

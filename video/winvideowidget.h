@@ -42,6 +42,8 @@ public:
     int displayMode() const { return m_displayMode; }
     void setNoSignalTimeout(int ms);
     SignalState signalState() const { return m_state; }
+    // What is painted now: the newest picture, a placeholder, or none.
+    VideoFrame currentFrame() const { return m_frame; }
 
     // VideoSink
     void showVideoFrame(const VideoFrame &frame) override;

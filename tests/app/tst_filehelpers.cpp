@@ -20,6 +20,10 @@ private slots:
     void listFilesRecursive();
     void relativeFilePath();
     void copyFileBytes();
+    void safeJoin_data();
+    void safeJoin();
+    void safeJoinRefusesLinks_data();
+    void safeJoinRefusesLinks();
 };
 
 void TstFileHelpers::copyFile()
@@ -156,6 +160,69 @@ void TstFileHelpers::copyFileBytes()
     ::close(fds[0]);
     ::close(fds[1]);
     QCOMPARE(::copyFileBytes(-1, dest.handle(), 10), qint64(-1));
+}
+
+void TstFileHelpers::safeJoin_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("joined");
+    const QString base = QStringLiteral("/home/u/Documents/Trivane");
+    QTest::newRow("a file in a sub-folder") << base << "pic/wall1.jpg" << base + "/pic/wall1.jpg";
+    QTest::newRow("a dot and a doubled separator") << base << "./pic//a.jpg" << base + "/pic/a.jpg";
+    QTest::newRow("base with a trailing separator") << base + "/" << "a.jpg" << base + "/a.jpg";
+    QTest::newRow("empty") << base << "" << "";
+    QTest::newRow("absolute") << base << "/etc/passwd" << "";
+    QTest::newRow("drive letter") << base << "C:/Windows/win.ini" << "";
+    QTest::newRow("back-slash root") << base << "\\\\host\\share" << "";
+    QTest::newRow("climbing out") << base << "../other/a.jpg" << "";
+    QTest::newRow("climbing inside still refused") << base << "pic/../a.jpg" << "";
+    QTest::newRow("climbing with back-slashes") << base << "pic\\..\\..\\a.jpg" << "";
+    QTest::newRow("no base") << "" << "a.jpg" << "";
+}
+
+void TstFileHelpers::safeJoin()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, relative);
+    QFETCH(QString, joined);
+    QCOMPARE(::safeJoin(base, relative), joined);
+}
+
+// The fixture: base/ with img/a.png, a link "out" to a folder beside the
+// base, a link "img/pic" to a file beside it and a dangling link "gone".
+void TstFileHelpers::safeJoinRefusesLinks_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("expected"); // relative to the base; empty: refused
+    QTest::newRow("plain file") << "top.txt" << "top.txt";
+    QTest::newRow("nested existing folder") << "img/a.png" << "img/a.png";
+    QTest::newRow("nested new folders") << "new/deeper/x.bin" << "new/deeper/x.bin";
+    QTest::newRow("hidden name is only a name") << ".hidden" << ".hidden";
+    QTest::newRow("dots inside a name") << "a..b/c...d" << "a..b/c...d";
+    QTest::newRow("through a folder link") << "out/x" << "";
+    QTest::newRow("onto a folder link") << "out" << "";
+    QTest::newRow("onto a file link") << "img/pic" << "";
+    QTest::newRow("onto a dangling link") << "gone" << "";
+    QTest::newRow("below a dangling link") << "gone/x" << "";
+}
+
+void TstFileHelpers::safeJoinRefusesLinks()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, expected);
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile("base/img/a.png", "a"));
+    QVERIFY(dir.writeFile("outside/secret", "s"));
+    QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("base/out")));
+    QVERIFY(QFile::link(dir.filePath("outside/secret"), dir.filePath("base/img/pic")));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("base/gone")));
+    const QString base = dir.filePath("base");
+    QCOMPARE(::safeJoin(base, relative), expected.isEmpty() ? QString() : base + QLatin1Char('/') + expected);
+
+    // The base itself may be a link.
+    QVERIFY(QFile::link(base, dir.filePath("alias")));
+    QCOMPARE(::safeJoin(dir.filePath("alias"), "img/a.png"), dir.filePath("alias/img/a.png"));
 }
 
 QTEST_GUILESS_MAIN(TstFileHelpers)

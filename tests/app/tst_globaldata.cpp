@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
@@ -22,6 +24,7 @@ private slots:
     void projectConfigPath_data();
     void projectConfigPath();
     void fontSize();
+    void applicationFontDrawsChineseCaptions();
     void styleSheetCutAtZeroByte();
     void styleSheetMissing();
     void localIpListSkipsLoopback();
@@ -141,6 +144,26 @@ void TstGlobalData::fontSize()
     ui->m_systemFontSize = 0;
     QCOMPARE(GlobalData::getInstance()->getFontSize(), 12);
     ui->m_systemFontSize = old;
+}
+
+void TstGlobalData::applicationFontDrawsChineseCaptions()
+{
+    // No font files shipped: the captions take the CJK family of the
+    // application font, with no style sheet rule naming it.
+    TestWorkDir dir;
+    qApp->setStyleSheet(QString());
+    UIData *ui = UIData::getInstance();
+    const int old = ui->m_systemFontSize;
+    ui->m_systemFontSize = 14;
+    GlobalData::getInstance()->initFonts();
+    ui->m_systemFontSize = old;
+    const QFont font = QApplication::font();
+    QCOMPARE(font.pixelSize(), 14);
+    QCOMPARE(font.families().value(0), QStringLiteral("Noto Sans CJK SC"));
+    QLabel label(QStringLiteral("修改设备网络参数"));
+    QCOMPARE(QFontInfo(label.font()).family(), QStringLiteral("Noto Sans CJK SC"));
+    for (const QChar c : label.text())
+        QVERIFY(label.fontMetrics().inFont(c));
 }
 
 void TstGlobalData::styleSheetCutAtZeroByte()

@@ -182,9 +182,18 @@ void TstLogHandler::credentialsRedacted()
 {
     qWarning() << "cannot open" << "rtsp://admin:Secret99@10.0.0.5:554/live";
     callFfmpeg("Opening '%s' for reading\n", "rtsp://viewer:Hidden77@cam/1");
+    // A message longer than FFmpeg's buffer, cut inside a password: the
+    // password is hidden before the cut, so no part of it shows.
+    callFfmpeg("%s rtsp://u:Straddle123@cam/2", QByteArray(10225, 'a').constData());
+    qDebug() << R"({"url":"rtsp:\/\/admin:Escaped55@cam\/3","push":"rtmp://live.example/app/KEY-4711"})";
+    qDebug() << "GET http://cam/cgi?user=admin&password=Query66";
     const QByteArray log = readLog();
     QVERIFY(!log.contains("Secret99"));
     QVERIFY(!log.contains("Hidden77"));
+    QVERIFY2(!log.contains("rtsp://u:S"), log.right(200).constData());
+    QVERIFY(log.contains("rtsp://u:***@"));
+    for (const char *secret : {"Escaped55", "4711", "Query66"})
+        QVERIFY2(!log.contains(secret), secret);
     QVERIFY(log.contains("rtsp://admin:***@10.0.0.5:554/live"));
     QVERIFY(log.contains("rtsp://viewer:***@cam/1"));
 }

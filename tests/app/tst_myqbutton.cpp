@@ -43,6 +43,7 @@ private slots:
     void standardTextNotDrawn();
     void fontFollowsScreenScale();
     void paintDisabled();
+    void pictureFitsWithoutStretch();
     void subclasses();
 
 private:
@@ -298,6 +299,33 @@ void TstMyQButton::paintDisabled()
     QCOMPARE(qAlpha(image.pixel(30, 15)), 0);
     button.setPaintDisabled(0);
     QCOMPARE(centre(&button).name(), QString("#ff0000"));
+}
+
+void TstMyQButton::pictureFitsWithoutStretch()
+{
+    QImage green(10, 10, QImage::Format_RGB32);
+    green.fill(QColor("#00ff00"));
+    const QString path = m_work->filePath("square.png");
+    QVERIFY(green.save(path));
+
+    MyQButton button;
+    button.resize(60, 30);
+    button.setBgStyle("#ff0000", "#0000ff", path, path);
+    QVERIFY(button.fillStretch());
+    QCOMPARE(button.grab().toImage().pixelColor(2, 15).name(), QString("#00ff00"));
+
+    // A square picture in a 60 x 30 button: 30 x 30 in the middle, the sides
+    // left unpainted (not even the background colour).
+    button.setFillStretch(false);
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    QCOMPARE(qAlpha(image.pixel(2, 15)), 0);
+    QCOMPARE(qAlpha(image.pixel(57, 15)), 0);
+    QCOMPARE(image.pixelColor(16, 1).name(), QString("#00ff00"));
+    QCOMPARE(image.pixelColor(43, 28).name(), QString("#00ff00"));
+    QCOMPARE(qAlpha(image.pixel(14, 15)), 0);
+    QCOMPARE(qAlpha(image.pixel(45, 15)), 0);
 }
 
 void TstMyQButton::subclasses()

@@ -1,6 +1,9 @@
 #include <QtTest>
 
+#include <openssl/crypto.h>
+
 #include <QCryptographicHash>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QUdpSocket>
@@ -165,8 +168,13 @@ void TstStartup::programRunsAndQuits()
     QVERIFY2(program.waitForFinished(60000), "program did not quit");
     const QByteArray out = program.readAll();
     QVERIFY2(out.contains("---------->exit"), out.constData());
-    QVERIFY(out.contains("FFmpeg version is: ffmpeg_version ."));
-    QVERIFY(out.contains("Curl supports HTTPS."));
+    // FFmpeg and libcurl write their lines when first used; nothing at
+    // start-up uses them.
+    QVERIFY(!out.contains("FFmpeg version is:"));
+    QVERIFY(!out.contains("Curl"));
+    // The OpenSSL the program runs with, as the library itself names it.
+    QVERIFY2(out.contains(QByteArray(OpenSSL_version(OPENSSL_VERSION)) + '\n'), out.constData());
+    QVERIFY(!out.contains("OpenSSL 1.1.1l"));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 7);
 }
@@ -212,6 +220,13 @@ void TstStartup::externalControlServerAnswers()
             reply = client.receiveDatagram().data();
     }
     QCOMPARE(reply, QByteArray("{\"cmd\": 1, \"msg\": \"error msg\"}"));
+    // The running program has not loaded FFmpeg or libcurl: with all they
+    // pull in they would cost more start-up time and memory than the rest.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt5Widgets"));
+    QVERIFY(!mapped.contains("libavcodec") && !mapped.contains("libavformat") && !mapped.contains("libcurl"));
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);

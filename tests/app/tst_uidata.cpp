@@ -799,12 +799,21 @@ void TstUIData::translatorPerLanguage_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("0 simplified") << 0 << "language_cn.qm" << "zh_CN" << QStringLiteral("设备信息");
-    QTest::newRow("1 traditional") << 1 << "language_zh_tw.qm" << "zh_TW" << QStringLiteral("設備信息");
-    QTest::newRow("2 english") << 2 << "language_en.qm" << "en_US" << QStringLiteral("Device Information");
-    QTest::newRow("3 russian") << 3 << "language_ru.qm" << "ru_RU" << QStringLiteral("Сведения об устройстве");
-    QTest::newRow("9 english") << 9 << "language_en.qm" << "en_US" << QStringLiteral("Device Information");
-    QTest::newRow("-1 english") << -1 << "language_en.qm" << "en_US" << QStringLiteral("Device Information");
+    // Qt's own texts: a standard button and a file dialog caption.
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("lookIn");
+    QTest::newRow("0 simplified") << 0 << "language_cn.qm" << "zh_CN" << QStringLiteral("设备信息")
+                                  << QStringLiteral("是(&Y)") << QStringLiteral("查找范围：");
+    QTest::newRow("1 traditional") << 1 << "language_zh_tw.qm" << "zh_TW" << QStringLiteral("設備信息")
+                                   << QStringLiteral("是(&Y)") << QStringLiteral("尋找於：");
+    QTest::newRow("2 english") << 2 << "language_en.qm" << "en_US" << QStringLiteral("Device Information")
+                               << "&Yes" << "Look in:";
+    QTest::newRow("3 russian") << 3 << "language_ru.qm" << "ru_RU" << QStringLiteral("Сведения об устройстве")
+                               << QStringLiteral("&Да") << QStringLiteral("Перейти к:");
+    QTest::newRow("9 english") << 9 << "language_en.qm" << "en_US" << QStringLiteral("Device Information")
+                               << "&Yes" << "Look in:";
+    QTest::newRow("-1 english") << -1 << "language_en.qm" << "en_US" << QStringLiteral("Device Information")
+                                << "&Yes" << "Look in:";
 }
 
 void TstUIData::translatorPerLanguage()
@@ -813,6 +822,8 @@ void TstUIData::translatorPerLanguage()
     QFETCH(QString, file);
     QFETCH(QString, locale);
     QFETCH(QString, caption);
+    QFETCH(QString, yes);
+    QFETCH(QString, lookIn);
     Fixture f;
     QVERIFY(f.ok);
     QVERIFY(f.db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('config', 'language', ?1)",
@@ -823,6 +834,9 @@ void TstUIData::translatorPerLanguage()
     QCOMPARE(QFileInfo(u.translator()->filePath()).fileName(), file);
     QCOMPARE(QLocale().name(), locale);
     QCOMPARE(translated("DeviceParamSettingWidget", "设备信息"), caption);
+    QVERIFY(u.qtTranslator());
+    QCOMPARE(translated("QPlatformTheme", "&Yes"), yes);
+    QCOMPARE(translated("QFileDialog", "Look in:"), lookIn);
 }
 
 void TstUIData::setLanguageReplacesTranslator()
@@ -846,6 +860,11 @@ void TstUIData::setLanguageReplacesTranslator()
     QCOMPARE(f.setting("config", "language"), QString("0"));
     QCOMPARE(translated("ProgressDialog", "取消"), QStringLiteral("取消"));
     QCOMPARE(QLocale().language(), QLocale::Chinese);
+    // Qt's own texts switch with it.
+    QCOMPARE(translated("QPlatformTheme", "&No"), QStringLiteral("否(&N)"));
+    u.setLanguage(3);
+    QCOMPARE(translated("QPlatformTheme", "&No"), QStringLiteral("&Нет"));
+    u.setLanguage(0);
 
     // The same after a reload that loads the translator again.
     u.setLanguage(2);

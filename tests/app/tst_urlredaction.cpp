@@ -37,6 +37,37 @@ void TstUrlRedaction::redact_data()
     QTest::newRow("ends after @") << "rtsp://u:pw@" << "rtsp://u:***@";
     QTest::newRow("bare scheme") << "rtsp://" << "rtsp://";
     QTest::newRow("no URL") << "user:pw@host" << "user:pw@host";
+
+    // JSON writers may escape the slashes.
+    QTest::newRow("JSON-escaped URL") << R"({"url":"rtsp:\/\/admin:12345@10.0.0.5:554\/live"})"
+                                      << R"({"url":"rtsp:\/\/admin:***@10.0.0.5:554\/live"})";
+    QTest::newRow("JSON-escaped, password with an escaped slash") << R"("rtsp:\/\/u:a\/b@h\/x")"
+                                                                  << R"("rtsp:\/\/u:***@h\/x")";
+    QTest::newRow("colon and backslash only") << R"(a:\b:\/c)" << R"(a:\b:\/c)";
+
+    // Password parameters of a query or a form.
+    QTest::newRow("password in a query") << "GET http://h/api?user=admin&password=s3cret&x=1 failed"
+                                         << "GET http://h/api?user=admin&password=***&x=1 failed";
+    QTest::newRow("password in a form body") << "body: user=a&Password=p%26w" << "body: user=a&Password=***";
+    QTest::newRow("password at the end, upper case") << "PASSWORD=abc" << "PASSWORD=***";
+    QTest::newRow("empty password parameter kept") << "password=&x=1" << "password=&x=1";
+    QTest::newRow("password parameter in JSON text") << R"({"cmd":"x","url":"http://h/?password=pw"})"
+                                                     << R"({"cmd":"x","url":"http://h/?password=***"})";
+    QTest::newRow("other parameters kept") << "user=admin&mode=2" << "user=admin&mode=2";
+
+    // RTMP stream names are the keys of push services.
+    QTest::newRow("RTMP stream key") << "push rtmp://live.example:1935/app/ab12-cd34-ef56 started"
+                                     << "push rtmp://live.example:1935/app/*** started";
+    QTest::newRow("RTMP key with query") << "rtmp://push.example/live/KEY?token=T0KEN"
+                                         << "rtmp://push.example/live/***";
+    QTest::newRow("RTMP key in the query") << "rtmp://push.example/live?key=K" << "rtmp://push.example/live?***";
+    QTest::newRow("RTMPS, escaped, with credentials") << R"(["rtmps:\/\/u:pw@h\/live\/KEY"])"
+                                                      << R"(["rtmps:\/\/u:***@h\/live\/***"])";
+    QTest::newRow("RTMP application only") << "rtmp://h/live" << "rtmp://h/live";
+    QTest::newRow("RTMP application and slash") << "rtmp://h/live/" << "rtmp://h/live/";
+    QTest::newRow("RTMP upper case") << "RTMP://h/live/KEY" << "RTMP://h/live/***";
+    QTest::newRow("RTSP path kept") << "rtsp://h/live/main?channel=1" << "rtsp://h/live/main?channel=1";
+    QTest::newRow("RTMP key followed by another URL") << "rtmp://h/a/k1,rtmp://h/b/k2" << "rtmp://h/a/***,rtmp://h/b/***";
     QTest::newRow("empty") << "" << "";
 }
 

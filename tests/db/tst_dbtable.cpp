@@ -38,6 +38,8 @@ private slots:
     void addFieldsWithoutWork();
     void delFields();
     void createTable();
+    void schemaIsCurrent_data();
+    void schemaIsCurrent();
     void execSqlRefuses_data();
     void execSqlRefuses();
     void execSqlRuns_data();
@@ -294,6 +296,33 @@ void TstDbTable::defaultGridsAfterClear()
     QCOMPARE(db.value("SELECT count(*) FROM dp_sys_config"), QString("1"));
 }
 
+void TstDbTable::schemaIsCurrent_data()
+{
+    QTest::addColumn<QByteArray>("change"); // run on the fixture first
+    QTest::addColumn<bool>("current");
+    QTest::newRow("as made") << QByteArray() << true;
+    QTest::newRow("table missing") << QByteArray("DROP TABLE dp_fy") << false;
+    QTest::newRow("column missing") << QByteArray("ALTER TABLE dp_fx DROP COLUMN name") << false;
+    QTest::newRow("obsolete column still there") << QByteArray("ALTER TABLE dp_fx ADD COLUMN old integer") << false;
+    QTest::newRow("column name in another case") << QByteArray("ALTER TABLE dp_fx RENAME COLUMN name TO NAME")
+                                                 << true;
+}
+
+void TstDbTable::schemaIsCurrent()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(bool, current);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("CREATE TABLE dp_fx (id integer, name text); CREATE TABLE dp_fy (id integer)"));
+    if (!change.isEmpty())
+        QVERIFY(db.exec(change));
+    const QByteArray hash = db.fileHash();
+    QCOMPARE(DbTable().schemaIsCurrent({"dp_fx", "dp_fy"}, {spec(1, "dp_fx", "name")}, {spec(0, "dp_fx", "old")}),
+             current);
+    QCOMPARE(db.fileHash(), hash); // a look only
+}
+
 void TstDbTable::withoutDatabase()
 {
     TestDatabase db(TestDatabase::Files::None);
@@ -304,6 +333,7 @@ void TstDbTable::withoutDatabase()
     QCOMPARE(table.execSql("UPDATE dp_grid SET sort = 1"), 1);
     QCOMPARE(table.clearAllData(), 1);
     QCOMPARE(table.insertDefaultGrids(), 1);
+    QVERIFY(!table.schemaIsCurrent({"dp_wall"}, {}, {}));
     QVERIFY(QDir(db.dir().filePath("Resources/data/database")).isEmpty());
 }
 

@@ -107,6 +107,7 @@ private slots:
     void failingDeletionDeletesNothing();
     void delByGroupAndDelAll();
     void withoutDatabase();
+    void hasSourceTellsAbsentFromUnanswered();
 };
 
 void TstSourceTable::allocation_data()
@@ -775,6 +776,35 @@ void TstSourceTable::withoutDatabase()
     QCOMPARE(table.delByGroup(1), 1);
     QCOMPARE(table.delAll(0), 1);
     QVERIFY(texts.isEmpty());
+    bool found = true;
+    QCOMPARE(table.hasSource("s", &found), 1);
+    QVERIFY(found);
+}
+
+void TstSourceTable::hasSourceTellsAbsentFromUnanswered()
+{
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        QVERIFY(storeSource(db, "here", "", {}, {}));
+        SourceTable table;
+        bool found = false;
+        QCOMPARE(table.hasSource("here", &found), 0);
+        QVERIFY(found);
+        QCOMPARE(table.hasSource("gone", &found), 0);
+        QVERIFY(!found);
+        QCOMPARE(table.hasSource(nullptr, &found), 7);
+        QCOMPARE(table.hasSource("here", nullptr), 7);
+    }
+    // A file without the table answers nothing: the caller must not take
+    // that for a missing source.
+    TestDatabase db(TestDatabase::Files::None);
+    QVERIFY(db.create("CREATE TABLE other (a integer);"));
+    QVERIFY(db.create("CREATE TABLE other (a integer);", TestDatabase::Db::Log));
+    QVERIFY(db.initPaths());
+    bool found = true;
+    QCOMPARE(SourceTable().hasSource("here", &found), 8);
+    QVERIFY(found);
 }
 
 QTEST_GUILESS_MAIN(TstSourceTable)

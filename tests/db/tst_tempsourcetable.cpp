@@ -15,6 +15,7 @@ class TstTempSourceTable : public QObject
 private slots:
     void roundTrip();
     void listedIdIsKept();
+    void rewriteIsAllOrNothing();
 };
 
 void TstTempSourceTable::roundTrip()
@@ -64,6 +65,36 @@ void TstTempSourceTable::listedIdIsKept()
     std::memset(camera.media_url, 'u', sizeof camera.media_url);
     QCOMPARE(table.add(&camera), 7);
     QCOMPARE(table.add(nullptr), 7);
+}
+
+void TstTempSourceTable::rewriteIsAllOrNothing()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    TempSourceTable table;
+    DataSSV_Source_DevInfo old = makeSourceRecord("old", "old");
+    QCOMPARE(table.add(&old), 0);
+
+    const QList<DataSSV_Source_DevInfo> cameras{makeSourceRecord("a", "first"), makeSourceRecord("b", "second"),
+                                               makeSourceRecord("a", "again")};
+    QCOMPARE(table.rewrite(cameras), 0);
+    const QByteArray names = "SELECT name FROM dp_temp_source ORDER BY rowid";
+    QCOMPARE(db.column(names, TestDatabase::Db::Log), (QStringList{"first", "second"}));
+
+    // An insert that fails half way leaves the list as it was.
+    QVERIFY(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON dp_temp_source WHEN NEW.name = 'bad' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                    TestDatabase::Db::Log));
+    QCOMPARE(table.rewrite({makeSourceRecord("c", "third"), makeSourceRecord("d", "bad")}), 4);
+    QCOMPARE(db.column(names, TestDatabase::Db::Log), (QStringList{"first", "second"}));
+
+    DataSSV_Source_DevInfo unterminated = makeSourceRecord("e", "e");
+    std::memset(unterminated.name, 'n', sizeof unterminated.name);
+    QCOMPARE(table.rewrite({makeSourceRecord("c", "third"), unterminated}), 7);
+    QCOMPARE(db.column(names, TestDatabase::Db::Log), (QStringList{"first", "second"}));
+
+    QCOMPARE(table.rewrite({}), 0);
+    QCOMPARE(db.value("SELECT count(*) FROM dp_temp_source", TestDatabase::Db::Log), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TstTempSourceTable)

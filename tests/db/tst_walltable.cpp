@@ -71,6 +71,7 @@ private slots:
     void insertWithoutAdminLinksNobody();
     void failedInsertKeepsTheOldWall();
     void deleteOneEmptiesTheCascadeTablesOnly();
+    void refusedDeleteKeepsTheWall();
     void readersFillEveryField_data();
     void readersFillEveryField();
     void getOneOfAbsentWall();
@@ -296,6 +297,22 @@ void TstWallTable::failedUpdateIsReported()
     QCOMPARE(t.updateSort(5, 1), 4);
     QCOMPARE(t.updateRowCol(5, 1, 1), 4);
     QCOMPARE(db.value("SELECT name FROM dp_wall"), QString("a"));
+    // The wall's own row refused: its dependent rows keep their protocol too.
+    QVERIFY(db.exec("INSERT INTO dp_wall_window (wall_id, protocol) VALUES (5, 0)"));
+    QCOMPARE(t.updateProtocol(5, 1), 4);
+    QCOMPARE(db.value("SELECT protocol FROM dp_wall_window"), QString("0"));
+}
+
+void TstWallTable::refusedDeleteKeepsTheWall()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_wall (id, name) VALUES (5, 'a');"
+                    "INSERT INTO dp_wall_node (wall_id, ip) VALUES (5, '127.0.0.2');"
+                    "CREATE TRIGGER fail BEFORE DELETE ON dp_wall BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QCOMPARE(WallTable().deleteOne(5), 4);
+    QCOMPARE(db.column("SELECT id FROM dp_wall"), QStringList{"5"});
+    QCOMPARE(db.column("SELECT ip FROM dp_wall_node"), QStringList{"127.0.0.2"});
 }
 
 void TstWallTable::updateProtocolReachesTheWallsRows()

@@ -123,7 +123,7 @@ QList<QByteArray> TstChangeHsIotDlg::sentToAll() const
 
 void TstChangeHsIotDlg::openingReadsTheFirstDeviceOnly()
 {
-    QCOMPARE(m_dlg->windowTitle(), QString("Dialog"));
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("IOT设置"));
     for (const char *name : {"checkBox1", "checkBox2", "checkBox3", "checkBox4"})
         QVERIFY2(box(name)->isChecked(), name);
     QVERIFY(!edit("lineEdit")->testAttribute(Qt::WA_InputMethodEnabled));

@@ -93,7 +93,7 @@ void TstDriverSetting::openWithLists()
 
 void TstDriverSetting::openingAndRefreshSendTheThreeQueries()
 {
-    QCOMPARE(m_dlg->windowTitle(), QString("Form"));
+    QCOMPARE(m_dlg->windowTitle(), QStringLiteral("驱动设置"));
     for (const char *name : {"label_4", "hwvenderBox", "label_3", "hwversionBox"})
         QVERIFY2(!m_dlg->findChild<QWidget *>(name)->isVisibleTo(m_dlg), name);
     QCOMPARE(items(m_dlg->findChild<QComboBox *>("hwversionBox")), (QStringList {"PL250SQ-11B", "PM250SQ-73B"}));

@@ -204,7 +204,7 @@ void TstPowerDlg::newFormStartsDisabledAtMidnight()
 {
     PowerDlg dlg; // no device ticked
     whenFormOpens([&](PowerFormDlg *form) {
-        QCOMPARE(form->windowTitle(), QString("Dialog"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("定时任务"));
         QCOMPARE(form->findChild<QPlainTextEdit *>("textEdit_2")->toPlainText(), QString());
         QCOMPARE(form->findChild<QComboBox *>("comboBox")->currentText(), QString("禁用"));
         QVERIFY(!form->findChild<QComboBox *>("comboBox_2")->isVisibleTo(form));

@@ -265,6 +265,17 @@ void TstHttpClientManager::keepsCredentialsOutOfTheLog()
     QVERIFY(failed.filter(QStringLiteral(", http://admin:***@127.0.0.1:%1/y").arg(port)).size() == 1);
     for (const QString &l : m_log->lines())
         QVERIFY2(!l.contains("s3cret") && !l.contains("pa/ss"), qPrintable(l));
+
+    // An answer naming a camera URL (escaped, as JSON writes it) where the
+    // logged part ends: its password is hidden before the answer is cut.
+    m_log->clear();
+    const QByteArray head = QByteArray(HttpClientThread::kLoggedResponseBytes - 27, 'a') + R"({"url":"rtsp:\/\/)";
+    m_server->setResponseBody(head + R"(admin:LongCameraPassword@10.0.0.5\/live"})");
+    m_manager->request(m_server->url("/cameras"), 0, 0, QString());
+    QTRY_COMPARE(m_log->starting(kResponse).size(), 1);
+    const QString answer = m_log->starting(kResponse).at(0);
+    QVERIFY2(!answer.contains("LongCam") && !answer.contains("admin:L"), qPrintable(answer.right(80)));
+    QVERIFY2(answer.contains(QLatin1String(head.right(20)) + "admin:***"), qPrintable(answer.right(80)));
 }
 
 void TstHttpClientManager::verifiesTlsCertificates()

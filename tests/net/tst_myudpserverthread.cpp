@@ -8,6 +8,8 @@
 #include "net/myudpserverworker.h"
 #include "tests/support/testenv.h"
 
+Q_DECLARE_METATYPE(QHostAddress)
+
 namespace {
 const quint16 kPort = 6104;
 const QByteArray kError = "{\"cmd\": 1, \"msg\": \"error msg\"}";
@@ -86,12 +88,27 @@ void TstMyUDPServerThread::passesObjectsUnchanged()
     QVERIFY(client.bind(QHostAddress(QHostAddress::LocalHost), 0));
     QVERIFY(waitUntilListening(server, client));
     QSignalSpy spy(&server, &MyUDPServerThread::sigReceiveData);
+    QSignalSpy withSender(&server, &MyUDPServerThread::sigReceiveDatagram);
     const QByteArray payload = QByteArray("{\"a\":1}") + '\0' + "tail";
     client.writeDatagram(payload, QHostAddress::LocalHost, kPort);
     QVERIFY(spy.wait());
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toByteArray(), payload);
     QVERIFY(!client.hasPendingDatagrams());
+    QCOMPARE(withSender.count(), 1);
+    QCOMPARE(withSender.at(0).at(0).toByteArray(), payload);
+    // Bound to every address, the socket reports IPv4 senders in their mapped form.
+    QVERIFY(withSender.at(0).at(1).value<QHostAddress>().isEqual(QHostAddress(QHostAddress::LocalHost),
+                                                                   QHostAddress::ConvertV4MappedToIPv4));
+    QCOMPARE(withSender.at(0).at(2).value<quint16>(), client.localPort());
+
+    // The owner refuses the object: its sender gets the error text from the
+    // server's port.
+    emit server.sigAnswerError(withSender.at(0).at(1).value<QHostAddress>(), withSender.at(0).at(2).value<quint16>());
+    QVERIFY(client.waitForReadyRead(5000) || client.hasPendingDatagrams());
+    const QNetworkDatagram reply = client.receiveDatagram();
+    QCOMPARE(reply.data(), kError);
+    QCOMPARE(reply.senderPort(), int(kPort));
 }
 
 void TstMyUDPServerThread::answersNonObjects_data()

@@ -33,8 +33,10 @@ void TstThirdControlCodec::decode_data()
                                           << K::None << 0 << 0;
     QTest::newRow("callscene without walltype") << QByteArray(R"({"cmd":"callscene","wallid":3,"id":5})")
                                                 << K::None << 0 << 0;
-    QTest::newRow("callscene numbers as strings read 0")
-        << QByteArray(R"({"cmd":"callscene","wallid":"3","walltype":"1","id":5})") << K::CallScene << 0 << 0;
+    QTest::newRow("callscene numbers as strings refused")
+        << QByteArray(R"({"cmd":"callscene","wallid":"3","walltype":"1","id":5})") << K::Invalid << 0 << 0;
+    QTest::newRow("callscene id as an array refused")
+        << QByteArray(R"({"cmd":"callscene","wallid":3,"walltype":1,"id":[5]})") << K::Invalid << 0 << 0;
     QTest::newRow("callscene fraction reads 0")
         << QByteArray(R"({"cmd":"callscene","wallid":3.5,"walltype":1,"id":5})") << K::CallScene << 1 << 0;
     for (const char *cmd : {"ele_select", "ele_unselect", "ele_hide", "ele_show", "text_append", "text_set",
@@ -50,8 +52,21 @@ void TstThirdControlCodec::decode_data()
     QTest::newRow("video_change_source without url")
         << QByteArray(R"({"cmd":"video_change_source","name":"v","page":"p"})") << K::None << 0 << 0;
     QTest::newRow("page_change") << QByteArray(R"({"cmd":"page_change","page":"主页"})") << K::ChangePage << 0 << 0;
-    QTest::newRow("page_change with null page counts as present")
-        << QByteArray(R"({"cmd":"page_change","page":null})") << K::ChangePage << 0 << 0;
+    QTest::newRow("page_change with null page refused")
+        << QByteArray(R"({"cmd":"page_change","page":null})") << K::Invalid << 0 << 0;
+    QTest::newRow("ele_select with null name refused")
+        << QByteArray(R"({"cmd":"ele_select","name":null,"page":"p"})") << K::Invalid << 0 << 0;
+    QTest::newRow("text_set with an array page refused")
+        << QByteArray(R"({"cmd":"text_set","name":"t","page":[1,2]})") << K::Invalid << 0 << 0;
+    QTest::newRow("ele_hide with a number page refused")
+        << QByteArray(R"({"cmd":"ele_hide","name":"b","page":3})") << K::Invalid << 0 << 0;
+    QTest::newRow("video_change_source with an object url refused")
+        << QByteArray(R"({"cmd":"video_change_source","name":"v","page":"p","url":{"a":1}})") << K::Invalid << 0
+        << 0;
+    QTest::newRow("wrong type and a key missing: incomplete")
+        << QByteArray(R"({"cmd":"video_change_source","name":null,"page":"p"})") << K::None << 0 << 0;
+    QTest::newRow("other keys of any type") << QByteArray(R"({"cmd":"page_change","page":"p","text":null})")
+                                            << K::ChangePage << 0 << 0;
     QTest::newRow("unknown cmd") << QByteArray(R"({"cmd":"reboot","page":"p"})") << K::None << 0 << 0;
     QTest::newRow("cmd not a string") << QByteArray(R"({"cmd":1,"page":"p"})") << K::None << 0 << 0;
     QTest::newRow("cmd upper case") << QByteArray(R"({"cmd":"PAGE_CHANGE","page":"p"})") << K::None << 0 << 0;
@@ -85,7 +100,7 @@ void TstThirdControlCodec::decode()
     QCOMPARE(c.kind, kind);
     QCOMPARE(c.wallType, wallType);
     QCOMPARE(c.wallId, wallId);
-    QCOMPARE(c.object.isEmpty(), kind == ThirdControlCommand::None);
+    QCOMPARE(c.object.isEmpty(), kind == ThirdControlCommand::None || kind == ThirdControlCommand::Invalid);
 }
 
 void TstThirdControlCodec::keepsEveryKey()
@@ -120,13 +135,14 @@ void TstThirdControlCodec::mutatedDatagramsEndInNone()
             }
         }
         const ThirdControlCommand c = ThirdControlCodec::decode(d);
-        if (c.kind == ThirdControlCommand::None)
+        if (c.kind == ThirdControlCommand::None || c.kind == ThirdControlCommand::Invalid)
             continue;
         QVERIFY(c.object.contains("cmd"));
         if (c.kind == ThirdControlCommand::CallScene)
-            QVERIFY(c.object.contains("id") && c.object.contains("wallid") && c.object.contains("walltype"));
+            QVERIFY(c.object.value("id").isDouble() && c.object.value("wallid").isDouble()
+                    && c.object.value("walltype").isDouble());
         else
-            QVERIFY(c.object.contains("page"));
+            QVERIFY(c.object.value("page").isString());
     }
 }
 
@@ -143,6 +159,18 @@ void TstThirdControlCodec::loggable_data()
         << QByteArray(ThirdControlCodec::kLoggedBytes + 100, 'x')
         << QString(ThirdControlCodec::kLoggedBytes, 'x') + QStringLiteral("... (%1 bytes)").arg(ThirdControlCodec::kLoggedBytes + 100);
     QTest::newRow("empty") << QByteArray() << QString();
+    // Secrets are hidden before the cut, which would otherwise part a
+    // password from the "@" that marks it.
+    const QByteArray head = R"({"cmd":"video_change_source","x":")" + QByteArray(ThirdControlCodec::kLoggedBytes - 60, 'p')
+        + R"(","url":")";
+    const QByteArray straddling = head + R"(rtsp://u:VerySecretPassword@cam/1"})";
+    QTest::newRow("URL password across the cut")
+        << straddling
+        << QString::fromLatin1((head + "rtsp://u:***@cam/1").left(ThirdControlCodec::kLoggedBytes))
+               + QStringLiteral("... (%1 bytes)").arg(straddling.size());
+    QTest::newRow("escaped URL, stream key")
+        << QByteArray(R"({"cmd":"video_change_source","url":"rtmp:\/\/u:pw@h\/live\/KEY"})")
+        << R"({"cmd":"video_change_source","url":"rtmp:\/\/u:***@h\/live\/***"})";
 }
 
 void TstThirdControlCodec::loggable()

@@ -84,8 +84,8 @@ private slots:
     void initTestCase();
     void commandsReachTheirSignals_data();
     void commandsReachTheirSignals();
-    void nonObjectsGetTheErrorText_data();
-    void nonObjectsGetTheErrorText();
+    void refusedDatagramsGetTheErrorText_data();
+    void refusedDatagramsGetTheErrorText();
     void largestDatagram();
     void storedValues_data();
     void storedValues();
@@ -180,15 +180,20 @@ void TstThirdDataManager::commandsReachTheirSignals()
     QCOMPARE(got[0].object, QJsonDocument::fromJson(zero < 0 ? datagram : datagram.left(zero)).object());
 }
 
-void TstThirdDataManager::nonObjectsGetTheErrorText_data()
+void TstThirdDataManager::refusedDatagramsGetTheErrorText_data()
 {
     QTest::addColumn<QByteArray>("datagram");
     QTest::newRow("hello") << QByteArray("hello");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("object after a blank") << QByteArray(R"( {"cmd":"page_change","page":"p"})");
+    // Commands whose keys have the wrong type go no further than the answer.
+    QTest::newRow("name null") << QByteArray(R"({"cmd":"ele_show","name":null,"page":"p"})");
+    QTest::newRow("page an array") << QByteArray(R"({"cmd":"text_set","name":"t","page":[1,2]})");
+    QTest::newRow("page a number") << QByteArray(R"({"cmd":"page_change","page":7})");
+    QTest::newRow("wall id a text") << QByteArray(R"({"cmd":"callscene","wallid":"3","walltype":1,"id":1})");
 }
 
-void TstThirdDataManager::nonObjectsGetTheErrorText()
+void TstThirdDataManager::refusedDatagramsGetTheErrorText()
 {
     QFETCH(QByteArray, datagram);
     const QList<Emitted> got = sendAndCollect(datagram);

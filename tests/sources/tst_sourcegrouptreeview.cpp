@@ -1,12 +1,17 @@
 #include <QtTest>
 
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidgetItem>
 
 #include "app/mytreewidget.h"
 #include "app/uidata.h"
 #include "sources/sourcegrouptreecontroller.h"
 #include "sources/sourcegrouptreeview.h"
+#include "video/streammodedlg.h"
+#include "sources/sourceinfodlg.h"
+#include "tests/support/nextmodal.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 
@@ -63,6 +68,9 @@ private slots:
     void contextMenu();
     void dragIntoAnotherGroup();
     void singleDeletes();
+    void streamMode();
+    void streamModeThatCannotBeStored();
+    void properties();
 
 private:
     void fixture();
@@ -554,6 +562,89 @@ void TstSourceGroupTreeView::singleDeletes()
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_source"), QStringLiteral("0"));
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_sourcegroup"), QStringLiteral("0"));
     QCOMPARE(sourceChange.size(), 3);
+}
+
+void TstSourceGroupTreeView::streamMode()
+{
+    fixture();
+    build();
+    QSignalSpy changed(m_view.get(), &V::signalSourceChange);
+    m_view->changeSourceMode();
+    QTRY_COMPARE(m_notifier->texts(), QStringList{"请勾选信号"});
+
+    QCOMPARE(item("s1")->text(1), QStringLiteral("10.0.0.1"));
+    QCOMPARE(item("s2")->text(1), QStringLiteral("SS(10.0.0.2)"));
+    // Asked with the first ticked source's mode; both take the answer.
+    tick("s2");
+    tick("s3");
+    int shown = -1;
+    QVERIFY(withModal<StreamModeDlg>([this] { m_view->changeSourceMode(); },
+                                     [&](StreamModeDlg *dlg) {
+                                         shown = dlg->getStreamMode();
+                                         QCOMPARE(dlg->findChild<QComboBox *>()->itemText(0), QStringLiteral("直连"));
+                                         QCOMPARE(dlg->findChild<QComboBox *>()->itemText(1), QStringLiteral("转发"));
+                                         dlg->setStreamMode(0);
+                                         dlg->accept();
+                                     }));
+    QCOMPARE(shown, 1);
+    QCOMPARE(item("s2")->text(1), QStringLiteral("10.0.0.2"));
+    QCOMPARE(item("s3")->text(1), QStringLiteral("10.0.0.3"));
+    QCOMPARE(m_db->column("SELECT b_server FROM dp_source WHERE id IN ('id2', 'id3') ORDER BY id"),
+             (QStringList{"0", "0"}));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(UIData::getInstance()->m_dataChanged);
+
+    QVERIFY(withModal<StreamModeDlg>([this] { m_view->changeSourceMode(); },
+                                     [&](StreamModeDlg *dlg) {
+                                         shown = dlg->getStreamMode();
+                                         dlg->setStreamMode(7);
+                                         dlg->accept();
+                                     }));
+    QCOMPARE(shown, 0);
+    QCOMPARE(item("s3")->text(1), QStringLiteral("SS(10.0.0.3)"));
+    QCOMPARE(item("s3")->foreground(1).color(), QColor(Qt::gray));
+    m_view->reloadTree();
+    QCOMPARE(item("s2")->text(1), QStringLiteral("SS(10.0.0.2)"));
+    QCOMPARE(item("s3")->text(1), QStringLiteral("SS(10.0.0.3)"));
+
+    // Closing the dialog changes nothing.
+    tick("s1");
+    QVERIFY(withModal<StreamModeDlg>([this] { m_view->changeSourceMode(); },
+                                     [&](StreamModeDlg *dlg) { dlg->setStreamMode(1); }));
+    QCOMPARE(item("s1")->text(1), QStringLiteral("10.0.0.1"));
+    QCOMPARE(changed.size(), 2);
+}
+
+void TstSourceGroupTreeView::streamModeThatCannotBeStored()
+{
+    fixture();
+    build();
+    QVERIFY(m_db->exec("CREATE TRIGGER refuse BEFORE UPDATE OF b_server ON dp_source WHEN OLD.id = 'id3' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    tick("s1");
+    tick("s3");
+    QVERIFY(withModal<StreamModeDlg>([this] { m_view->changeSourceMode(); },
+                                     [&](StreamModeDlg *dlg) {
+                                         dlg->setStreamMode(1);
+                                         dlg->accept();
+                                     }));
+    QCOMPARE(item("s1")->text(1), QStringLiteral("SS(10.0.0.1)"));
+    QCOMPARE(item("s3")->text(1), QStringLiteral("10.0.0.3"));
+    QTRY_COMPARE(m_notifier->texts(), QStringList{"保存失败"});
+}
+
+void TstSourceGroupTreeView::properties()
+{
+    fixture();
+    build();
+    m_view->showPropertyItem();
+    m_tree->setCurrentItem(m_view->topItem());
+    m_view->showPropertyItem();
+    m_tree->setCurrentItem(item("A"));
+    m_view->showPropertyItem();
+    QTRY_COMPARE(m_notifier->texts(), (QStringList{"请选择信号", "请选择信号", "请选择信号"}));
+    m_tree->setCurrentItem(item("s2"));
+    QVERIFY(withModal<SourceInfoDlg>([this] { m_view->showPropertyItem(); }, [](SourceInfoDlg *) {}));
 }
 
 QTEST_MAIN(TstSourceGroupTreeView)

@@ -25,6 +25,7 @@
 #include "sources/sourceinfodlg.h"
 #include "sources/sourcemanagerwidget.h"
 #include "tests/support/fakedevice.h"
+#include "tests/support/nextmodal.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
@@ -69,25 +70,6 @@ UserDefInfo named(const QByteArray &name)
     return info;
 }
 
-// Runs `check` on the first modal dialog of type T that opens while `open`
-// runs, then closes it; false when none opened.
-template <class T> bool withModal(const std::function<void()> &open, const std::function<void(T *)> &check)
-{
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dlg = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dlg || seen)
-            return;
-        seen = true;
-        check(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-    poll.start(10);
-    open();
-    return seen;
-}
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Found>)

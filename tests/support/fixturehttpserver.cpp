@@ -4,12 +4,18 @@
 #include <QList>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 FixtureHttpServer::FixtureHttpServer(QObject *parent) : QTcpServer(parent) {}
 
 bool FixtureHttpServer::start()
 {
     return listen(QHostAddress(QHostAddress::LocalHost), 0);
+}
+
+bool FixtureHttpServer::start(const QHostAddress &address, quint16 port)
+{
+    return listen(address, port);
 }
 
 QString FixtureHttpServer::url(const QString &path) const
@@ -77,12 +83,33 @@ void FixtureHttpServer::readFrom(QTcpSocket *socket)
         buffer.remove(0, headerEnd + 4 + length);
         requests.append(request);
         emit requestReceived();
-        if (!m_silent) {
-            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
-            if (m_sendContentLength)
-                head += "Content-Length: " + QByteArray::number(m_responseBody.size()) + "\r\n";
-            socket->write(head + "\r\n" + m_responseBody);
-            socket->disconnectFromHost();
+        if (m_silent)
+            continue;
+        if (m_handler) {
+            answer(socket, m_handler(requests.last()));
+            return;
         }
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n";
+        if (m_sendContentLength)
+            head += "Content-Length: " + QByteArray::number(m_responseBody.size()) + "\r\n";
+        socket->write(head + "\r\n" + m_responseBody);
+        socket->disconnectFromHost();
     }
+}
+
+void FixtureHttpServer::answer(QTcpSocket *socket, const Response &response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Fixture\r\nContent-Type: "
+                      + response.contentType + "\r\nConnection: close\r\n";
+    // A body without a length ends when the connection does: never.
+    if (m_sendContentLength && response.announceLength && !response.neverEnds)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    socket->write(head + "\r\n" + response.body);
+    if (!response.neverEnds) {
+        socket->disconnectFromHost();
+        return;
+    }
+    auto *drip = new QTimer(socket);
+    connect(drip, &QTimer::timeout, socket, [socket]() { socket->write(" "); });
+    drip->start(50);
 }

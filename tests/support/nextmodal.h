@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QDialog>
+
 #include <functional>
 
 // Runs `work` on the next modal dialog that opens, from inside its loop, so
@@ -19,4 +21,24 @@ inline void onNextModal(std::function<void(QWidget *)> work)
         }
         work(modal);
     });
+}
+
+// Runs `check` on the first modal dialog of type T that opens while `open`
+// runs, then closes it (when check left it open); false when none opened.
+template <class T> bool withModal(const std::function<void()> &open, const std::function<void(T *)> &check)
+{
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dlg = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dlg || seen)
+            return;
+        seen = true;
+        check(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    poll.start(10);
+    open();
+    return seen;
 }

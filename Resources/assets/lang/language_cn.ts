@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -143,10 +254,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation type="unfinished"></translation>
     </message>
@@ -188,6 +295,10 @@
     </message>
     <message>
         <source>端口错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -459,6 +570,301 @@
     </message>
     <message>
         <source>请点击左侧节点进行设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CreateScreenDlg</name>
+    <message>
+        <source>管理屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>绑定音频节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调整位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置时钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>条幅</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点拼接模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点输出时序模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元屏分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元屏分辨率宽</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元屏分辨率高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏总宽</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏总高</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音频模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频流协议</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自由模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>叠加模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>边距</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异形屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同样分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不同分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准时序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非标时序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LCD分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送卡分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1不能大于%2!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID不能大于65279!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组名称不能超过%1个字节!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID和已建立的屏组冲突!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称和已建立的屏组冲突!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED宽高或者单元屏宽高设置错误，必须是2的整数倍！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组ID和已建立的屏组冲突!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组保存失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此操作将会更新屏组信息,是否继续?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定要删除吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准时序无法设置时钟,请改成非标时序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持条幅</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1029,7 +1435,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>中控设置</source>
+        <source>外设控制设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1600,10 +2006,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1625,6 +2027,10 @@
     </message>
     <message>
         <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1852,6 +2258,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1970,11 +2495,46 @@
     </message>
 </context>
 <context>
-    <name>IrFormDlg</name>
+    <name>IpcUserDlg</name>
     <message>
-        <source>Dialog</source>
+        <source>批量密码</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IrFormDlg</name>
     <message>
         <source>ID</source>
         <translation type="unfinished"></translation>
@@ -2023,13 +2583,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation type="unfinished"></translation>
@@ -2072,6 +2632,10 @@
     </message>
     <message>
         <source>设备断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>红外学习</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2860,10 +3424,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3009,6 +3569,17 @@
     </message>
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3417,6 +3988,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3549,6 +4154,14 @@
     </message>
     <message>
         <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3733,8 +4346,27 @@
         <source>请选择一个输入信号</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
+        <source>模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3780,6 +4412,25 @@
     </message>
     <message>
         <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3998,6 +4649,35 @@
     </message>
 </context>
 <context>
+    <name>WallBackgroundDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallOsdDlg</name>
+    <message>
+        <source>字幕设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallOverlayDlg</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组ID：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WallPreviewFrame</name>
     <message>
         <source>提示</source>
@@ -4017,6 +4697,36 @@
     </message>
     <message>
         <source>IP为空，解绑失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallSyncDlg</name>
+    <message>
+        <source>同步级别</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步级别保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallTableLogoDlg</name>
+    <message>
+        <source>条幅设置</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

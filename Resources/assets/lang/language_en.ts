@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Add RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Main Stream</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Sub Stream</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Main size</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Sub size</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>Read from stream</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>The main stream must not be empty!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>The main stream is longer than 256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>The main stream is longer than 127 bytes!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>The main stream address is wrong: it must be rtsp:// or rtmp:// followed by a host</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>The sub stream is longer than 127 bytes!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>The sub stream address is wrong: it must be rtsp:// or rtmp:// followed by a host</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1 must be a whole number from 0 to %2</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>Reading size and frame rate from the stream...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>Nothing could be read from the stream; the values shown were not read from it</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>Size and frame rate read from the stream</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>The name must not be longer than 63 bytes</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>Main stream width</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>Main stream height</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Sub-stream width</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Sub-stream height</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -143,10 +254,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation>IP</translation>
     </message>
@@ -189,6 +296,10 @@
     <message>
         <source>端口错误</source>
         <translation>Invalid port</translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
+        <translation>IoT Settings</translation>
     </message>
 </context>
 <context>
@@ -460,6 +571,301 @@
     <message>
         <source>请点击左侧节点进行设置</source>
         <translation>Click a node on the left to set it up</translation>
+    </message>
+</context>
+<context>
+    <name>CreateScreenDlg</name>
+    <message>
+        <source>管理屏组</source>
+        <translation>Manage Screen Groups</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Bind Audio Nodes</translation>
+    </message>
+    <message>
+        <source>调整位置</source>
+        <translation>Adjust positions</translation>
+    </message>
+    <message>
+        <source>设置时钟</source>
+        <translation>Set clock</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>更新屏组</source>
+        <translation>Update group</translation>
+    </message>
+    <message>
+        <source>同步级别</source>
+        <translation>Sync level</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>Subtitles</translation>
+    </message>
+    <message>
+        <source>条幅</source>
+        <translation>Banners</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>屏组属性</source>
+        <translation>Screen group properties</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>屏组ID</source>
+        <translation>Group ID</translation>
+    </message>
+    <message>
+        <source>屏组类型</source>
+        <translation>Group type</translation>
+    </message>
+    <message>
+        <source>节点类型</source>
+        <translation>Node type</translation>
+    </message>
+    <message>
+        <source>节点拼接模式</source>
+        <translation>Splice mode</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>节点输出时序模式</source>
+        <translation>Output timing</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率</source>
+        <translation>Unit resolution</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率宽</source>
+        <translation>Unit width</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率高</source>
+        <translation>Unit height</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>屏总宽</source>
+        <translation>Total width</translation>
+    </message>
+    <message>
+        <source>屏总高</source>
+        <translation>Total height</translation>
+    </message>
+    <message>
+        <source>音频模式</source>
+        <translation>Audio mode</translation>
+    </message>
+    <message>
+        <source>视频流协议</source>
+        <translation>Stream protocol</translation>
+    </message>
+    <message>
+        <source>自由模式</source>
+        <translation>Free mode</translation>
+    </message>
+    <message>
+        <source>叠加模式</source>
+        <translation>Overlay mode</translation>
+    </message>
+    <message>
+        <source>边距</source>
+        <translation>Margins</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>异形屏</source>
+        <translation>Irregular</translation>
+    </message>
+    <message>
+        <source>同样分辨率</source>
+        <translation>Same resolution</translation>
+    </message>
+    <message>
+        <source>不同分辨率</source>
+        <translation>Different resolutions</translation>
+    </message>
+    <message>
+        <source>标准时序</source>
+        <translation>Standard timing</translation>
+    </message>
+    <message>
+        <source>非标时序</source>
+        <translation>Custom timing</translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation>Custom resolution</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>Audio with video</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>Video only</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP Multicast</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>LCD分辨率</source>
+        <translation>LCD resolution</translation>
+    </message>
+    <message>
+        <source>发送卡分辨率</source>
+        <translation>Sending card resolution</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>%1不能大于%2!</source>
+        <translation>%1 must not exceed %2!</translation>
+    </message>
+    <message>
+        <source>ID不能大于65279!</source>
+        <translation>The ID must not exceed 65279!</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name must not be empty</translation>
+    </message>
+    <message>
+        <source>屏组名称不能超过%1个字节!</source>
+        <translation>The group name must not exceed %1 bytes!</translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation>Rows and columns must not be 0!</translation>
+    </message>
+    <message>
+        <source>ID和已建立的屏组冲突!</source>
+        <translation>The ID clashes with an existing screen group!</translation>
+    </message>
+    <message>
+        <source>名称和已建立的屏组冲突!</source>
+        <translation>The name clashes with an existing screen group!</translation>
+    </message>
+    <message>
+        <source>LED宽高或者单元屏宽高设置错误，必须是2的整数倍！</source>
+        <translation>The LED or unit width or height is wrong: it must be a multiple of 2!</translation>
+    </message>
+    <message>
+        <source>屏组ID和已建立的屏组冲突!</source>
+        <translation>The group ID clashes with an existing screen group!</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>屏组保存失败!</source>
+        <translation>The screen group could not be saved!</translation>
+    </message>
+    <message>
+        <source>此操作将会更新屏组信息,是否继续?</source>
+        <translation>This will update the screen group. Continue?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <source>确定要删除吗?</source>
+        <translation>Are you sure you want to delete it?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>标准时序无法设置时钟,请改成非标时序</source>
+        <translation>The clock cannot be set with standard timing; choose custom timing</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation>This node type does not support subtitles</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持条幅</source>
+        <translation>This node type does not support banners</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation>This node type does not support background pictures</translation>
     </message>
 </context>
 <context>
@@ -1029,8 +1435,8 @@
         <translation>Dialog</translation>
     </message>
     <message>
-        <source>中控设置</source>
-        <translation>Central Control Settings</translation>
+        <source>外设控制设置</source>
+        <translation>Peripheral Control Settings</translation>
     </message>
 </context>
 <context>
@@ -1600,10 +2006,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation>HWVendor</translation>
     </message>
@@ -1626,6 +2028,10 @@
     <message>
         <source>应用</source>
         <translation>Apply</translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
+        <translation>Driver Settings</translation>
     </message>
 </context>
 <context>
@@ -1852,6 +2258,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>Set passwords</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>Authenticate</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Add RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>Excel template</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Add Group</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move Down</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Add Polling</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Main size</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Sub size</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>Too many requests, please try again later</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>Tick the IP cameras to authenticate</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>Authentication timed out: some cameras did not answer</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1970,11 +2495,46 @@
     </message>
 </context>
 <context>
-    <name>IrFormDlg</name>
+    <name>IpcUserDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>批量密码</source>
+        <translation>Set passwords</translation>
     </message>
+    <message>
+        <source>用户名</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>User name and password must not be empty!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>The user name must not be longer than 31 bytes</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>The password must not be longer than 31 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>IrFormDlg</name>
     <message>
         <source>ID</source>
         <translation>ID</translation>
@@ -2023,13 +2583,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation>The carrier frequency must be a whole number from %1 to %2</translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation>IR Code</translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation>Device IP</translation>
@@ -2073,6 +2633,10 @@
     <message>
         <source>设备断开</source>
         <translation>Device disconnected</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>IR Learning</translation>
     </message>
 </context>
 <context>
@@ -2860,10 +3424,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -3010,6 +3570,17 @@
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
         <translation>“%1” in the IP list is not an IPv4 address</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>Timed Task</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation>No signal</translation>
     </message>
 </context>
 <context>
@@ -3417,6 +3988,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation>Call scene: </translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation>Add scene</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Call scene</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3550,6 +4155,14 @@
     <message>
         <source>删除失败</source>
         <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>Tick the signals</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Select a signal</translation>
     </message>
 </context>
 <context>
@@ -3733,9 +4346,28 @@
         <source>请选择一个输入信号</source>
         <translation>Please select one input signal</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>Please select a signal</translation>
+        <source>模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>Direct</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -3781,6 +4413,25 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>Window ID: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>Input source ID: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>Input source IP: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Window position: </translation>
     </message>
 </context>
 <context>
@@ -3998,6 +4649,35 @@
     </message>
 </context>
 <context>
+    <name>WallBackgroundDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>Background Picture Settings</translation>
+    </message>
+</context>
+<context>
+    <name>WallOsdDlg</name>
+    <message>
+        <source>字幕设置</source>
+        <translation>Subtitle Settings</translation>
+    </message>
+</context>
+<context>
+    <name>WallOverlayDlg</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>屏组ID：</source>
+        <translation>Screen group ID: </translation>
+    </message>
+</context>
+<context>
     <name>WallPreviewFrame</name>
     <message>
         <source>提示</source>
@@ -4018,6 +4698,36 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP is empty, unbinding failed!</translation>
+    </message>
+</context>
+<context>
+    <name>WallSyncDlg</name>
+    <message>
+        <source>同步级别</source>
+        <translation>Sync level</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>同步级别保存失败</source>
+        <translation>The sync level could not be saved</translation>
+    </message>
+</context>
+<context>
+    <name>WallTableLogoDlg</name>
+    <message>
+        <source>条幅设置</source>
+        <translation>Banner Settings</translation>
     </message>
 </context>
 </TS>

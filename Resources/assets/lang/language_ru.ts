@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Добавить RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Основной поток</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Доп. поток</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Осн. размер</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Кадр/с</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Доп. размер</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>Прочитать из потока</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>Основной поток не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>Основной поток длиннее 256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>Основной поток длиннее 127 байт!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>Неверный адрес основного потока: нужен rtsp:// или rtmp:// и адрес узла</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>Дополнительный поток длиннее 127 байт!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>Неверный адрес дополнительного потока: нужен rtsp:// или rtmp:// и адрес узла</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1: целое число от 0 до %2</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>Чтение размера и частоты кадров из потока...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>Из потока ничего не прочитано; показанные значения получены не из него</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>Размер и частота кадров прочитаны из потока</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>Имя не может быть длиннее 63 байт</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>Ширина основного потока</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>Высота основного потока</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>Ширина дополнительного потока</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>Высота дополнительного потока</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -143,10 +254,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation>IP</translation>
     </message>
@@ -189,6 +296,10 @@
     <message>
         <source>端口错误</source>
         <translation>Неверный порт</translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
+        <translation>Настройки IoT</translation>
     </message>
 </context>
 <context>
@@ -321,35 +432,35 @@
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Потоковое вещание</translation>
     </message>
     <message>
         <source>流服务IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера потоков</translation>
     </message>
     <message>
         <source>流服务端口</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт сервера потоков</translation>
     </message>
     <message>
         <source>最大转发数</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. пересылаемых потоков</translation>
     </message>
     <message>
         <source>流转发级别</source>
-        <translation type="unfinished"></translation>
+        <translation>Уровень пересылки</translation>
     </message>
     <message>
         <source>流服务版本</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия сервера потоков</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
     <message>
         <source>设备：</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство: </translation>
     </message>
 </context>
 <context>
@@ -460,6 +571,301 @@
     <message>
         <source>请点击左侧节点进行设置</source>
         <translation>Щёлкните узел слева, чтобы настроить его</translation>
+    </message>
+</context>
+<context>
+    <name>CreateScreenDlg</name>
+    <message>
+        <source>管理屏组</source>
+        <translation>Управление группами экранов</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>Привязка аудиоузлов</translation>
+    </message>
+    <message>
+        <source>调整位置</source>
+        <translation>Изменить положения</translation>
+    </message>
+    <message>
+        <source>设置时钟</source>
+        <translation>Настроить такт</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>Удалить группу</translation>
+    </message>
+    <message>
+        <source>更新屏组</source>
+        <translation>Обновить группу</translation>
+    </message>
+    <message>
+        <source>同步级别</source>
+        <translation>Уровень синхронизации</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>Субтитры</translation>
+    </message>
+    <message>
+        <source>条幅</source>
+        <translation>Баннеры</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>屏组属性</source>
+        <translation>Свойства группы экранов</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Имя группы</translation>
+    </message>
+    <message>
+        <source>屏组ID</source>
+        <translation>ID группы</translation>
+    </message>
+    <message>
+        <source>屏组类型</source>
+        <translation>Тип группы</translation>
+    </message>
+    <message>
+        <source>节点类型</source>
+        <translation>Тип узла</translation>
+    </message>
+    <message>
+        <source>节点拼接模式</source>
+        <translation>Режим стыковки</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>节点输出时序模式</source>
+        <translation>Синхронизация вывода</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率</source>
+        <translation>Разрешение экрана</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率宽</source>
+        <translation>Ширина экрана</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率高</source>
+        <translation>Высота экрана</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Частота кадров</translation>
+    </message>
+    <message>
+        <source>屏总宽</source>
+        <translation>Общая ширина</translation>
+    </message>
+    <message>
+        <source>屏总高</source>
+        <translation>Общая высота</translation>
+    </message>
+    <message>
+        <source>音频模式</source>
+        <translation>Режим звука</translation>
+    </message>
+    <message>
+        <source>视频流协议</source>
+        <translation>Протокол потока</translation>
+    </message>
+    <message>
+        <source>自由模式</source>
+        <translation>Свободный режим</translation>
+    </message>
+    <message>
+        <source>叠加模式</source>
+        <translation>Режим наложения</translation>
+    </message>
+    <message>
+        <source>边距</source>
+        <translation>Поля</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>Снизу</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>Порядок</translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation>Новая группа</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>异形屏</source>
+        <translation>Нестандартный</translation>
+    </message>
+    <message>
+        <source>同样分辨率</source>
+        <translation>Одинаковое разрешение</translation>
+    </message>
+    <message>
+        <source>不同分辨率</source>
+        <translation>Разные разрешения</translation>
+    </message>
+    <message>
+        <source>标准时序</source>
+        <translation>Стандартная</translation>
+    </message>
+    <message>
+        <source>非标时序</source>
+        <translation>Нестандартная</translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation>Своё разрешение</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>Звук с видео</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>Только видео</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP многоадресная</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>LCD分辨率</source>
+        <translation>Разрешение LCD</translation>
+    </message>
+    <message>
+        <source>发送卡分辨率</source>
+        <translation>Разрешение карты отправки</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>Разрешение</translation>
+    </message>
+    <message>
+        <source>%1不能大于%2!</source>
+        <translation>%1: не больше %2!</translation>
+    </message>
+    <message>
+        <source>ID不能大于65279!</source>
+        <translation>ID не может быть больше 65279!</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>屏组名称不能超过%1个字节!</source>
+        <translation>Имя группы не может быть длиннее %1 байт!</translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation>Строки и столбцы не могут быть 0!</translation>
+    </message>
+    <message>
+        <source>ID和已建立的屏组冲突!</source>
+        <translation>ID совпадает с существующей группой!</translation>
+    </message>
+    <message>
+        <source>名称和已建立的屏组冲突!</source>
+        <translation>Имя совпадает с существующей группой!</translation>
+    </message>
+    <message>
+        <source>LED宽高或者单元屏宽高设置错误，必须是2的整数倍！</source>
+        <translation>Неверная ширина или высота LED или экрана: нужно число, кратное 2!</translation>
+    </message>
+    <message>
+        <source>屏组ID和已建立的屏组冲突!</source>
+        <translation>ID группы совпадает с существующей группой!</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>屏组保存失败!</source>
+        <translation>Не удалось сохранить группу экранов!</translation>
+    </message>
+    <message>
+        <source>此操作将会更新屏组信息,是否继续?</source>
+        <translation>Данные группы экранов будут обновлены. Продолжить?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Обновлено</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Не удалось обновить</translation>
+    </message>
+    <message>
+        <source>确定要删除吗?</source>
+        <translation>Удалить?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>标准时序无法设置时钟,请改成非标时序</source>
+        <translation>При стандартной синхронизации такт не настраивается; выберите нестандартную</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation>Этот тип узла не поддерживает субтитры</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持条幅</source>
+        <translation>Этот тип узла не поддерживает баннеры</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation>Этот тип узла не поддерживает фоновые изображения</translation>
     </message>
 </context>
 <context>
@@ -631,395 +1037,395 @@
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Форма</translation>
     </message>
     <message>
         <source>设备基础信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Основные сведения об устройстве</translation>
     </message>
     <message>
         <source>设备型号:</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель:</translation>
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished">Имя устройства</translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <source>软件信息:</source>
-        <translation type="unfinished"></translation>
+        <translation>ПО:</translation>
     </message>
     <message>
         <source>主板信息:</source>
-        <translation type="unfinished"></translation>
+        <translation>Плата:</translation>
     </message>
     <message>
         <source>禁用</source>
-        <translation type="unfinished"></translation>
+        <translation>Выключено</translation>
     </message>
     <message>
         <source>设备IP:</source>
-        <translation type="unfinished"></translation>
+        <translation>IP устройства:</translation>
     </message>
     <message>
         <source>子网掩码:</source>
-        <translation type="unfinished"></translation>
+        <translation>Маска подсети:</translation>
     </message>
     <message>
         <source>网关:</source>
-        <translation type="unfinished"></translation>
+        <translation>Шлюз:</translation>
     </message>
     <message>
         <source>MAC:</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC:</translation>
     </message>
     <message>
         <source>设备状态:</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние:</translation>
     </message>
     <message>
         <source>在线</source>
-        <translation type="unfinished">В сети</translation>
+        <translation>В сети</translation>
     </message>
     <message>
         <source>离线</source>
-        <translation type="unfinished">Не в сети</translation>
+        <translation>Не в сети</translation>
     </message>
     <message>
         <source>设备类型:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип:</translation>
     </message>
     <message>
         <source>跟随HDMI</source>
-        <translation type="unfinished"></translation>
+        <translation>Как у HDMI</translation>
     </message>
     <message>
         <source>设备其他信息</source>
-        <translation type="unfinished"></translation>
+        <translation>Прочие сведения об устройстве</translation>
     </message>
     <message>
         <source>流服务IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP сервера потоков</translation>
     </message>
     <message>
         <source>最大转发数</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. пересылаемых потоков</translation>
     </message>
     <message>
         <source>流转发级别</source>
-        <translation type="unfinished"></translation>
+        <translation>Уровень пересылки</translation>
     </message>
     <message>
         <source>流服务版本</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия сервера потоков</translation>
     </message>
     <message>
         <source>其他</source>
-        <translation type="unfinished"></translation>
+        <translation>Прочее</translation>
     </message>
     <message>
         <source>温控保护</source>
-        <translation type="unfinished"></translation>
+        <translation>Температурная защита</translation>
     </message>
     <message>
         <source>启用</source>
-        <translation type="unfinished"></translation>
+        <translation>Включено</translation>
     </message>
     <message>
         <source>最高温度</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс. температура</translation>
     </message>
     <message>
         <source>温控时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Время термоконтроля</translation>
     </message>
     <message>
         <source>接口模式:</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим интерфейса:</translation>
     </message>
     <message>
         <source>HDMI</source>
-        <translation type="unfinished"></translation>
+        <translation>HDMI</translation>
     </message>
     <message>
         <source>DVI</source>
-        <translation type="unfinished"></translation>
+        <translation>DVI</translation>
     </message>
     <message>
         <source>颜色空间:</source>
-        <translation type="unfinished"></translation>
+        <translation>Цветовое пространство:</translation>
     </message>
     <message>
         <source>YUV</source>
-        <translation type="unfinished"></translation>
+        <translation>YUV</translation>
     </message>
     <message>
         <source>RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB</translation>
     </message>
     <message>
         <source>颜色大小:</source>
-        <translation type="unfinished"></translation>
+        <translation>Диапазон цвета:</translation>
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished">0-255</translation>
+        <translation>0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished">16-235</translation>
+        <translation>16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
-        <translation type="unfinished"></translation>
+        <translation>Цвет фона выхода</translation>
     </message>
     <message>
         <source>输出档位</source>
-        <translation type="unfinished"></translation>
+        <translation>Шаг вывода</translation>
     </message>
     <message>
         <source>输出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры выхода</translation>
     </message>
     <message>
         <source>分辨率:</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение:</translation>
     </message>
     <message>
         <source>输出图像</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение на выходе</translation>
     </message>
     <message>
         <source>亮度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Яркость:</translation>
     </message>
     <message>
         <source>对比度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Контраст:</translation>
     </message>
     <message>
         <source>色度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Оттенок:</translation>
     </message>
     <message>
         <source>饱和度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Насыщенность:</translation>
     </message>
     <message>
         <source>恢复默认值:</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс к умолчаниям:</translation>
     </message>
     <message>
         <source>默认参数</source>
-        <translation type="unfinished"></translation>
+        <translation>По умолчанию</translation>
     </message>
     <message>
         <source>音频输出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры аудиовыхода</translation>
     </message>
     <message>
         <source>音频输出选择:</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудиовыход:</translation>
     </message>
     <message>
         <source>3.5mm</source>
-        <translation type="unfinished"></translation>
+        <translation>3,5 мм</translation>
     </message>
     <message>
         <source>HDMI&amp;&amp;3.5mm</source>
-        <translation type="unfinished"></translation>
+        <translation>HDMI и 3,5 мм</translation>
     </message>
     <message>
         <source>解码设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Декодирование</translation>
     </message>
     <message>
         <source>默认视频流协议:</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол потока по умолчанию:</translation>
     </message>
     <message>
         <source>udp组播</source>
-        <translation type="unfinished">UDP многоадресная</translation>
+        <translation>UDP многоадресная</translation>
     </message>
     <message>
         <source>tcp</source>
-        <translation type="unfinished">TCP</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <source>自动协议</source>
-        <translation type="unfinished">Автоматически</translation>
+        <translation>Автоматически</translation>
     </message>
     <message>
         <source>开窗数量</source>
-        <translation type="unfinished"></translation>
+        <translation>Число окон</translation>
     </message>
     <message>
         <source>旋转</source>
-        <translation type="unfinished"></translation>
+        <translation>Поворот</translation>
     </message>
     <message>
         <source>旋转角度:</source>
-        <translation type="unfinished"></translation>
+        <translation>Угол поворота:</translation>
     </message>
     <message>
         <source>输入属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры входа</translation>
     </message>
     <message>
         <source>帧率:</source>
-        <translation type="unfinished"></translation>
+        <translation>Частота кадров:</translation>
     </message>
     <message>
         <source>编码属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры кодирования</translation>
     </message>
     <message>
         <source>分辨率跟随HMDI:</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение как у HDMI:</translation>
     </message>
     <message>
         <source>是</source>
-        <translation type="unfinished"></translation>
+        <translation>Да</translation>
     </message>
     <message>
         <source>否</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <source>通道:</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал:</translation>
     </message>
     <message>
         <source>主码流</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной поток</translation>
     </message>
     <message>
         <source>子码流</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительный поток</translation>
     </message>
     <message>
         <source>预览码流</source>
-        <translation type="unfinished"></translation>
+        <translation>Поток просмотра</translation>
     </message>
     <message>
         <source>编码类型:</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодек:</translation>
     </message>
     <message>
         <source>H264</source>
-        <translation type="unfinished"></translation>
+        <translation>H264</translation>
     </message>
     <message>
         <source>H265</source>
-        <translation type="unfinished"></translation>
+        <translation>H265</translation>
     </message>
     <message>
         <source>编码等级:</source>
-        <translation type="unfinished"></translation>
+        <translation>Профиль:</translation>
     </message>
     <message>
         <source>baseline</source>
-        <translation type="unfinished"></translation>
+        <translation>baseline</translation>
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>main</translation>
     </message>
     <message>
         <source>high</source>
-        <translation type="unfinished"></translation>
+        <translation>high</translation>
     </message>
     <message>
         <source>码率控制:</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление битрейтом:</translation>
     </message>
     <message>
         <source>cbr</source>
-        <translation type="unfinished"></translation>
+        <translation>cbr</translation>
     </message>
     <message>
         <source>vbr</source>
-        <translation type="unfinished"></translation>
+        <translation>vbr</translation>
     </message>
     <message>
         <source>fixqp</source>
-        <translation type="unfinished"></translation>
+        <translation>fixqp</translation>
     </message>
     <message>
         <source>avbr</source>
-        <translation type="unfinished"></translation>
+        <translation>avbr</translation>
     </message>
     <message>
         <source>I帧间隔(GOP):</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал I-кадров (GOP):</translation>
     </message>
     <message>
         <source>码率:</source>
-        <translation type="unfinished"></translation>
+        <translation>Битрейт:</translation>
     </message>
     <message>
         <source>设置参数:</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры:</translation>
     </message>
     <message>
         <source>应用</source>
-        <translation type="unfinished">Применить</translation>
+        <translation>Применить</translation>
     </message>
     <message>
         <source>发包控制</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправка пакетов</translation>
     </message>
     <message>
         <source>发包间隔:</source>
-        <translation type="unfinished"></translation>
+        <translation>Интервал пакетов:</translation>
     </message>
     <message>
         <source>音频输入属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры аудиовхода</translation>
     </message>
     <message>
         <source>音频输入选择:</source>
-        <translation type="unfinished"></translation>
+        <translation>Аудиовход:</translation>
     </message>
     <message>
         <source>视频环出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметры сквозного видеовыхода</translation>
     </message>
     <message>
         <source>外设</source>
-        <translation type="unfinished"></translation>
+        <translation>Периферия</translation>
     </message>
     <message>
         <source>红外跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>ИК следует за окном</translation>
     </message>
     <message>
         <source>RS232跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>RS232 следует за окном</translation>
     </message>
     <message>
         <source>RS485跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>RS485 следует за окном</translation>
     </message>
     <message>
         <source>提示</source>
-        <translation type="unfinished">Подсказка</translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>编码分辨率必须小于等于输入分辨率！</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение кодирования не должно превышать разрешение входа!</translation>
     </message>
     <message>
         <source>设置颜色</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбрать цвет</translation>
     </message>
     <message>
         <source>设置成功</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройка выполнена</translation>
     </message>
     <message>
         <source>设置失败</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка настройки</translation>
     </message>
 </context>
 <context>
@@ -1029,8 +1435,8 @@
         <translation>Диалог</translation>
     </message>
     <message>
-        <source>中控设置</source>
-        <translation>Настройки центрального управления</translation>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
     </message>
 </context>
 <context>
@@ -1179,322 +1585,6 @@
         <translation>Сведения об устройстве</translation>
     </message>
     <message>
-        <source>搜索设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>手动添加</source>
-        <translation type="unfinished">Добавить вручную</translation>
-    </message>
-    <message>
-        <source>升级</source>
-        <translation type="unfinished">Обновить</translation>
-    </message>
-    <message>
-        <source>重启</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复出厂设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备复位</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>外设控制设置</source>
-        <translation type="unfinished">Настройки периферии</translation>
-    </message>
-    <message>
-        <source>红外设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>定时任务</source>
-        <translation type="unfinished">Задания по расписанию</translation>
-    </message>
-    <message>
-        <source>编码画质设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OSD设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>EDID设置</source>
-        <translation type="unfinished">Настройки EDID</translation>
-    </message>
-    <message>
-        <source>恢复默认EDID</source>
-        <translation type="unfinished">Восстановить EDID по умолчанию</translation>
-    </message>
-    <message>
-        <source>中控设置</source>
-        <translation type="unfinished">Настройки центрального управления</translation>
-    </message>
-    <message>
-        <source>RTMP设置</source>
-        <translation type="unfinished">Настройки RTMP</translation>
-    </message>
-    <message>
-        <source>流媒体设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>IOT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation type="unfinished">Все</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation type="unfinished">№</translation>
-    </message>
-    <message>
-        <source>设备ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备类型</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备名称</source>
-        <translation type="unfinished">Имя устройства</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation type="unfinished">IP-адрес</translation>
-    </message>
-    <message>
-        <source>子网掩码</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>网关</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC地址</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备型号</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>软件信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>主板信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>网口速度</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>用户定义</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>应用</source>
-        <translation type="unfinished">Применить</translation>
-    </message>
-    <message>
-        <source>批量修改</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>起始设备ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>结束设备ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>按键锁</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>锁定</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>解锁</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>固定MAC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>随机MAC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>编码器</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>解码器</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>编解码器</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>网络参数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>起始IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>结束IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>服务器IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>高级设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>节点切换</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>KVM节点</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DHCP设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>固定IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC修改</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>起始MAC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>:</source>
-        <translation type="unfinished">:</translation>
-    </message>
-    <message>
-        <source>KVM</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ID或者IP冲突的个数：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation type="unfinished">Подсказка</translation>
-    </message>
-    <message>
-        <source>操作完成，请重新搜索</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>IP地址超出网段范围，请修改起始IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>子网掩码格式不对</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备ID超出范围(1-65535)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>此操作将会改变设备ID!是否继续修改?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC地址格式不对</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC地址不合法</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>此操作将会改变设备信息!是否继续修改?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>型号不能为空</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能为空</source>
-        <translation type="unfinished">Имя не может быть пустым</translation>
-    </message>
-    <message>
-        <source>是否需要重启选中设备?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>所有配置都会被置为默认值，是否要复位设备？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>所有配置都会被置为默认值，是否要恢复出厂设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请先选中要设置的节点</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复EDID设置成功</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请勾选设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>选中节点不可设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>更多参数设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
         <translation>Неверный начальный IP: каждая часть — число от 0 до 255, первая не может быть 0</translation>
     </message>
@@ -1517,6 +1607,322 @@
     <message>
         <source>名称不能超过64个字节(一个汉字占3个字节)</source>
         <translation>Имя не может быть длиннее 64 байт (буква кириллицы занимает 2 байта)</translation>
+    </message>
+    <message>
+        <source>搜索设备</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Добавить вручную</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>Перезагрузить</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Заводские настройки</translation>
+    </message>
+    <message>
+        <source>设备复位</source>
+        <translation>Сброс устройства</translation>
+    </message>
+    <message>
+        <source>外设控制设置</source>
+        <translation>Настройки периферии</translation>
+    </message>
+    <message>
+        <source>红外设置</source>
+        <translation>Инфракрасный</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>Задания по расписанию</translation>
+    </message>
+    <message>
+        <source>编码画质设置</source>
+        <translation>Качество кодирования</translation>
+    </message>
+    <message>
+        <source>OSD设置</source>
+        <translation>Настройки OSD</translation>
+    </message>
+    <message>
+        <source>EDID设置</source>
+        <translation>Настройки EDID</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID</source>
+        <translation>Восстановить EDID по умолчанию</translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation>Настройки центрального управления</translation>
+    </message>
+    <message>
+        <source>RTMP设置</source>
+        <translation>Настройки RTMP</translation>
+    </message>
+    <message>
+        <source>流媒体设置</source>
+        <translation>Потоковое вещание</translation>
+    </message>
+    <message>
+        <source>IOT</source>
+        <translation>IoT</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>设备ID</source>
+        <translation>ID устройства</translation>
+    </message>
+    <message>
+        <source>设备类型</source>
+        <translation>Тип устройства</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Имя устройства</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>Маска подсети</translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation>Шлюз</translation>
+    </message>
+    <message>
+        <source>MAC地址</source>
+        <translation>MAC-адрес</translation>
+    </message>
+    <message>
+        <source>设备型号</source>
+        <translation>Модель устройства</translation>
+    </message>
+    <message>
+        <source>软件信息</source>
+        <translation>ПО</translation>
+    </message>
+    <message>
+        <source>主板信息</source>
+        <translation>Плата</translation>
+    </message>
+    <message>
+        <source>网口速度</source>
+        <translation>Скорость порта</translation>
+    </message>
+    <message>
+        <source>用户定义</source>
+        <translation>Пользовательские</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>批量修改</source>
+        <translation>Групповое изменение</translation>
+    </message>
+    <message>
+        <source>起始设备ID</source>
+        <translation>Начальный ID</translation>
+    </message>
+    <message>
+        <source>结束设备ID</source>
+        <translation>Конечный ID</translation>
+    </message>
+    <message>
+        <source>按键锁</source>
+        <translation>Блокировка кнопок</translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation>Заблокировано</translation>
+    </message>
+    <message>
+        <source>解锁</source>
+        <translation>Разблокировано</translation>
+    </message>
+    <message>
+        <source>MAC设置</source>
+        <translation>Режим MAC</translation>
+    </message>
+    <message>
+        <source>固定MAC</source>
+        <translation>Постоянный MAC</translation>
+    </message>
+    <message>
+        <source>随机MAC</source>
+        <translation>Случайный MAC</translation>
+    </message>
+    <message>
+        <source>编码器</source>
+        <translation>Кодер</translation>
+    </message>
+    <message>
+        <source>解码器</source>
+        <translation>Декодер</translation>
+    </message>
+    <message>
+        <source>编解码器</source>
+        <translation>Кодек</translation>
+    </message>
+    <message>
+        <source>网络参数</source>
+        <translation>Параметры сети</translation>
+    </message>
+    <message>
+        <source>起始IP</source>
+        <translation>Начальный IP</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>结束IP</source>
+        <translation>Конечный IP</translation>
+    </message>
+    <message>
+        <source>服务器IP</source>
+        <translation>IP сервера</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>Дополнительно</translation>
+    </message>
+    <message>
+        <source>节点切换</source>
+        <translation>Смена узла</translation>
+    </message>
+    <message>
+        <source>KVM节点</source>
+        <translation>KVM-узел</translation>
+    </message>
+    <message>
+        <source>DHCP设置</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>固定IP</source>
+        <translation>Постоянный IP</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>MAC修改</source>
+        <translation>Изменение MAC</translation>
+    </message>
+    <message>
+        <source>起始MAC</source>
+        <translation>Начальный MAC</translation>
+    </message>
+    <message>
+        <source>:</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>KVM</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>ID或者IP冲突的个数：</source>
+        <translation>Конфликтов ID или IP: </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>操作完成，请重新搜索</source>
+        <translation>Готово. Выполните поиск снова.</translation>
+    </message>
+    <message>
+        <source>IP地址超出网段范围，请修改起始IP</source>
+        <translation>Адреса выходят за пределы подсети. Измените начальный IP.</translation>
+    </message>
+    <message>
+        <source>子网掩码格式不对</source>
+        <translation>Неверная маска подсети</translation>
+    </message>
+    <message>
+        <source>设备ID超出范围(1-65535)</source>
+        <translation>ID устройства вне диапазона (1-65535)</translation>
+    </message>
+    <message>
+        <source>此操作将会改变设备ID!是否继续修改?</source>
+        <translation>Это изменит ID устройств! Продолжить?</translation>
+    </message>
+    <message>
+        <source>MAC地址格式不对</source>
+        <translation>Неверный формат MAC-адреса</translation>
+    </message>
+    <message>
+        <source>MAC地址不合法</source>
+        <translation>Недопустимый MAC-адрес</translation>
+    </message>
+    <message>
+        <source>此操作将会改变设备信息!是否继续修改?</source>
+        <translation>Это изменит сведения об устройствах! Продолжить?</translation>
+    </message>
+    <message>
+        <source>型号不能为空</source>
+        <translation>Модель не может быть пустой</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>是否需要重启选中设备?</source>
+        <translation>Перезагрузить выбранные устройства?</translation>
+    </message>
+    <message>
+        <source>所有配置都会被置为默认值，是否要复位设备？</source>
+        <translation>Все настройки вернутся к значениям по умолчанию. Сбросить устройства?</translation>
+    </message>
+    <message>
+        <source>所有配置都会被置为默认值，是否要恢复出厂设置</source>
+        <translation>Все настройки вернутся к значениям по умолчанию. Восстановить заводские настройки?</translation>
+    </message>
+    <message>
+        <source>请先选中要设置的节点</source>
+        <translation>Сначала выберите узел для настройки</translation>
+    </message>
+    <message>
+        <source>恢复EDID设置成功</source>
+        <translation>EDID по умолчанию восстановлен</translation>
+    </message>
+    <message>
+        <source>请勾选设备</source>
+        <translation>Отметьте устройства</translation>
+    </message>
+    <message>
+        <source>选中节点不可设置</source>
+        <translation>Выбранный узел нельзя настроить</translation>
+    </message>
+    <message>
+        <source>更多参数设置</source>
+        <translation>Другие настройки</translation>
     </message>
 </context>
 <context>
@@ -1600,10 +2006,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation>HWVendor</translation>
     </message>
@@ -1626,6 +2028,10 @@
     <message>
         <source>应用</source>
         <translation>Применить</translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
+        <translation>Настройки драйверов</translation>
     </message>
 </context>
 <context>
@@ -1707,19 +2113,19 @@
     <name>EncodeSetFontDlg</name>
     <message>
         <source>OSD设置</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки OSD</translation>
     </message>
     <message>
         <source>编码器：</source>
-        <translation type="unfinished"></translation>
+        <translation>Кодер: </translation>
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished">Эта настройка пока недоступна в этой версии</translation>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished">Закрыть</translation>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -1852,6 +2258,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>Пароли</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>Добавить RTSP/RTMP</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>Шаблон Excel</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>Добавить группу</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Свойства</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>Добавить опрос</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>Осн. размер</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>Доп. размер</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>Слишком много запросов, повторите позже</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>Отметьте IP-камеры для проверки</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>Время проверки истекло: некоторые камеры не ответили</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1970,11 +2495,46 @@
     </message>
 </context>
 <context>
-    <name>IrFormDlg</name>
+    <name>IpcUserDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
+        <source>批量密码</source>
+        <translation>Пароли</translation>
     </message>
+    <message>
+        <source>用户名</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>Имя пользователя и пароль не могут быть пустыми!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>Имя пользователя не может быть длиннее 31 байта</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>Пароль не может быть длиннее 31 байта</translation>
+    </message>
+</context>
+<context>
+    <name>IrFormDlg</name>
     <message>
         <source>ID</source>
         <translation>ID</translation>
@@ -2023,13 +2583,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation>Несущая частота должна быть целым числом от %1 до %2</translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation>ИК-код</translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Диалог</translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation>IP устройства</translation>
@@ -2073,6 +2633,10 @@
     <message>
         <source>设备断开</source>
         <translation>Устройство отключено</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>Обучение ИК</translation>
     </message>
 </context>
 <context>
@@ -2860,10 +3424,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -3010,6 +3570,17 @@
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
         <translation>«%1» в списке IP не является адресом IPv4</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>Задание по расписанию</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation>Нет сигнала</translation>
     </message>
 </context>
 <context>
@@ -3417,6 +3988,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation>Вызов сцены: </translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation>Добавить сцену</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>Вызов сцены</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Название</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3550,6 +4155,14 @@
     <message>
         <source>删除失败</source>
         <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>Отметьте сигналы</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Выберите сигнал</translation>
     </message>
 </context>
 <context>
@@ -3733,9 +4346,28 @@
         <source>请选择一个输入信号</source>
         <translation>Выберите один входной сигнал</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>Выберите сигнал</translation>
+        <source>模式</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>Напрямую</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>Через сервер</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -3776,11 +4408,30 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished">Эта настройка пока недоступна в этой версии</translation>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished">ОК</translation>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>ID окна: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>ID источника: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>IP источника: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Положение окна: </translation>
     </message>
 </context>
 <context>
@@ -3998,6 +4649,35 @@
     </message>
 </context>
 <context>
+    <name>WallBackgroundDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>Настройки фона</translation>
+    </message>
+</context>
+<context>
+    <name>WallOsdDlg</name>
+    <message>
+        <source>字幕设置</source>
+        <translation>Настройки субтитров</translation>
+    </message>
+</context>
+<context>
+    <name>WallOverlayDlg</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>屏组ID：</source>
+        <translation>ID группы: </translation>
+    </message>
+</context>
+<context>
     <name>WallPreviewFrame</name>
     <message>
         <source>提示</source>
@@ -4018,6 +4698,36 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP пуст, отвязка не удалась!</translation>
+    </message>
+</context>
+<context>
+    <name>WallSyncDlg</name>
+    <message>
+        <source>同步级别</source>
+        <translation>Уровень синхронизации</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>同步级别保存失败</source>
+        <translation>Не удалось сохранить уровень синхронизации</translation>
+    </message>
+</context>
+<context>
+    <name>WallTableLogoDlg</name>
+    <message>
+        <source>条幅设置</source>
+        <translation>Настройки баннеров</translation>
     </message>
 </context>
 </TS>

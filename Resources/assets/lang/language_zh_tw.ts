@@ -2,6 +2,117 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>AddRtspDlg</name>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>添加rtsp/rtmp</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>主碼流</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>子碼流</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>主碼流解析度</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>子碼流解析度</translation>
+    </message>
+    <message>
+        <source>音频</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>一键获取</source>
+        <translation>一鍵獲取</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>主码流不能为空!</source>
+        <translation>主碼流不能為空!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过256!</source>
+        <translation>主碼流的長度超過256!</translation>
+    </message>
+    <message>
+        <source>主码流的长度超过127!</source>
+        <translation>主碼流的長度超過127!</translation>
+    </message>
+    <message>
+        <source>主码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>主碼流地址不正確,須為rtsp://或rtmp://加主機地址</translation>
+    </message>
+    <message>
+        <source>子码流的长度超过127!</source>
+        <translation>子碼流的長度超過127!</translation>
+    </message>
+    <message>
+        <source>子码流地址不正确,须为rtsp://或rtmp://加主机地址</source>
+        <translation>子碼流地址不正確,須為rtsp://或rtmp://加主機地址</translation>
+    </message>
+    <message>
+        <source>%1必须是0到%2之间的整数</source>
+        <translation>%1必須是0到%2之間的整數</translation>
+    </message>
+    <message>
+        <source>正在从码流获取分辨率和帧率...</source>
+        <translation>正在從碼流獲取解析度和幀率...</translation>
+    </message>
+    <message>
+        <source>未能从码流获取信息,显示的不是码流的值</source>
+        <translation>未能從碼流獲取資訊,顯示的不是碼流的值</translation>
+    </message>
+    <message>
+        <source>已从码流获取分辨率和帧率</source>
+        <translation>已從碼流獲取解析度和幀率</translation>
+    </message>
+    <message>
+        <source>名称不能超过63个字节</source>
+        <translation>名稱不能超過63個位元組</translation>
+    </message>
+    <message>
+        <source>主码流宽度</source>
+        <translation>主碼流寬度</translation>
+    </message>
+    <message>
+        <source>主码流高度</source>
+        <translation>主碼流高度</translation>
+    </message>
+    <message>
+        <source>子码流宽度</source>
+        <translation>子碼流寬度</translation>
+    </message>
+    <message>
+        <source>子码流高度</source>
+        <translation>子碼流高度</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -143,10 +254,6 @@
 <context>
     <name>ChangeHsIotDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>IP</source>
         <translation>IP</translation>
     </message>
@@ -189,6 +296,10 @@
     <message>
         <source>端口错误</source>
         <translation>端口錯誤</translation>
+    </message>
+    <message>
+        <source>IOT设置</source>
+        <translation>IoT設定</translation>
     </message>
 </context>
 <context>
@@ -321,35 +432,35 @@
     <name>ChangeStreamServerDlg</name>
     <message>
         <source>流媒体设置</source>
-        <translation type="unfinished"></translation>
+        <translation>串流媒體設定</translation>
     </message>
     <message>
         <source>流服务IP</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務IP</translation>
     </message>
     <message>
         <source>流服务端口</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務埠</translation>
     </message>
     <message>
         <source>最大转发数</source>
-        <translation type="unfinished"></translation>
+        <translation>最大轉發數</translation>
     </message>
     <message>
         <source>流转发级别</source>
-        <translation type="unfinished"></translation>
+        <translation>串流轉發級別</translation>
     </message>
     <message>
         <source>流服务版本</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務版本</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished">關閉</translation>
+        <translation>關閉</translation>
     </message>
     <message>
         <source>设备：</source>
-        <translation type="unfinished"></translation>
+        <translation>設備：</translation>
     </message>
 </context>
 <context>
@@ -460,6 +571,301 @@
     <message>
         <source>请点击左侧节点进行设置</source>
         <translation>請點擊左側節點進行設置</translation>
+    </message>
+</context>
+<context>
+    <name>CreateScreenDlg</name>
+    <message>
+        <source>管理屏组</source>
+        <translation>管理屏組</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>绑定音频节点</source>
+        <translation>綁定音頻節點</translation>
+    </message>
+    <message>
+        <source>调整位置</source>
+        <translation>調整位置</translation>
+    </message>
+    <message>
+        <source>设置时钟</source>
+        <translation>設置時鐘</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>刪除屏組</translation>
+    </message>
+    <message>
+        <source>更新屏组</source>
+        <translation>更新屏組</translation>
+    </message>
+    <message>
+        <source>同步级别</source>
+        <translation>同步級別</translation>
+    </message>
+    <message>
+        <source>字幕</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>条幅</source>
+        <translation>條幅</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>底圖</translation>
+    </message>
+    <message>
+        <source>屏组属性</source>
+        <translation>屏組屬性</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>屏組名稱</translation>
+    </message>
+    <message>
+        <source>屏组ID</source>
+        <translation>屏組ID</translation>
+    </message>
+    <message>
+        <source>屏组类型</source>
+        <translation>屏組類型</translation>
+    </message>
+    <message>
+        <source>节点类型</source>
+        <translation>節點類型</translation>
+    </message>
+    <message>
+        <source>节点拼接模式</source>
+        <translation>節點拼接模式</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>节点输出时序模式</source>
+        <translation>節點輸出時序模式</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率</source>
+        <translation>單元屏分辨率</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率宽</source>
+        <translation>單元屏分辨率寬</translation>
+    </message>
+    <message>
+        <source>单元屏分辨率高</source>
+        <translation>單元屏分辨率高</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>幀率</translation>
+    </message>
+    <message>
+        <source>屏总宽</source>
+        <translation>屏總寬</translation>
+    </message>
+    <message>
+        <source>屏总高</source>
+        <translation>屏總高</translation>
+    </message>
+    <message>
+        <source>音频模式</source>
+        <translation>音頻模式</translation>
+    </message>
+    <message>
+        <source>视频流协议</source>
+        <translation>視頻流協議</translation>
+    </message>
+    <message>
+        <source>自由模式</source>
+        <translation>自由模式</translation>
+    </message>
+    <message>
+        <source>叠加模式</source>
+        <translation>疊加模式</translation>
+    </message>
+    <message>
+        <source>边距</source>
+        <translation>邊距</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>上邊</translation>
+    </message>
+    <message>
+        <source>下边</source>
+        <translation>下邊</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>左邊</translation>
+    </message>
+    <message>
+        <source>右边</source>
+        <translation>右邊</translation>
+    </message>
+    <message>
+        <source>排序</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation>新建屏組</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>异形屏</source>
+        <translation>異形屏</translation>
+    </message>
+    <message>
+        <source>同样分辨率</source>
+        <translation>同樣分辨率</translation>
+    </message>
+    <message>
+        <source>不同分辨率</source>
+        <translation>不同分辨率</translation>
+    </message>
+    <message>
+        <source>标准时序</source>
+        <translation>標準時序</translation>
+    </message>
+    <message>
+        <source>非标时序</source>
+        <translation>非標時序</translation>
+    </message>
+    <message>
+        <source>自定义分辨率</source>
+        <translation>自定義分辨率</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>同步開啟音視頻</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>只開視頻</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>udp組播</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>LCD分辨率</source>
+        <translation>LCD分辨率</translation>
+    </message>
+    <message>
+        <source>发送卡分辨率</source>
+        <translation>發送卡分辨率</translation>
+    </message>
+    <message>
+        <source>分辨率</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>%1不能大于%2!</source>
+        <translation>%1不能大於%2!</translation>
+    </message>
+    <message>
+        <source>ID不能大于65279!</source>
+        <translation>ID不能大於65279!</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>屏组名称不能超过%1个字节!</source>
+        <translation>屏組名稱不能超過%1個字節!</translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation>行列不能為0！</translation>
+    </message>
+    <message>
+        <source>ID和已建立的屏组冲突!</source>
+        <translation>ID和已建立的屏組衝突!</translation>
+    </message>
+    <message>
+        <source>名称和已建立的屏组冲突!</source>
+        <translation>名稱和已建立的屏組衝突!</translation>
+    </message>
+    <message>
+        <source>LED宽高或者单元屏宽高设置错误，必须是2的整数倍！</source>
+        <translation>LED寬高或者單元屏寬高設置錯誤，必須是2的整數倍！</translation>
+    </message>
+    <message>
+        <source>屏组ID和已建立的屏组冲突!</source>
+        <translation>屏組ID和已建立的屏組衝突!</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>屏组保存失败!</source>
+        <translation>屏組保存失敗!</translation>
+    </message>
+    <message>
+        <source>此操作将会更新屏组信息,是否继续?</source>
+        <translation>此操作將會更新屏組信息,是否繼續?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>更新失敗</translation>
+    </message>
+    <message>
+        <source>确定要删除吗?</source>
+        <translation>確定要刪除嗎?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>标准时序无法设置时钟,请改成非标时序</source>
+        <translation>標準時序無法設置時鐘,請改成非標時序</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation>該節點類型不支持字幕</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持条幅</source>
+        <translation>該節點類型不支持條幅</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation>該節點類型不支持底圖</translation>
     </message>
 </context>
 <context>
@@ -631,395 +1037,395 @@
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Form</translation>
+        <translation>表單</translation>
     </message>
     <message>
         <source>设备基础信息</source>
-        <translation type="unfinished"></translation>
+        <translation>設備基本資訊</translation>
     </message>
     <message>
         <source>设备型号:</source>
-        <translation type="unfinished"></translation>
+        <translation>設備型號:</translation>
     </message>
     <message>
         <source>设备名称</source>
-        <translation type="unfinished">設備名稱</translation>
+        <translation>設備名稱</translation>
     </message>
     <message>
         <source>软件信息:</source>
-        <translation type="unfinished"></translation>
+        <translation>軟體資訊:</translation>
     </message>
     <message>
         <source>主板信息:</source>
-        <translation type="unfinished"></translation>
+        <translation>主機板資訊:</translation>
     </message>
     <message>
         <source>禁用</source>
-        <translation type="unfinished">禁用</translation>
+        <translation>停用</translation>
     </message>
     <message>
         <source>设备IP:</source>
-        <translation type="unfinished"></translation>
+        <translation>設備IP:</translation>
     </message>
     <message>
         <source>子网掩码:</source>
-        <translation type="unfinished"></translation>
+        <translation>子網路遮罩:</translation>
     </message>
     <message>
         <source>网关:</source>
-        <translation type="unfinished"></translation>
+        <translation>閘道:</translation>
     </message>
     <message>
         <source>MAC:</source>
-        <translation type="unfinished"></translation>
+        <translation>MAC:</translation>
     </message>
     <message>
         <source>设备状态:</source>
-        <translation type="unfinished"></translation>
+        <translation>設備狀態:</translation>
     </message>
     <message>
         <source>在线</source>
-        <translation type="unfinished">在線</translation>
+        <translation>在線</translation>
     </message>
     <message>
         <source>离线</source>
-        <translation type="unfinished">離線</translation>
+        <translation>離線</translation>
     </message>
     <message>
         <source>设备类型:</source>
-        <translation type="unfinished"></translation>
+        <translation>設備類型:</translation>
     </message>
     <message>
         <source>跟随HDMI</source>
-        <translation type="unfinished"></translation>
+        <translation>跟隨HDMI</translation>
     </message>
     <message>
         <source>设备其他信息</source>
-        <translation type="unfinished"></translation>
+        <translation>設備其他資訊</translation>
     </message>
     <message>
         <source>流服务IP</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務IP</translation>
     </message>
     <message>
         <source>最大转发数</source>
-        <translation type="unfinished"></translation>
+        <translation>最大轉發數</translation>
     </message>
     <message>
         <source>流转发级别</source>
-        <translation type="unfinished"></translation>
+        <translation>串流轉發級別</translation>
     </message>
     <message>
         <source>流服务版本</source>
-        <translation type="unfinished"></translation>
+        <translation>串流服務版本</translation>
     </message>
     <message>
         <source>其他</source>
-        <translation type="unfinished"></translation>
+        <translation>其他</translation>
     </message>
     <message>
         <source>温控保护</source>
-        <translation type="unfinished"></translation>
+        <translation>溫控保護</translation>
     </message>
     <message>
         <source>启用</source>
-        <translation type="unfinished">啟用</translation>
+        <translation>啟用</translation>
     </message>
     <message>
         <source>最高温度</source>
-        <translation type="unfinished"></translation>
+        <translation>最高溫度</translation>
     </message>
     <message>
         <source>温控时间</source>
-        <translation type="unfinished"></translation>
+        <translation>溫控時間</translation>
     </message>
     <message>
         <source>接口模式:</source>
-        <translation type="unfinished"></translation>
+        <translation>介面模式:</translation>
     </message>
     <message>
         <source>HDMI</source>
-        <translation type="unfinished"></translation>
+        <translation>HDMI</translation>
     </message>
     <message>
         <source>DVI</source>
-        <translation type="unfinished"></translation>
+        <translation>DVI</translation>
     </message>
     <message>
         <source>颜色空间:</source>
-        <translation type="unfinished"></translation>
+        <translation>色彩空間:</translation>
     </message>
     <message>
         <source>YUV</source>
-        <translation type="unfinished"></translation>
+        <translation>YUV</translation>
     </message>
     <message>
         <source>RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB</translation>
     </message>
     <message>
         <source>颜色大小:</source>
-        <translation type="unfinished"></translation>
+        <translation>色彩範圍:</translation>
     </message>
     <message>
         <source>0-255</source>
-        <translation type="unfinished">0-255</translation>
+        <translation>0-255</translation>
     </message>
     <message>
         <source>16-235</source>
-        <translation type="unfinished">16-235</translation>
+        <translation>16-235</translation>
     </message>
     <message>
         <source>输出背景色</source>
-        <translation type="unfinished"></translation>
+        <translation>輸出背景色</translation>
     </message>
     <message>
         <source>输出档位</source>
-        <translation type="unfinished"></translation>
+        <translation>輸出檔位</translation>
     </message>
     <message>
         <source>输出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>輸出屬性</translation>
     </message>
     <message>
         <source>分辨率:</source>
-        <translation type="unfinished"></translation>
+        <translation>解析度:</translation>
     </message>
     <message>
         <source>输出图像</source>
-        <translation type="unfinished"></translation>
+        <translation>輸出影像</translation>
     </message>
     <message>
         <source>亮度:</source>
-        <translation type="unfinished"></translation>
+        <translation>亮度:</translation>
     </message>
     <message>
         <source>对比度:</source>
-        <translation type="unfinished"></translation>
+        <translation>對比度:</translation>
     </message>
     <message>
         <source>色度:</source>
-        <translation type="unfinished"></translation>
+        <translation>色度:</translation>
     </message>
     <message>
         <source>饱和度:</source>
-        <translation type="unfinished"></translation>
+        <translation>飽和度:</translation>
     </message>
     <message>
         <source>恢复默认值:</source>
-        <translation type="unfinished"></translation>
+        <translation>恢復預設值:</translation>
     </message>
     <message>
         <source>默认参数</source>
-        <translation type="unfinished"></translation>
+        <translation>預設參數</translation>
     </message>
     <message>
         <source>音频输出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊輸出屬性</translation>
     </message>
     <message>
         <source>音频输出选择:</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊輸出選擇:</translation>
     </message>
     <message>
         <source>3.5mm</source>
-        <translation type="unfinished"></translation>
+        <translation>3.5mm</translation>
     </message>
     <message>
         <source>HDMI&amp;&amp;3.5mm</source>
-        <translation type="unfinished"></translation>
+        <translation>HDMI&amp;&amp;3.5mm</translation>
     </message>
     <message>
         <source>解码设置</source>
-        <translation type="unfinished"></translation>
+        <translation>解碼設定</translation>
     </message>
     <message>
         <source>默认视频流协议:</source>
-        <translation type="unfinished"></translation>
+        <translation>預設視訊串流協定:</translation>
     </message>
     <message>
         <source>udp组播</source>
-        <translation type="unfinished">udp組播</translation>
+        <translation>UDP組播</translation>
     </message>
     <message>
         <source>tcp</source>
-        <translation type="unfinished">tcp</translation>
+        <translation>TCP</translation>
     </message>
     <message>
         <source>自动协议</source>
-        <translation type="unfinished">自動協定</translation>
+        <translation>自動協定</translation>
     </message>
     <message>
         <source>开窗数量</source>
-        <translation type="unfinished"></translation>
+        <translation>開窗數量</translation>
     </message>
     <message>
         <source>旋转</source>
-        <translation type="unfinished"></translation>
+        <translation>旋轉</translation>
     </message>
     <message>
         <source>旋转角度:</source>
-        <translation type="unfinished"></translation>
+        <translation>旋轉角度:</translation>
     </message>
     <message>
         <source>输入属性</source>
-        <translation type="unfinished"></translation>
+        <translation>輸入屬性</translation>
     </message>
     <message>
         <source>帧率:</source>
-        <translation type="unfinished"></translation>
+        <translation>影格率:</translation>
     </message>
     <message>
         <source>编码属性</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼屬性</translation>
     </message>
     <message>
         <source>分辨率跟随HMDI:</source>
-        <translation type="unfinished"></translation>
+        <translation>解析度跟隨HDMI:</translation>
     </message>
     <message>
         <source>是</source>
-        <translation type="unfinished"></translation>
+        <translation>是</translation>
     </message>
     <message>
         <source>否</source>
-        <translation type="unfinished"></translation>
+        <translation>否</translation>
     </message>
     <message>
         <source>通道:</source>
-        <translation type="unfinished"></translation>
+        <translation>通道:</translation>
     </message>
     <message>
         <source>主码流</source>
-        <translation type="unfinished"></translation>
+        <translation>主碼流</translation>
     </message>
     <message>
         <source>子码流</source>
-        <translation type="unfinished"></translation>
+        <translation>子碼流</translation>
     </message>
     <message>
         <source>预览码流</source>
-        <translation type="unfinished"></translation>
+        <translation>預覽碼流</translation>
     </message>
     <message>
         <source>编码类型:</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼類型:</translation>
     </message>
     <message>
         <source>H264</source>
-        <translation type="unfinished"></translation>
+        <translation>H264</translation>
     </message>
     <message>
         <source>H265</source>
-        <translation type="unfinished"></translation>
+        <translation>H265</translation>
     </message>
     <message>
         <source>编码等级:</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼等級:</translation>
     </message>
     <message>
         <source>baseline</source>
-        <translation type="unfinished"></translation>
+        <translation>baseline</translation>
     </message>
     <message>
         <source>main</source>
-        <translation type="unfinished"></translation>
+        <translation>main</translation>
     </message>
     <message>
         <source>high</source>
-        <translation type="unfinished"></translation>
+        <translation>high</translation>
     </message>
     <message>
         <source>码率控制:</source>
-        <translation type="unfinished"></translation>
+        <translation>碼率控制:</translation>
     </message>
     <message>
         <source>cbr</source>
-        <translation type="unfinished"></translation>
+        <translation>cbr</translation>
     </message>
     <message>
         <source>vbr</source>
-        <translation type="unfinished"></translation>
+        <translation>vbr</translation>
     </message>
     <message>
         <source>fixqp</source>
-        <translation type="unfinished"></translation>
+        <translation>fixqp</translation>
     </message>
     <message>
         <source>avbr</source>
-        <translation type="unfinished"></translation>
+        <translation>avbr</translation>
     </message>
     <message>
         <source>I帧间隔(GOP):</source>
-        <translation type="unfinished"></translation>
+        <translation>I影格間隔(GOP):</translation>
     </message>
     <message>
         <source>码率:</source>
-        <translation type="unfinished"></translation>
+        <translation>碼率:</translation>
     </message>
     <message>
         <source>设置参数:</source>
-        <translation type="unfinished"></translation>
+        <translation>設定參數:</translation>
     </message>
     <message>
         <source>应用</source>
-        <translation type="unfinished">應用</translation>
+        <translation>套用</translation>
     </message>
     <message>
         <source>发包控制</source>
-        <translation type="unfinished"></translation>
+        <translation>發包控制</translation>
     </message>
     <message>
         <source>发包间隔:</source>
-        <translation type="unfinished"></translation>
+        <translation>發包間隔:</translation>
     </message>
     <message>
         <source>音频输入属性</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊輸入屬性</translation>
     </message>
     <message>
         <source>音频输入选择:</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊輸入選擇:</translation>
     </message>
     <message>
         <source>视频环出属性</source>
-        <translation type="unfinished"></translation>
+        <translation>視訊環出屬性</translation>
     </message>
     <message>
         <source>外设</source>
-        <translation type="unfinished"></translation>
+        <translation>周邊</translation>
     </message>
     <message>
         <source>红外跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>紅外線跟隨</translation>
     </message>
     <message>
         <source>RS232跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>RS232跟隨</translation>
     </message>
     <message>
         <source>RS485跟随</source>
-        <translation type="unfinished"></translation>
+        <translation>RS485跟隨</translation>
     </message>
     <message>
         <source>提示</source>
-        <translation type="unfinished">提示</translation>
+        <translation>提示</translation>
     </message>
     <message>
         <source>编码分辨率必须小于等于输入分辨率！</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼解析度必須小於或等於輸入解析度！</translation>
     </message>
     <message>
         <source>设置颜色</source>
-        <translation type="unfinished"></translation>
+        <translation>設定顏色</translation>
     </message>
     <message>
         <source>设置成功</source>
-        <translation type="unfinished"></translation>
+        <translation>設定成功</translation>
     </message>
     <message>
         <source>设置失败</source>
-        <translation type="unfinished"></translation>
+        <translation>設定失敗</translation>
     </message>
 </context>
 <context>
@@ -1029,8 +1435,8 @@
         <translation>Dialog</translation>
     </message>
     <message>
-        <source>中控设置</source>
-        <translation>中控設定</translation>
+        <source>外设控制设置</source>
+        <translation>周邊控制設定</translation>
     </message>
 </context>
 <context>
@@ -1179,322 +1585,6 @@
         <translation>設備信息</translation>
     </message>
     <message>
-        <source>搜索设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>手动添加</source>
-        <translation type="unfinished">手動添加</translation>
-    </message>
-    <message>
-        <source>升级</source>
-        <translation type="unfinished">升級</translation>
-    </message>
-    <message>
-        <source>重启</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复出厂设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备复位</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>外设控制设置</source>
-        <translation type="unfinished">外設控制設定</translation>
-    </message>
-    <message>
-        <source>红外设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>定时任务</source>
-        <translation type="unfinished">定時任務</translation>
-    </message>
-    <message>
-        <source>编码画质设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OSD设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>EDID设置</source>
-        <translation type="unfinished">EDID設置</translation>
-    </message>
-    <message>
-        <source>恢复默认EDID</source>
-        <translation type="unfinished">恢復默認EDID</translation>
-    </message>
-    <message>
-        <source>中控设置</source>
-        <translation type="unfinished">中控設定</translation>
-    </message>
-    <message>
-        <source>RTMP设置</source>
-        <translation type="unfinished">RTMP設置</translation>
-    </message>
-    <message>
-        <source>流媒体设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>IOT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation type="unfinished">全選</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation type="unfinished">序號</translation>
-    </message>
-    <message>
-        <source>设备ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备类型</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备名称</source>
-        <translation type="unfinished">設備名稱</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation type="unfinished">IP地址</translation>
-    </message>
-    <message>
-        <source>子网掩码</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>网关</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC地址</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备型号</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>软件信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>主板信息</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>网口速度</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>用户定义</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>应用</source>
-        <translation type="unfinished">應用</translation>
-    </message>
-    <message>
-        <source>批量修改</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>起始设备ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>结束设备ID</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>按键锁</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>锁定</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>解锁</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>固定MAC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>随机MAC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>编码器</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>解码器</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>编解码器</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>网络参数</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>起始IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>结束IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>服务器IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>高级设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>节点切换</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>KVM节点</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DHCP设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>固定IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC修改</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>起始MAC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>:</source>
-        <translation type="unfinished">:</translation>
-    </message>
-    <message>
-        <source>KVM</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ID或者IP冲突的个数：</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation type="unfinished">提示</translation>
-    </message>
-    <message>
-        <source>操作完成，请重新搜索</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>IP地址超出网段范围，请修改起始IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>子网掩码格式不对</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设备ID超出范围(1-65535)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>此操作将会改变设备ID!是否继续修改?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC地址格式不对</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MAC地址不合法</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>此操作将会改变设备信息!是否继续修改?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>型号不能为空</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>名称不能为空</source>
-        <translation type="unfinished">名稱不能為空</translation>
-    </message>
-    <message>
-        <source>是否需要重启选中设备?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>所有配置都会被置为默认值，是否要复位设备？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>所有配置都会被置为默认值，是否要恢复出厂设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请先选中要设置的节点</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复EDID设置成功</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请勾选设备</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>选中节点不可设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>更多参数设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
         <translation>起始IP格式不對，每段應為0到255的數字，第一段不能為0</translation>
     </message>
@@ -1517,6 +1607,322 @@
     <message>
         <source>名称不能超过64个字节(一个汉字占3个字节)</source>
         <translation>名稱不能超過64個位元組(一個漢字佔3個位元組)</translation>
+    </message>
+    <message>
+        <source>搜索设备</source>
+        <translation>搜尋設備</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>手動新增</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>升級</translation>
+    </message>
+    <message>
+        <source>重启</source>
+        <translation>重新啟動</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>恢復原廠設定</translation>
+    </message>
+    <message>
+        <source>设备复位</source>
+        <translation>設備重設</translation>
+    </message>
+    <message>
+        <source>外设控制设置</source>
+        <translation>周邊控制設定</translation>
+    </message>
+    <message>
+        <source>红外设置</source>
+        <translation>紅外線設定</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>定時任務</translation>
+    </message>
+    <message>
+        <source>编码画质设置</source>
+        <translation>編碼畫質設定</translation>
+    </message>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD設定</translation>
+    </message>
+    <message>
+        <source>EDID设置</source>
+        <translation>EDID設定</translation>
+    </message>
+    <message>
+        <source>恢复默认EDID</source>
+        <translation>恢復預設EDID</translation>
+    </message>
+    <message>
+        <source>中控设置</source>
+        <translation>中控設定</translation>
+    </message>
+    <message>
+        <source>RTMP设置</source>
+        <translation>RTMP設定</translation>
+    </message>
+    <message>
+        <source>流媒体设置</source>
+        <translation>串流媒體設定</translation>
+    </message>
+    <message>
+        <source>IOT</source>
+        <translation>IoT</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>设备ID</source>
+        <translation>設備ID</translation>
+    </message>
+    <message>
+        <source>设备类型</source>
+        <translation>設備類型</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>設備名稱</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>子網路遮罩</translation>
+    </message>
+    <message>
+        <source>网关</source>
+        <translation>閘道</translation>
+    </message>
+    <message>
+        <source>MAC地址</source>
+        <translation>MAC位址</translation>
+    </message>
+    <message>
+        <source>设备型号</source>
+        <translation>設備型號</translation>
+    </message>
+    <message>
+        <source>软件信息</source>
+        <translation>軟體資訊</translation>
+    </message>
+    <message>
+        <source>主板信息</source>
+        <translation>主機板資訊</translation>
+    </message>
+    <message>
+        <source>网口速度</source>
+        <translation>網路埠速度</translation>
+    </message>
+    <message>
+        <source>用户定义</source>
+        <translation>使用者定義</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>批量修改</source>
+        <translation>批次修改</translation>
+    </message>
+    <message>
+        <source>起始设备ID</source>
+        <translation>起始設備ID</translation>
+    </message>
+    <message>
+        <source>结束设备ID</source>
+        <translation>結束設備ID</translation>
+    </message>
+    <message>
+        <source>按键锁</source>
+        <translation>按鍵鎖</translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation>鎖定</translation>
+    </message>
+    <message>
+        <source>解锁</source>
+        <translation>解鎖</translation>
+    </message>
+    <message>
+        <source>MAC设置</source>
+        <translation>MAC設定</translation>
+    </message>
+    <message>
+        <source>固定MAC</source>
+        <translation>固定MAC</translation>
+    </message>
+    <message>
+        <source>随机MAC</source>
+        <translation>隨機MAC</translation>
+    </message>
+    <message>
+        <source>编码器</source>
+        <translation>編碼器</translation>
+    </message>
+    <message>
+        <source>解码器</source>
+        <translation>解碼器</translation>
+    </message>
+    <message>
+        <source>编解码器</source>
+        <translation>編解碼器</translation>
+    </message>
+    <message>
+        <source>网络参数</source>
+        <translation>網路參數</translation>
+    </message>
+    <message>
+        <source>起始IP</source>
+        <translation>起始IP</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>结束IP</source>
+        <translation>結束IP</translation>
+    </message>
+    <message>
+        <source>服务器IP</source>
+        <translation>伺服器IP</translation>
+    </message>
+    <message>
+        <source>高级设置</source>
+        <translation>進階設定</translation>
+    </message>
+    <message>
+        <source>节点切换</source>
+        <translation>節點切換</translation>
+    </message>
+    <message>
+        <source>KVM节点</source>
+        <translation>KVM節點</translation>
+    </message>
+    <message>
+        <source>DHCP设置</source>
+        <translation>DHCP設定</translation>
+    </message>
+    <message>
+        <source>固定IP</source>
+        <translation>固定IP</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>MAC修改</source>
+        <translation>MAC修改</translation>
+    </message>
+    <message>
+        <source>起始MAC</source>
+        <translation>起始MAC</translation>
+    </message>
+    <message>
+        <source>:</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>KVM</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>ID或者IP冲突的个数：</source>
+        <translation>ID或IP衝突的個數：</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>操作完成，请重新搜索</source>
+        <translation>操作完成，請重新搜尋</translation>
+    </message>
+    <message>
+        <source>IP地址超出网段范围，请修改起始IP</source>
+        <translation>IP位址超出網段範圍，請修改起始IP</translation>
+    </message>
+    <message>
+        <source>子网掩码格式不对</source>
+        <translation>子網路遮罩格式不正確</translation>
+    </message>
+    <message>
+        <source>设备ID超出范围(1-65535)</source>
+        <translation>設備ID超出範圍(1-65535)</translation>
+    </message>
+    <message>
+        <source>此操作将会改变设备ID!是否继续修改?</source>
+        <translation>此操作將會改變設備ID！是否繼續修改？</translation>
+    </message>
+    <message>
+        <source>MAC地址格式不对</source>
+        <translation>MAC位址格式不正確</translation>
+    </message>
+    <message>
+        <source>MAC地址不合法</source>
+        <translation>MAC位址不合法</translation>
+    </message>
+    <message>
+        <source>此操作将会改变设备信息!是否继续修改?</source>
+        <translation>此操作將會改變設備資訊！是否繼續修改？</translation>
+    </message>
+    <message>
+        <source>型号不能为空</source>
+        <translation>型號不能為空</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>是否需要重启选中设备?</source>
+        <translation>是否重新啟動選中的設備？</translation>
+    </message>
+    <message>
+        <source>所有配置都会被置为默认值，是否要复位设备？</source>
+        <translation>所有設定都會恢復為預設值，是否要重設設備？</translation>
+    </message>
+    <message>
+        <source>所有配置都会被置为默认值，是否要恢复出厂设置</source>
+        <translation>所有設定都會恢復為預設值，是否要恢復原廠設定？</translation>
+    </message>
+    <message>
+        <source>请先选中要设置的节点</source>
+        <translation>請先選中要設定的節點</translation>
+    </message>
+    <message>
+        <source>恢复EDID设置成功</source>
+        <translation>恢復EDID設定成功</translation>
+    </message>
+    <message>
+        <source>请勾选设备</source>
+        <translation>請勾選設備</translation>
+    </message>
+    <message>
+        <source>选中节点不可设置</source>
+        <translation>選中的節點不可設定</translation>
+    </message>
+    <message>
+        <source>更多参数设置</source>
+        <translation>更多參數設定</translation>
     </message>
 </context>
 <context>
@@ -1600,10 +2006,6 @@
 <context>
     <name>DriverSetting</name>
     <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
         <source>HWVendor</source>
         <translation>HWVendor</translation>
     </message>
@@ -1626,6 +2028,10 @@
     <message>
         <source>应用</source>
         <translation>應用</translation>
+    </message>
+    <message>
+        <source>驱动设置</source>
+        <translation>驅動設定</translation>
     </message>
 </context>
 <context>
@@ -1707,19 +2113,19 @@
     <name>EncodeSetFontDlg</name>
     <message>
         <source>OSD设置</source>
-        <translation type="unfinished"></translation>
+        <translation>OSD設定</translation>
     </message>
     <message>
         <source>编码器：</source>
-        <translation type="unfinished"></translation>
+        <translation>編碼器：</translation>
     </message>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
+        <translation>此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished">關閉</translation>
+        <translation>關閉</translation>
     </message>
 </context>
 <context>
@@ -1852,6 +2258,125 @@
     </message>
 </context>
 <context>
+    <name>IPCManagerWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>批量密码</source>
+        <translation>批量密碼</translation>
+    </message>
+    <message>
+        <source>批量认证</source>
+        <translation>批量認證</translation>
+    </message>
+    <message>
+        <source>添加rtsp/rtmp</source>
+        <translation>添加rtsp/rtmp</translation>
+    </message>
+    <message>
+        <source>批量导入</source>
+        <translation>批量匯入</translation>
+    </message>
+    <message>
+        <source>查看excel模板</source>
+        <translation>查看excel範本</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>添加分组</source>
+        <translation>添加分組</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>添加轮询信号</source>
+        <translation>添加輪詢信號</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>主码流分辨率</source>
+        <translation>主碼流解析度</translation>
+    </message>
+    <message>
+        <source>子码流分辨率</source>
+        <translation>子碼流解析度</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请求过多,请稍后再试</source>
+        <translation>請求過多,請稍後再試</translation>
+    </message>
+    <message>
+        <source>请选中需要认证的IPC</source>
+        <translation>請選中需要認證的IPC</translation>
+    </message>
+    <message>
+        <source>认证超时,部分摄像机没有应答</source>
+        <translation>認證逾時,部分攝影機沒有應答</translation>
+    </message>
+</context>
+<context>
     <name>IRDlg</name>
     <message>
         <source>Dialog</source>
@@ -1970,11 +2495,46 @@
     </message>
 </context>
 <context>
-    <name>IrFormDlg</name>
+    <name>IpcUserDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
+        <source>批量密码</source>
+        <translation>批量密碼</translation>
     </message>
+    <message>
+        <source>用户名</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>使用者名稱和密碼不能為空!</translation>
+    </message>
+    <message>
+        <source>用户名不能超过31个字节</source>
+        <translation>使用者名稱不能超過31個位元組</translation>
+    </message>
+    <message>
+        <source>密码不能超过31个字节</source>
+        <translation>密碼不能超過31個位元組</translation>
+    </message>
+</context>
+<context>
+    <name>IrFormDlg</name>
     <message>
         <source>ID</source>
         <translation>ID</translation>
@@ -2023,13 +2583,13 @@
         <source>载波频率必须是%1到%2之间的整数</source>
         <translation>載波頻率必須是%1到%2之間的整數</translation>
     </message>
+    <message>
+        <source>红外码</source>
+        <translation>紅外線碼</translation>
+    </message>
 </context>
 <context>
     <name>IrLearnFormDlg</name>
-    <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
     <message>
         <source>设备IP</source>
         <translation>設備IP</translation>
@@ -2073,6 +2633,10 @@
     <message>
         <source>设备断开</source>
         <translation>設備斷開</translation>
+    </message>
+    <message>
+        <source>红外学习</source>
+        <translation>紅外線學習</translation>
     </message>
 </context>
 <context>
@@ -2860,10 +3424,6 @@
 <context>
     <name>PowerFormDlg</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>
@@ -3010,6 +3570,17 @@
     <message>
         <source>IP列表中的“%1”不是IPv4地址</source>
         <translation>IP列表中的「%1」不是IPv4地址</translation>
+    </message>
+    <message>
+        <source>定时任务</source>
+        <translation>定時任務</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewItemWidget</name>
+    <message>
+        <source>无信号</source>
+        <translation>無訊號</translation>
     </message>
 </context>
 <context>
@@ -3417,6 +3988,40 @@
     </message>
 </context>
 <context>
+    <name>ScenesLayout</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>调用场景: </source>
+        <translation>調用場景: </translation>
+    </message>
+</context>
+<context>
+    <name>ScenesWidget</name>
+    <message>
+        <source>添加场景</source>
+        <translation>添加場景</translation>
+    </message>
+    <message>
+        <source>调用场景</source>
+        <translation>調用場景</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -3550,6 +4155,14 @@
     <message>
         <source>删除失败</source>
         <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>请勾选信号</source>
+        <translation>請勾選信號</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>請選擇信號</translation>
     </message>
 </context>
 <context>
@@ -3733,9 +4346,28 @@
         <source>请选择一个输入信号</source>
         <translation>請選擇一個輸入信號</translation>
     </message>
+</context>
+<context>
+    <name>StreamModeDlg</name>
     <message>
-        <source>请选择信号</source>
-        <translation>請選擇信號</translation>
+        <source>模式</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>直連</translation>
+    </message>
+    <message>
+        <source>转发</source>
+        <translation>轉發</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
@@ -3776,11 +4408,30 @@
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished">此設定在目前版本中暫不可用</translation>
+        <translation>此設定在目前版本中暫不可用</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished">確定</translation>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>視窗ID:</translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>輸入源ID:</translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>輸入源IP:</translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>視窗位置：</translation>
     </message>
 </context>
 <context>
@@ -3998,6 +4649,35 @@
     </message>
 </context>
 <context>
+    <name>WallBackgroundDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>底圖設置</translation>
+    </message>
+</context>
+<context>
+    <name>WallOsdDlg</name>
+    <message>
+        <source>字幕设置</source>
+        <translation>字幕設置</translation>
+    </message>
+</context>
+<context>
+    <name>WallOverlayDlg</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設置在當前版本中暫不可用</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>屏组ID：</source>
+        <translation>屏組ID：</translation>
+    </message>
+</context>
+<context>
     <name>WallPreviewFrame</name>
     <message>
         <source>提示</source>
@@ -4018,6 +4698,36 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP為空，解綁失敗!</translation>
+    </message>
+</context>
+<context>
+    <name>WallSyncDlg</name>
+    <message>
+        <source>同步级别</source>
+        <translation>同步級別</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>同步级别保存失败</source>
+        <translation>同步級別保存失敗</translation>
+    </message>
+</context>
+<context>
+    <name>WallTableLogoDlg</name>
+    <message>
+        <source>条幅设置</source>
+        <translation>條幅設置</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,5 @@
+#include "overlays/wallosddlg.h"
+
+WallOsdDlg::WallOsdDlg(QWidget *parent) : WallOverlayDlg(QStringLiteral("WallOsdDlg"), tr("字幕设置"), parent) {}
+
+WallOsdDlg::~WallOsdDlg() = default;

@@ -1,0 +1,5 @@
+#include "overlays/walltablelogodlg.h"
+
+WallTableLogoDlg::WallTableLogoDlg(QWidget *parent) : WallOverlayDlg(QStringLiteral("WallTableLogoDlg"), tr("条幅设置"), parent) {}
+
+WallTableLogoDlg::~WallTableLogoDlg() = default;

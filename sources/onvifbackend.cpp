@@ -1,0 +1,607 @@
+#include "sources/onvifbackend.h"
+
+#include <cstring>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QUrl>
+#include <QUuid>
+
+#include "app/urlredaction.h"
+#include "sources/cameraurl.h"
+#include "sources/wsdiscoverycodec.h"
+
+namespace {
+
+const char kDefaultDevicePath[] = "/onvif/device_service";
+constexpr int kNonceBytes = 16;
+constexpr int kMaxDatagram = 65535;
+
+template <std::size_t N> void setText(char (&field)[N], const QString &text)
+{
+    std::memset(field, 0, N);
+    const QByteArray utf8 = text.toUtf8();
+    std::memcpy(field, utf8.constData(), std::min<std::size_t>(std::size_t(utf8.size()), N - 1));
+}
+
+// An address the client may send a request to: http or https with a host.
+bool postable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+} // namespace
+
+struct OnvifBackend::Exchange
+{
+    QPointer<QNetworkReply> reply;
+    QTimer *timer = nullptr;
+    QByteArray body;
+    QString operation;
+    QString target; // for the log, without credentials
+    Reply done;
+    bool tooLarge = false;
+};
+
+OnvifBackend::OnvifBackend(const Settings &settings, QObject *parent) : QObject(parent), m_settings(settings) {}
+
+OnvifBackend::~OnvifBackend()
+{
+    abortAll();
+}
+
+QNetworkAccessManager *OnvifBackend::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        // Cameras are on the LAN: a proxy of the environment must not see
+        // their requests.
+        m_network->setProxy(QNetworkProxy::NoProxy);
+    }
+    return m_network;
+}
+
+void OnvifBackend::abortAll()
+{
+    const QList<Exchange *> exchanges = m_exchanges;
+    m_exchanges.clear();
+    for (Exchange *e : exchanges) {
+        if (e->reply) {
+            e->reply->disconnect(this);
+            e->reply->abort();
+            e->reply->deleteLater();
+        }
+        delete e->timer;
+        delete e;
+    }
+    if (m_probeSocket) {
+        delete m_probeSocket;
+        m_probeSocket = nullptr;
+    }
+    delete m_probeTimer;
+    m_probeTimer = nullptr;
+    m_probeDone = nullptr;
+    m_found.clear();
+}
+
+// --- SOAP requests --------------------------------------------------------
+
+void OnvifBackend::post(const QString &url, const char *operation, const QByteArray &body, const QString &user,
+                        const QString &password, const Reply &done)
+{
+    const QUrl target(url);
+    if (!postable(target)) {
+        qWarning().noquote() << "onvif: not an http address:" << redactUrlCredentials(url) << operation;
+        done(false, QByteArray(), QStringLiteral("not an http address"));
+        return;
+    }
+    OnvifSoapCodec::Credentials credentials;
+    credentials.user = user;
+    credentials.password = password;
+    credentials.nonce.resize(kNonceBytes);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(credentials.nonce.data()), kNonceBytes / 4);
+    credentials.created =
+        QDateTime::currentDateTimeUtc().addSecs(m_clockOffset.value(target.host().toLower(), 0));
+    const QByteArray message = OnvifSoapCodec::envelope(body, user.isEmpty() ? nullptr : &credentials);
+
+    QNetworkRequest request(target);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("application/soap+xml; charset=utf-8; action=\"")
+                          + OnvifSoapCodec::action(operation) + '"');
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+
+    auto *e = new Exchange;
+    e->operation = QString::fromLatin1(operation);
+    e->target = redactUrlCredentials(url);
+    e->done = done;
+    e->reply = network()->post(request, message);
+    e->timer = new QTimer(this);
+    e->timer->setSingleShot(true);
+    m_exchanges.append(e);
+
+    QNetworkReply *reply = e->reply;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, e]() {
+        const QVariant length = e->reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_settings.maxReplyBytes) {
+            e->tooLarge = true;
+            finish(e, false, QStringLiteral("reply larger than %1 bytes").arg(m_settings.maxReplyBytes));
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, e]() {
+        e->body += e->reply->read(m_settings.maxReplyBytes + 1 - e->body.size());
+        if (e->body.size() > m_settings.maxReplyBytes) {
+            e->tooLarge = true;
+            finish(e, false, QStringLiteral("reply larger than %1 bytes").arg(m_settings.maxReplyBytes));
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, e]() {
+        if (e->reply->bytesAvailable() > 0 && e->body.size() <= m_settings.maxReplyBytes)
+            e->body += e->reply->read(m_settings.maxReplyBytes + 1 - e->body.size());
+        if (e->body.size() > m_settings.maxReplyBytes) {
+            finish(e, false, QStringLiteral("reply larger than %1 bytes").arg(m_settings.maxReplyBytes));
+            return;
+        }
+        const int status = e->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 200) {
+            finish(e, true, QString());
+            return;
+        }
+        QString why = status ? QStringLiteral("HTTP %1").arg(status) : e->reply->errorString();
+        QString fault;
+        if (!e->body.isEmpty() && !OnvifSoapCodec::readReply(e->body, &fault))
+            why += QStringLiteral(" (%1)").arg(fault);
+        finish(e, false, why);
+    });
+    connect(e->timer, &QTimer::timeout, this, [this, e]() {
+        finish(e, false, QStringLiteral("no whole reply within %1 ms").arg(m_settings.requestMs));
+    });
+    e->timer->start(m_settings.requestMs);
+}
+
+void OnvifBackend::finish(Exchange *e, bool ok, const QString &error)
+{
+    if (!m_exchanges.removeOne(e))
+        return;
+    if (e->reply) {
+        e->reply->disconnect(this);
+        e->reply->abort();
+        e->reply->deleteLater();
+    }
+    e->timer->stop();
+    e->timer->deleteLater();
+    if (!ok)
+        qWarning().noquote() << "onvif:" << e->operation << e->target << "failed:" << error;
+    const Reply done = e->done;
+    const QByteArray body = ok ? e->body : QByteArray();
+    delete e;
+    done(ok, body, error);
+}
+
+// --- Service addresses ----------------------------------------------------
+
+void OnvifBackend::getWebServiceAddr(const QString &ip, const QString &known, const TextDone &done)
+{
+    const QHostAddress address(ip);
+    if (address.isNull() || address.protocol() != QAbstractSocket::IPv4Protocol) {
+        done(kFailure, QString());
+        return;
+    }
+    const QString host = address.toString();
+    QString candidate = QStringLiteral("http://") + host + QLatin1String(kDefaultDevicePath);
+    if (!known.isEmpty()) {
+        if (CameraUrl::sameHost(known, host))
+            candidate = known;
+        else
+            qWarning().noquote() << "onvif: service address" << redactUrlCredentials(known) << "is not on" << host;
+    }
+    post(candidate, "GetSystemDateAndTime", OnvifSoapCodec::getSystemDateAndTime(), QString(), QString(),
+         [this, candidate, host, done](bool ok, const QByteArray &xml, const QString &) {
+             QDateTime cameraTime;
+             QString error;
+             if (!ok || !OnvifSoapCodec::readSystemDateAndTime(xml, &cameraTime, &error)) {
+                 if (ok)
+                     qWarning().noquote() << "onvif: GetSystemDateAndTime" << candidate << error;
+                 done(kFailure, QString());
+                 return;
+             }
+             if (cameraTime.isValid())
+                 m_clockOffset.insert(host, QDateTime::currentDateTimeUtc().secsTo(cameraTime));
+             done(kSuccess, candidate);
+         });
+}
+
+void OnvifBackend::serviceAddress(const QString &deviceService, const QString &user, const QString &password,
+                                  const char *category, const TextDone &done)
+{
+    const QString host = CameraUrl::host(deviceService);
+    const QString which = QString::fromLatin1(category);
+    post(deviceService, "GetCapabilities", OnvifSoapCodec::getCapabilities(which), user, password,
+         [host, which, done](bool ok, const QByteArray &xml, const QString &) {
+             OnvifSoapCodec::Capabilities caps;
+             QString error;
+             if (!ok || !OnvifSoapCodec::readCapabilities(xml, &caps, &error)) {
+                 if (ok)
+                     qWarning().noquote() << "onvif: GetCapabilities" << which << error;
+                 done(kFailure, QString());
+                 return;
+             }
+             const QString address = which == QLatin1String("Media") ? caps.media
+                                     : which == QLatin1String("PTZ") ? caps.ptz
+                                                                     : caps.imaging;
+             if (address.isEmpty() || !CameraUrl::sameHost(address, host)) {
+                 qWarning().noquote() << "onvif:" << which << "service" << redactUrlCredentials(address)
+                                      << "refused: not on" << host;
+                 done(kFailure, QString());
+                 return;
+             }
+             done(kSuccess, address);
+         });
+}
+
+void OnvifBackend::getMediaServiceAddr(const QString &deviceService, const QString &user, const QString &password,
+                                       const TextDone &done)
+{
+    serviceAddress(deviceService, user, password, "Media", done);
+}
+
+void OnvifBackend::getPtzUri(const QString &deviceService, const QString &user, const QString &password,
+                             const TextDone &done)
+{
+    serviceAddress(deviceService, user, password, "PTZ", done);
+}
+
+void OnvifBackend::getImagingUri(const QString &deviceService, const QString &user, const QString &password,
+                                 const TextDone &done)
+{
+    serviceAddress(deviceService, user, password, "Imaging", done);
+}
+
+// --- Media ----------------------------------------------------------------
+
+void OnvifBackend::withProfiles(const QString &mediaService, const QString &user, const QString &password,
+                                const ProfilesDone &done)
+{
+    const auto cached = m_profiles.constFind(mediaService);
+    if (cached != m_profiles.constEnd()) {
+        done(true, *cached);
+        return;
+    }
+    post(mediaService, "GetProfiles", OnvifSoapCodec::getProfiles(), user, password,
+         [this, mediaService, done](bool ok, const QByteArray &xml, const QString &) {
+             QList<OnvifSoapCodec::Profile> profiles;
+             QString error;
+             if (!ok || !OnvifSoapCodec::readProfiles(xml, &profiles, &error)) {
+                 if (ok)
+                     qWarning().noquote() << "onvif: GetProfiles" << error;
+                 done(false, profiles);
+                 return;
+             }
+             m_profiles.insert(mediaService, profiles);
+             done(true, profiles);
+         });
+}
+
+void OnvifBackend::getVideoParam(const QString &mediaService, const QString &user, const QString &password,
+                                 const VideoDone &done)
+{
+    // Asked again every time: a camera's encoder settings may have changed
+    // since the last batch.
+    m_profiles.remove(mediaService);
+    withProfiles(mediaService, user, password, [done](bool ok, const QList<OnvifSoapCodec::Profile> &profiles) {
+        OnvifVideoParam param;
+        std::memset(&param, 0, sizeof param);
+        if (!ok) {
+            done(kFailure, param);
+            return;
+        }
+        const OnvifSoapCodec::Profile &main = profiles.first();
+        param.width = main.width;
+        param.height = main.height;
+        param.fps = float(main.fps);
+        param.audioType = OnvifSoapCodec::audioTypeOf(main.audioEncoding);
+        param.audioSampleRateKhz = main.audioSampleRateKhz;
+        if (profiles.size() > 1) {
+            param.subWidth = profiles.at(1).width;
+            param.subHeight = profiles.at(1).height;
+        }
+        done(kSuccess, param);
+    });
+}
+
+void OnvifBackend::streamUri(const QString &mediaService, const QString &user, const QString &password, int profile,
+                             const TextDone &done)
+{
+    withProfiles(mediaService, user, password,
+                 [this, mediaService, user, password, profile, done](bool ok,
+                                                                      const QList<OnvifSoapCodec::Profile> &profiles) {
+                     if (!ok || profile >= profiles.size()) {
+                         done(kFailure, QString());
+                         return;
+                     }
+                     const QString host = CameraUrl::host(mediaService);
+                     post(mediaService, "GetStreamUri", OnvifSoapCodec::getStreamUri(profiles.at(profile).token), user,
+                          password, [host, done](bool ok, const QByteArray &xml, const QString &) {
+                              QString uri;
+                              QString error;
+                              if (!ok || !OnvifSoapCodec::readStreamUri(xml, &uri, &error)) {
+                                  if (ok)
+                                      qWarning().noquote() << "onvif: GetStreamUri" << error;
+                                  done(kFailure, QString());
+                                  return;
+                              }
+                              // The stream gets the credentials: it must be
+                              // the camera's own.
+                              if (!CameraUrl::sameHost(uri, host)) {
+                                  qWarning().noquote() << "onvif: stream address" << redactUrlCredentials(uri)
+                                                       << "refused: not on" << host;
+                                  done(kFailure, QString());
+                                  return;
+                              }
+                              done(kSuccess, uri);
+                          });
+                 });
+}
+
+void OnvifBackend::getMediaUri(const QString &mediaService, const QString &user, const QString &password,
+                               const TextDone &done)
+{
+    streamUri(mediaService, user, password, 0, done);
+}
+
+void OnvifBackend::getSubMediaUri(const QString &mediaService, const QString &user, const QString &password,
+                                  const TextDone &done)
+{
+    streamUri(mediaService, user, password, 1, done);
+}
+
+// --- PTZ and imaging ------------------------------------------------------
+
+void OnvifBackend::ptzCall(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                           const char *operation, const std::function<QByteArray(const QString &)> &body,
+                           const Done &done)
+{
+    withProfiles(media, user, password,
+                 [this, ptz, user, password, operation, body, done](bool ok,
+                                                                     const QList<OnvifSoapCodec::Profile> &profiles) {
+                     if (!ok) {
+                         done(kFailure);
+                         return;
+                     }
+                     post(ptz, operation, body(profiles.first().token), user, password,
+                          [operation, done](bool ok, const QByteArray &xml, const QString &) {
+                              QString error;
+                              if (ok && !OnvifSoapCodec::readReply(xml, &error)) {
+                                  qWarning().noquote() << "onvif:" << operation << error;
+                                  ok = false;
+                              }
+                              done(ok ? kSuccess : kFailure);
+                          });
+                 });
+}
+
+void OnvifBackend::ptzMove(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                           int direction, float speed, const Done &done)
+{
+    struct Vector
+    {
+        int code;
+        int pan;
+        int tilt;
+        int zoom;
+    };
+    static const Vector kDirections[] = {
+        {1, 0, 1, 0},   {2, 0, -1, 0},  {3, -1, 0, 0}, {4, 1, 0, 0},   {6, 0, 0, 1},
+        {7, 0, 0, -1},  {10, -1, 1, 0}, {11, 1, 1, 0}, {12, -1, -1, 0}, {13, 1, -1, 0},
+    };
+    for (const Vector &v : kDirections) {
+        if (v.code != direction)
+            continue;
+        const double s = speed;
+        const bool zoom = v.zoom != 0;
+        ptzCall(ptz, media, user, password, "ContinuousMove",
+                [v, s, zoom](const QString &token) {
+                    return OnvifSoapCodec::continuousMove(token, v.pan * s, v.tilt * s, v.zoom * s, !zoom, zoom);
+                },
+                done);
+        return;
+    }
+    done(kFailure);
+}
+
+void OnvifBackend::ptzStop(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                           const Done &done)
+{
+    ptzCall(ptz, media, user, password, "Stop",
+            [](const QString &token) { return OnvifSoapCodec::stop(token, true, false); }, done);
+}
+
+void OnvifBackend::ptzStopZoom(const QString &ptz, const QString &media, const QString &user,
+                               const QString &password, const Done &done)
+{
+    ptzCall(ptz, media, user, password, "Stop",
+            [](const QString &token) { return OnvifSoapCodec::stop(token, false, true); }, done);
+}
+
+void OnvifBackend::ptzGotoHome(const QString &ptz, const QString &media, const QString &user,
+                               const QString &password, float speed, const Done &done)
+{
+    const double s = speed;
+    ptzCall(ptz, media, user, password, "GotoHomePosition",
+            [s](const QString &token) { return OnvifSoapCodec::gotoHomePosition(token, s); }, done);
+}
+
+void OnvifBackend::ptzSetPreset(const QString &ptz, const QString &media, const QString &user,
+                                const QString &password, int preset, const Done &done)
+{
+    ptzCall(ptz, media, user, password, "SetPreset",
+            [preset](const QString &token) { return OnvifSoapCodec::setPreset(token, preset); }, done);
+}
+
+void OnvifBackend::ptzGotoPreset(const QString &ptz, const QString &media, const QString &user,
+                                 const QString &password, int preset, const Done &done)
+{
+    ptzCall(ptz, media, user, password, "GotoPreset",
+            [preset](const QString &token) { return OnvifSoapCodec::gotoPreset(token, preset, 1.0); }, done);
+}
+
+void OnvifBackend::imagingSetting(const QString &imaging, const QString &media, const QString &user,
+                                  const QString &password, int setting, float speed, const Done &done)
+{
+    if (setting < 14 || setting > 17) {
+        done(kFailure);
+        return;
+    }
+    withProfiles(media, user, password,
+                 [this, imaging, user, password, setting, speed,
+                  done](bool ok, const QList<OnvifSoapCodec::Profile> &profiles) {
+                     if (!ok || profiles.first().videoSourceToken.isEmpty()) {
+                         done(kFailure);
+                         return;
+                     }
+                     const QString source = profiles.first().videoSourceToken;
+                     auto checked = [done](bool ok, const QByteArray &xml, const QString &) {
+                         QString error;
+                         done(ok && OnvifSoapCodec::readReply(xml, &error) ? kSuccess : kFailure);
+                     };
+                     if (setting == 14 || setting == 15) {
+                         const double s = setting == 14 ? -double(speed) : double(speed);
+                         post(imaging, "Move", OnvifSoapCodec::imagingMoveFocus(source, s), user, password, checked);
+                         return;
+                     }
+                     // The iris has no relative move: read it and set it
+                     // one step further.
+                     const double step = setting == 16 ? double(speed) : -double(speed);
+                     post(imaging, "GetImagingSettings", OnvifSoapCodec::getImagingSettings(source), user, password,
+                          [this, imaging, user, password, source, step, checked,
+                           done](bool ok, const QByteArray &xml, const QString &) {
+                              double iris = 0;
+                              bool present = false;
+                              QString error;
+                              if (!ok || !OnvifSoapCodec::readIris(xml, &iris, &present, &error)) {
+                                  done(kFailure);
+                                  return;
+                              }
+                              post(imaging, "SetImagingSettings", OnvifSoapCodec::setIris(source, iris + step), user,
+                                   password, checked);
+                          });
+                 });
+}
+
+// --- Discovery ------------------------------------------------------------
+
+void OnvifBackend::probeLan(const QString &localIp, const ProbeDone &done)
+{
+    // One probe at a time: a newer one replaces what was left of the last.
+    delete m_probeSocket;
+    m_probeSocket = nullptr;
+    delete m_probeTimer;
+    m_probeTimer = nullptr;
+    m_probeSocket = new QUdpSocket(this);
+    const QHostAddress local(localIp);
+    const bool bound = local.isNull() ? m_probeSocket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)
+                                      : m_probeSocket->bind(local, 0);
+    if (!bound) {
+        qWarning().noquote() << "onvif: probe socket cannot bind" << localIp << m_probeSocket->errorString();
+        delete m_probeSocket;
+        m_probeSocket = nullptr;
+        done(kProbeFailed, {});
+        return;
+    }
+    if (!local.isNull() && m_settings.discoveryAddress.isMulticast()) {
+        const auto interfaces = QNetworkInterface::allInterfaces();
+        for (const QNetworkInterface &iface : interfaces) {
+            for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+                if (entry.ip() == local)
+                    m_probeSocket->setMulticastInterface(iface);
+            }
+        }
+    }
+    m_probeId = QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray probe = WsDiscoveryCodec::probe(m_probeId);
+    if (m_probeSocket->writeDatagram(probe, m_settings.discoveryAddress, m_settings.discoveryPort) != probe.size()) {
+        qWarning().noquote() << "onvif: probe not sent:" << m_probeSocket->errorString();
+        delete m_probeSocket;
+        m_probeSocket = nullptr;
+        done(kProbeFailed, {});
+        return;
+    }
+    m_probeDone = done;
+    m_found.clear();
+    connect(m_probeSocket, &QUdpSocket::readyRead, this, &OnvifBackend::readDatagrams);
+    m_probeTimer = new QTimer(this);
+    m_probeTimer->setSingleShot(true);
+    connect(m_probeTimer, &QTimer::timeout, this, &OnvifBackend::endProbe);
+    m_probeTimer->start(m_settings.discoveryMs);
+}
+
+void OnvifBackend::readDatagrams()
+{
+    while (m_probeSocket && m_probeSocket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_probeSocket->receiveDatagram(kMaxDatagram);
+        bool isV4 = false;
+        const quint32 v4 = datagram.senderAddress().toIPv4Address(&isV4);
+        if (!isV4)
+            continue;
+        const QString sender = QHostAddress(v4).toString();
+        QString relatesTo;
+        QList<WsDiscoveryCodec::ProbeMatch> matches;
+        QString error;
+        if (!WsDiscoveryCodec::readProbeMatches(datagram.data(), &relatesTo, &matches, &error)) {
+            qDebug().noquote() << "onvif: discovery datagram from" << sender << "ignored:" << error;
+            continue;
+        }
+        if (relatesTo != m_probeId)
+            continue;
+        for (const WsDiscoveryCodec::ProbeMatch &match : matches) {
+            const QByteArray id = match.endpoint.toUtf8();
+            if (id.isEmpty() || id.size() >= int(sizeof(OnvifDevInfo::id)) || m_found.contains(match.endpoint))
+                continue;
+            QString service;
+            for (const QString &xaddr : match.xaddrs) {
+                if (postable(QUrl(xaddr)) && CameraUrl::sameHost(xaddr, sender)
+                    && xaddr.toUtf8().size() < int(sizeof(OnvifDevInfo::serviceAddress))) {
+                    service = xaddr;
+                    break;
+                }
+            }
+            if (service.isEmpty()) {
+                qWarning().noquote() << "onvif: camera" << match.endpoint << "from" << sender
+                                     << "skipped: no service address on that host";
+                continue;
+            }
+            OnvifDevInfo info;
+            std::memset(&info, 0, sizeof info);
+            setText(info.ip, sender);
+            setText(info.serviceAddress, service);
+            setText(info.id, match.endpoint);
+            m_found.insert(match.endpoint, info);
+        }
+    }
+}
+
+void OnvifBackend::endProbe()
+{
+    readDatagrams();
+    const ProbeDone done = m_probeDone;
+    const QMap<QString, OnvifDevInfo> found = m_found;
+    m_probeDone = nullptr;
+    m_found.clear();
+    delete m_probeSocket;
+    m_probeSocket = nullptr;
+    m_probeTimer->deleteLater();
+    m_probeTimer = nullptr;
+    if (done)
+        done(0, found);
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "sources/onvifauthinfo.h"
+#include "sources/onvifdevinfo.h"
+#include "sources/onvifsoapcodec.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+class QUdpSocket;
+
+// What the camera client asks of the cameras, spoken by our own SOAP layer:
+// a WS-Discovery search of the LAN, the device, media, PTZ and imaging
+// service addresses, the stream parameters and addresses, and the PTZ and
+// imaging commands. Each call reports once, through its callback, with the
+// status the client looks at (kSuccess, or kFailure / kProbeFailed).
+//
+// Requests are SOAP 1.2 POSTs over http or https (no proxy, no redirects),
+// signed with a UsernameToken digest (the password itself is never sent),
+// answered within requestMs and at most maxReplyBytes long. An address a
+// camera hands back must name the host that handed it (a service address
+// on another host is refused, and so is a discovery reply naming another
+// host than its sender), so credentials only ever go to the camera asked.
+// Lives in the client's worker thread and is used only there.
+class OnvifBackend : public QObject
+{
+    Q_OBJECT
+public:
+    struct Settings
+    {
+        QHostAddress discoveryAddress = QHostAddress(QStringLiteral("239.255.255.250"));
+        quint16 discoveryPort = 3702;
+        int discoveryMs = 3000;
+        int requestMs = 5000;
+        qint64 maxReplyBytes = 1 << 20;
+    };
+
+    static constexpr int kSuccess = 1;
+    static constexpr int kFailure = 0;
+    static constexpr int kProbeFailed = -1;
+
+    using Done = std::function<void(int status)>;
+    using TextDone = std::function<void(int status, const QString &text)>;
+    using VideoDone = std::function<void(int status, const OnvifVideoParam &param)>;
+    // Found cameras by their endpoint identifier.
+    using ProbeDone = std::function<void(int status, const QMap<QString, OnvifDevInfo> &found)>;
+
+    explicit OnvifBackend(const Settings &settings, QObject *parent = nullptr);
+    ~OnvifBackend() override;
+
+    // A Probe from localIp (any address when empty) to the discovery target;
+    // the matches of discoveryMs, one per endpoint. Status 0 or kProbeFailed.
+    void probeLan(const QString &localIp, const ProbeDone &done);
+
+    // The device service of the camera at ip: `known` when it names that
+    // host, else the usual path on port 80; proven by asking the camera's
+    // clock (which also sets the time of the later digests).
+    void getWebServiceAddr(const QString &ip, const QString &known, const TextDone &done);
+    void getMediaServiceAddr(const QString &deviceService, const QString &user, const QString &password,
+                             const TextDone &done);
+    void getPtzUri(const QString &deviceService, const QString &user, const QString &password, const TextDone &done);
+    void getImagingUri(const QString &deviceService, const QString &user, const QString &password,
+                       const TextDone &done);
+    // Main stream from the first profile, sub stream from the second.
+    void getVideoParam(const QString &mediaService, const QString &user, const QString &password,
+                       const VideoDone &done);
+    void getMediaUri(const QString &mediaService, const QString &user, const QString &password, const TextDone &done);
+    void getSubMediaUri(const QString &mediaService, const QString &user, const QString &password,
+                        const TextDone &done);
+
+    // PTZ on the first profile of the media service. Directions: 1 up, 2
+    // down, 3 left, 4 right, 6 zoom in, 7 zoom out, 10 up-left, 11 up-right,
+    // 12 down-left, 13 down-right; others fail without a request.
+    void ptzMove(const QString &ptz, const QString &media, const QString &user, const QString &password, int direction,
+                 float speed, const Done &done);
+    void ptzStop(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                 const Done &done);
+    void ptzStopZoom(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                     const Done &done);
+    void ptzGotoHome(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                     float speed, const Done &done);
+    void ptzSetPreset(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                      int preset, const Done &done);
+    void ptzGotoPreset(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                       int preset, const Done &done);
+    // Settings: 14 focus near, 15 focus far, 16 iris open, 17 iris close,
+    // on the first profile's video source.
+    void imagingSetting(const QString &imaging, const QString &media, const QString &user, const QString &password,
+                        int setting, float speed, const Done &done);
+
+    // Ends every exchange at once; no callback runs afterwards.
+    void abortAll();
+
+private:
+    using Reply = std::function<void(bool ok, const QByteArray &xml, const QString &error)>;
+    using ProfilesDone = std::function<void(bool ok, const QList<OnvifSoapCodec::Profile> &profiles)>;
+    struct Exchange;
+
+    QNetworkAccessManager *network();
+    // One SOAP request; credentials when user is not empty.
+    void post(const QString &url, const char *operation, const QByteArray &body, const QString &user,
+              const QString &password, const Reply &done);
+    void finish(Exchange *exchange, bool ok, const QString &error);
+    void serviceAddress(const QString &deviceService, const QString &user, const QString &password,
+                        const char *category, const TextDone &done);
+    void withProfiles(const QString &mediaService, const QString &user, const QString &password,
+                      const ProfilesDone &done);
+    void streamUri(const QString &mediaService, const QString &user, const QString &password, int profile,
+                   const TextDone &done);
+    void ptzCall(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                 const char *operation, const std::function<QByteArray(const QString &token)> &body,
+                 const Done &done);
+    void readDatagrams();
+    void endProbe();
+
+    Settings m_settings;
+    QNetworkAccessManager *m_network = nullptr;
+    QList<Exchange *> m_exchanges;
+    // Seconds the camera's clock is ahead of ours, by host.
+    QHash<QString, qint64> m_clockOffset;
+    QHash<QString, QList<OnvifSoapCodec::Profile>> m_profiles;
+
+    QUdpSocket *m_probeSocket = nullptr;
+    QTimer *m_probeTimer = nullptr;
+    QString m_probeId;
+    ProbeDone m_probeDone;
+    QMap<QString, OnvifDevInfo> m_found;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The SOAP 1.2 messages the camera client exchanges with a camera's device,
+// media, PTZ and imaging services: request envelopes (with a WS-Security
+// UsernameToken whose password travels only as its digest) and readers of
+// the replies. Replies are read with QXmlStreamReader; a document with a DTD
+// is refused, so no entity of the sender's is ever expanded. Elements are
+// matched by their local names, whatever prefixes the camera uses.
+namespace OnvifSoapCodec {
+
+struct Credentials
+{
+    QString user;
+    QString password;
+    QByteArray nonce;  // raw bytes; 16 random ones per message
+    QDateTime created; // UTC, in the camera's clock when known
+};
+
+// Base64(SHA-1(nonce + created + password)), created written as in the
+// token ("yyyy-MM-ddThh:mm:ssZ").
+QByteArray passwordDigest(const QByteArray &nonce, const QString &created, const QString &password);
+QString createdText(const QDateTime &utc);
+
+// A whole envelope around one body element; with credentials, the header
+// carries the UsernameToken (empty user: no header).
+QByteArray envelope(const QByteArray &body, const Credentials *credentials);
+
+// The SOAP action of each operation (also the body's element name).
+QByteArray action(const char *operation);
+
+// Bodies. Texts are escaped.
+QByteArray getSystemDateAndTime();
+QByteArray getCapabilities(const QString &category); // "Media", "PTZ", "Imaging", "All"
+QByteArray getProfiles();
+QByteArray getStreamUri(const QString &profileToken);
+// Velocities and speeds in the generic spaces, -1..1.
+QByteArray continuousMove(const QString &profileToken, double pan, double tilt, double zoom, bool movePanTilt,
+                          bool moveZoom);
+QByteArray stop(const QString &profileToken, bool panTilt, bool zoom);
+QByteArray gotoHomePosition(const QString &profileToken, double speed);
+QByteArray setPreset(const QString &profileToken, int preset);
+QByteArray gotoPreset(const QString &profileToken, int preset, double speed);
+QByteArray imagingMoveFocus(const QString &videoSourceToken, double speed);
+QByteArray getImagingSettings(const QString &videoSourceToken);
+QByteArray setIris(const QString &videoSourceToken, double iris);
+
+// Readers. Each is false with a reason for malformed XML, a DTD, a document
+// that is no SOAP envelope with a body, a SOAP fault (its reason in the
+// text), or a reply that lacks what the reader needs.
+bool readReply(const QByteArray &xml, QString *error);
+bool readSystemDateAndTime(const QByteArray &xml, QDateTime *utc, QString *error);
+
+struct Capabilities
+{
+    QString device;
+    QString media;
+    QString ptz;
+    QString imaging;
+};
+bool readCapabilities(const QByteArray &xml, Capabilities *capabilities, QString *error);
+
+struct Profile
+{
+    QString token;
+    QString videoSourceToken;
+    int width = 0;
+    int height = 0;
+    double fps = 0;
+    QString audioEncoding; // "G711", "G726", "AAC" or empty
+    int audioSampleRateKhz = 0;
+};
+// At least one profile.
+bool readProfiles(const QByteArray &xml, QList<Profile> *profiles, QString *error);
+bool readStreamUri(const QByteArray &xml, QString *uri, QString *error);
+// present is false when the camera reports no iris value.
+bool readIris(const QByteArray &xml, double *iris, bool *present, QString *error);
+
+// The audio codec code of a profile's encoding.
+int audioTypeOf(const QString &encoding);
+
+} // namespace OnvifSoapCodec

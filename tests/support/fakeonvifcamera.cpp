@@ -1,0 +1,359 @@
+#include "tests/support/fakeonvifcamera.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QXmlStreamReader>
+
+namespace {
+
+const char kEnvelopeHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                             "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\""
+                             " xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\""
+                             " xmlns:trt=\"http://www.onvif.org/ver10/media/wsdl\""
+                             " xmlns:tptz=\"http://www.onvif.org/ver20/ptz/wsdl\""
+                             " xmlns:timg=\"http://www.onvif.org/ver20/imaging/wsdl\""
+                             " xmlns:tt=\"http://www.onvif.org/ver10/schema\"><env:Body>";
+const char kEnvelopeTail[] = "</env:Body></env:Envelope>";
+const char kOtherHost[] = "127.0.0.250";
+
+QByteArray wrap(const QByteArray &content)
+{
+    return QByteArray(kEnvelopeHead) + content + kEnvelopeTail;
+}
+
+QByteArray soapFault(const QByteArray &reason)
+{
+    return wrap("<env:Fault><env:Code><env:Value>env:Sender</env:Value></env:Code><env:Reason>"
+                "<env:Text xml:lang=\"en\">"
+                + reason + "</env:Text></env:Reason></env:Fault>");
+}
+
+// What the fake reads of a request: the operation, the token's fields and
+// the texts of the elements it needs.
+struct Parsed
+{
+    QString operation;
+    QString user;
+    QString password;
+    QString passwordType;
+    QByteArray nonce;
+    QString created;
+    QHash<QString, QString> texts; // by local name, the last one wins
+};
+
+Parsed parse(const QByteArray &xml)
+{
+    Parsed p;
+    QXmlStreamReader r(xml);
+    QStringList path;
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (path.size() >= 2 && path.at(path.size() - 1) == QLatin1String("Body") && p.operation.isEmpty())
+                p.operation = r.name().toString();
+            if (r.name() == QLatin1String("Password"))
+                p.passwordType = r.attributes().value(QLatin1String("Type")).toString();
+            path.append(r.name().toString());
+        } else if (token == QXmlStreamReader::EndElement) {
+            path.removeLast();
+        } else if (token == QXmlStreamReader::Characters && !path.isEmpty()) {
+            const QString name = path.last();
+            const QString text = r.text().toString();
+            if (name == QLatin1String("Username"))
+                p.user = text;
+            else if (name == QLatin1String("Password"))
+                p.password = text;
+            else if (name == QLatin1String("Nonce"))
+                p.nonce = QByteArray::fromBase64(text.toLatin1());
+            else if (name == QLatin1String("Created"))
+                p.created = text;
+            p.texts.insert(name, text);
+        }
+    }
+    return p;
+}
+
+QByteArray xmlText(const QString &text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+} // namespace
+
+FakeOnvifCamera::FakeOnvifCamera(const QHostAddress &address, quint16 port, QObject *parent)
+    : QObject(parent), m_address(address), m_port(port)
+{
+    m_profiles = {Profile{QStringLiteral("main"), 1920, 1080, 25, QStringLiteral("G711"), 8, QString()},
+                  Profile{QStringLiteral("sub"), 640, 360, 15, QString(), 0, QString()}};
+    m_http.setHandler([this](const FixtureHttpServer::Request &request) { return handle(request); });
+}
+
+FakeOnvifCamera::~FakeOnvifCamera() = default;
+
+bool FakeOnvifCamera::start(QString *error)
+{
+    if (m_http.start(m_address, m_port))
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot listen on %1:%2: %3").arg(m_address.toString()).arg(m_port).arg(
+            m_http.errorString());
+    return false;
+}
+
+QString FakeOnvifCamera::serviceUrl(const QString &service) const
+{
+    return QStringLiteral("http://%1:%2/onvif/%3").arg(m_address.toString()).arg(m_port).arg(service);
+}
+
+void FakeOnvifCamera::setCredentials(const QString &user, const QString &password)
+{
+    m_user = user;
+    m_password = password;
+}
+
+QStringList FakeOnvifCamera::operations() const
+{
+    QStringList out;
+    for (const Call &c : calls)
+        out << c.operation;
+    return out;
+}
+
+int FakeOnvifCamera::count(const QString &operation) const
+{
+    return operations().count(operation);
+}
+
+FixtureHttpServer::Response FakeOnvifCamera::handle(const FixtureHttpServer::Request &request)
+{
+    const Parsed p = parse(request.body);
+    Call call;
+    call.operation = p.operation;
+    call.body = request.body;
+    call.user = p.user;
+    if (!p.user.isEmpty()) {
+        QCryptographicHash sha1(QCryptographicHash::Sha1);
+        sha1.addData(p.nonce);
+        sha1.addData(p.created.toUtf8());
+        sha1.addData(m_password.toUtf8());
+        call.digestValid = p.user == m_user && p.passwordType.endsWith(QLatin1String("#PasswordDigest"))
+                           && p.password.toLatin1() == sha1.result().toBase64();
+    }
+    calls.append(call);
+    emit signalCall(p.operation);
+
+    const Fault fault = m_faults.value(p.operation, Fault::None);
+    const bool open = p.operation == QLatin1String("GetSystemDateAndTime");
+    if (!open && !call.digestValid) {
+        FixtureHttpServer::Response r;
+        r.status = 401;
+        r.contentType = "application/soap+xml";
+        r.body = soapFault("Sender not authorized");
+        return r;
+    }
+    QByteArray good = answerFor(p.operation, request.body, fault == Fault::OtherHost);
+    if (good.isEmpty()) {
+        FixtureHttpServer::Response r;
+        r.status = 400;
+        r.contentType = "application/soap+xml";
+        r.body = soapFault("Unknown operation");
+        return r;
+    }
+    return faulty(fault, p.operation, good);
+}
+
+FixtureHttpServer::Response FakeOnvifCamera::faulty(Fault fault, const QString &operation,
+                                                    const QByteArray &good) const
+{
+    FixtureHttpServer::Response r;
+    r.contentType = "application/soap+xml; charset=utf-8";
+    switch (fault) {
+    case Fault::None:
+    case Fault::OtherHost:
+        r.body = good;
+        break;
+    case Fault::SoapFault:
+        r.status = 500;
+        r.body = soapFault("Action failed: " + operation.toUtf8());
+        break;
+    case Fault::Unauthorized:
+        r.status = 401;
+        r.body = soapFault("Sender not authorized");
+        break;
+    case Fault::ServerError:
+        r.status = 500;
+        break;
+    case Fault::Malformed:
+        r.body = QByteArray(kEnvelopeHead) + "<tds:" + operation.toUtf8() + "Response><unclosed>";
+        break;
+    case Fault::Huge:
+    case Fault::HugeUnannounced:
+        r.body = QByteArray(kEnvelopeHead) + QByteArray(10 * 1024 * 1024, ' ') + kEnvelopeTail;
+        r.announceLength = fault == Fault::Huge;
+        break;
+    case Fault::NeverEnds:
+        r.body = kEnvelopeHead;
+        r.neverEnds = true;
+        break;
+    case Fault::Dtd:
+        r.body = "<?xml version=\"1.0\"?><!DOCTYPE env:Envelope [<!ENTITY a \"aaaaaaaaaa\">"
+                 "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                 + good.mid(good.indexOf("<env:Envelope"));
+        break;
+    }
+    return r;
+}
+
+QByteArray FakeOnvifCamera::answerFor(const QString &operation, const QByteArray &body, bool otherHost) const
+{
+    const Parsed p = parse(body);
+    const QString host = otherHost ? QString::fromLatin1(kOtherHost) : m_address.toString();
+    auto service = [this, &host](const char *name) {
+        return QStringLiteral("http://%1:%2/onvif/%3").arg(host).arg(m_port).arg(QLatin1String(name)).toUtf8();
+    };
+    if (operation == QLatin1String("GetSystemDateAndTime")) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        return wrap(QStringLiteral("<tds:GetSystemDateAndTimeResponse><tds:SystemDateAndTime>"
+                                   "<tt:DateTimeType>NTP</tt:DateTimeType><tt:UTCDateTime>"
+                                   "<tt:Time><tt:Hour>%1</tt:Hour><tt:Minute>%2</tt:Minute><tt:Second>%3</tt:Second>"
+                                   "</tt:Time><tt:Date><tt:Year>%4</tt:Year><tt:Month>%5</tt:Month><tt:Day>%6</tt:Day>"
+                                   "</tt:Date></tt:UTCDateTime></tds:SystemDateAndTime>"
+                                   "</tds:GetSystemDateAndTimeResponse>")
+                        .arg(now.time().hour())
+                        .arg(now.time().minute())
+                        .arg(now.time().second())
+                        .arg(now.date().year())
+                        .arg(now.date().month())
+                        .arg(now.date().day())
+                        .toUtf8());
+    }
+    if (operation == QLatin1String("GetCapabilities")) {
+        return wrap("<tds:GetCapabilitiesResponse><tds:Capabilities>"
+                    "<tt:Device><tt:XAddr>"
+                    + service("device_service") + "</tt:XAddr></tt:Device><tt:Imaging><tt:XAddr>"
+                    + service("imaging_service") + "</tt:XAddr></tt:Imaging><tt:Media><tt:XAddr>"
+                    + service("media_service") + "</tt:XAddr></tt:Media><tt:PTZ><tt:XAddr>"
+                    + service("ptz_service") + "</tt:XAddr></tt:PTZ>"
+                    + "</tds:Capabilities></tds:GetCapabilitiesResponse>");
+    }
+    if (operation == QLatin1String("GetProfiles")) {
+        QByteArray profiles;
+        for (const Profile &pr : m_profiles) {
+            profiles += "<trt:Profiles token=\"" + xmlText(pr.token) + "\" fixed=\"true\"><tt:Name>"
+                        + xmlText(pr.token) + "</tt:Name>"
+                        + "<tt:VideoSourceConfiguration token=\"vsc\"><tt:SourceToken>source0</tt:SourceToken>"
+                          "</tt:VideoSourceConfiguration><tt:VideoEncoderConfiguration token=\"enc\">"
+                          "<tt:Encoding>H264</tt:Encoding><tt:Resolution><tt:Width>"
+                        + QByteArray::number(pr.width) + "</tt:Width><tt:Height>" + QByteArray::number(pr.height)
+                        + "</tt:Height></tt:Resolution><tt:RateControl><tt:FrameRateLimit>"
+                        + QByteArray::number(pr.fps) + "</tt:FrameRateLimit><tt:BitrateLimit>4096</tt:BitrateLimit>"
+                        + "</tt:RateControl></tt:VideoEncoderConfiguration>";
+            if (!pr.audioEncoding.isEmpty())
+                profiles += "<tt:AudioEncoderConfiguration token=\"aud\"><tt:Encoding>" + xmlText(pr.audioEncoding)
+                            + "</tt:Encoding><tt:SampleRate>" + QByteArray::number(pr.audioSampleRateKhz)
+                            + "</tt:SampleRate></tt:AudioEncoderConfiguration>";
+            profiles += "</trt:Profiles>";
+        }
+        return wrap("<trt:GetProfilesResponse>" + profiles + "</trt:GetProfilesResponse>");
+    }
+    if (operation == QLatin1String("GetStreamUri")) {
+        const QString token = p.texts.value(QStringLiteral("ProfileToken"));
+        for (const Profile &pr : m_profiles) {
+            if (pr.token != token)
+                continue;
+            QString uri = pr.streamUri.isEmpty() ? QStringLiteral("rtsp://%1/%2").arg(m_address.toString(), token)
+                                                 : pr.streamUri;
+            if (otherHost)
+                uri.replace(m_address.toString(), host);
+            return wrap("<trt:GetStreamUriResponse><trt:MediaUri><tt:Uri>" + xmlText(uri)
+                        + "</tt:Uri><tt:InvalidAfterConnect>false</tt:InvalidAfterConnect>"
+                          "<tt:InvalidAfterReboot>false</tt:InvalidAfterReboot><tt:Timeout>PT0S</tt:Timeout>"
+                          "</trt:MediaUri></trt:GetStreamUriResponse>");
+        }
+        return soapFault("No such profile");
+    }
+    if (operation == QLatin1String("GetImagingSettings")) {
+        return wrap("<timg:GetImagingSettingsResponse><timg:ImagingSettings><tt:Exposure><tt:Mode>MANUAL</tt:Mode>"
+                    "<tt:Iris>"
+                    + QByteArray::number(m_iris) + "</tt:Iris></tt:Exposure></timg:ImagingSettings>"
+                    + "</timg:GetImagingSettingsResponse>");
+    }
+    static const char *const kPlain[] = {"ContinuousMove", "Stop",       "GotoHomePosition",  "GotoPreset",
+                                         "Move",           "SetPreset", "SetImagingSettings"};
+    for (const char *op : kPlain) {
+        if (operation == QLatin1String(op)) {
+            const QByteArray prefix = operation == QLatin1String("Move") || operation.contains(QLatin1String("Imaging"))
+                                          ? "timg:"
+                                          : "tptz:";
+            QByteArray content = "<" + prefix + op + "Response>";
+            if (operation == QLatin1String("SetPreset"))
+                content += "<tptz:PresetToken>" + xmlText(p.texts.value(QStringLiteral("PresetToken")))
+                           + "</tptz:PresetToken>";
+            return wrap(content + "</" + prefix + op + "Response>");
+        }
+    }
+    return QByteArray();
+}
+
+// --- Discovery ------------------------------------------------------------
+
+bool FakeOnvifCamera::startDiscovery(const QList<Announcement> &announcements, const QNetworkInterface &iface,
+                                     QString *error)
+{
+    m_announcements = announcements;
+    delete m_discovery;
+    m_discovery = new QUdpSocket(this);
+    const QHostAddress group(QStringLiteral("239.255.255.250"));
+    if (!m_discovery->bind(QHostAddress(QHostAddress::AnyIPv4), 3702,
+                           QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        if (error)
+            *error = QStringLiteral("discovery bind: ") + m_discovery->errorString();
+        return false;
+    }
+    const bool joined = iface.isValid() ? m_discovery->joinMulticastGroup(group, iface)
+                                        : m_discovery->joinMulticastGroup(group);
+    if (!joined) {
+        if (error)
+            *error = QStringLiteral("discovery join: ") + m_discovery->errorString();
+        return false;
+    }
+    connect(m_discovery, &QUdpSocket::readyRead, this, &FakeOnvifCamera::readProbes);
+    return true;
+}
+
+void FakeOnvifCamera::readProbes()
+{
+    while (m_discovery->hasPendingDatagrams()) {
+        const QNetworkDatagram probe = m_discovery->receiveDatagram();
+        const Parsed p = parse(probe.data());
+        if (p.operation != QLatin1String("Probe"))
+            continue;
+        ++probesSeen;
+        emit signalProbe();
+        const QString relatesTo = m_relatesTo.isEmpty() ? p.texts.value(QStringLiteral("MessageID")) : m_relatesTo;
+        for (const Announcement &a : m_announcements) {
+            const QString xaddrs = a.xaddrs.isEmpty() ? serviceUrl() : a.xaddrs;
+            const QByteArray reply =
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\""
+                " xmlns:wsa=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\""
+                " xmlns:wsdd=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\""
+                " xmlns:dn=\"http://www.onvif.org/ver10/network/wsdl\"><SOAP-ENV:Header>"
+                "<wsa:MessageID>urn:uuid:reply</wsa:MessageID><wsa:RelatesTo>"
+                + xmlText(relatesTo)
+                + "</wsa:RelatesTo><wsa:To>http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous</wsa:To>"
+                  "<wsa:Action>http://schemas.xmlsoap.org/ws/2005/04/discovery/ProbeMatches</wsa:Action>"
+                  "</SOAP-ENV:Header><SOAP-ENV:Body><wsdd:ProbeMatches><wsdd:ProbeMatch>"
+                  "<wsa:EndpointReference><wsa:Address>"
+                + xmlText(a.endpoint)
+                + "</wsa:Address></wsa:EndpointReference><wsdd:Types>dn:NetworkVideoTransmitter</wsdd:Types>"
+                  "<wsdd:Scopes>onvif://www.onvif.org/name/Fake</wsdd:Scopes><wsdd:XAddrs>"
+                + xmlText(xaddrs)
+                + "</wsdd:XAddrs><wsdd:MetadataVersion>1</wsdd:MetadataVersion></wsdd:ProbeMatch>"
+                  "</wsdd:ProbeMatches></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+            m_discovery->writeDatagram(reply, probe.senderAddress(), quint16(probe.senderPort()));
+        }
+    }
+}

@@ -1,0 +1,795 @@
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QNetworkInterface>
+#include <QPointer>
+
+#include <cstring>
+#include <memory>
+
+#include "app/globaldata.h"
+#include "app/uidata.h"
+#include "db/recordfield.h"
+#include "db/walltable.h"
+#include "net/devsmantain.h"
+#include "net/thirddatamanager.h"
+#include "overlays/screenbgimgclientmanager.h"
+#include "scenes/pollmanager.h"
+#include "scenes/sourcepollmanager.h"
+#include "sync/synctcpjsondataprocmanager.h"
+#include "tests/support/fakejsondevice.h"
+#include "tests/support/testdatabase.h"
+#include "tests/support/testenv.h"
+#include "tests/support/udptssender.h"
+#include "video/videoclientmanager.h"
+#include "video/winvideowidget.h"
+#include "walleditor/screen.h"
+#include "walleditor/unitwindow.h"
+#include "walleditor/wallcommandcodec.h"
+#include "walleditor/wallcommandsender.h"
+
+using SQLiteDB::setField;
+
+namespace {
+
+constexpr int kWall = 7;
+const QString kAudioNode = QStringLiteral("127.0.0.21");
+const QHostAddress kGroup(QStringLiteral("239.1.0.1"));
+constexpr quint16 kStreamPort = 15310;
+
+QByteArray json(const QJsonObject &o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject parse(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+// Records what the canvas hands each receiver, in order ("wall {...}",
+// "audio {...}", "peers {...}"); with `forward` it also sends it.
+class RecordingWallSender : public WallCommandSender
+{
+public:
+    explicit RecordingWallSender(bool forward = false) : m_forward(forward) {}
+
+    void sendToWall(QJsonObject &command) override
+    {
+        if (m_forward)
+            WallCommandSender::sendToWall(command);
+        else
+            command.insert(QStringLiteral("wallid"), wallId());
+        log << "wall " + json(command);
+    }
+    void sendToAudioNodes(const QJsonObject &command) override
+    {
+        log << "audio " + json(command);
+        if (m_forward)
+            WallCommandSender::sendToAudioNodes(command);
+    }
+    void sendToPeers(QJsonObject &command) override
+    {
+        log << "peers " + json(command);
+        if (m_forward)
+            WallCommandSender::sendToPeers(command);
+    }
+
+    // The commands one receiver got, as objects.
+    QList<QJsonObject> to(const QByteArray &receiver) const
+    {
+        QList<QJsonObject> out;
+        for (const QByteArray &line : log) {
+            if (line.startsWith(receiver + ' '))
+                out << parse(line.mid(receiver.size() + 1));
+        }
+        return out;
+    }
+    QStringList commands(const QByteArray &receiver) const
+    {
+        QStringList out;
+        for (const QJsonObject &o : to(receiver))
+            out << o.value("cmd").toString();
+        return out;
+    }
+
+    QList<QByteArray> log;
+
+private:
+    bool m_forward;
+};
+
+SQLiteDB::WallInfo wallRow(int rows, int cols, int nodeType)
+{
+    SQLiteDB::WallInfo w;
+    std::memset(&w, 0, sizeof w);
+    w.id = kWall;
+    setField(w.name, "wall");
+    w.rows = rows;
+    w.cols = cols;
+    w.unitw = 1920;
+    w.unith = 1080;
+    w.ledw = cols * 1920;
+    w.ledh = rows * 1080;
+    w.hz = 60;
+    w.node_type = nodeType;
+    w.protocol = 1;
+    return w;
+}
+
+struct Source
+{
+    Source(const QByteArray &id_, int type_ = 1, int width_ = 1920, int height_ = 1080, int fps_ = 60,
+           const QByteArray &subUrl_ = QByteArray())
+        : id(id_), type(type_), width(width_), height(height_), fps(fps_), subUrl(subUrl_)
+    {
+    }
+    QByteArray id;
+    int type;
+    int width;
+    int height;
+    int fps;
+    QByteArray subUrl;
+};
+
+} // namespace
+
+class TstScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadingTakesTheNodeModel_data();
+    void loadingTakesTheNodeModel();
+    void storedRunningPlanStarts();
+    void firstResizeReopensStoredWindows_data();
+    void firstResizeReopensStoredWindows();
+    void storedWindowsReachTheWall();
+    void onlyAVanishedSourceRemovesARow();
+    void laterResizesOnlyPlaceAgain();
+    void pollingSourcePlaysItsSubSource_data();
+    void pollingSourcePlaysItsSubSource();
+    void loadHelpers();
+    void emptySizesChangeNothing_data();
+    void emptySizesChangeNothing();
+    void selection();
+    void destroyedCanvasLeavesNothingBehind();
+    void windowShowsItsSourcesPicture();
+    void backgroundFromTheDataFolder_data();
+    void backgroundFromTheDataFolder();
+
+private:
+    bool storeWall(const SQLiteDB::WallInfo &wall, bool bindNodes = true);
+    bool storeSource(const Source &s, int userId = -1);
+    bool storeWindow(int id, const QRect &r, const QByteArray &sourceId, int level, int stream = 0);
+    // A canvas of the stored wall, its sender recording.
+    std::unique_ptr<Screen> canvas(RecordingWallSender **sender = nullptr, bool forward = false);
+    static SourceInfo sourceInfo(const Source &s);
+
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TstScreen::initTestCase()
+{
+    TRIVANE_REQUIRE_NETNS();
+    qRegisterMetaType<QVector<DevNetState>>();
+}
+
+void TstScreen::init()
+{
+    m_db.reset(new TestDatabase);
+    QVERIFY(m_db->isValid());
+    QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/data/assets/img/yuv/noinput.yuv")));
+    QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/data/assets/img/yuv/offline.yuv")));
+    GlobalData::getInstance()->m_userDataDir = m_db->dir().filePath(QStringLiteral("home/Documents/Trivane"));
+    QDir().mkpath(GlobalData::getInstance()->m_userDataDir);
+    UIData::getInstance()->m_windowPreviewVal = 1;
+    UIData::getInstance()->m_vlanMode = 0;
+    GlobalData::getInstance()->m_localCommIp.clear();
+    StreamClientSettings settings;
+    settings.openTimeoutMs = 1500;
+    settings.readTimeoutMs = 1500;
+    VideoClientManager::getInstance()->setClientSettings(settings);
+}
+
+void TstScreen::cleanup()
+{
+    PollManager::getInstance()->endAllWallPlan();
+    QVERIFY(VideoClientManager::getInstance()->shutdown());
+    DevsMantain::getInstance()->clearEncoderList();
+    m_db.reset();
+}
+
+bool TstScreen::storeWall(const SQLiteDB::WallInfo &wall, bool bindNodes)
+{
+    if (SQLiteDB::WallTable().insertOne(&wall) != 0)
+        return false;
+    if (!bindNodes)
+        return true;
+    return m_db->exec("UPDATE dp_wall_node SET ip = '127.0.0.' || (10 + row * 10 + col) WHERE wall_id = ?1", {kWall})
+           && m_db->exec("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES (?1, ?2)", {kAudioNode, kWall});
+}
+
+bool TstScreen::storeSource(const Source &s, int userId)
+{
+    const QByteArray url = "rtsp://127.0.0.40/" + s.id;
+    if (!m_db->exec("INSERT INTO dp_source (id, dev_id, name, type, ip, media_url, sub_media_url, width, height, "
+                    "sub_width, sub_height, fps, m_multicast_ip) VALUES (?1, 3, ?2, ?3, '127.0.0.40', ?4, ?5, ?6, ?7, "
+                    "640, 360, ?8, '239.9.9.9')",
+                    {s.id, "name " + s.id, s.type, url, s.subUrl.isEmpty() ? url + "/sub" : s.subUrl, s.width,
+                     s.height, s.fps}))
+        return false;
+    return userId < 0 || m_db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (?1, ?2)", {userId, s.id});
+}
+
+bool TstScreen::storeWindow(int id, const QRect &r, const QByteArray &sourceId, int level, int stream)
+{
+    return m_db->exec("INSERT INTO dp_wall_window (id, wall_id, user_id, left, top, width, height, level, source_id, "
+                      "stream_type) VALUES (?1, ?2, 0, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+                      {id, kWall, r.x(), r.y(), r.width(), r.height(), level, sourceId, stream});
+}
+
+SourceInfo TstScreen::sourceInfo(const Source &s)
+{
+    SourceInfo info;
+    std::memset(&info, 0, sizeof info);
+    setField(info.id, s.id);
+    setField(info.name, "name " + s.id);
+    info.type = s.type;
+    info.width = s.width;
+    info.height = s.height;
+    info.fps = s.fps;
+    info.sub_width = 640;
+    info.sub_height = 360;
+    setField(info.media_url, "rtsp://127.0.0.40/" + s.id);
+    setField(info.sub_media_url, "rtsp://127.0.0.40/" + s.id + "/sub");
+    return info;
+}
+
+std::unique_ptr<Screen> TstScreen::canvas(RecordingWallSender **sender, bool forward)
+{
+    auto screen = std::make_unique<Screen>();
+    auto *recorder = new RecordingWallSender(forward);
+    screen->setCommandSender(recorder);
+    SQLiteDB::WallInfo wall;
+    if (SQLiteDB::WallTable().getOne(kWall, &wall) == 0)
+        screen->setWallInfo(wall);
+    if (sender)
+        *sender = recorder;
+    return screen;
+}
+
+void TstScreen::loadingTakesTheNodeModel_data()
+{
+    QTest::addColumn<int>("nodeType");
+    QTest::addColumn<qint64>("capacity");
+    QTest::addColumn<bool>("overlap");
+    QTest::addColumn<int>("modes");
+    QTest::newRow("53: two 1080p60 per node, overlap") << 53 << Q_INT64_C(248832000) << true << 1;
+    QTest::newRow("57: four") << 57 << Q_INT64_C(497664000) << true << 1;
+    QTest::newRow("4: eight") << 4 << Q_INT64_C(995328000) << true << 1;
+    QTest::newRow("56: one, no overlap, modes read as 0") << 56 << Q_INT64_C(124416000) << false << 0;
+    QTest::newRow("51: two, no overlap, modes read as 0") << 51 << Q_INT64_C(248832000) << false << 0;
+}
+
+void TstScreen::loadingTakesTheNodeModel()
+{
+    QFETCH(int, nodeType);
+    QFETCH(qint64, capacity);
+    QFETCH(bool, overlap);
+    QFETCH(int, modes);
+    SQLiteDB::WallInfo wall = wallRow(2, 2, nodeType);
+    wall.free_open_mode = 1;
+    wall.overlay_mode = 1;
+    wall.kvm_mode = 1;
+    wall.grid_tw = 0;
+    wall.grid_th = 0;
+    QVERIFY(storeWall(wall));
+    QVERIFY(m_db->exec("UPDATE dp_wall SET kvm_mode = 1 WHERE id = 7"));
+    QVERIFY(m_db->exec("INSERT INTO dp_wall_grid (wall_id, left, top, width, height) VALUES (7, 0, 0, 960, 540)"));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+
+    QCOMPARE(screen->objectName(), QStringLiteral("Screen"));
+    QCOMPARE(screen->m_wallType, 1);
+    QCOMPARE(screen->m_wallID, kWall);
+    QCOMPARE(screen->nodeCapacity(), capacity);
+    QVERIFY(screen->checkCapacity());
+    QCOMPARE(screen->allowOverlap(), overlap);
+    QCOMPARE(screen->freeOpenMode(), modes);
+    QCOMPARE(screen->overlayMode(), modes);
+    QCOMPARE(screen->kvmMode(), 1);
+    QCOMPARE(screen->nodeLoadMap().map(),
+             (QMap<QString, qint64>{{"0_0", 0}, {"0_1", 0}, {"1_0", 0}, {"1_1", 0}}));
+    // grid_tw 0: the stored cells are scaled against 1920 x 1080.
+    QCOMPARE(screen->geometry().gridTotalWidth(), 1920);
+    QCOMPARE(screen->geometry().gridRects(), QVector<QRect>{QRect(0, 0, 1920, 1080)});
+    SQLiteDB::AudioStateInfo audio;
+    std::memset(&audio, 0x55, sizeof audio);
+    screen->getAudioState(&audio);
+    QCOMPARE(audio.wall_id, kWall);
+    QCOMPARE(audio.win_id, -1);
+    QCOMPARE(audio.status, 0);
+    // Loading sends nothing; the sender knows the wall.
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(sender->wallId(), kWall);
+    QCOMPARE(sender->protocol(), 1);
+    QCOMPARE(screen->windowsLoaded(), 0);
+}
+
+void TstScreen::storedRunningPlanStarts()
+{
+    QVERIFY(storeWall(wallRow(1, 2, 53)));
+    QVERIFY(m_db->exec("INSERT INTO dp_wall_scene (id, user_id, wall_id, sort, name) VALUES (1, 0, 7, 0, 'a'), "
+                       "(2, 0, 7, 1, 'b')"));
+    QVERIFY(m_db->exec("INSERT INTO dp_wall_plan (id, user_id, wall_id, status, name) VALUES (3, 0, 7, 1, 'p')"));
+    QVERIFY(m_db->exec("INSERT INTO dp_wall_plan_scene (wall_id, plan_id, scene_id, time) VALUES (7, 3, 1, 600), "
+                       "(7, 3, 2, 600)"));
+    QSignalSpy started(PollManager::getInstance(), &PollManager::signalStartWallPlan);
+    const auto screen = canvas();
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started.first(), (QList<QVariant>{1, kWall}));
+    QCOMPARE(PollManager::getInstance()->isWallPlanRunning(1, kWall), 1);
+    // The grey mask lies over the wall, above the windows it reopens.
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    QVERIFY(storeWindow(0, QRect(0, 0, 1920, 1080), "s1", 0));
+    screen->resize(800, 225);
+    screen->show();
+    QCOMPARE(screen->m_polling, 1);
+    QVERIFY(screen->pollingMask()->isVisible());
+    QCOMPARE(screen->pollingMask()->geometry(), QRect(0, 0, 800, 225));
+    QCOMPARE(screen->windows().size(), 1);
+    QCOMPARE(screen->children().last(), screen->pollingMask());
+
+    PollManager::getInstance()->endWallPlan(1, kWall);
+    QCOMPARE(screen->m_polling, 0);
+    QVERIFY(!screen->pollingMask()->isVisible());
+}
+
+void TstScreen::firstResizeReopensStoredWindows_data()
+{
+    QTest::addColumn<bool>("withWindows");
+    QTest::addColumn<bool>("audioPlays");
+    QTest::newRow("three windows, audio of window 7 playing") << true << true;
+    QTest::newRow("three windows, no audio") << true << false;
+    QTest::newRow("no stored window") << false << false;
+}
+
+void TstScreen::firstResizeReopensStoredWindows()
+{
+    QFETCH(bool, withWindows);
+    QFETCH(bool, audioPlays);
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(storeSource({"s1"}));
+    QVERIFY(storeSource({"s2", 5, 3840, 2160, 30}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    if (withWindows) {
+        // Stored out of level order.
+        QVERIFY(storeWindow(7, QRect(1900, 1000, 40, 160), "s2", 2, 1));
+        QVERIFY(storeWindow(2, QRect(0, 0, 1920, 1080), "s1", 0));
+        QVERIFY(storeWindow(4, QRect(2000, 100, 800, 400), "s2", 1));
+    }
+    if (audioPlays)
+        QVERIFY(m_db->exec("UPDATE dp_wall_audiostate SET win_id = 7, status = 1, volume = 60, source_id = 's2', "
+                           "source_url = 'rtsp://127.0.0.40/s2' WHERE wall_id = 7"));
+
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    QSignalSpy audioData(screen.get(), &Screen::signalGetAudioData);
+    screen->resize(800, 450);
+    screen->show();
+    QCOMPARE(screen->windowsLoaded(), 1);
+
+    const QList<QJsonObject> wall = sender->to("wall");
+    const QStringList wallCmds = sender->commands("wall");
+    if (!withWindows) {
+        QCOMPARE(sender->log.first(), QByteArray(R"(wall {"cmd":"check","wallid":7})"));
+        QCOMPARE(wallCmds, QStringList{"check"});
+    } else {
+        QCOMPARE(wallCmds, (QStringList{"check", "openwindow", "openwindow", "openwindow"}));
+        QCOMPARE(json(wall.at(0)), QByteArray(R"({"cmd":"check","ids":[{"h":1080,"id":2,"w":1920,"x":0,"y":0},)"
+                                              R"({"h":400,"id":4,"w":800,"x":2000,"y":100},)"
+                                              R"({"h":160,"id":7,"w":40,"x":1900,"y":1000}],"wallid":7})"));
+        QList<int> ids;
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(wall.at(i).value("wintype").toInt(), WallCmd::kWinTypeRestore);
+            ids << wall.at(i).value("id").toInt();
+        }
+        QCOMPARE(ids, (QList<int>{2, 4, 7}));
+        QCOMPARE(wall.at(3).value("stream").toInt(), 1);
+        QCOMPARE(wall.at(3).value("level").toInt(), 2);
+        QCOMPARE(wall.at(3).value("protocol").toInt(), 1);
+    }
+    // Nothing about the windows goes to the peers; only the audio.
+    const QStringList mirrored = sender->commands("peers");
+    const QString audioCmd = audioPlays ? QStringLiteral("openaudio") : QStringLiteral("closeaudio");
+    QCOMPARE(mirrored, QStringList{audioCmd});
+    QCOMPARE(sender->commands("audio"), QStringList{audioCmd});
+    QCOMPARE(audioData.size(), 1);
+    QCOMPARE(audioData.first(), (QList<QVariant>{1, kWall, audioPlays ? 1 : 0, 0, audioPlays ? 60 : 100,
+                                                 audioPlays ? QString("rtsp://127.0.0.40/s2") : QString()}));
+
+    // The windows, in level order, where their rectangles say.
+    QCOMPARE(screen->windows().size(), withWindows ? 3 : 0);
+    if (!withWindows)
+        return;
+    QCOMPARE(screen->windows().at(2).window->m_winId, 7);
+    QCOMPARE(screen->windows().at(2).level, 2);
+    UnitWindow *w7 = screen->windows().at(2).window;
+    QCOMPARE(w7->geometry(), QRect(396, 208, 8, 33));
+    QCOMPARE(w7->m_wallRect, QRect(1900, 1000, 40, 160));
+    QCOMPARE(w7->m_sourceInfo.stream_type, 1);
+    QCOMPARE(w7->title(), QStringLiteral("7-name s2"));
+    QCOMPARE(screen->getSelectedWindowId(), audioPlays ? 7 : -1);
+    QCOMPARE(w7->audioStatus(), audioPlays);
+    QVERIFY(!screen->windows().at(0).window->audioStatus());
+
+    // Loads: window 2 (1080p60 main) on 0_0; window 4 (4K30 main) on 0_1;
+    // window 7 (its sub stream, 640 x 360 x 30) on all four.
+    const qint64 w2 = 1920LL * 1080 * 60;
+    const qint64 w4 = 3840LL * 2160 * 30;
+    const qint64 w7s = 640LL * 360 * 30;
+    QCOMPARE(screen->nodeLoadMap().map(),
+             (QMap<QString, qint64>{{"0_0", w2 + w7s}, {"0_1", w4 + w7s}, {"1_0", w7s}, {"1_1", w7s}}));
+}
+
+void TstScreen::storedWindowsReachTheWall()
+{
+    FakeJsonDevice group(kGroup, WallCmd::kWallGroupPort);
+    QString why;
+    QVERIFY2(group.startInGroup(QNetworkInterface::interfaceFromName(QStringLiteral("lo")), &why), qPrintable(why));
+    FakeJsonDevice audio{QHostAddress(kAudioNode), 6004};
+    QVERIFY(audio.start());
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    QVERIFY(storeWindow(2, QRect(0, 0, 1920, 1080), "s1", 0));
+    QVERIFY(storeWindow(3, QRect(1920, 0, 1920, 1080), "s1", 1));
+
+    const auto screen = canvas(nullptr, true);
+    screen->resize(800, 450);
+    screen->show();
+    QTRY_COMPARE(group.count(), 3);
+    QTRY_COMPARE(audio.count(), 1);
+    QCOMPARE(group.commands(), (QStringList{"check", "openwindow", "openwindow"}));
+    const QJsonObject open = group.received().at(2).object();
+    QCOMPARE(open.value("wallid").toInt(), kWall);
+    QCOMPARE(open.value("wintype").toInt(), 1);
+    QCOMPARE(open.value("id").toInt(), 3);
+    QCOMPARE(open.value("url").toString(), QStringLiteral("rtsp://127.0.0.40/s1"));
+    QCOMPARE(audio.commands(), QStringList{"closeaudio"});
+}
+
+void TstScreen::onlyAVanishedSourceRemovesARow()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(m_db->exec("INSERT INTO dp_user (id, name) VALUES (5, 'op')"));
+    QVERIFY(storeSource({"mine"}, 5));
+    QVERIFY(storeSource({"theirs"}));
+    QVERIFY(storeWindow(0, QRect(0, 0, 1920, 1080), "mine", 0));
+    QVERIFY(storeWindow(1, QRect(1920, 0, 1920, 1080), "theirs", 1));
+    QVERIFY(storeWindow(2, QRect(0, 1080, 1920, 1080), "gone", 2));
+    DevsMantain::getInstance()->loadEncoderList(5);
+
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+
+    QCOMPARE(screen->windows().size(), 1);
+    QCOMPARE(screen->windows().first().window->m_winId, 0);
+    QCOMPARE(m_db->column("SELECT source_id FROM dp_wall_window WHERE wall_id = 7 ORDER BY id"),
+             (QStringList{"mine", "theirs"}));
+    // The nodes keep the other user's window and lose the vanished one.
+    QList<int> checked;
+    for (const QJsonValue &v : sender->to("wall").first().value("ids").toArray())
+        checked << v.toObject().value("id").toInt();
+    QCOMPARE(checked, (QList<int>{0, 1}));
+    QCOMPARE(sender->commands("wall"), (QStringList{"check", "openwindow"}));
+}
+
+void TstScreen::laterResizesOnlyPlaceAgain()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    QVERIFY(storeWindow(2, QRect(960, 540, 1920, 1080), "s1", 0));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+    const int sent = sender->log.size();
+    UnitWindow *w = screen->windows().first().window;
+    QCOMPARE(w->geometry(), QRect(200, 113, 400, 225));
+
+    screen->resize(1600, 900);
+    QCOMPARE(screen->windows().size(), 1);
+    QCOMPARE(screen->windows().first().window, w);
+    QCOMPARE(w->geometry(), QRect(400, 225, 800, 450));
+    QCOMPARE(w->m_canvasRect, QRect(400, 225, 800, 450));
+    QCOMPARE(screen->geometry().cellList().at(3).canvasRect(), QRect(800, 450, 800, 450));
+    QCOMPARE(sender->log.size(), sent);
+    // The database is read once.
+    QVERIFY(m_db->exec("DELETE FROM dp_wall_window"));
+    screen->resize(800, 450);
+    QCOMPARE(screen->windows().size(), 1);
+}
+
+void TstScreen::pollingSourcePlaysItsSubSource_data()
+{
+    QTest::addColumn<QByteArray>("current");
+    QTest::addColumn<QStringList>("subSources");
+    QTest::addColumn<QByteArray>("plays");
+    QTest::newRow("the sub source on now") << QByteArray("subB") << QStringList{"subA", "subB"} << QByteArray("subB");
+    QTest::newRow("none on: the first") << QByteArray() << QStringList{"subA", "subB"} << QByteArray("subA");
+    QTest::newRow("no sub sources: itself") << QByteArray() << QStringList{} << QByteArray("poll");
+}
+
+void TstScreen::pollingSourcePlaysItsSubSource()
+{
+    QFETCH(QByteArray, current);
+    QFETCH(QStringList, subSources);
+    QFETCH(QByteArray, plays);
+    QVERIFY(storeWall(wallRow(1, 1, 53)));
+    const Source poll{"poll", Screen::kPollingSourceType};
+    QVERIFY(storeSource(poll));
+    int sort = 0;
+    for (const QString &id : subSources) {
+        QVERIFY(storeSource({id.toUtf8()}));
+        QVERIFY(m_db->exec("INSERT INTO dp_source_plan (source_id, sub_source_id, time, sort) VALUES ('poll', ?1, 10, "
+                           "?2)",
+                           {id, sort++}));
+    }
+    if (!current.isEmpty())
+        SourcePollManager::getInstance()->setCurrentSource(QStringLiteral("poll"), sourceInfo({current}));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(400, 225);
+    screen->show();
+    sender->log.clear();
+
+    SQLiteDB::WindowInfo row;
+    std::memset(&row, 0, sizeof row);
+    row.id = 5;
+    row.width = 960;
+    row.height = 540;
+    row.level = 3;
+    SourceInfo source = sourceInfo(poll);
+    source.stream_type = 0;
+    UnitWindow *w = screen->createWindow(QStringLiteral("poll"), row, &source, 1);
+    SourcePollManager::getInstance()->clearCurrentSource(QStringLiteral("poll"));
+
+    QVERIFY(w);
+    QCOMPARE(QByteArray(w->m_sourceInfo.id), QByteArray("poll"));
+    QCOMPARE(QByteArray(w->m_previewSource.id), plays);
+    QCOMPARE(int(w->m_subSourceList.size()), subSources.size());
+    // Encoders preview their stream 2, other sources their stream 1.
+    QCOMPARE(w->previewKey(), QString::fromUtf8(plays) + (plays == "poll" ? "_1" : "_2"));
+    QCOMPARE(sender->commands("wall"), QStringList{"openwindow"});
+    const QJsonObject open = sender->to("wall").first();
+    QCOMPARE(open.value("source_id").toString(), QString::fromUtf8(plays));
+    QCOMPARE(open.value("url").toString(), QStringLiteral("rtsp://127.0.0.40/") + plays);
+    QCOMPARE(open.value("level").toInt(), 3);
+    QVERIFY(sender->commands("peers").isEmpty());
+    QCOMPARE(w->geometry(), QRect(0, 0, 200, 113));
+}
+
+void TstScreen::loadHelpers()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 4)));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+    sender->log.clear();
+    const SourceInfo uhd = sourceInfo({"uhd", 1, 3840, 2160, 60});
+    QList<UnitWindow *> windows;
+    for (int i = 0; i < 5; ++i) {
+        SQLiteDB::WindowInfo row;
+        std::memset(&row, 0, sizeof row);
+        row.id = i;
+        row.left = 100 * i;
+        row.top = 10;
+        row.width = 400;
+        row.height = 400;
+        windows << screen->createWindow(QStringLiteral("uhd"), row, &uhd, 0);
+        QVERIFY(screen->addWindowLoad(&uhd, i, windows.last()->m_wallRect));
+    }
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(2488320000));
+    QCOMPARE(screen->nodeLoadMap().load("0_1"), 0);
+
+    // Moved across the seam: 0_1 gains the cost, 0_0 keeps it.
+    UnitWindow *w = windows.first();
+    QVERIFY(screen->moveWindowLoad(QRect(1800, 10, 400, 400), w));
+    QCOMPARE(screen->nodeLoadMap().load("0_1"), Q_INT64_C(497664000));
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(2488320000));
+    // A cheaper source where it lies: the loads fall by the difference.
+    const SourceInfo hd = sourceInfo({"hd", 1, 1920, 1080, 30});
+    QVERIFY(screen->changeWindowSourceLoad(&hd, w));
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(2488320000) - 497664000 + 62208000);
+
+    // Nothing goes below 0.
+    screen->resetNodeLoads();
+    QVERIFY(screen->moveWindowLoad(QRect(0, 1100, 400, 400), w));
+    QVERIFY(screen->changeWindowSourceLoad(&hd, windows.at(1)));
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), 0);
+    QCOMPARE(screen->nodeLoadMap().load("1_0"), Q_INT64_C(497664000));
+}
+
+void TstScreen::emptySizesChangeNothing_data()
+{
+    QTest::addColumn<int>("ledw");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a wall of width 0") << 0 << QSize(800, 450);
+    QTest::newRow("a canvas of size 0") << 3840 << QSize(0, 0);
+}
+
+void TstScreen::emptySizesChangeNothing()
+{
+    QFETCH(int, ledw);
+    QFETCH(QSize, size);
+    SQLiteDB::WallInfo wall = wallRow(2, 2, 53);
+    wall.ledw = ledw;
+    QVERIFY(storeWall(wall));
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    QVERIFY(storeWindow(2, QRect(0, 0, 1920, 1080), "s1", 0));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    // Before any resize, a dropped rectangle maps to nothing.
+    QCOMPARE(screen->canvasToWall(QRect(10, 10, 100, 100)), QRect());
+    screen->resize(size);
+    screen->show();
+    QCOMPARE(screen->windowsLoaded(), 0);
+    QVERIFY(screen->windows().isEmpty());
+    QVERIFY(screen->geometry().cellList().empty());
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(screen->canvasToWall(QRect(10, 10, 100, 100)), QRect());
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_window"), QStringLiteral("1"));
+}
+
+void TstScreen::selection()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(storeSource({"s1"}));
+    QVERIFY(storeSource({"s2"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    QVERIFY(storeWindow(0, QRect(0, 0, 1920, 1080), "s1", 0));
+    QVERIFY(storeWindow(1, QRect(1920, 0, 1920, 1080), "s2", 1));
+    QVERIFY(storeWindow(2, QRect(100, 1200, 960, 540), "s1", 2));
+    const auto screen = canvas();
+    screen->resize(800, 450);
+    screen->show();
+    QCOMPARE(screen->windows().size(), 3);
+
+    int rect[5] = {-9, -9, -9, -9, -9};
+    QCOMPARE(screen->getSelectedWindowId(), -1);
+    screen->getSelectedWindowRect(rect);
+    QCOMPARE(QVector<int>(rect, rect + 5), (QVector<int>{-9, -9, -9, -9, -9}));
+
+    screen->windows().at(0).window->setSelected(true, false);
+    screen->windows().at(2).window->setSelected(true, false);
+    QCOMPARE(screen->getSelectedWindowId(), 2);
+    screen->getSelectedWindowRect(rect);
+    QCOMPARE(QVector<int>(rect, rect + 5), (QVector<int>{0, 0, 0, 1920, 1080}));
+
+    QSignalSpy selected(screen.get(), &Screen::signalSelectWindow);
+    screen->selectWindow(1);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first(), (QList<QVariant>{kWall, 1, 1, QStringLiteral("rtsp://127.0.0.40/s2")}));
+    QCOMPARE(screen->getSelectedWindowId(), 1);
+    QVERIFY(!screen->windows().at(0).window->m_selected);
+    QVERIFY(!screen->windows().at(2).window->m_selected);
+
+    SourceInfo found;
+    std::memset(&found, 0, sizeof found);
+    QVERIFY(screen->findSource(QStringLiteral("s2"), &found));
+    QCOMPARE(QByteArray(found.name), QByteArray("name s2"));
+    found.dev_id = 77;
+    QVERIFY(!screen->findSource(QStringLiteral("nope"), &found));
+    QCOMPARE(found.dev_id, 77);
+    QCOMPARE(screen->freeWindowId(), 3);
+}
+
+void TstScreen::destroyedCanvasLeavesNothingBehind()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    QVERIFY(storeWindow(0, QRect(0, 0, 1920, 1080), "s1", 0));
+    QVERIFY(storeWindow(1, QRect(1920, 0, 1920, 1080), "s1", 1));
+    auto screen = canvas();
+    screen->resize(800, 450);
+    screen->show();
+    QList<QPointer<UnitWindow>> windows;
+    for (const WindowItem &item : screen->windows())
+        windows << item.window;
+    const QString key = windows.first()->previewKey();
+    QCOMPARE(VideoClientManager::getInstance()->sinkCount(key), 2);
+
+    screen.reset();
+    for (const QPointer<UnitWindow> &w : qAsConst(windows))
+        QVERIFY(w.isNull());
+    QCOMPARE(VideoClientManager::getInstance()->sinkCount(key), 0);
+    // The managers' signals reach nothing that is gone.
+    QJsonObject obj{{"cmd", "openwindow"}};
+    SyncTcpJsonDataProcManager *peers = SyncTcpJsonDataProcManager::getInstance();
+    emit peers->signalOpenWindowProcess(obj, 1, kWall, QString());
+    emit peers->signalCallSceneProcess(obj, 1, kWall, QString());
+    emit ThirdDataManager::getInstance()->signalThirdCallSceneProcess(obj, 1, kWall, QString());
+    emit PollManager::getInstance()->signalUpdateWindow(1, kWall, 1);
+    emit PollManager::getInstance()->signalStartWallPlan(1, kWall);
+    emit DevsMantain::getInstance()->updateDevsState(QVector<DevNetState>(1));
+    emit SourcePollManager::getInstance()->signalUpdateState(QStringLiteral("p"), QStringLiteral("s"));
+    emit ScreenBGImgClientManager::getInstance()->signalResult(QStringLiteral("127.0.0.10"), 0);
+    QCoreApplication::processEvents();
+}
+
+void TstScreen::windowShowsItsSourcesPicture()
+{
+    UdpTsSender stream(QHostAddress::LocalHost, kStreamPort);
+    QVERIFY2(stream.isValid(), qPrintable(stream.error()));
+    stream.setColour(Qt::red);
+    stream.start();
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    Source camera{"cam", 5, 1920, 1080, 25, "udp://127.0.0.1:" + QByteArray::number(kStreamPort)};
+    QVERIFY(storeSource(camera));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    QVERIFY(storeWindow(0, QRect(1920, 1080, 1920, 1080), "cam", 0));
+    const auto screen = canvas();
+    screen->resize(800, 450);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    UnitWindow *w = screen->windows().first().window;
+    QVERIFY(w->videoWidget());
+    // Shown a moment after opening, then the stream's picture.
+    QTRY_VERIFY_WITH_TIMEOUT(w->videoWidget()->isVisible(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->videoWidget()->signalState(), WinVideoWidget::Showing, 15000);
+    const auto red = [&] {
+        const QColor c = screen->grab().toImage().pixelColor(600, 340);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(red(), 5000);
+    // Outside the window the canvas shows no picture.
+    const QColor outside = screen->grab().toImage().pixelColor(100, 100);
+    QVERIFY(outside.red() < 200 || outside.green() > 60);
+    stream.stop();
+}
+
+void TstScreen::backgroundFromTheDataFolder_data()
+{
+    QTest::addColumn<QByteArray>("clientPath");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("in the data folder") << QByteArray("bg/wall7.png") << true;
+    QTest::newRow("climbing out is refused") << QByteArray("../outside.png") << false;
+    QTest::newRow("an absolute path is refused") << QByteArray("/tmp/outside.png") << false;
+}
+
+void TstScreen::backgroundFromTheDataFolder()
+{
+    QFETCH(QByteArray, clientPath);
+    QFETCH(bool, loaded);
+    const QString data = GlobalData::getInstance()->m_userDataDir;
+    QImage picture(32, 18, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QDir().mkpath(data + "/bg");
+    QVERIFY(picture.save(data + "/bg/wall7.png"));
+    QVERIFY(picture.save(data + "/../outside.png"));
+    SQLiteDB::WallInfo wall = wallRow(1, 1, 53);
+    setField(wall.pic_path, "/customer/logo.jpg");
+    setField(wall.client_pic_path, clientPath);
+    QVERIFY(storeWall(wall));
+    const auto screen = canvas();
+    QCOMPARE(!screen->backgroundImage().isNull(), loaded);
+    QCOMPARE(screen->backgroundImagePath(), loaded ? data + "/bg/wall7.png" : QString());
+}
+
+QTEST_MAIN(TstScreen)
+#include "tst_screen.moc"

@@ -1,0 +1,242 @@
+#pragma once
+
+#include <memory>
+
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "db/audiostateinfo.h"
+#include "db/sourceinfo.h"
+#include "db/wallaudionodetable.h"
+#include "db/wallnodetable.h"
+#include "db/walltable.h"
+#include "db/windowinfo.h"
+#include "net/devnetstate.h"
+#include "walleditor/nodeloadmap.h"
+#include "walleditor/wallcanvasgeometry.h"
+#include "walleditor/wallwidget.h"
+#include "walleditor/windowitem.h"
+
+class QLabel;
+class ScreenBGImgClientManager;
+class UnitWindow;
+class WallCommandSender;
+
+// The canvas of one splicing wall: the wall's decoder nodes laid out to the
+// widget, the operator's windows (UnitWindow, one per open source) on it,
+// the wall's grid, and the pixel rate each node decodes. Rectangles live in
+// the wall's own pixel space (WallCanvasGeometry maps them to the widget);
+// every change becomes commands to the wall's nodes through the canvas's
+// WallCommandSender. The page creates one canvas per wall and hands it the
+// wall's row with setWallInfo; the first resize opens the wall's stored
+// windows, later ones only place them again. GUI thread.
+class Screen : public WallWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kSplicingWall = 1;
+    static constexpr int kStep = 2;
+    static constexpr int kMaxWindowCount = 512;
+    static constexpr int kMinWindowSide = 64;
+    // A source that plays its sub sources in turn.
+    static constexpr int kPollingSourceType = 92;
+
+    explicit Screen(QWidget *parent = nullptr);
+    ~Screen() override;
+
+    // Loads the wall (once, right after construction): its settings, the
+    // node capacity of its decoder model, its nodes, audio nodes and grid
+    // cells, its background, the connections to the page's signals and the
+    // managers, and a scene-polling plan stored as running.
+    void setWallInfo(SQLiteDB::WallInfo info);
+    virtual void getAudioState(SQLiteDB::AudioStateInfo *out);
+
+    // The last selected window in list order, or -1.
+    int getSelectedWindowId() const;
+    // The first selected window: {id, left, top, width, height} of its wall
+    // rectangle into out[0..4]; out untouched when none is selected.
+    void getSelectedWindowRect(int *out) const;
+    // Selects the window with the id (not raised, signalSelectWindow) and
+    // deselects every other one.
+    void selectWindow(int id);
+    // The first known source with the id; false (out untouched) when none.
+    bool findSource(const QString &id, SourceInfo *out) const;
+
+    QRect wallToCanvas(const QRect &wallRect) const { return m_geometry.wallToCanvas(wallRect); }
+    QRect canvasToWall(const QRect &canvasRect) const { return m_geometry.canvasToWall(canvasRect); }
+    QRect alignRectToStep(const QRect &rect) const { return m_geometry.alignRectToStep(rect); }
+    QRect alignRectToGrid(const QRect &rect) const { return m_geometry.alignRectToGrid(rect); }
+    QRect getGridCellRect(int x, int y) const { return m_geometry.getGridCellRect(x, y); }
+    // The smallest id from 0 up that no open window uses.
+    int freeWindowId() const;
+
+    void resetNodeLoads() { m_nodeLoadMap.reset(); }
+    void initNodeLoads() { m_nodeLoadMap.initNodes(m_wallNodeList); }
+    // Audio marks after the wall's audio state; with sendOpen "openaudio".
+    void updateAudioMarks(bool sendOpen);
+    void closeWallAudio();
+
+    void rebuildCanvasGeometry();
+    void applyGrid(int standard, int mode, int rows, int cols, int templateWidth, int templateHeight,
+                   QVector<QRect> &cells);
+    void reloadWindows();
+    void sendWindowCheck(const QVector<SQLiteDB::WindowInfo> &stored);
+    void loadAudioState(bool announce);
+    bool addWindowLoadForRect(const SourceInfo &source, const QRect &wallRect, int windowId);
+
+    // Places a window that exists elsewhere (a stored row, a scene, a peer)
+    // without any check; with send nonzero the wall's nodes get its
+    // "openwindow" (not mirrored). A polling source previews the sub source
+    // that is on while the window keeps the polling source.
+    UnitWindow *createWindow(const QString &title, SQLiteDB::WindowInfo record, const SourceInfo *source, int send);
+    bool addWindowLoad(const SourceInfo *source, int windowId, const QRect &wallRect);
+    bool moveWindowLoad(const QRect &wallRect, UnitWindow *window);
+    bool changeWindowSourceLoad(const SourceInfo *source, UnitWindow *window);
+
+    // Replaces the canvas's command sender (tests record what it sends); the
+    // canvas owns it and gives it the wall's context.
+    void setCommandSender(WallCommandSender *sender);
+    WallCommandSender *commandSender() const { return m_sender; }
+
+    const WallCanvasGeometry &geometry() const { return m_geometry; }
+    const NodeLoadMap &nodeLoadMap() const { return m_nodeLoadMap; }
+    const QVector<WindowItem> &windows() const { return m_winVector; }
+    const SQLiteDB::WallInfo &wallInfo() const { return m_wallInfo; }
+    qint64 nodeCapacity() const { return m_nodeCapacity; }
+    bool checkCapacity() const { return m_checkCapacity; }
+    bool allowOverlap() const { return m_allowOverlap; }
+    int freeOpenMode() const { return m_freeOpenMode; }
+    int overlayMode() const { return m_overlayMode; }
+    int kvmMode() const { return m_kvmMode; }
+    int windowsLoaded() const { return m_windowsLoaded; }
+    const QImage &backgroundImage() const { return m_bgImage; }
+    QString backgroundImagePath() const { return m_bgImagePath; }
+
+signals:
+    void signalBackImageSetOK();
+    // (wall id, wall type, window id, media URL of its source)
+    void signalSelectWindow(int wallId, int wallType, int windowId, QString url);
+
+public slots:
+    // The page's commands.
+    void onSetGrid(int wallType, int wallId, GridSettingData grid, QVector<QRect> &rects, QVector<MarkInfo> &marks);
+    void onClearScreen(QWidget *page);
+    void onCleanAllScreen(QWidget *page);
+    void onOpenllScreen(QWidget *page);
+    void onToTop(QWidget *page, int windowId);
+    void onStopPollScene(int wallType, int wallId);
+    void onSetBackground(int wallType, int wallId, QString picPath, QString clientPicPath, QString name);
+    void onClearBackground(int wallType, int wallId, QString name);
+    void onCallScene(int wallType, int wallId, int sceneId);
+    void onApplyScene(int wallType, int wallId, int sceneId);
+    void onSaveScene(int wallType, int wallId, int sceneId);
+    void onDeleteScene(int wallType, int wallId, int sceneId);
+    void onApplyPlan(int wallType, int wallId, int planId);
+    void onDragSignalEnd(int wallType, int wallId, QRect rect, char *fillStream, int fillStreamSize);
+    void onOpenAudio(int wallType, int wallId);
+    void onAudioChange(int wallType, int wallId, int kind, int value);
+    void onAudioModeChange(int wallType, int wallId, int mode);
+    void onFreeOpenModeChange(int wallType, int wallId, int mode);
+    void onOpenOverlayModeChange(int wallType, int wallId, int mode);
+    void onOpenWindowKvmModeChange(int wallType, int wallId, int mode);
+    void onAddWindow(int wallType, int wallId, int type, int left, int top, int width, int height);
+    void onCallPreLayout(int wallType, int wallId);
+    // The managers' reports.
+    void onRunPollScene(int wallType, int wallId, int sceneId);
+    void onUpdateDevState(const QVector<DevNetState> &states);
+    void onPollSource(const QString &pollingSourceId, const QString &subSourceId);
+    void onSetBGImageResult(QString ip, int error);
+    // The management peers' wall commands.
+    void onOpenWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onCloseWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onChangeWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onClearWindowsProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onSwitchVideoProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onSyncUpdateWinLevelProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onAdjustAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onOpenAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onCloseAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onCallSceneProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onThirdCallSceneProcess(QJsonObject &obj, int wallType, int wallId, QString ip);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    // The windows' gestures.
+    void onWinRectChange(int kind);
+    void onWinDoubleClicked();
+    void onCloseOneWin();
+    void onSelectWindow();
+    void onAudioBtnClicked(bool on);
+    void onWinLayerChanged(bool raise);
+    void onWinSwitchSrc(QString srcName);
+
+private:
+    void configureSender();
+    void connectWallSignals();
+    void disconnectAll();
+    void connectWindow(UnitWindow *window);
+    void loadBackground();
+    // The known sources (the user's, kept by the device poller).
+    QList<SourceInfo> sourceList() const;
+
+    QLabel *m_rubberBand;
+    QPixmap m_onlineIcon;
+    QPixmap m_offlineIcon;
+    QMutex m_bgMutex;
+    bool m_multicastSend = true;
+    int m_stepX = kStep;
+    int m_stepY = kStep;
+    int m_maxWindowCount = kMaxWindowCount;
+    qint64 m_nodeCapacity = 0;
+    bool m_checkCapacity = false;
+    bool m_allowOverlap = false;
+    bool m_subStreamFallback = true;
+    int m_freeOpenMode = 0;
+    int m_overlayMode = 0;
+    int m_kvmMode = 0;
+    bool m_busy = false;
+    int m_windowsLoaded = 0;
+    QString m_gridColor = QStringLiteral("#c4c4c4");
+    int m_fontSize;
+    int m_fontBold = 0;
+    int m_nodeType = 0;
+    int m_audioMode = 0;
+    SQLiteDB::AudioStateInfo m_audioState{};
+    int m_protocol = 0;
+    SQLiteDB::WallInfo m_wallInfo{};
+    QVector<SQLiteDB::WallAudioNodeInfo> m_audioNodeList;
+    QVector<SQLiteDB::WallNodeInfo> m_wallNodeList;
+    // Cells, seams, grid lines, canvas size and edges.
+    WallCanvasGeometry m_geometry;
+    NodeLoadMap m_nodeLoadMap;
+    QVector<WindowItem> m_winVector;
+    bool m_mousePressed = false;
+    bool m_mouseDragging = false;
+    QRect m_dragRect{-1, -1, 0, 0};
+    int m_pressPosX = 0;
+    int m_pressPosY = 0;
+    int m_checkSourceSize = 0;
+    int m_minWindowWidth = kMinWindowSide;
+    int m_minWindowHeight = kMinWindowSide;
+    ScreenBGImgClientManager *m_bgImgClientManager;
+    QImage m_bgImage;
+    QString m_bgImagePath;
+    qint64 m_lastSceneCallTime = 0;
+    // The job that cuts a background picture into per-node files, and the
+    // nodes whose upload has not answered yet.
+    QObject *m_bgCutJob = nullptr;
+    QStringList m_bgPendingIps;
+
+    WallCommandSender *m_sender;
+    QVector<QMetaObject::Connection> m_connections;
+};

@@ -1,0 +1,292 @@
+#include "walleditor/unitwindow.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolTip>
+
+#include "app/utf8text.h"
+#include "video/videoclientmanager.h"
+#include "video/winvideowidget.h"
+
+namespace {
+
+const QColor kWindowFill(0, 110, 255, 80);
+const QColor kSelectionColour(0, 255, 0);
+constexpr int kMarkSize = 20;
+constexpr int kPreviewWidth = 256;
+constexpr int kPreviewHeight = 144;
+
+// A small loudspeaker, painted once.
+QPixmap audioMarkPixmap()
+{
+    QPixmap pixmap(kMarkSize, kMarkSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    QPainterPath body;
+    body.moveTo(2, 7);
+    body.lineTo(6, 7);
+    body.lineTo(11, 3);
+    body.lineTo(11, 17);
+    body.lineTo(6, 13);
+    body.lineTo(2, 13);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(9, 6, 6, 8), -60 * 16, 120 * 16);
+    p.drawArc(QRectF(9, 3, 10, 14), -60 * 16, 120 * 16);
+    return pixmap;
+}
+
+} // namespace
+
+UnitWindow::UnitWindow(int winId, const QString &title, QWidget *parent)
+    : QFrame(parent), m_winId(winId), m_srcName(title), m_title(QString::number(winId) + QLatin1Char('-') + title)
+{
+    setObjectName(QStringLiteral("UnitWindow"));
+    setAutoFillBackground(false);
+}
+
+UnitWindow::~UnitWindow()
+{
+    unsubscribePreview();
+}
+
+void UnitWindow::setWallValues(int rows, int cols, int unitWidth, int unitHeight, int wallWidth, int wallHeight)
+{
+    m_wallRows = rows;
+    m_wallCols = cols;
+    m_unitWidth = unitWidth;
+    m_unitHeight = unitHeight;
+    m_wallWidth = wallWidth;
+    m_wallHeight = wallHeight;
+}
+
+void UnitWindow::fillStream(const char *data, int length)
+{
+    if (m_videoWidget && data && length > 0)
+        m_videoWidget->setYuvData(data, length);
+}
+
+void UnitWindow::setAudioStatus(bool on)
+{
+    if (on == m_audioOn)
+        return;
+    m_audioOn = on;
+    update(0, 0, width(), kTitleHeight);
+}
+
+void UnitWindow::setSelected(bool selected, bool raise)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    if (selected && raise)
+        this->raise();
+    update();
+}
+
+void UnitWindow::storeSource(const SourceInfo &source)
+{
+    m_srcDevId = source.dev_id;
+    m_srcIp = fieldText(source.ip);
+    m_srcName = fieldText(source.name);
+    m_sourceInfo = source;
+}
+
+void UnitWindow::showPreviewFor(const SourceInfo &source, bool delayed)
+{
+    const quint64 serial = ++m_showSerial;
+    if (!m_previewEnabled || !m_videoWidget)
+        return;
+    if (source.type == kWallSourceType) {
+        m_videoWidget->hide();
+        return;
+    }
+    if (!delayed) {
+        m_videoWidget->show();
+        return;
+    }
+    m_videoWidget->hide();
+    QTimer::singleShot(kDelayedShowMs, this, [this, serial] {
+        if (serial == m_showSerial && m_previewEnabled && m_videoWidget)
+            m_videoWidget->show();
+    });
+}
+
+void UnitWindow::setSourceInfo(SourceInfo source, int delayed)
+{
+    storeSource(source);
+    updateWinAttr();
+    showPreviewFor(source, delayed != 0);
+}
+
+void UnitWindow::updateSourceTitle(SourceInfo source)
+{
+    if (qstrncmp(source.id, m_sourceInfo.id, sizeof source.id) == 0) {
+        m_sourceInfo = source;
+        return;
+    }
+    storeSource(source);
+    m_title = QString::number(m_winId) + QLatin1Char('-') + m_srcName;
+    showPreviewFor(source, false);
+    update();
+}
+
+WinVideoWidget *UnitWindow::ensureVideoWidget()
+{
+    if (!m_videoWidget) {
+        m_videoWidget = new WinVideoWidget(this);
+        m_videoWidget->setFrameSize(kPreviewWidth, kPreviewHeight);
+        // Thinned while more streams play than the window limit allows.
+        m_videoWidget->setDisplayMode(1);
+        m_videoWidget->resetSignalState();
+        m_videoWidget->setVisible(m_previewEnabled && m_sourceInfo.type != kWallSourceType);
+        placeVideoWidget();
+    }
+    return m_videoWidget;
+}
+
+void UnitWindow::subscribePreview()
+{
+    if (!m_previewEnabled)
+        return;
+    WinVideoWidget *video = ensureVideoWidget();
+    const QString id = fieldText(m_previewSource.id);
+    VideoClientManager::getInstance()->subscribe(video, fieldText(m_previewSource.ip), id, m_previewSource.type,
+                                                 fieldText(m_previewSource.sub_media_url), m_playStream,
+                                                 m_previewSource.b_server);
+    m_previewKey = VideoClientManager::streamKey(id, m_playStream);
+}
+
+void UnitWindow::unsubscribePreview()
+{
+    if (m_previewKey.isEmpty() || !m_videoWidget)
+        return;
+    VideoClientManager::getInstance()->unsubscribe(m_videoWidget, fieldText(m_previewSource.ip),
+                                                   fieldText(m_previewSource.id), m_previewSource.type, m_playStream,
+                                                   m_previewSource.b_server);
+    m_previewKey.clear();
+}
+
+void UnitWindow::startPreview(SourceInfo play)
+{
+    unsubscribePreview();
+    m_previewSource = play;
+    m_playStream = play.type == kEncoderSourceType ? 2 : 1;
+    subscribePreview();
+}
+
+void UnitWindow::updatePreviewStream(SourceInfo play)
+{
+    const bool sameStream = qstrncmp(play.id, m_previewSource.id, sizeof play.id) == 0
+                            && qstrncmp(play.sub_media_url, m_previewSource.sub_media_url, sizeof play.sub_media_url) == 0;
+    if (sameStream) {
+        m_previewSource = play;
+        return;
+    }
+    unsubscribePreview();
+    m_previewSource = play;
+    m_playStream = play.type == kEncoderSourceType ? 2 : 1;
+    subscribePreview();
+    m_srcDevId = play.dev_id;
+    m_srcIp = fieldText(play.ip);
+    update();
+}
+
+void UnitWindow::setPreviewEnabled(bool on)
+{
+    if (on == m_previewEnabled)
+        return;
+    m_previewEnabled = on;
+    if (!on) {
+        unsubscribePreview();
+        ++m_showSerial;
+        if (m_videoWidget)
+            m_videoWidget->hide();
+        return;
+    }
+    if (fieldText(m_previewSource.id).isEmpty())
+        return;
+    subscribePreview();
+    showPreviewFor(m_sourceInfo, false);
+}
+
+void UnitWindow::updateWinAttr()
+{
+    m_winAttrStale = true;
+}
+
+QString UnitWindow::winAttr() const
+{
+    if (m_winAttrStale) {
+        m_winAttr = tr("窗口ID:") + QString::number(m_winId) + QLatin1Char('\n') + tr("输入源ID:")
+                    + QString::number(m_srcDevId) + QLatin1Char('\n') + tr("输入源IP:") + m_srcIp + QLatin1Char('\n')
+                    + tr("窗口位置：")
+                    + QStringLiteral("( %1,%2,%3,%4 )\n")
+                          .arg(m_wallRect.x())
+                          .arg(m_wallRect.y())
+                          .arg(m_wallRect.width())
+                          .arg(m_wallRect.height());
+        m_winAttrStale = false;
+    }
+    return m_winAttr;
+}
+
+bool UnitWindow::event(QEvent *event)
+{
+    // The tool tip names the source and shows the information text as it is
+    // when the pointer rests on the window.
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), m_srcName + QLatin1Char('\n') + winAttr().trimmed(), this);
+        return true;
+    }
+    if (event->type() == QEvent::LanguageChange)
+        m_winAttrStale = true;
+    return QFrame::event(event);
+}
+
+void UnitWindow::placeVideoWidget()
+{
+    // Below the title bar, inside the selection frame.
+    if (m_videoWidget)
+        m_videoWidget->setGeometry(kFrameWidth, kTitleHeight, qMax(0, width() - 2 * kFrameWidth),
+                                   qMax(0, height() - kTitleHeight - kFrameWidth));
+}
+
+void UnitWindow::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.fillRect(rect(), kWindowFill);
+    const int markRoom = m_audioOn ? kMarkSize + 10 : 5;
+    const QRect titleRect(5, 0, qMax(0, width() - 5 - markRoom), qMin(height(), kTitleHeight));
+    painter.setPen(Qt::white);
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(m_title, Qt::ElideRight, titleRect.width()));
+    if (m_audioOn) {
+        static const QPixmap mark = audioMarkPixmap();
+        painter.drawPixmap(qMax(0, width() - kMarkSize - 5), (kTitleHeight - kMarkSize) / 2, mark);
+    }
+    if (m_selected) {
+        QPen pen(kSelectionColour, kFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(kFrameWidth / 2.0, kFrameWidth / 2.0, -kFrameWidth / 2.0,
+                                                 -kFrameWidth / 2.0));
+    }
+}
+
+void UnitWindow::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    placeVideoWidget();
+}
