@@ -4603,15 +4603,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>等待发送超时</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>发送已停止</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>发送成功</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

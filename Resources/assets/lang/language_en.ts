@@ -2176,7 +2176,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>Close</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>提示</source>
@@ -2396,7 +2396,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Select all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>ID</source>
@@ -2968,7 +2968,7 @@
     </message>
     <message>
         <source>全选</source>
-        <translation>Select all</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>IP</source>
@@ -4603,16 +4603,16 @@
         <translation>send error</translation>
     </message>
     <message>
+        <source>发送成功</source>
+        <translation>sent successfully</translation>
+    </message>
+    <message>
         <source>等待发送超时</source>
         <translation>timed out waiting to send</translation>
     </message>
     <message>
         <source>发送已停止</source>
         <translation>sending stopped</translation>
-    </message>
-    <message>
-        <source>发送成功</source>
-        <translation>sent successfully</translation>
     </message>
 </context>
 <context>

@@ -1585,30 +1585,6 @@
         <translation>Сведения об устройстве</translation>
     </message>
     <message>
-        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
-        <translation>Неверный начальный IP: каждая часть — число от 0 до 255, первая не может быть 0</translation>
-    </message>
-    <message>
-        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
-        <translation>Маска подсети не непрерывна; введите маску вида 255.255.255.0</translation>
-    </message>
-    <message>
-        <source>网关格式不对，每段应为0到255的数字</source>
-        <translation>Неверный шлюз: каждая часть — число от 0 до 255</translation>
-    </message>
-    <message>
-        <source>服务器IP格式不对，每段应为0到255的数字</source>
-        <translation>Неверный IP сервера: каждая часть — число от 0 до 255</translation>
-    </message>
-    <message>
-        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
-        <translation>Модель не может быть длиннее 16 байт (буква кириллицы занимает 2 байта)</translation>
-    </message>
-    <message>
-        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
-        <translation>Имя не может быть длиннее 64 байт (буква кириллицы занимает 2 байта)</translation>
-    </message>
-    <message>
         <source>搜索设备</source>
         <translation>Поиск</translation>
     </message>
@@ -1924,6 +1900,30 @@
         <source>更多参数设置</source>
         <translation>Другие настройки</translation>
     </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>Неверный начальный IP: каждая часть — число от 0 до 255, первая не может быть 0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>Маска подсети не непрерывна; введите маску вида 255.255.255.0</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>Неверный шлюз: каждая часть — число от 0 до 255</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>Неверный IP сервера: каждая часть — число от 0 до 255</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>Модель не может быть длиннее 16 байт (буква кириллицы занимает 2 байта)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>Имя не может быть длиннее 64 байт (буква кириллицы занимает 2 байта)</translation>
+    </message>
 </context>
 <context>
     <name>DevsStatusWidget</name>
@@ -2176,7 +2176,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>Закрыть</translation>
+        <translation>Удалить</translation>
     </message>
     <message>
         <source>提示</source>
@@ -4603,16 +4603,16 @@
         <translation>ошибка отправки</translation>
     </message>
     <message>
+        <source>发送成功</source>
+        <translation>отправлено</translation>
+    </message>
+    <message>
         <source>等待发送超时</source>
         <translation>тайм-аут ожидания отправки</translation>
     </message>
     <message>
         <source>发送已停止</source>
         <translation>отправка остановлена</translation>
-    </message>
-    <message>
-        <source>发送成功</source>
-        <translation>отправлено</translation>
     </message>
 </context>
 <context>

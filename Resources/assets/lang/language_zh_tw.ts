@@ -1585,30 +1585,6 @@
         <translation>設備信息</translation>
     </message>
     <message>
-        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
-        <translation>起始IP格式不對，每段應為0到255的數字，第一段不能為0</translation>
-    </message>
-    <message>
-        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
-        <translation>子網掩碼不連續，請輸入如255.255.255.0的掩碼</translation>
-    </message>
-    <message>
-        <source>网关格式不对，每段应为0到255的数字</source>
-        <translation>網關格式不對，每段應為0到255的數字</translation>
-    </message>
-    <message>
-        <source>服务器IP格式不对，每段应为0到255的数字</source>
-        <translation>伺服器IP格式不對，每段應為0到255的數字</translation>
-    </message>
-    <message>
-        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
-        <translation>型號不能超過16個位元組(一個漢字佔3個位元組)</translation>
-    </message>
-    <message>
-        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
-        <translation>名稱不能超過64個位元組(一個漢字佔3個位元組)</translation>
-    </message>
-    <message>
         <source>搜索设备</source>
         <translation>搜尋設備</translation>
     </message>
@@ -1924,6 +1900,30 @@
         <source>更多参数设置</source>
         <translation>更多參數設定</translation>
     </message>
+    <message>
+        <source>起始IP格式不对，每段应为0到255的数字，第一段不能为0</source>
+        <translation>起始IP格式不對，每段應為0到255的數字，第一段不能為0</translation>
+    </message>
+    <message>
+        <source>子网掩码不连续，请输入如255.255.255.0的掩码</source>
+        <translation>子網掩碼不連續，請輸入如255.255.255.0的掩碼</translation>
+    </message>
+    <message>
+        <source>网关格式不对，每段应为0到255的数字</source>
+        <translation>網關格式不對，每段應為0到255的數字</translation>
+    </message>
+    <message>
+        <source>服务器IP格式不对，每段应为0到255的数字</source>
+        <translation>伺服器IP格式不對，每段應為0到255的數字</translation>
+    </message>
+    <message>
+        <source>型号不能超过16个字节(一个汉字占3个字节)</source>
+        <translation>型號不能超過16個位元組(一個漢字佔3個位元組)</translation>
+    </message>
+    <message>
+        <source>名称不能超过64个字节(一个汉字占3个字节)</source>
+        <translation>名稱不能超過64個位元組(一個漢字佔3個位元組)</translation>
+    </message>
 </context>
 <context>
     <name>DevsStatusWidget</name>
@@ -2176,7 +2176,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>關閉</translation>
+        <translation>刪除</translation>
     </message>
     <message>
         <source>提示</source>
@@ -4603,16 +4603,16 @@
         <translation>發送錯誤</translation>
     </message>
     <message>
+        <source>发送成功</source>
+        <translation>發送成功</translation>
+    </message>
+    <message>
         <source>等待发送超时</source>
         <translation>等待發送逾時</translation>
     </message>
     <message>
         <source>发送已停止</source>
         <translation>發送已停止</translation>
-    </message>
-    <message>
-        <source>发送成功</source>
-        <translation>發送成功</translation>
     </message>
 </context>
 <context>
