@@ -4177,6 +4177,26 @@
         <source>窗口宽度不能为0,窗口非法！</source>
         <translation>The window width may not be 0: invalid window!</translation>
     </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>Windows cannot overlap!</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>The window size cannot be 0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>The window does not exist</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>Windows cannot overlap. Close the other windows before zooming by double-click!</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>No signal source selected!</translation>
+    </message>
 </context>
 <context>
     <name>SearchWidget</name>

@@ -4177,6 +4177,26 @@
         <source>窗口宽度不能为0,窗口非法！</source>
         <translation>Ширина окна не может быть 0: недопустимое окно!</translation>
     </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>Окна не могут перекрываться!</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>Размер окна не может быть 0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>Окно не существует</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>Окна не могут перекрываться. Закройте другие окна перед увеличением двойным щелчком!</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>Источник сигнала не выбран!</translation>
+    </message>
 </context>
 <context>
     <name>SearchWidget</name>

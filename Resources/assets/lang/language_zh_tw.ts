@@ -4177,6 +4177,26 @@
         <source>窗口宽度不能为0,窗口非法！</source>
         <translation>窗口寬度不能為0,窗口非法！</translation>
     </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>無法疊加！</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>視窗大小不能是0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>視窗不存在</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>視窗無法疊加，請先關閉其他視窗再進行雙擊放大!</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>未選擇信號源！</translation>
+    </message>
 </context>
 <context>
     <name>SearchWidget</name>
