@@ -96,15 +96,8 @@ Screen::Screen(QWidget *parent)
 Screen::~Screen()
 {
     for (const WindowItem &item : qAsConst(m_winVector)) {
-        UnitWindow *w = item.window;
-        disconnect(w, &UnitWindow::windowRectChange, this, &Screen::onWinRectChange);
-        disconnect(w, &UnitWindow::signalDoubleClicked, this, &Screen::onWinDoubleClicked);
-        disconnect(w, &UnitWindow::signalClose, this, &Screen::onCloseOneWin);
-        disconnect(w, &UnitWindow::signalWindowSelect, this, &Screen::onSelectWindow);
-        disconnect(w, &UnitWindow::signalAudioClicked, this, &Screen::onAudioBtnClicked);
-        disconnect(w, &UnitWindow::signalLayerChange, this, &Screen::onWinLayerChanged);
-        disconnect(w, &UnitWindow::signalSwitchSource, this, &Screen::onWinSwitchSrc);
-        w->deleteLater();
+        disconnectWindow(item.window);
+        item.window->deleteLater();
     }
     m_winVector.clear();
     disconnectAll();

@@ -228,7 +228,8 @@ public slots:
     void onClearScreen(QWidget *page);
     void onCleanAllScreen(QWidget *page);
     void onOpenllScreen(QWidget *page);
-    void onToTop(QWidget *page, int windowId);
+    // The page's raise (nonzero) or lower button for the selected window.
+    void onToTop(QWidget *page, int raise);
     void onStopPollScene(int wallType, int wallId);
     void onSetBackground(int wallType, int wallId, QString picPath, QString clientPicPath, QString name);
     void onClearBackground(int wallType, int wallId, QString name);
