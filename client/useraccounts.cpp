@@ -35,16 +35,20 @@ bool nameTaken(const QList<SQLiteDB::UserInfo> &users, const QString &name, int 
 
 QString UserAccounts::nameProblem(const QString &name, const char *context)
 {
-    if (name.toUtf8().size() > kMaxNameBytes)
-        return tr(context, QT_TRANSLATE_NOOP("UserManagerWidget", "用户名过长: 最多15个字节 (中文字符每个3个字节)!"));
-    return QString();
+    if (name.toUtf8().size() <= kMaxNameBytes)
+        return QString();
+    static const char *const page = QT_TRANSLATE_NOOP("UserManagerWidget", "用户名过长: 最多15个字节 (中文字符每个3个字节)!");
+    static const char *const dialog = QT_TRANSLATE_NOOP("AddUserDlg", "用户名过长: 最多15个字节 (中文字符每个3个字节)!");
+    return tr(context, qstrcmp(context, kDialog) == 0 ? dialog : page);
 }
 
 QString UserAccounts::passwordProblem(const QString &password, const char *context)
 {
-    if (password.toUtf8().size() > kMaxPasswordBytes)
-        return tr(context, QT_TRANSLATE_NOOP("UserManagerWidget", "密码过长: 最多16个字节 (中文字符每个3个字节)!"));
-    return QString();
+    if (password.toUtf8().size() <= kMaxPasswordBytes)
+        return QString();
+    static const char *const page = QT_TRANSLATE_NOOP("UserManagerWidget", "密码过长: 最多16个字节 (中文字符每个3个字节)!");
+    static const char *const dialog = QT_TRANSLATE_NOOP("AddUserDlg", "密码过长: 最多16个字节 (中文字符每个3个字节)!");
+    return tr(context, qstrcmp(context, kDialog) == 0 ? dialog : page);
 }
 
 UserAccounts::Outcome UserAccounts::add(const QString &name, const QString &password,

@@ -16,11 +16,7 @@
 #include "client/adduserdlg.h"
 #include "client/clienticons.h"
 #include "client/useraccounts.h"
-#include "db/matrixtable.h"
-#include "db/placetable.h"
-#include "db/sourcegrouptable.h"
-#include "db/sourcetable.h"
-#include "db/walltable.h"
+#include "db/userrightstable.h"
 #include "sources/sourcesicons.h"
 #include "wallnodes/wallnodesicons.h"
 
@@ -204,27 +200,21 @@ void UserManagerWidget::connectTrees(bool on)
 
 void UserManagerWidget::buildTrees()
 {
-    QList<SQLiteDB::SourceGroupInfo> groups;
-    SQLiteDB::SourceGroupTable().getAll(groups);
-    QList<DataSSV_Source_DevInfo> sources;
-    SQLiteDB::SourceTable().getAll(sources, m_adminId);
-    QList<SQLiteDB::PlaceInfo> places;
-    SQLiteDB::PlaceTable().getList(places, m_adminId);
-    QVector<SQLiteDB::MatrixInfo> matrices;
-    SQLiteDB::MatrixTable().getAll(matrices);
-    QVector<SQLiteDB::WallInfo> walls;
-    SQLiteDB::WallTable().getAll(walls);
-    m_rights.load(groups, sources, places, matrices, walls);
+    SQLiteDB::UserRightsTree tree;
+    SQLiteDB::UserRightsTable().readTree(m_adminId, tree);
+    m_rights.load(tree.groups, tree.sources, tree.places, tree.matrices, tree.walls);
 
     const Icons &icon = icons();
-    m_items.fill(nullptr, m_rights.nodeCount());
+    const int count = m_rights.nodeCount();
+    m_items.fill(nullptr, count);
     m_items[UserRightsModel::sourceRoot()] = m_sourceRoot;
     m_items[UserRightsModel::placeRoot()] = m_placeRoot;
     const Qt::ItemFlags sourceFlags = (Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-    // Nodes come parents first, so every parent item exists already.
-    for (int i = 2; i < m_rights.nodeCount(); ++i) {
+    // Items are made outside the tree and put in with their whole subtrees
+    // at the end: an item inside the tree tells the view of every change.
+    for (int i = 2; i < count; ++i) {
         const UserRightsModel::Node &n = m_rights.node(i);
-        auto *item = new QTreeWidgetItem(m_items.at(n.parent), QStringList(n.name));
+        auto *item = new QTreeWidgetItem(QStringList(n.name));
         item->setData(0, kNodeRole, i);
         switch (n.kind) {
         case UserRightsModel::Group:
@@ -255,6 +245,17 @@ void UserManagerWidget::buildTrees()
             break;
         }
         m_items[i] = item;
+    }
+    // Deepest first, so that each subtree is whole before it goes in.
+    for (int i = count - 1; i >= 0; --i) {
+        const QVector<int> &children = m_rights.node(i).children;
+        if (children.isEmpty())
+            continue;
+        QList<QTreeWidgetItem *> list;
+        list.reserve(children.size());
+        for (int c : children)
+            list.append(m_items.at(c));
+        m_items.at(i)->addChildren(list);
     }
 }
 
@@ -295,14 +296,21 @@ void UserManagerWidget::showAllStates()
     for (int i = 2; i < m_rights.nodeCount(); ++i)
         all.append(i);
     connectTrees(false);
+    // Every item changes: one repaint of each view instead of a signal per
+    // item (the check states change no layout).
+    const bool sourceBlocked = ui->sourceTree->model()->blockSignals(true);
+    const bool placeBlocked = ui->placeTree->model()->blockSignals(true);
     showStates(all);
+    ui->sourceTree->model()->blockSignals(sourceBlocked);
+    ui->placeTree->model()->blockSignals(placeBlocked);
+    ui->sourceTree->viewport()->update();
+    ui->placeTree->viewport()->update();
     connectTrees(true);
 }
 
 void UserManagerWidget::showRights(bool administrator)
 {
-    const bool admin = administrator;
-    m_rights.showRights(m_curUserId, admin, UserRightsModel::readRights(m_curUserId));
+    m_rights.showRights(m_curUserId, administrator, UserRightsModel::readRights(m_curUserId));
     showAllStates();
 }
 
@@ -354,6 +362,9 @@ void UserManagerWidget::treeItemChanged(QTreeWidgetItem *item)
     bool isNode = false;
     const int node = item->data(0, kNodeRole).toInt(&isNode);
     if (!isNode)
+        return;
+    // itemChanged also comes for a new icon (expanding) or text.
+    if (node < 0 || node >= m_rights.nodeCount() || m_rights.node(node).state == item->checkState(0))
         return;
     connectTrees(false);
     const UserRightsModel::Outcome outcome = m_rights.setCheck(node, item->checkState(0));

@@ -2,10 +2,6 @@
 
 
 #include "db/dbresult.h"
-#include "db/sourcetable.h"
-#include "db/usermatrixtable.h"
-#include "db/userplacetable.h"
-#include "db/userwalltable.h"
 
 namespace {
 
@@ -27,24 +23,14 @@ UserRightsModel::UserRightsModel()
 
 UserRightsModel::Rights UserRightsModel::readRights(int userId)
 {
+    SQLiteDB::UserRightsLinks links;
+    SQLiteDB::UserRightsTable().readLinks(userId, links);
     Rights rights;
-    QList<SQLiteDB::SourceGroupInfo> groups;
-    SQLiteDB::SourceGroupTable().getList(groups, userId);
-    for (const SQLiteDB::SourceGroupInfo &group : qAsConst(groups))
-        rights.groups.insert(static_cast<int>(group.id));
-    QList<DataSSV_Source_DevInfo> sources;
-    SQLiteDB::SourceTable().getAll(sources, userId);
-    for (const DataSSV_Source_DevInfo &source : qAsConst(sources))
-        rights.sources.insert(QString::fromUtf8(source.id));
-    QList<int> ids;
-    SQLiteDB::UserPlaceTable().get(userId, ids);
-    rights.places = toSet(ids);
-    ids.clear();
-    SQLiteDB::UserWallTable().get(userId, ids);
-    rights.walls = toSet(ids);
-    ids.clear();
-    SQLiteDB::UserMatrixTable().get(userId, ids);
-    rights.matrices = toSet(ids);
+    rights.groups = toSet(links.groups);
+    rights.sources = QSet<QString>(links.sources.begin(), links.sources.end());
+    rights.places = toSet(links.places);
+    rights.walls = toSet(links.walls);
+    rights.matrices = toSet(links.matrices);
     return rights;
 }
 
@@ -63,7 +49,7 @@ int UserRightsModel::addNode(Kind kind, int id, const QString &name, int parent)
 }
 
 void UserRightsModel::load(const QList<SQLiteDB::SourceGroupInfo> &groups,
-                           const QList<DataSSV_Source_DevInfo> &sources,
+                           const QList<SQLiteDB::UserRightsSource> &sources,
                            const QList<SQLiteDB::PlaceInfo> &places, const QVector<SQLiteDB::MatrixInfo> &matrices,
                            const QVector<SQLiteDB::WallInfo> &walls)
 {
@@ -79,7 +65,7 @@ void UserRightsModel::load(const QList<SQLiteDB::SourceGroupInfo> &groups,
         groupsByParent.insert(groups.at(i).parent_id, i);
     QMultiHash<qint64, int> sourcesByGroup;
     for (int i = sources.size() - 1; i >= 0; --i)
-        sourcesByGroup.insert(sources.at(i).group_id, i);
+        sourcesByGroup.insert(sources.at(i).groupId, i);
     QVector<bool> groupUsed(groups.size(), false);
     addSubtree(sourceRoot(), 0, 0, groupsByParent, sourcesByGroup, groups, sources, groupUsed);
 
@@ -108,7 +94,7 @@ void UserRightsModel::addSubtree(int parentNode, quint32 key, int depth,
                                  const QMultiHash<quint32, int> &groupsByParent,
                                  const QMultiHash<qint64, int> &sourcesByGroup,
                                  const QList<SQLiteDB::SourceGroupInfo> &groups,
-                                 const QList<DataSSV_Source_DevInfo> &sources, QVector<bool> &groupUsed)
+                                 const QList<SQLiteDB::UserRightsSource> &sources, QVector<bool> &groupUsed)
 {
     // A parent cycle in stored data ends here too.
     if (depth > SQLiteDB::SourceGroupTable::kMaxDepth)
@@ -125,9 +111,9 @@ void UserRightsModel::addSubtree(int parentNode, quint32 key, int depth,
         addSubtree(index, group.id, depth + 1, groupsByParent, sourcesByGroup, groups, sources, groupUsed);
     }
     for (auto it = sourcesByGroup.constFind(key); it != sourcesByGroup.constEnd() && it.key() == key; ++it) {
-        const DataSSV_Source_DevInfo &source = sources.at(it.value());
-        const int index = addNode(Source, 0, QString::fromUtf8(source.name), parentNode);
-        m_nodes[index].sourceId = QString::fromUtf8(source.id);
+        const SQLiteDB::UserRightsSource &source = sources.at(it.value());
+        const int index = addNode(Source, 0, source.name, parentNode);
+        m_nodes[index].sourceId = source.id;
     }
 }
 
@@ -250,6 +236,12 @@ UserRightsModel::Outcome UserRightsModel::setCheck(int index, int state)
     const Node &n = m_nodes.at(index);
     if (n.state == kNoCheck || n.kind == SourceRoot || n.kind == PlaceRoot)
         return outcome;
+    // Nothing to write: the item already shows this state (its icon or text
+    // changed, not its box).
+    if (n.state == state) {
+        outcome.ok = true;
+        return outcome;
+    }
     const bool grant = state == kChecked;
     SQLiteDB::UserRightsChange &c = outcome.change;
     switch (n.kind) {

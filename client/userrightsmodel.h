@@ -9,7 +9,6 @@
 #include <QVector>
 #include <QtGlobal>
 
-#include "db/datassvsourcedevinfo.h"
 #include "db/matrixtable.h"
 #include "db/placetable.h"
 #include "db/sourcegrouptable.h"
@@ -92,7 +91,7 @@ public:
     // missing are left out. The place tree: the places, and below each its
     // matrices, then its walls; an entry with a negative place id or whose
     // place is not listed is left out.
-    void load(const QList<SQLiteDB::SourceGroupInfo> &groups, const QList<DataSSV_Source_DevInfo> &sources,
+    void load(const QList<SQLiteDB::SourceGroupInfo> &groups, const QList<SQLiteDB::UserRightsSource> &sources,
               const QList<SQLiteDB::PlaceInfo> &places, const QVector<SQLiteDB::MatrixInfo> &matrices,
               const QVector<SQLiteDB::WallInfo> &walls);
 
@@ -105,7 +104,8 @@ public:
     int userId() const { return m_userId; }
 
     // The operator set an item to `state` (checked or unchecked): the items
-    // it governs follow, and the links are written.
+    // it governs follow, and the links are written. An item set to the state
+    // it has changes nothing.
     Outcome setCheck(int index, int state);
 
 private:
@@ -113,7 +113,7 @@ private:
     void addSubtree(int parentNode, quint32 key, int depth, const QMultiHash<quint32, int> &groupsByParent,
                     const QMultiHash<qint64, int> &sourcesByGroup,
                     const QList<SQLiteDB::SourceGroupInfo> &groups,
-                    const QList<DataSSV_Source_DevInfo> &sources, QVector<bool> &groupUsed);
+                    const QList<SQLiteDB::UserRightsSource> &sources, QVector<bool> &groupUsed);
     int leafState(int index, const Rights &rights) const;
     // From the present states of the children: all checked, none checked
     // (or partly), or some.

@@ -1,5 +1,8 @@
 #include "db/userrightstable.h"
 
+#include <climits>
+#include <cstring>
+
 #include <sqlite3.h>
 
 #include "db/dbresult.h"
@@ -88,6 +91,103 @@ int UserRightsTable::apply(int userId, const UserRightsChange &change)
     if (!ok)
         return tx.rollback(kWriteFailed);
     return tx.commit(kOk);
+}
+
+namespace {
+
+const char kReadOp[] = "SQLiteDB::UserRightsTable::read";
+
+template <typename Fill>
+bool readRows(sqlite3 *db, const char *sql, int userId, Fill fill)
+{
+    SqlStatement st(db, sql, DB_SITE(kReadOp));
+    if (!st.isValid())
+        return false;
+    if (userId != INT_MIN)
+        st.bind(1, userId);
+    while (st.next())
+        fill(st);
+    return st.lastResult() == SQLITE_OK || st.lastResult() == SQLITE_DONE;
+}
+
+bool readIds(sqlite3 *db, const char *sql, int userId, QList<int> &ids)
+{
+    return readRows(db, sql, userId, [&ids](const SqlStatement &st) { ids.append(st.columnInt(0)); });
+}
+
+} // namespace
+
+int UserRightsTable::readTree(int adminId, UserRightsTree &tree)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    sqlite3 *db = tx.db();
+    bool ok = SourceGroupTable::getAll(db, tree.groups) != kNotFound || tree.groups.isEmpty();
+    ok = readRows(db,
+                  "SELECT `id`, `name`, `group_id` FROM `dp_source` WHERE `id` IN "
+                  "(SELECT `source_id` FROM `dp_user_source` WHERE `user_id` = ?1) order by sort asc, name asc",
+                  adminId,
+                  [&tree](const SqlStatement &st) {
+                      tree.sources.append({st.columnString(0), st.columnString(1), st.columnInt(2)});
+                  })
+         && ok;
+    ok = readRows(db,
+                  "SELECT `id`, `name`, `sort` FROM `dp_place` WHERE `id` IN "
+                  "(SELECT `place_id` FROM `dp_user_place` WHERE `user_id` = ?1)",
+                  adminId,
+                  [&tree](const SqlStatement &st) {
+                      PlaceInfo place;
+                      std::memset(&place, 0, sizeof place);
+                      place.id = st.columnInt(0);
+                      st.copyColumn(1, place.name);
+                      place.sort = st.columnInt(2);
+                      tree.places.append(place);
+                  })
+         && ok;
+    ok = readRows(db, "SELECT `id`, `name`, `place_id` FROM `dp_matrix`", INT_MIN,
+                  [&tree](const SqlStatement &st) {
+                      MatrixInfo matrix;
+                      std::memset(&matrix, 0, sizeof matrix);
+                      matrix.id = st.columnInt(0);
+                      st.copyColumn(1, matrix.name);
+                      matrix.place_id = st.columnInt(2);
+                      tree.matrices.append(matrix);
+                  })
+         && ok;
+    ok = readRows(db, "SELECT `id`, `name`, `place_id` FROM `dp_wall`", INT_MIN,
+                  [&tree](const SqlStatement &st) {
+                      WallInfo wall;
+                      std::memset(&wall, 0, sizeof wall);
+                      wall.id = st.columnInt(0);
+                      st.copyColumn(1, wall.name);
+                      wall.place_id = st.columnInt(2);
+                      tree.walls.append(wall);
+                  })
+         && ok;
+    return tx.commit(ok ? kOk : kNotFound);
+}
+
+int UserRightsTable::readLinks(int userId, UserRightsLinks &links)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    sqlite3 *db = tx.db();
+    // Groups and sources that exist, as the users' source lists show them.
+    bool ok = readIds(db,
+                      "SELECT `id` FROM `dp_sourcegroup` WHERE `id` IN "
+                      "(SELECT `group_id` FROM `dp_user_sourcegroup` WHERE `user_id` = ?1)",
+                      userId, links.groups);
+    ok = readRows(db,
+                  "SELECT `id` FROM `dp_source` WHERE `id` IN "
+                  "(SELECT `source_id` FROM `dp_user_source` WHERE `user_id` = ?1)",
+                  userId, [&links](const SqlStatement &st) { links.sources.append(st.columnString(0)); })
+         && ok;
+    ok = readIds(db, "SELECT `place_id` FROM `dp_user_place` WHERE `user_id` = ?1", userId, links.places) && ok;
+    ok = readIds(db, "SELECT `wall_id` FROM `dp_user_wall` WHERE `user_id` = ?1", userId, links.walls) && ok;
+    ok = readIds(db, "SELECT `wall_id` FROM `dp_user_matrix` WHERE `user_id` = ?1", userId, links.matrices) && ok;
+    return tx.commit(ok ? kOk : kNotFound);
 }
 
 } // namespace SQLiteDB

@@ -216,6 +216,24 @@ private slots:
         QCOMPARE(g1->checkState(0), Qt::Checked);
     }
 
+    void expandingAGroupChangesNoRight()
+    {
+        auto db = database();
+        db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (5, 'S1')");
+        UserManagerWidget w;
+        w.show();
+        QTreeWidget *sources = child<QTreeWidget>(&w, "sourceTree");
+        clickUser(w, QStringLiteral("op1"));
+        QTreeWidgetItem *g1 = findItem(sources, "G1");
+        QCOMPARE(g1->checkState(0), Qt::Unchecked);
+        // A new icon comes as itemChanged too.
+        sources->expandAll();
+        sources->collapseAll();
+        QCOMPARE(links(*db, "dp_user_source", "source_id"), QStringList{"S1"});
+        QCOMPARE(findItem(sources, "S1")->checkState(0), Qt::Checked);
+        QCOMPARE(g1->icon(0).cacheKey() != 0, true);
+    }
+
     void placesFollowTheirWalls()
     {
         auto db = database();

@@ -20,14 +20,9 @@ SQLiteDB::SourceGroupInfo group(int id, int parent, const char *name)
     return g;
 }
 
-DataSSV_Source_DevInfo source(const char *id, int groupId)
+SQLiteDB::UserRightsSource source(const char *id, int groupId)
 {
-    DataSSV_Source_DevInfo s;
-    std::memset(&s, 0, sizeof s);
-    std::strncpy(s.id, id, sizeof s.id - 1);
-    std::strncpy(s.name, id, sizeof s.name - 1);
-    s.group_id = groupId;
-    return s;
+    return {QString::fromUtf8(id), QString::fromUtf8(id), groupId};
 }
 
 SQLiteDB::PlaceInfo place(int id, const char *name)
@@ -225,7 +220,7 @@ private slots:
     void tickingAGroupLinksItsWholeSubtreeInOneWrite()
     {
         Model m;
-        QList<DataSSV_Source_DevInfo> sources;
+        QList<SQLiteDB::UserRightsSource> sources;
         QList<QByteArray> ids;
         for (int i = 0; i < 5000; ++i)
             ids << "src" + QByteArray::number(i);
