@@ -429,6 +429,7 @@ private slots:
         notifier.install();
         UserManagerWidget w;
         w.show();
+        clickUser(w, QStringLiteral("op1"));
         bool stillOpen = false;
         onNextModal([&](QWidget *modal) {
             auto *dlg = qobject_cast<AddUserDlg *>(modal);
@@ -458,6 +459,12 @@ private slots:
         QCOMPARE(t->item(3, 1)->text(), name);
         QCOMPARE(w.currentUserId(), -1);
         QVERIFY(UIData::getInstance()->m_dataChanged);
+        // The boxes still show op1's rights, but take no change until a click.
+        QTreeWidgetItem *s1 = findItem(child<QTreeWidget>(&w, "sourceTree"), "S1");
+        QVERIFY(hasCheckBox(s1));
+        s1->setCheckState(0, Qt::Checked);
+        QCOMPARE(s1->checkState(0), Qt::Unchecked);
+        QVERIFY(links(*db, "dp_user_source", "source_id").isEmpty());
     }
 
     void aSeventeenthCharacterIsCutAtOnce()
