@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 #include <QtGlobal>
@@ -89,7 +90,9 @@ AccessCodeTable AccessCodeTable::fromSettings()
 bool AccessCodeTable::parse(const QString &text, QList<Entry> *entries)
 {
     QList<Entry> parsed;
-    const QStringList items = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // Commas, as written by hand (an unquoted ";" starts a comment in an INI
+    // file); ";" also separates within a quoted value.
+    const QStringList items = text.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts);
     for (const QString &item : items) {
         const QStringList parts = item.trimmed().split(QLatin1Char(':'));
         if (parts.size() != 3)

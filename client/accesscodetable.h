@@ -12,7 +12,7 @@
 //
 // The table is the setting "/security/access_codes" of "config.ini" in the
 // working folder: entries "level:salt:digest" (digest in 64 hexadecimal
-// digits) separated by ";". Without it, or when it is malformed (logged,
+// digits) separated by commas. Without it, or when it is malformed (logged,
 // never its value), the program's own table.
 class AccessCodeTable
 {

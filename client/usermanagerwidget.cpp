@@ -343,15 +343,16 @@ void UserManagerWidget::checkInputText(const QString &text)
         edit->setText(text.left(kMaxInputChars));
 }
 
+// Groups only: a source's id text could read as a number too.
 void UserManagerWidget::onItemExpanded(QTreeWidgetItem *item)
 {
-    if (item && item->data(0, Qt::UserRole).toInt() != 0)
+    if (item && item != m_sourceRoot && item->data(0, kKindRole).toInt() == 0 && item->data(0, Qt::UserRole).toInt() != 0)
         item->setIcon(0, icons().folderOpen);
 }
 
 void UserManagerWidget::onItemCollapsed(QTreeWidgetItem *item)
 {
-    if (item && item->data(0, Qt::UserRole).toInt() != 0)
+    if (item && item != m_sourceRoot && item->data(0, kKindRole).toInt() == 0 && item->data(0, Qt::UserRole).toInt() != 0)
         item->setIcon(0, icons().folder);
 }
 

@@ -48,6 +48,20 @@ private slots:
             QVERIFY2(!bytes.contains(c.code), c.code);
     }
 
+    void aHandWrittenSettingIsRead()
+    {
+        TestWorkDir dir;
+        const AccessCodeTable::Entry a = AccessCodeTable::makeEntry(1, "aa", QStringLiteral("first1"));
+        const AccessCodeTable::Entry b = AccessCodeTable::makeEntry(5, "bb", QStringLiteral("second2"));
+        QVERIFY(dir.writeFile(QStringLiteral("config.ini"),
+                              "[security]\naccess_codes=1:aa:" + a.digest.toHex() + ",5:bb:" + b.digest.toHex() + "\n"));
+        const AccessCodeTable table = AccessCodeTable::fromSettings();
+        QCOMPARE(table.entries().size(), 2);
+        QCOMPARE(table.levelOf(QStringLiteral("first1")), 1);
+        QCOMPARE(table.levelOf(QStringLiteral("second2")), 5);
+        QCOMPARE(table.levelOf(QStringLiteral("kvm7set")), 0);
+    }
+
     void theFirstLevelInOrderWins()
     {
         // One code for two levels: 1, 2, 3, 5 is the order, whatever the table's.
@@ -65,7 +79,7 @@ private slots:
         const AccessCodeTable::Entry e = AccessCodeTable::makeEntry(2, "s4lt", QStringLiteral("abc123"));
         const QString entry = QStringLiteral("2:s4lt:") + QString::fromLatin1(e.digest.toHex());
         QTest::newRow("one entry") << entry << true;
-        QTest::newRow("two entries") << entry + QStringLiteral(";5:x:") + QString(64, QLatin1Char('0')) << true;
+        QTest::newRow("two entries") << entry + QStringLiteral(",5:x:") + QString(64, QLatin1Char('0')) << true;
         QTest::newRow("digest too short: defaults") << entry.left(entry.size() - 2) << false;
         QTest::newRow("not hexadecimal: defaults") << QStringLiteral("2:s:") + QString(64, QLatin1Char('g')) << false;
         QTest::newRow("no level: defaults") << entry.mid(1) << false;
