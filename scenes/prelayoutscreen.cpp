@@ -76,6 +76,12 @@ PreLayoutScreen::PreLayoutScreen(QWidget *parent) : PreLayoutWallWidget(parent)
     connect(this, &PreLayoutWallWidget::signalAudioModeChange, this, &PreLayoutScreen::onAudioModeChange);
     connect(this, &PreLayoutWallWidget::signalCallPreLayout, this, &PreLayoutScreen::onCallPreLayout);
     connect(this, &PreLayoutScreen::signalWallAudioChange, this, &PreLayoutScreen::onWallAudioChange);
+    // The nodes' online state as the status polling reports it.
+    connect(DevsMantain::getInstance(), &DevsMantain::updateDevsState, this,
+            [this](const QVector<DevNetState> &states) {
+                QVector<DevNetState> copy = states;
+                onUpdateDevState(copy);
+            });
 }
 
 PreLayoutScreen::~PreLayoutScreen()

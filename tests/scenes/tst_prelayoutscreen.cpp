@@ -10,6 +10,7 @@
 #include "app/uidata.h"
 #include "db/recordfield.h"
 #include "db/walltable.h"
+#include "net/devsmantain.h"
 #include "scenes/prelayoutscreen.h"
 #include "scenes/prelayoutwallwidget.h"
 #include "tests/support/recordingnotifier.h"
@@ -333,6 +334,15 @@ void TstPreLayoutScreen::dropOfTheSameSourceChangesNothing()
     std::memset(&UIData::getInstance()->m_selectedLayoutSource, 0, sizeof(SourceInfo));
     s->dropSourceAt(QPoint(900, 100), QRect(0, 0, 100, 100), nullptr, 0);
     QCOMPARE(s->windows().size(), 1);
+
+    // The window's own source menu: by name from the source list.
+    emit s->windowById(0)->signalSwitchSource(QStringLiteral("no such source"));
+    QCOMPARE(QByteArray(s->windowById(0)->m_sourceInfo.id), QByteArray("s1"));
+    emit s->windowById(0)->signalSwitchSource(QStringLiteral("name s2"));
+    QCOMPARE(QByteArray(s->windowById(0)->m_sourceInfo.id), QByteArray("s2"));
+    QCOMPARE(s->windowById(0)->title(), QStringLiteral("0-name s2"));
+    QCOMPARE(m_db->rows("SELECT source_id, stream_type FROM dp_wall_layout_window"),
+             (QList<QStringList>{{"s2", "1"}}));
 }
 
 void TstPreLayoutScreen::dropOnTheEmptyWallOpensInsideTheView()
@@ -656,6 +666,11 @@ void TstPreLayoutScreen::nodeStateRepaints()
     QVERIFY(s->nodeOnline(1));
     const QImage picture = s->grab().toImage();
     QVERIFY(picture.pixelColor(100, 100) != picture.pixelColor(1100, 100));
+    // The status polling's reports reach the screen.
+    states.resize(1);
+    qstrncpy(states[0].ip, "127.0.0.10", sizeof states[0].ip);
+    emit DevsMantain::getInstance()->updateDevsState(states);
+    QVERIFY(s->nodeOnline(0));
 }
 
 QTEST_MAIN(TstPreLayoutScreen)
