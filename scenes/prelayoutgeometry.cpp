@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/recthelpers.h"
 #include "walleditor/nodeloadmap.h"
 
 namespace {
@@ -57,12 +58,6 @@ void snapAxis(const QVector<QLine> &lines, int (*at)(const QLine &), int start, 
 }
 
 } // namespace
-
-bool PreLayoutGeometry::rectContains(const QRect &outer, const QRect &inner)
-{
-    return inner.left() >= outer.left() && inner.top() >= outer.top() && inner.right() <= outer.right()
-           && inner.bottom() <= outer.bottom();
-}
 
 int PreLayoutGeometry::nextWindowId(QVector<int> ids)
 {

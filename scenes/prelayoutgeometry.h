@@ -35,9 +35,6 @@ public:
     // fitNodeSlices modes.
     enum SliceMode { SliceOpen = 0, SliceMove = 1, SliceResize = 2, SliceCheck = 3 };
 
-    // Inclusive on all four edges (QRect right and bottom); equal
-    // rectangles contain each other.
-    static bool rectContains(const QRect &outer, const QRect &inner);
     // The smallest id from 0 up that is not in the list.
     static int nextWindowId(QVector<int> ids);
 

@@ -83,7 +83,6 @@ private slots:
     void maximiseTargetOnAFreeGrid();
     void nextWindowId_data();
     void nextWindowId();
-    void rectContainsIsInclusive();
 };
 
 void TstPreLayoutGeometry::viewToWallKeepsTheRectangleInsideTheWall_data()
@@ -278,14 +277,6 @@ void TstPreLayoutGeometry::nextWindowId()
     QFETCH(QVector<int>, ids);
     QFETCH(int, next);
     QCOMPARE(PreLayoutGeometry::nextWindowId(ids), next);
-}
-
-void TstPreLayoutGeometry::rectContainsIsInclusive()
-{
-    const QRect outer(10, 10, 100, 100);
-    QVERIFY(PreLayoutGeometry::rectContains(outer, outer));
-    QVERIFY(!PreLayoutGeometry::rectContains(outer, QRect(9, 10, 101, 100)));
-    QVERIFY(!PreLayoutGeometry::rectContains(outer, QRect(10, 10, 101, 100)));
 }
 
 QTEST_GUILESS_MAIN(TstPreLayoutGeometry)

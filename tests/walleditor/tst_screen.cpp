@@ -546,8 +546,14 @@ void TstScreen::pollingSourcePlaysItsSubSource()
                            "?2)",
                            {id, sort++}));
     }
-    if (!current.isEmpty())
-        SourcePollManager::getInstance()->setCurrentSource(QStringLiteral("poll"), sourceInfo({current}));
+    // The engine shows `current` now: a plan of that one sub source.
+    SourcePollManager *engine = SourcePollManager::getInstance();
+    engine->endSourcePlan(QStringLiteral("poll"));
+    if (!current.isEmpty()) {
+        engine->startSourcePlan(QStringLiteral("poll"), {sourceInfo({current})});
+        SourceInfo on{};
+        QTRY_VERIFY(engine->getCurrentSource(QStringLiteral("poll"), &on) == 1 && QByteArray(on.id) == current);
+    }
     RecordingWallSender *sender = nullptr;
     const auto screen = canvas(&sender);
     screen->resize(400, 225);
@@ -563,7 +569,7 @@ void TstScreen::pollingSourcePlaysItsSubSource()
     SourceInfo source = sourceInfo(poll);
     source.stream_type = 0;
     UnitWindow *w = screen->createWindow(QStringLiteral("poll"), row, &source, 1);
-    SourcePollManager::getInstance()->clearCurrentSource(QStringLiteral("poll"));
+    engine->endSourcePlan(QStringLiteral("poll"));
 
     QVERIFY(w);
     QCOMPARE(QByteArray(w->m_sourceInfo.id), QByteArray("poll"));

@@ -4310,6 +4310,96 @@
     </message>
 </context>
 <context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation>Signal polling</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation>Polling time (s)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation>Polling signals</translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation>Polled signals</translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation>All signals</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation>Signal polling</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>the input is not valid!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>The time must not be less than </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>The time must not be more than </translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>the input must not be empty!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation>Please select a polling signal</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+</context>
+<context>
     <name>SplicingNode</name>
     <message>
         <source>提示</source>

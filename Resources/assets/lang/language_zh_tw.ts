@@ -4310,6 +4310,96 @@
     </message>
 </context>
 <context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation>信號輪詢</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation>信號輪詢時間(s)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation>信號輪詢列表</translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation>輪詢信號</translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation>所有信號</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>場景時間(s)</translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation>信號輪詢</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>輸入內容不合法！</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>時間不能小於</translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>時間不能大於</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>輸入不能為空！</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation>請選擇輪詢信號</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+</context>
+<context>
     <name>SplicingNode</name>
     <message>
         <source>提示</source>
