@@ -70,8 +70,9 @@ void UnitWindow::setWallValues(int rows, int cols, int unitWidth, int unitHeight
 
 void UnitWindow::fillStream(const char *data, int length)
 {
-    if (m_videoWidget && data && length > 0)
-        m_videoWidget->setYuvData(data, length);
+    // A new window has no video widget yet: the picture makes it.
+    if (data && length > 0 && m_previewEnabled)
+        ensureVideoWidget()->setYuvData(data, length);
 }
 
 void UnitWindow::setAudioStatus(bool on)

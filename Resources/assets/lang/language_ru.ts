@@ -3984,6 +3984,45 @@
     </message>
 </context>
 <context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Превышено число окон</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Наложение окон запрещено</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>Размер окна не может быть пустым</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Превышена возможность открытия окон</translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation>Разрешение источника не может быть пустым</translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation>Разрешение источника слишком мало</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Замена не удалась: часть окна на каждом узле должна показывать более 64 пикселей источника</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>Ширина окна не может быть 0: недопустимое окно!</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>

@@ -3984,6 +3984,45 @@
     </message>
 </context>
 <context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>窗口大小不能為空</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation>信源解析度不能為空</translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation>信源解析度太小</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>替換失敗，替換後單節點窗口信源大小須大於64</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>窗口寬度不能為0,窗口非法！</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
