@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "scenes/prelayoutgeometry.h"
+#include "walleditor/capacitywindow.h"
 #include "walleditor/wallcanvasgeometry.h"
 
 namespace {
@@ -30,7 +31,18 @@ MoveSplit splitMove(const PreLayoutGeometry &geometry, const QRect &from, const 
     return s;
 }
 
+CapacityWindow liveWindow(const PreLayoutCapacity::Window &w)
+{
+    return CapacityWindow::of(w.id, w.rect, w.source);
+}
+
 } // namespace
+
+NodeCapacityCheck PreLayoutCapacity::liveRules()
+{
+    return NodeCapacityCheck(m_usage, m_geometry.cells(), m_geometry.nodeColLines(), m_geometry.nodeRowLines(),
+                             m_capacity);
+}
 
 qint64 PreLayoutCapacity::credit(const SourceInfo &source)
 {
@@ -39,30 +51,12 @@ qint64 PreLayoutCapacity::credit(const SourceInfo &source)
 
 bool PreLayoutCapacity::checkOpen(const SourceInfo &source, const QRect &rect)
 {
-    const qint64 cost = NodeLoadMap::windowCost(source);
-    const QStringList keys = m_geometry.cellKeysOf(rect);
-    for (const QString &key : keys) {
-        if (m_usage.load(key) + cost > m_capacity)
-            return false;
-    }
-    for (const QString &key : keys)
-        m_usage.add(key, cost);
-    return true;
+    return liveRules().checkNodeCapacity(source, rect);
 }
 
 bool PreLayoutCapacity::checkMove(const QRect &newRect, const Window &window)
 {
-    const qint64 cost = NodeLoadMap::windowCost(window.source);
-    const MoveSplit s = splitMove(m_geometry, window.rect, newRect);
-    for (const QString &key : s.entering) {
-        if (m_usage.load(key) + cost > m_capacity)
-            return false;
-    }
-    for (const QString &key : s.leaving)
-        m_usage.add(key, -cost);
-    for (const QString &key : s.entering)
-        m_usage.add(key, cost);
-    return true;
+    return liveRules().checkMoveCapacity(newRect, liveWindow(window));
 }
 
 bool PreLayoutCapacity::checkReplace(const SourceInfo &newSource, const Window &window)
@@ -81,9 +75,7 @@ bool PreLayoutCapacity::checkReplace(const SourceInfo &newSource, const Window &
 
 void PreLayoutCapacity::release(const Window &window)
 {
-    const qint64 cost = NodeLoadMap::windowCost(window.source);
-    for (const QString &key : m_geometry.cellKeysOf(window.rect))
-        m_usage.add(key, -cost);
+    liveRules().releaseWindowLoad(liveWindow(window));
 }
 
 void PreLayoutCapacity::add(const SourceInfo &source, const QRect &rect)
@@ -94,17 +86,14 @@ void PreLayoutCapacity::add(const SourceInfo &source, const QRect &rect)
 }
 
 QVector<PreLayoutCapacity::Window> PreLayoutCapacity::candidatesNear(const QRect &rect,
-                                                                     const QVector<Window> &windows,
-                                                                     int excludeId) const
+                                                                     const QVector<Window> &windows, int excludeId)
 {
-    const QRect span = m_geometry.nodeSpanOf(rect);
+    QVector<CapacityWindow> live;
+    for (const Window &w : windows)
+        live << liveWindow(w);
     QVector<Window> out;
-    for (const Window &w : windows) {
-        if (w.id == excludeId || w.source.stream_type != 0)
-            continue;
-        if (WallCanvasGeometry::overlaps(w.rect, span))
-            out.append(w);
-    }
+    for (int i : liveRules().findWindowsInArea(rect, excludeId, excludeId, live, 0))
+        out.append(windows.at(i));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include "db/sourceinfo.h"
+#include "walleditor/nodecapacitycheck.h"
 #include "walleditor/nodeloadmap.h"
 
 class PreLayoutGeometry;
@@ -12,7 +13,9 @@ class PreLayoutGeometry;
 // The decoding budget of each node of a preset layout. Every node decodes
 // the whole stream of each window that overlaps it, so each covering window
 // counts its full cost (NodeLoadMap's pixel rate, 64-bit) on every node it
-// covers. A check that passes has updated the usage; one that refuses has
+// covers. The plain checks are the live canvas's (NodeCapacityCheck); the
+// fallbacks are the editor's own: the new or replacing source is already on
+// its sub stream, and no window gets its main stream back. A check that passes has updated the usage; one that refuses has
 // changed nothing. The fallbacks make room by counting windows near the
 // rectangle at their sub-stream cost; the ids of the windows to switch are
 // handed back for the caller to switch (each once).
@@ -56,8 +59,11 @@ public:
     static qint64 credit(const SourceInfo &source);
 
 private:
+    // The live canvas's rules on this budget: the plain checks, the area
+    // around a rectangle and the windows in it.
+    NodeCapacityCheck liveRules();
     // Main-stream windows near the rectangle, one left out by id.
-    QVector<Window> candidatesNear(const QRect &rect, const QVector<Window> &windows, int excludeId) const;
+    QVector<Window> candidatesNear(const QRect &rect, const QVector<Window> &windows, int excludeId);
     qint64 creditOn(const QString &key, const QVector<Window> &candidates) const;
     // Every candidate covering one of the keys, once: its nodes get its
     // credit and its id goes to `switched`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/recthelpers.h"
+#include "walleditor/nodecapacitycheck.h"
 #include "walleditor/nodeloadmap.h"
 
 namespace {
@@ -315,25 +316,9 @@ bool PreLayoutGeometry::fitNodeSlices(const QRect &in, QRect *out, const SourceI
 
 QRect PreLayoutGeometry::nodeSpanOf(const QRect &r) const
 {
-    int left = -1;
-    int top = -1;
-    int right = -1;
-    int bottom = -1;
-    for (const QLine &l : nodeColLines()) {
-        const int x = l.x1();
-        if (x <= r.x())
-            left = x;
-        if (x >= r.x() + r.width())
-            right = x + 1;
-    }
-    for (const QLine &l : nodeRowLines()) {
-        const int y = l.y1();
-        if (y <= r.y())
-            top = y;
-        if (y >= r.y() + r.height())
-            bottom = y + 1;
-    }
-    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    // The live canvas's area around a rectangle; it reads no load.
+    NodeLoadMap none;
+    return NodeCapacityCheck(none, cells(), nodeColLines(), nodeRowLines(), 0).expandRectToNodes(r);
 }
 
 QStringList PreLayoutGeometry::cellKeysOf(const QRect &r) const

@@ -211,8 +211,9 @@ void TstPreLayoutGeometry::fitNodeSlices()
 void TstPreLayoutGeometry::nodeSpanReachesTheWallEdges()
 {
     const PreLayoutGeometry g = makeGeometry(2, 2);
-    QCOMPARE(g.nodeSpanOf(QRect(100, 100, 200, 200)), QRect(0, 0, 3841, 2161));
-    QCOMPARE(g.nodeSpanOf(QRect(2000, 1100, 200, 200)), QRect(1920, 1080, 1921, 1081));
+    // The right and bottom edges (QRect's, inclusive) one past the wall's.
+    QCOMPARE(g.nodeSpanOf(QRect(100, 100, 200, 200)), QRect(QPoint(0, 0), QPoint(3841, 2161)));
+    QCOMPARE(g.nodeSpanOf(QRect(2000, 1100, 200, 200)), QRect(QPoint(1920, 1080), QPoint(3841, 2161)));
 }
 
 void TstPreLayoutGeometry::cellKeysSkipTouchingCells()
