@@ -16,6 +16,7 @@
 #include "client/adduserdlg.h"
 #include "client/clienticons.h"
 #include "client/useraccounts.h"
+#include "client/userrightstreeitem.h"
 #include "db/userrightstable.h"
 #include "sources/sourcesicons.h"
 #include "wallnodes/wallnodesicons.h"
@@ -214,36 +215,16 @@ void UserManagerWidget::buildTrees()
     // at the end: an item inside the tree tells the view of every change.
     for (int i = 2; i < count; ++i) {
         const UserRightsModel::Node &n = m_rights.node(i);
-        auto *item = new QTreeWidgetItem(QStringList(n.name));
-        item->setData(0, kNodeRole, i);
+        const QIcon *picture = nullptr;
         switch (n.kind) {
-        case UserRightsModel::Group:
-            item->setData(0, Qt::UserRole, n.id);
-            item->setData(0, kKindRole, 0);
-            item->setIcon(0, icon.folder);
-            item->setFlags(sourceFlags);
-            break;
-        case UserRightsModel::Source:
-            item->setData(0, Qt::UserRole, n.sourceId);
-            item->setData(0, kKindRole, 1);
-            item->setIcon(0, icon.source);
-            item->setFlags(sourceFlags);
-            break;
-        case UserRightsModel::Place:
-            item->setData(0, Qt::UserRole, n.id);
-            item->setData(0, kKindRole, 1);
-            item->setIcon(0, icon.place);
-            break;
-        case UserRightsModel::Wall:
-        case UserRightsModel::Matrix:
-            item->setData(0, Qt::UserRole, n.id);
-            item->setData(0, kKindRole, 2);
-            item->setData(0, kWallRole, n.kind == UserRightsModel::Wall ? 1 : 0);
-            item->setIcon(0, icon.wall);
-            break;
-        default:
-            break;
+        case UserRightsModel::Group: picture = &icon.folder; break;
+        case UserRightsModel::Source: picture = &icon.source; break;
+        case UserRightsModel::Place: picture = &icon.place; break;
+        default: picture = &icon.wall; break;
         }
+        auto *item = new UserRightsTreeItem(&m_rights, i, picture);
+        if (n.kind == UserRightsModel::Group || n.kind == UserRightsModel::Source)
+            item->setFlags(sourceFlags);
         m_items[i] = item;
     }
     // Deepest first, so that each subtree is whole before it goes in.
@@ -343,17 +324,19 @@ void UserManagerWidget::checkInputText(const QString &text)
         edit->setText(text.left(kMaxInputChars));
 }
 
-// Groups only: a source's id text could read as a number too.
 void UserManagerWidget::onItemExpanded(QTreeWidgetItem *item)
 {
-    if (item && item != m_sourceRoot && item->data(0, kKindRole).toInt() == 0 && item->data(0, Qt::UserRole).toInt() != 0)
-        item->setIcon(0, icons().folderOpen);
+    // Groups only (a source's id text could read as a number too).
+    if (item && item->type() == UserRightsTreeItem::kType && item->data(0, kKindRole).toInt() == 0
+        && item->data(0, Qt::UserRole).toInt() != 0)
+        static_cast<UserRightsTreeItem *>(item)->setOverrideIcon(&icons().folderOpen);
 }
 
 void UserManagerWidget::onItemCollapsed(QTreeWidgetItem *item)
 {
-    if (item && item != m_sourceRoot && item->data(0, kKindRole).toInt() == 0 && item->data(0, Qt::UserRole).toInt() != 0)
-        item->setIcon(0, icons().folder);
+    if (item && item->type() == UserRightsTreeItem::kType && item->data(0, kKindRole).toInt() == 0
+        && item->data(0, Qt::UserRole).toInt() != 0)
+        static_cast<UserRightsTreeItem *>(item)->setOverrideIcon(nullptr);
 }
 
 void UserManagerWidget::treeItemChanged(QTreeWidgetItem *item)

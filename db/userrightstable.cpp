@@ -1,9 +1,13 @@
 #include "db/userrightstable.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include <sqlite3.h>
+
+#include <QSet>
 
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
@@ -124,14 +128,34 @@ int UserRightsTable::readTree(int adminId, UserRightsTree &tree)
         return kNoDatabase;
     sqlite3 *db = tx.db();
     bool ok = SourceGroupTable::getAll(db, tree.groups) != kNotFound || tree.groups.isEmpty();
-    ok = readRows(db,
-                  "SELECT `id`, `name`, `group_id` FROM `dp_source` WHERE `id` IN "
-                  "(SELECT `source_id` FROM `dp_user_source` WHERE `user_id` = ?1) order by sort asc, name asc",
-                  adminId,
-                  [&tree](const SqlStatement &st) {
-                      tree.sources.append({st.columnString(0), st.columnString(1), st.columnInt(2)});
+    // The administrator's sources by sort, then name (bytes of UTF-8, as
+    // SQLite's own order), sorted here: the same query with IN and ORDER BY
+    // takes several times as long over thousands of sources.
+    QSet<QByteArray> granted;
+    ok = readRows(db, "SELECT `source_id` FROM `dp_user_source` WHERE `user_id` = ?1", adminId,
+                  [&granted](const SqlStatement &st) { granted.insert(st.columnBytes(0)); })
+         && ok;
+    struct Row
+    {
+        qint64 sort;
+        QByteArray name;
+        QByteArray id;
+        int groupId;
+    };
+    std::vector<Row> rows;
+    ok = readRows(db, "SELECT `id`, `name`, `group_id`, `sort` FROM `dp_source`", INT_MIN,
+                  [&granted, &rows](const SqlStatement &st) {
+                      QByteArray id = st.columnBytes(0);
+                      if (granted.contains(id))
+                          rows.push_back({st.columnInt64(3), st.columnBytes(1), std::move(id), st.columnInt(2)});
                   })
          && ok;
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return a.sort != b.sort ? a.sort < b.sort : a.name < b.name;
+    });
+    tree.sources.reserve(static_cast<int>(rows.size()));
+    for (const Row &row : rows)
+        tree.sources.append({QString::fromUtf8(row.id), QString::fromUtf8(row.name), row.groupId});
     ok = readRows(db,
                   "SELECT `id`, `name`, `sort` FROM `dp_place` WHERE `id` IN "
                   "(SELECT `place_id` FROM `dp_user_place` WHERE `user_id` = ?1)",
@@ -174,15 +198,10 @@ int UserRightsTable::readLinks(int userId, UserRightsLinks &links)
     if (!tx.isOpen())
         return kNoDatabase;
     sqlite3 *db = tx.db();
-    // Groups and sources that exist, as the users' source lists show them.
-    bool ok = readIds(db,
-                      "SELECT `id` FROM `dp_sourcegroup` WHERE `id` IN "
-                      "(SELECT `group_id` FROM `dp_user_sourcegroup` WHERE `user_id` = ?1)",
-                      userId, links.groups);
-    ok = readRows(db,
-                  "SELECT `id` FROM `dp_source` WHERE `id` IN "
-                  "(SELECT `source_id` FROM `dp_user_source` WHERE `user_id` = ?1)",
-                  userId, [&links](const SqlStatement &st) { links.sources.append(st.columnString(0)); })
+    // The links as stored; the trees hold only groups and sources that exist.
+    bool ok = readIds(db, "SELECT `group_id` FROM `dp_user_sourcegroup` WHERE `user_id` = ?1", userId, links.groups);
+    ok = readRows(db, "SELECT `source_id` FROM `dp_user_source` WHERE `user_id` = ?1", userId,
+                  [&links](const SqlStatement &st) { links.sources.append(st.columnString(0)); })
          && ok;
     ok = readIds(db, "SELECT `place_id` FROM `dp_user_place` WHERE `user_id` = ?1", userId, links.places) && ok;
     ok = readIds(db, "SELECT `wall_id` FROM `dp_user_wall` WHERE `user_id` = ?1", userId, links.walls) && ok;

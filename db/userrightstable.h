@@ -49,7 +49,7 @@ struct UserRightsTree
     QVector<WallInfo> walls;
 };
 
-// The links one user holds in the five tables.
+// The links one user holds in the five tables, as stored.
 struct UserRightsLinks
 {
     QList<int> groups;
