@@ -511,7 +511,7 @@ UnitWindow *Screen::createWindow(const QString &title, SQLiteDB::WindowInfo reco
     window->m_subSourceList = std::move(subSources);
     window->setSourceInfo(*source, 1);
     window->startPreview(play);
-    if (m_polling)
+    if (m_planRunning)
         raisePollingMask();
 
     if (send)
