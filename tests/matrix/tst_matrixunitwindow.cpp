@@ -128,6 +128,7 @@ private slots:
     void menuActions_data();
     void menuActions();
     void titleButtons();
+    void inEnglish();
 
 private:
     // A cell of the given size holding one window at m_rect.
@@ -694,6 +695,36 @@ void TstMatrixUnitWindow::titleButtons()
     QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(20, 20), w->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(w, &context);
     QVERIFY(!w->menu());
+}
+
+void TstMatrixUnitWindow::inEnglish()
+{
+    QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/assets/lang/language_en.qm")));
+    QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/data/assets/qss/trivane.qss")));
+    GlobalData::getInstance()->initStyleSheet();
+    UIData::getInstance()->m_languageIndex = 2;
+    UIData::getInstance()->loadTranslator();
+    GlobalData::getInstance()->initFonts();
+    MatrixUnitWindow *w = makeWindow(QSize(800, 600), QRect(0, 0, 400, 300));
+    w->setSourceInfo(source("enc", 1, "10.1.2.3"), false);
+    QCOMPARE(w->attrText(), QStringLiteral("Window ID: 3\nInput source ID: 12\nInput source IP: 10.1.2.3\n"
+                                           "Window position: ( 0,0,1920,1080 )\n"));
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(20, 60), w->mapToGlobal(QPoint(20, 60)));
+    QApplication::sendEvent(w, &context);
+    QVERIFY(w->menu()->isVisible());
+    QStringList captions;
+    for (int i = 0; i < 5; ++i) {
+        QToolButton *button = w->menu()->button(i);
+        captions << button->text();
+        QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
+    }
+    QCOMPARE(captions, (QStringList{"Close window", "Bring to front", "Send to back", "Window attributes", "Cancel"}));
+    // The attribute lines fit the window the cell gives a quarter output.
+    QVERIFY(w->attrLabel()->sizeHint().width() <= w->attrLabel()->width());
+    w->menu()->hide();
+
+    UIData::getInstance()->m_languageIndex = 0;
+    UIData::getInstance()->loadTranslator();
 }
 
 QTEST_MAIN(TstMatrixUnitWindow)

@@ -4228,6 +4228,29 @@
     </message>
 </context>
 <context>
+    <name>UnitWindowBase</name>
+    <message>
+        <source>No signal</source>
+        <translation>无信号</translation>
+    </message>
+    <message>
+        <source>窗口ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UpdateDlg</name>
     <message>
         <source>设备固件升级</source>
@@ -4454,6 +4477,29 @@
     <name>WallTableLogoDlg</name>
     <message>
         <source>条幅设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WinRightBtnMenu</name>
+    <message>
+        <source>关闭窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

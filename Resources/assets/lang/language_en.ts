@@ -4228,6 +4228,29 @@
     </message>
 </context>
 <context>
+    <name>UnitWindowBase</name>
+    <message>
+        <source>No signal</source>
+        <translation>No signal</translation>
+    </message>
+    <message>
+        <source>窗口ID:</source>
+        <translation>Window ID: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>Input source ID: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>Input source IP: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Window position: </translation>
+    </message>
+</context>
+<context>
     <name>UpdateDlg</name>
     <message>
         <source>设备固件升级</source>
@@ -4455,6 +4478,29 @@
     <message>
         <source>条幅设置</source>
         <translation>Banner Settings</translation>
+    </message>
+</context>
+<context>
+    <name>WinRightBtnMenu</name>
+    <message>
+        <source>关闭窗口</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>Window attributes</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

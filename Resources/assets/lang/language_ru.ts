@@ -4228,6 +4228,29 @@
     </message>
 </context>
 <context>
+    <name>UnitWindowBase</name>
+    <message>
+        <source>No signal</source>
+        <translation>Нет сигнала</translation>
+    </message>
+    <message>
+        <source>窗口ID:</source>
+        <translation>ID окна: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>ID источника: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>IP источника: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Положение окна: </translation>
+    </message>
+</context>
+<context>
     <name>UpdateDlg</name>
     <message>
         <source>设备固件升级</source>
@@ -4455,6 +4478,29 @@
     <message>
         <source>条幅设置</source>
         <translation>Настройки баннеров</translation>
+    </message>
+</context>
+<context>
+    <name>WinRightBtnMenu</name>
+    <message>
+        <source>关闭窗口</source>
+        <translation>Закрыть окно</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>На передний план</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>На задний план</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>Свойства окна</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

@@ -4228,6 +4228,29 @@
     </message>
 </context>
 <context>
+    <name>UnitWindowBase</name>
+    <message>
+        <source>No signal</source>
+        <translation>無信號</translation>
+    </message>
+    <message>
+        <source>窗口ID:</source>
+        <translation>視窗ID:</translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>輸入源ID:</translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>輸入源IP:</translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>視窗位置：</translation>
+    </message>
+</context>
+<context>
     <name>UpdateDlg</name>
     <message>
         <source>设备固件升级</source>
@@ -4455,6 +4478,29 @@
     <message>
         <source>条幅设置</source>
         <translation>條幅設置</translation>
+    </message>
+</context>
+<context>
+    <name>WinRightBtnMenu</name>
+    <message>
+        <source>关闭窗口</source>
+        <translation>關閉視窗</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>置頂</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>置底</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>視窗屬性</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
 </context>
 </TS>
