@@ -65,6 +65,73 @@ int SourceSplicingTable::updateSubSource(const char *subSourceId, const char *so
                  kOp, subSourceId, sourceId, row, col);
 }
 
+int SourceSplicingTable::setCellSubSource(const char *subSourceId, const char *sourceId, int row, int col)
+{
+    static const char *const kOp = "SQLiteDB::SourceSplicingTable::setCellSubSource";
+    if (!subSourceId || !sourceId)
+        return invalid(kOp);
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (SqlStatement::run(tx.db(),
+                          "UPDATE `dp_source_splicing` set `sub_source_id` = ?1 WHERE `source_id` = ?2 and `row` = ?3 "
+                          "and `col` = ?4",
+                          DB_SITE(kOp), subSourceId, sourceId, row, col)
+            != SQLITE_OK
+        || sqlite3_changes(tx.db()) == 0)
+        return tx.rollback(kUpdateFailed);
+    return tx.commit(kOk);
+}
+
+int SourceSplicingTable::updateCells(const QList<SplicingCellInfo> &cells)
+{
+    static const char *const kOp = "SQLiteDB::SourceSplicingTable::updateCells";
+    if (cells.isEmpty())
+        return invalid(kOp);
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    SqlStatement st(tx.db(),
+                    "UPDATE `dp_source_splicing` set `left` = ?1, `top` = ?2, `width` = ?3, `height` = ?4 WHERE "
+                    "`source_id` = ?5 and `row` = ?6 and `col` = ?7",
+                    DB_SITE(kOp));
+    if (!st.isValid())
+        return tx.rollback(kUpdateFailed);
+    for (const SplicingCellInfo &cell : cells) {
+        st.reset();
+        st.bindAll(cell.left, cell.top, cell.width, cell.height, cell.source_id, cell.row, cell.col);
+        // A cell without its row would keep no rectangle.
+        if (st.exec() != SQLITE_OK || sqlite3_changes(tx.db()) == 0) {
+            DB_ERROR(kOp, "no cell %d-%d to update\n", cell.row, cell.col);
+            return tx.rollback(kUpdateFailed);
+        }
+    }
+    return tx.commit(kOk);
+}
+
+int SourceSplicingTable::insertCells(sqlite3 *db, const QList<SplicingCellInfo> &cells)
+{
+    static const char *const kOp = "SQLiteDB::SourceSplicingTable::insertCells";
+    if (cells.isEmpty())
+        return SQLITE_OK;
+    SqlStatement st(db,
+                    "insert into `dp_source_splicing` (`source_id`, `sub_source_id`, `row`,\t`col`, `left`, `top`, "
+                    "`width`, `height`) values \t\t(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                    DB_SITE(kOp));
+    if (!st.isValid())
+        return st.prepareResult();
+    // One statement for every cell: a grid of 99 x 99 is 9801 rows.
+    for (const SplicingCellInfo &cell : cells) {
+        st.reset();
+        st.bindAll(cell.source_id, cell.sub_source_id, cell.row, cell.col, cell.left, cell.top, cell.width,
+                   cell.height);
+        const int rc = st.exec();
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
 int SourceSplicingTable::clearSubSource(const char *subSourceId, const char *sourceId)
 {
     static const char *const kOp = "SQLiteDB::SourceSplicingTable::clearSubSource";

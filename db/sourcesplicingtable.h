@@ -2,6 +2,8 @@
 
 #include <QList>
 
+struct sqlite3;
+
 #include "db/sourceinfo.h"
 
 namespace SQLiteDB {
@@ -32,6 +34,13 @@ public:
                   int height);
     int updateOne(int left, int top, int width, int height, const char *sourceId, int row, int col);
     int updateSubSource(const char *subSourceId, const char *sourceId, int row, int col);
+    // updateSubSource for a cell that must exist: 6 when the source has no
+    // such cell (nothing written).
+    int setCellSubSource(const char *subSourceId, const char *sourceId, int row, int col);
+    // The rectangles (left, top, width, height) of the cells, each found by
+    // its source, row and column, all or nothing: 0; 6 a cell has no row or
+    // a write failed (nothing written); 1; 7 an empty list.
+    int updateCells(const QList<SplicingCellInfo> &cells);
     // Empties every cell of the splicing source that shows the encoder.
     int clearSubSource(const char *subSourceId, const char *sourceId);
     // Appends the cells of the splicing source by row, then column; empty
@@ -40,6 +49,11 @@ public:
     // One record per cell of any splicing source whose encoder exists, in no
     // particular order. 0; 8; 1.
     int getSubSourceList(QList<SourceInfo> &list);
+
+    // Inserts the cells (source, sub source, row, column and rectangle of
+    // each) inside the caller's transaction: SQLITE_OK, or the SQLite error
+    // of the first that failed (the caller rolls back).
+    static int insertCells(sqlite3 *db, const QList<SplicingCellInfo> &cells);
 };
 
 } // namespace SQLiteDB

@@ -12,6 +12,7 @@
 #include "db/dbtransaction.h"
 #include "db/recordfield.h"
 #include "db/sourcerow.h"
+#include "db/sourcesplicingtable.h"
 #include "db/sqlstatement.h"
 #include "db/usersourcetable.h"
 #include "db/usertable.h"
@@ -254,6 +255,11 @@ MulticastRange MulticastRange::allocation()
     return {ipStringToInt("238.0.0.0"), ipStringToInt("238.249.255.255")};
 }
 
+MulticastRange MulticastRange::splicing()
+{
+    return {ipStringToInt("239.221.0.1"), ipStringToInt("239.255.255.254")};
+}
+
 SourceTable::SourceTable(MulticastRange range) : m_range(range) {}
 
 int SourceTable::add(DataSSV_Source_DevInfo *info, int userId)
@@ -275,34 +281,143 @@ int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
+    // The statements are handed out only once they are committed.
+    QStringList texts;
+    DataSSV_Source_DevInfo r = *info;
+    bool exists = false;
+    const int rc = insertSource(tx.db(), &r, userId, m_range, sqlTexts ? &texts : nullptr, op, &exists);
+    if (rc != kOk)
+        return tx.rollback(rc);
+    const int result = tx.commit(kOk);
+    if (result == kOk && !exists) {
+        std::memcpy(info->m_multicast_ip, r.m_multicast_ip, sizeof r.m_multicast_ip);
+        std::memcpy(info->s_multicast_ip, r.s_multicast_ip, sizeof r.s_multicast_ip);
+        if (sqlTexts)
+            sqlTexts->append(texts);
+    }
+    return result;
+}
+
+QByteArray SourceTable::nextSplicingMulticastIp(const MulticastRange &range)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return QByteArray();
+    QByteArray address;
+    if (nextSplicingMulticastIp(tx.db(), range, &address) != SQLITE_OK)
+        address.clear();
+    tx.commit(kOk);
+    return address;
+}
+
+int SourceTable::nextSplicingMulticastIp(sqlite3 *db, const MulticastRange &range, QByteArray *address)
+{
+    static const char *const kOp = "SQLiteDB::SourceTable::nextSplicingMulticastIp";
+    // Each new splicing source takes the address above the highest one a
+    // splicing source holds, so removing one does not hand its address to
+    // the next at once.
+    uint64_t highest = uint64_t(range.first) - 1;
+    {
+        SqlStatement st(db, "SELECT `m_multicast_ip` FROM `dp_source` WHERE `type` = ?1", DB_SITE(kOp));
+        if (!st.isValid())
+            return st.prepareResult();
+        st.bind(1, kSplicingSourceType);
+        uint32_t value = 0;
+        while (st.next()) {
+            if (parseAddress(st.columnBytes(0), &value) && value > highest)
+                highest = value;
+        }
+        if (st.lastResult() != SQLITE_OK)
+            return st.lastResult();
+    }
+    // Past the top of the range the search starts again at its bottom; an
+    // address another source uses is passed over, so that the source keeps
+    // an address of the range rather than one of the general allocation.
+    const uint64_t candidate = highest + 1;
+    const uint32_t start = candidate <= range.last ? uint32_t(candidate) : range.first;
+    uint32_t found = 0;
+    if (!nextFreeAddress(db, range, start, &found, kOp))
+        return SQLITE_FULL;
+    *address = addressText(found);
+    return SQLITE_OK;
+}
+
+int SourceTable::addSplicing(DataSSV_Source_DevInfo *info, int userId, const QList<SplicingCellInfo> &cells,
+                             const MulticastRange &splicingRange)
+{
+    static const char *const kOp = "SQLiteDB::SourceTable::addSplicing";
+    bool valid = info && validRecord(*info) && info->type == kSplicingSourceType;
+    for (int i = 0; valid && i < cells.size(); ++i) {
+        const SplicingCellInfo &cell = cells.at(i);
+        valid = fieldFits(cell.source_id) && fieldFits(cell.sub_source_id) && std::strcmp(cell.source_id, info->id) == 0;
+    }
+    if (!valid) {
+        DB_ERROR(kOp, "DataSSV_Source_DevInfo param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
     sqlite3 *db = tx.db();
+    DataSSV_Source_DevInfo r = *info;
+    // The address was proposed before this transaction; another writer may
+    // have taken it since.
+    if (!r.m_multicast_ip[0] || checkMulticastIp(db, r.m_multicast_ip)) {
+        QByteArray address;
+        const int rc = nextSplicingMulticastIp(db, splicingRange, &address);
+        if (rc == SQLITE_FULL)
+            DB_ERROR(kOp, "cann't insert the source , because no multicast address is free\n");
+        if (rc != SQLITE_OK || !setField(r.m_multicast_ip, address))
+            return tx.rollback(kWriteFailed);
+    }
+    bool exists = false;
+    int rc = insertSource(db, &r, userId, m_range, nullptr, kOp, &exists);
+    if (rc != kOk)
+        return tx.rollback(rc);
+    if (exists) {
+        DB_ERROR(kOp, "cann't insert the source , because its id is taken\n");
+        return tx.rollback(kRowMissing);
+    }
+    if (SourceSplicingTable::insertCells(db, cells) != SQLITE_OK)
+        return tx.rollback(kWriteFailed);
+    rc = tx.commit(kOk);
+    if (rc == kOk) {
+        std::memcpy(info->m_multicast_ip, r.m_multicast_ip, sizeof r.m_multicast_ip);
+        std::memcpy(info->s_multicast_ip, r.s_multicast_ip, sizeof r.s_multicast_ip);
+    }
+    return rc;
+}
+
+int SourceTable::insertSource(sqlite3 *db, DataSSV_Source_DevInfo *record, int userId, const MulticastRange &range,
+                              QStringList *log, const char *op, bool *exists)
+{
+    *exists = false;
     if (UserTable::userIsExsit(db, userId) != kRowMissing) {
         DB_ERROR(op, "cann't insert the source , because the user is not exist\n");
-        return tx.rollback(kWriteFailed);
+        return kWriteFailed;
     }
     {
         SqlStatement st(db, "SELECT `id` FROM `dp_source` WHERE `id` = ?1 ", DB_SITE(op));
         if (!st.isValid())
-            return tx.rollback(kWriteFailed);
-        st.bind(1, info->id);
-        if (st.next())
-            return tx.commit(kOk);
+            return kWriteFailed;
+        st.bind(1, record->id);
+        if (st.next()) {
+            *exists = true;
+            return kOk;
+        }
         if (st.lastResult() != SQLITE_OK)
-            return tx.rollback(kWriteFailed);
+            return kWriteFailed;
     }
-    // The statements are handed out only once they are committed.
-    QStringList texts;
-    QStringList *log = sqlTexts ? &texts : nullptr;
-    DataSSV_Source_DevInfo r = *info;
+    DataSSV_Source_DevInfo &r = *record;
     Allocation allocation;
     if (checkMulticastIp(db, r.m_multicast_ip)) {
-        const int rc = allocateAddress(db, m_range, &allocation, log, op);
+        const int rc = allocateAddress(db, range, &allocation, log, op);
         if (rc == SQLITE_FULL) {
             DB_ERROR(op, "cann't insert the source , because no multicast address is free\n");
-            return tx.rollback(kWriteFailed);
+            return kWriteFailed;
         }
         if (rc != SQLITE_OK)
-            return tx.rollback(kWriteFailed);
+            return kWriteFailed;
         std::memset(r.m_multicast_ip, 0, sizeof r.m_multicast_ip);
         std::memset(r.s_multicast_ip, 0, sizeof r.s_multicast_ip);
         std::memcpy(r.m_multicast_ip, allocation.address.constData(), size_t(allocation.address.size()));
@@ -324,7 +439,7 @@ int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList
         qint64(r.sort), int(r.b_server), r.server_ip);
     if (rc != SQLITE_OK) {
         DB_ERROR(op, "insert source table error: %s !\n", sqlite3_errstr(rc));
-        return tx.rollback(kWriteFailed);
+        return kWriteFailed;
     }
     if (allocation.followUp == Allocation::FollowUp::TakeFromRecycle)
         rc = runLogged(db, log, "DELETE FROM `dp_recycle_multicast` where `ip` = ?1", DB_SITE(op),
@@ -332,13 +447,13 @@ int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList
     else if (allocation.followUp == Allocation::FollowUp::StoreAsMax)
         rc = runLogged(db, log, "UPDATE `dp_max_multicast` SET `ip` = ?1", DB_SITE(op), allocation.address);
     if (rc != SQLITE_OK)
-        return tx.rollback(kWriteFailed);
+        return kWriteFailed;
     bool inserted = false;
     QString rightText;
     rc = UserSourceTable::insertIfMissing(db, userId, r.id, r.name, int(r.trans_type), op, &inserted, &rightText);
     if (rc != SQLITE_OK) {
         DB_ERROR(op, "insert user_source table error: %s !\n", sqlite3_errstr(rc));
-        return tx.rollback(kWriteFailed);
+        return kWriteFailed;
     }
     if (inserted && log)
         log->append(rightText);
@@ -350,15 +465,8 @@ int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList
                    "p.`source_id` = ?1)",
                    DB_SITE(op), r.id);
     if (rc != SQLITE_OK)
-        return tx.rollback(kWriteFailed);
-    rc = tx.commit(kOk);
-    if (rc == kOk) {
-        std::memcpy(info->m_multicast_ip, r.m_multicast_ip, sizeof r.m_multicast_ip);
-        std::memcpy(info->s_multicast_ip, r.s_multicast_ip, sizeof r.s_multicast_ip);
-        if (sqlTexts)
-            sqlTexts->append(texts);
-    }
-    return rc;
+        return kWriteFailed;
+    return kOk;
 }
 
 int SourceTable::updateSort(const char *id, qint64 sort)

@@ -8,6 +8,7 @@
 
 #include "db/datassvsourcedevinfo.h"
 #include "db/sourceinfo.h"
+#include "db/sourcesplicingtable.h"
 
 struct sqlite3;
 
@@ -23,6 +24,8 @@ struct MulticastRange
     // 238.0.0.0 to 238.249.255.255: 238.250.x.y belongs to the camera page,
     // which proposes such addresses itself.
     static MulticastRange allocation();
+    // 239.221.0.1 to 239.255.255.254: the main addresses of splicing sources.
+    static MulticastRange splicing();
     bool contains(uint32_t address) const { return address >= first && address <= last; }
 };
 
@@ -59,6 +62,22 @@ public:
     // 7 null record, empty id, name or media_url, encode_type 6 or more, or a
     // text without its terminating zero.
     int add(DataSSV_Source_DevInfo *info, int userId);
+    // The main multicast address for a new splicing source: the one above
+    // the highest a splicing source holds (an address text not in exact
+    // dotted form counts as none), the range's first when there is none.
+    // When that one is past the range, or any source uses it, the next free
+    // one of the range from there on, wrapping to the range's first. Empty
+    // when every address of the range is used or the database fails.
+    QByteArray nextSplicingMulticastIp(const MulticastRange &range = MulticastRange::splicing());
+    // Adds a splicing source (type 93) with its cells, all or nothing. When
+    // the record's main address is empty or used by then, the next splicing
+    // address (as above) is taken and written into the record; the sub
+    // stream address is left as given. 0 added; 2 a source has the id
+    // (nothing written); 4 the user does not exist, no address is free or a
+    // write failed (nothing written); 1; 7 as add, or a type other than 93
+    // or a cell of another source.
+    int addSplicing(DataSSV_Source_DevInfo *info, int userId, const QList<SplicingCellInfo> &cells,
+                    const MulticastRange &splicingRange = MulticastRange::splicing());
     // add, and on success appends every statement that changed the database,
     // as run and in order, for the other control clients to run on theirs.
     int add2(DataSSV_Source_DevInfo *info, QStringList &sqlTexts, int userId);
@@ -147,9 +166,17 @@ public:
     static QByteArray getRecycleMulticastIp(sqlite3 *db);
     static QByteArray getMaxMulticastIp(sqlite3 *db);
     static QByteArray getSourceMulticastIp(sqlite3 *db, const char *id);
+    // nextSplicingMulticastIp on an open handle: SQLITE_OK with the address,
+    // SQLITE_FULL when the range is used up, or an SQLite error.
+    static int nextSplicingMulticastIp(sqlite3 *db, const MulticastRange &range, QByteArray *address);
 
 private:
     int addSource(DataSSV_Source_DevInfo *info, int userId, QStringList *sqlTexts, const char *op);
+    // The inserts of add inside the caller's transaction, on `record` (its
+    // addresses change when one was allocated). kOk, also with *exists set
+    // when a source has the id (nothing written); kWriteFailed.
+    static int insertSource(sqlite3 *db, DataSSV_Source_DevInfo *record, int userId, const MulticastRange &range,
+                            QStringList *log, const char *op, bool *exists);
 
     MulticastRange m_range;
 };

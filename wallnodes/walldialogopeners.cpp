@@ -3,6 +3,7 @@
 #include "overlays/wallbackgrounddlg.h"
 #include "overlays/wallosddlg.h"
 #include "overlays/walltablelogodlg.h"
+#include "wallnodes/bindgraphicssplicingdlg.h"
 #include "wallnodes/bindirregularnodedlg.h"
 #include "wallnodes/bindnodedlg.h"
 #include "wallnodes/bindwallaudionodedlg.h"
@@ -112,5 +113,12 @@ void WallDialogOpeners::openBackground(QWidget *parent, int wallType, int wallId
 {
     WallBackgroundDlg dialog(parent);
     dialog.setData(wallType, wallId, ip);
+    dialog.exec();
+}
+
+void WallDialogOpeners::openSplicingBinding(const QString &sourceId)
+{
+    BindGraphicsSplicingDlg dialog;
+    dialog.setSourceId(sourceId);
     dialog.exec();
 }

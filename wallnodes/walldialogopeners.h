@@ -42,4 +42,6 @@ public:
     virtual void openSubtitles(QWidget *parent, int wallType, int wallId, const QString &ip);
     virtual void openBanners(QWidget *parent, int wallType, int wallId, const QString &ip);
     virtual void openBackground(QWidget *parent, int wallType, int wallId, const QString &ip);
+    // "显卡拼接": the encoders of one splicing source's cells.
+    virtual void openSplicingBinding(const QString &sourceId);
 };

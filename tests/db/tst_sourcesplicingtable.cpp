@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <cstring>
+
 #include "db/sourcesplicingtable.h"
 #include "tests/support/testdatabase.h"
 
@@ -11,6 +13,7 @@ class TstSourceSplicingTable : public QObject
 private slots:
     void cellsByRowAndColumn();
     void subSourcesOfAllSplicingSources();
+    void cellWritesThatMustFindTheirCell();
 };
 
 void TstSourceSplicingTable::cellsByRowAndColumn()
@@ -57,6 +60,47 @@ void TstSourceSplicingTable::subSourcesOfAllSplicingSources()
         ips << QString::fromUtf8(info.ip);
     ips.sort();
     QCOMPARE(ips, QStringList({"10.0.0.1", "10.0.0.2", "10.0.0.3"}));
+}
+
+void TstSourceSplicingTable::cellWritesThatMustFindTheirCell()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_source_splicing (source_id, sub_source_id, row, col, left, top, width, height) "
+                    "VALUES ('spl', '', 0, 0, 0, 0, 1920, 1080), ('spl', '', 0, 1, 1920, 0, 1920, 1080), "
+                    "('two', '', 0, 0, 0, 0, 1920, 1080);"));
+    const QByteArray query = "SELECT source_id, row, col, sub_source_id, left, top, width, height FROM "
+                             "dp_source_splicing ORDER BY rowid";
+    const QList<QStringList> before = db.rows(query);
+    const auto cell = [](const char *source, int row, int col, int left, int width) {
+        SQLiteDB::SplicingCellInfo c;
+        std::memset(&c, 0, sizeof c);
+        qstrncpy(c.source_id, source, sizeof c.source_id);
+        c.row = row;
+        c.col = col;
+        c.left = left;
+        c.width = width;
+        c.height = 720;
+        return c;
+    };
+    SourceSplicingTable table;
+    // (0, 2) has no row: the first cell's change is not kept either.
+    QCOMPARE(table.updateCells({cell("spl", 0, 0, 0, 1280), cell("spl", 0, 2, 2560, 1280)}), 6);
+    QCOMPARE(table.setCellSubSource("e1", "spl", 1, 0), 6);
+    QCOMPARE(table.updateCells({}), 7);
+    QCOMPARE(db.rows(query), before);
+
+    QCOMPARE(table.updateCells({cell("spl", 0, 0, 0, 1280), cell("spl", 0, 1, 1280, 1280)}), 0);
+    QCOMPARE(table.setCellSubSource("e1", "spl", 0, 1), 0);
+    QCOMPARE(db.rows(query), QList<QStringList>({{"spl", "0", "0", "", "0", "0", "1280", "720"},
+                                                 {"spl", "0", "1", "e1", "1280", "0", "1280", "720"},
+                                                 {"two", "0", "0", "", "0", "0", "1920", "1080"}}));
+
+    QVERIFY(db.exec("CREATE TRIGGER t BEFORE UPDATE ON dp_source_splicing WHEN NEW.col = 1 BEGIN SELECT "
+                    "RAISE(ABORT, 'refused'); END;"));
+    const QList<QStringList> stored = db.rows(query);
+    QCOMPARE(table.updateCells({cell("spl", 0, 0, 0, 640), cell("spl", 0, 1, 640, 640)}), 6);
+    QCOMPARE(db.rows(query), stored);
 }
 
 QTEST_GUILESS_MAIN(TstSourceSplicingTable)

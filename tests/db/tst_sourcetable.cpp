@@ -66,6 +66,43 @@ bool storeSources(TestDatabase &db, const StoredSources &sources)
     return true;
 }
 
+// A stored source of that type and main multicast address, written around
+// the table class.
+bool storeTyped(TestDatabase &db, const QByteArray &id, int type, const QString &multicast)
+{
+    return db.exec("INSERT INTO dp_source (id, name, type, ip, m_multicast_ip, s_multicast_ip, media_url) VALUES "
+                   "(?1, ?1, ?2, '', ?3, '', ?1)",
+                   {id, type, multicast});
+}
+
+// A splicing source record with `cells` cells of 1 x cells, as the splicing
+// dialog makes them.
+DataSSV_Source_DevInfo splicingRecord(const QByteArray &id, const QByteArray &multicast)
+{
+    DataSSV_Source_DevInfo r = makeSourceRecord(id, id, multicast);
+    r.type = 93;
+    std::memset(r.s_multicast_ip, 0, sizeof r.s_multicast_ip);
+    r.width = 1;
+    r.height = 2;
+    return r;
+}
+
+QList<SQLiteDB::SplicingCellInfo> splicingCells(const QByteArray &sourceId, int count)
+{
+    QList<SQLiteDB::SplicingCellInfo> cells;
+    for (int i = 0; i < count; ++i) {
+        SQLiteDB::SplicingCellInfo cell;
+        std::memset(&cell, 0, sizeof cell);
+        SQLiteDB::setField(cell.source_id, sourceId);
+        cell.col = i;
+        cell.left = i * 1920;
+        cell.width = 1920;
+        cell.height = 1080;
+        cells << cell;
+    }
+    return cells;
+}
+
 QStringList sourceIds(const QList<SourceInfo> &list)
 {
     QStringList ids;
@@ -106,6 +143,12 @@ private slots:
     void delWithStatementList();
     void failingDeletionDeletesNothing();
     void delByGroupAndDelAll();
+    void splicingAddress_data();
+    void splicingAddress();
+    void addSplicing_data();
+    void addSplicing();
+    void addSplicingAllOrNothing_data();
+    void addSplicingAllOrNothing();
     void withoutDatabase();
     void hasSourceTellsAbsentFromUnanswered();
 };
@@ -754,6 +797,146 @@ void TstSourceTable::delByGroupAndDelAll()
     QCOMPARE(db.rows("SELECT user_id, source_id FROM dp_user_source"), QList<QStringList>{QStringList({"2", "c"})});
     QCOMPARE(db.value("SELECT count(*) FROM dp_place_source"), QString("1"));
     QCOMPARE(db.value("SELECT count(*) FROM dp_source_plan"), QString("1"));
+}
+
+void TstSourceTable::splicingAddress_data()
+{
+    QTest::addColumn<QStringList>("splicing"); // main addresses of splicing sources
+    QTest::addColumn<QStringList>("others");   // of sources of other types
+    QTest::addColumn<QString>("last");         // the range's end; empty: the splicing range
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("none yet") << QStringList() << QStringList() << "" << "239.221.0.1";
+    QTest::newRow("one above the highest, gaps kept")
+        << QStringList{"239.221.0.7", "239.221.0.1"} << QStringList() << "" << "239.221.0.8";
+    QTest::newRow("no wrap inside 239.221") << QStringList{"239.221.255.255"} << QStringList() << ""
+                                            << "239.222.0.0";
+    QTest::newRow("empty and malformed texts count as none")
+        << QStringList{"", "239.221.0.3", "239.221.0.300", "239.221.009.9", "239.221.9", "x.y.z.w", " 239.221.5.5"}
+        << QStringList() << "" << "239.221.0.4";
+    QTest::newRow("other types do not raise the highest")
+        << QStringList() << QStringList{"239.221.9.9"} << "" << "239.221.0.1";
+    QTest::newRow("an address another source uses is passed over")
+        << QStringList{"239.221.0.1"} << QStringList{"239.221.0.2", "239.221.0.3"} << "" << "239.221.0.4";
+    QTest::newRow("past the top: the lowest free one")
+        << QStringList{"239.255.255.254", "239.221.0.1", "239.221.0.3"} << QStringList{"239.221.0.2"} << ""
+        << "239.221.0.4";
+    QTest::newRow("above the range: the lowest free one") << QStringList{"240.0.0.1"} << QStringList() << ""
+                                                          << "239.221.0.1";
+    QTest::newRow("the broadcast address is never handed out")
+        << QStringList{"239.255.255.254", "239.221.0.1"} << QStringList() << "" << "239.221.0.2";
+    QTest::newRow("none free") << QStringList{"239.221.0.1", "239.221.0.3"} << QStringList{"239.221.0.2"}
+                               << "239.221.0.3" << "";
+}
+
+void TstSourceTable::splicingAddress()
+{
+    QFETCH(QStringList, splicing);
+    QFETCH(QStringList, others);
+    QFETCH(QString, last);
+    QFETCH(QString, expected);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    int n = 0;
+    for (const QString &address : splicing)
+        QVERIFY(storeTyped(db, "s" + QByteArray::number(++n), 93, address));
+    for (const QString &address : others)
+        QVERIFY(storeTyped(db, "e" + QByteArray::number(++n), 1, address));
+    MulticastRange range = MulticastRange::splicing();
+    QCOMPARE(ipIntToString(range.first), std::string("239.221.0.1"));
+    QCOMPARE(ipIntToString(range.last), std::string("239.255.255.254"));
+    if (!last.isEmpty())
+        range.last = ipStringToInt(last.toStdString());
+    QCOMPARE(QString::fromUtf8(SourceTable().nextSplicingMulticastIp(range)), expected);
+}
+
+void TstSourceTable::addSplicing_data()
+{
+    QTest::addColumn<QByteArray>("proposal");
+    QTest::addColumn<QStringList>("others"); // main addresses of stored encoders
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("a free proposal is kept") << QByteArray("239.221.0.5") << QStringList() << QByteArray("239.221.0.5");
+    QTest::newRow("an empty proposal gets the next splicing address")
+        << QByteArray() << QStringList{""} << QByteArray("239.221.0.1");
+    // Taken since it was proposed: another of the splicing range, never one
+    // of the general allocation.
+    QTest::newRow("a taken proposal gets the next splicing address")
+        << QByteArray("239.221.0.1") << QStringList{"239.221.0.1"} << QByteArray("239.221.0.2");
+}
+
+void TstSourceTable::addSplicing()
+{
+    QFETCH(QByteArray, proposal);
+    QFETCH(QStringList, others);
+    QFETCH(QByteArray, expected);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall'), (2, 'lobby');"));
+    int n = 0;
+    for (const QString &address : others)
+        QVERIFY(storeTyped(db, "e" + QByteArray::number(++n), 1, address));
+    DataSSV_Source_DevInfo record = splicingRecord("spl", proposal);
+    QCOMPARE(SourceTable().addSplicing(&record, kAdmin, splicingCells("spl", 2)), 0);
+    QCOMPARE(QByteArray(record.m_multicast_ip), expected);
+    QCOMPARE(QByteArray(record.s_multicast_ip), QByteArray());
+    QCOMPARE(db.rows("SELECT type, m_multicast_ip, s_multicast_ip, width, height FROM dp_source WHERE id = 'spl'"),
+             QList<QStringList>{QStringList({"93", expected, "", "1", "2"})});
+    QCOMPARE(db.rows("SELECT source_id, sub_source_id, row, col, left, top, width, height FROM dp_source_splicing "
+                     "ORDER BY rowid"),
+             QList<QStringList>({{"spl", "", "0", "0", "0", "0", "1920", "1080"},
+                                 {"spl", "", "0", "1", "1920", "0", "1920", "1080"}}));
+    QCOMPARE(db.column("SELECT user_id FROM dp_user_source WHERE source_id = 'spl'"), QStringList{"0"});
+    QCOMPARE(db.column("SELECT place_id FROM dp_place_source WHERE source_id = 'spl' ORDER BY place_id"),
+             QStringList({"1", "2"}));
+    QCOMPARE(db.column("SELECT ip FROM dp_max_multicast"), QStringList());
+}
+
+void TstSourceTable::addSplicingAllOrNothing_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<int>("userId");
+    QTest::addColumn<QByteArray>("last"); // the splicing range's end
+    QTest::addColumn<int>("expected");
+    const QByteArray fail = " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    QTest::newRow("second cell insert fails")
+        << "CREATE TRIGGER t BEFORE INSERT ON dp_source_splicing WHEN NEW.col = 1" + fail << kAdmin
+        << QByteArray("239.255.255.254") << 4;
+    QTest::newRow("place link fails") << "CREATE TRIGGER t BEFORE INSERT ON dp_place_source" + fail << kAdmin
+                                      << QByteArray("239.255.255.254") << 4;
+    QTest::newRow("no such user") << QByteArray() << 5 << QByteArray("239.255.255.254") << 4;
+    QTest::newRow("no administrator") << QByteArray("DELETE FROM dp_user WHERE id = 0;") << kAdmin
+                                      << QByteArray("239.255.255.254") << 4;
+    QTest::newRow("the id is taken") << QByteArray("INSERT INTO dp_source (id, name, type) VALUES ('spl', 'x', 1);")
+                                     << kAdmin << QByteArray("239.255.255.254") << 2;
+    QTest::newRow("no address free") << QByteArray() << kAdmin << QByteArray("239.221.0.1") << 4;
+}
+
+void TstSourceTable::addSplicingAllOrNothing()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(int, userId);
+    QFETCH(QByteArray, last);
+    QFETCH(int, expected);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall');"));
+    QVERIFY(storeTyped(db, "old", 93, "239.221.0.1"));
+    if (!setup.isEmpty())
+        QVERIFY(db.exec(setup));
+    const QStringList tables = kTouchedTables + QStringList{"dp_source_splicing"};
+    const QList<QStringList> before = snapshot(db, tables);
+    DataSSV_Source_DevInfo record = splicingRecord("spl", "239.221.0.1");
+    MulticastRange range = MulticastRange::splicing();
+    range.last = ipStringToInt(last.toStdString());
+    QCOMPARE(SourceTable().addSplicing(&record, userId, splicingCells("spl", 3), range), expected);
+    QCOMPARE(QByteArray(record.m_multicast_ip), QByteArray("239.221.0.1"));
+    QCOMPARE(snapshot(db, tables), before);
+
+    // Refused before the database is opened.
+    DataSSV_Source_DevInfo encoder = makeSourceRecord("enc");
+    QCOMPARE(SourceTable().addSplicing(&encoder, kAdmin, {}), 7);
+    QCOMPARE(SourceTable().addSplicing(&record, kAdmin, splicingCells("other", 1)), 7);
+    QCOMPARE(SourceTable().addSplicing(nullptr, kAdmin, {}), 7);
 }
 
 void TstSourceTable::withoutDatabase()

@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>AddGraphicsSourceDlg</name>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显卡拼接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1不能超过%2个字节!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有可用的组播地址，无法添加!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AddRtspDlg</name>
     <message>
         <source>添加rtsp/rtmp</source>
@@ -132,6 +199,57 @@
     </message>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BindGraphicsSplicingDlg</name>
+    <message>
+        <source>节点位置属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显卡拼接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先点击要设置的单元格!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4137,6 +4255,45 @@
     </message>
     <message>
         <source>请选择一个输入信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SplicingNode</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显卡拼接源不存在!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该信号源不是显卡拼接源!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显卡拼接源的行列数必须在1到99之间!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改成功!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点解绑保存失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

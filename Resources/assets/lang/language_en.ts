@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AddGraphicsSourceDlg</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>行列</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>显卡拼接</source>
+        <translation>Graphics-card splicing</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name must not be empty</translation>
+    </message>
+    <message>
+        <source>%1不能超过%2个字节!</source>
+        <translation>%1 must not exceed %2 bytes!</translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation>Rows and columns must not be 0!</translation>
+    </message>
+    <message>
+        <source>没有可用的组播地址，无法添加!</source>
+        <translation>No multicast address is free, the source cannot be added!</translation>
+    </message>
+    <message>
+        <source>添加失败!</source>
+        <translation>Adding failed!</translation>
+    </message>
+    <message>
+        <source>删除失败!</source>
+        <translation>Deleting failed!</translation>
+    </message>
+</context>
+<context>
     <name>AddRtspDlg</name>
     <message>
         <source>添加rtsp/rtmp</source>
@@ -133,6 +200,57 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>BindGraphicsSplicingDlg</name>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Node position</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Click a cell on the left to set it</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>显卡拼接</source>
+        <translation>Graphics-card splicing</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>请先点击要设置的单元格!</source>
+        <translation>Click the cell to set first!</translation>
     </message>
 </context>
 <context>
@@ -4138,6 +4256,45 @@
     <message>
         <source>请选择一个输入信号</source>
         <translation>Please select one input signal</translation>
+    </message>
+</context>
+<context>
+    <name>SplicingNode</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>显卡拼接源不存在!</source>
+        <translation>The graphics-card splicing source does not exist!</translation>
+    </message>
+    <message>
+        <source>该信号源不是显卡拼接源!</source>
+        <translation>This source is no graphics-card splicing source!</translation>
+    </message>
+    <message>
+        <source>显卡拼接源的行列数必须在1到99之间!</source>
+        <translation>A splicing source must have 1 to 99 rows and columns!</translation>
+    </message>
+    <message>
+        <source>修改失败!</source>
+        <translation>Changing failed!</translation>
+    </message>
+    <message>
+        <source>修改成功!</source>
+        <translation>Changed successfully!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>The node binding could not be saved!</translation>
+    </message>
+    <message>
+        <source>节点解绑保存失败!</source>
+        <translation>The node unbinding could not be saved!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP is empty, unbinding failed!</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="zh_CN">
 <context>
+    <name>AddGraphicsSourceDlg</name>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>行列</source>
+        <translation>Сетка</translation>
+    </message>
+    <message>
+        <source>显卡拼接</source>
+        <translation>Склейка видеокарты</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>%1不能超过%2个字节!</source>
+        <translation>%1: не более %2 байт!</translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation>Строк и столбцов не может быть 0!</translation>
+    </message>
+    <message>
+        <source>没有可用的组播地址，无法添加!</source>
+        <translation>Нет свободного адреса мультикаста, добавить нельзя!</translation>
+    </message>
+    <message>
+        <source>添加失败!</source>
+        <translation>Не удалось добавить!</translation>
+    </message>
+    <message>
+        <source>删除失败!</source>
+        <translation>Не удалось удалить!</translation>
+    </message>
+</context>
+<context>
     <name>AddRtspDlg</name>
     <message>
         <source>添加rtsp/rtmp</source>
@@ -133,6 +200,57 @@
     <message>
         <source>取消</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>BindGraphicsSplicingDlg</name>
+    <message>
+        <source>节点位置属性</source>
+        <translation>Положение узла</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>Столбец</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>Щёлкните ячейку слева, чтобы задать её</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>显卡拼接</source>
+        <translation>Склейка видеокарты</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>请先点击要设置的单元格!</source>
+        <translation>Сначала щёлкните ячейку, которую нужно задать!</translation>
     </message>
 </context>
 <context>
@@ -4138,6 +4256,45 @@
     <message>
         <source>请选择一个输入信号</source>
         <translation>Выберите один входной сигнал</translation>
+    </message>
+</context>
+<context>
+    <name>SplicingNode</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>显卡拼接源不存在!</source>
+        <translation>Источник склейки видеокарты не существует!</translation>
+    </message>
+    <message>
+        <source>该信号源不是显卡拼接源!</source>
+        <translation>Этот источник не является источником склейки видеокарты!</translation>
+    </message>
+    <message>
+        <source>显卡拼接源的行列数必须在1到99之间!</source>
+        <translation>У источника склейки должно быть от 1 до 99 строк и столбцов!</translation>
+    </message>
+    <message>
+        <source>修改失败!</source>
+        <translation>Не удалось изменить!</translation>
+    </message>
+    <message>
+        <source>修改成功!</source>
+        <translation>Изменено!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>Не удалось сохранить привязку узла!</translation>
+    </message>
+    <message>
+        <source>节点解绑保存失败!</source>
+        <translation>Не удалось сохранить отвязку узла!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP пуст, отвязать не удалось!</translation>
     </message>
 </context>
 <context>

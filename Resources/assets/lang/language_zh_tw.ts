@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>AddGraphicsSourceDlg</name>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>行列</source>
+        <translation>行列</translation>
+    </message>
+    <message>
+        <source>显卡拼接</source>
+        <translation>顯卡拼接</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>%1不能超过%2个字节!</source>
+        <translation>%1不能超過%2個位元組!</translation>
+    </message>
+    <message>
+        <source>行列不能为0！</source>
+        <translation>行列不能為0！</translation>
+    </message>
+    <message>
+        <source>没有可用的组播地址，无法添加!</source>
+        <translation>沒有可用的群播位址，無法新增!</translation>
+    </message>
+    <message>
+        <source>添加失败!</source>
+        <translation>新增失敗!</translation>
+    </message>
+    <message>
+        <source>删除失败!</source>
+        <translation>刪除失敗!</translation>
+    </message>
+</context>
+<context>
     <name>AddRtspDlg</name>
     <message>
         <source>添加rtsp/rtmp</source>
@@ -133,6 +200,57 @@
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>BindGraphicsSplicingDlg</name>
+    <message>
+        <source>节点位置属性</source>
+        <translation>節點位置屬性</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>行号</source>
+        <translation>行號</translation>
+    </message>
+    <message>
+        <source>列号</source>
+        <translation>列號</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>请点击左侧节点进行设置</source>
+        <translation>請點擊左側節點進行設定</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>显卡拼接</source>
+        <translation>顯卡拼接</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请先点击要设置的单元格!</source>
+        <translation>請先點擊要設定的儲存格!</translation>
     </message>
 </context>
 <context>
@@ -4138,6 +4256,45 @@
     <message>
         <source>请选择一个输入信号</source>
         <translation>請選擇一個輸入信號</translation>
+    </message>
+</context>
+<context>
+    <name>SplicingNode</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>显卡拼接源不存在!</source>
+        <translation>顯卡拼接源不存在!</translation>
+    </message>
+    <message>
+        <source>该信号源不是显卡拼接源!</source>
+        <translation>該訊號源不是顯卡拼接源!</translation>
+    </message>
+    <message>
+        <source>显卡拼接源的行列数必须在1到99之间!</source>
+        <translation>顯卡拼接源的行列數必須在1到99之間!</translation>
+    </message>
+    <message>
+        <source>修改失败!</source>
+        <translation>修改失敗!</translation>
+    </message>
+    <message>
+        <source>修改成功!</source>
+        <translation>修改成功!</translation>
+    </message>
+    <message>
+        <source>节点绑定保存失败!</source>
+        <translation>節點綁定儲存失敗!</translation>
+    </message>
+    <message>
+        <source>节点解绑保存失败!</source>
+        <translation>節點解綁儲存失敗!</translation>
+    </message>
+    <message>
+        <source>IP为空，解绑失败!</source>
+        <translation>IP為空，解綁失敗!</translation>
     </message>
 </context>
 <context>

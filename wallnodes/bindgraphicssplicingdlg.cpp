@@ -1,0 +1,99 @@
+#include "wallnodes/bindgraphicssplicingdlg.h"
+
+#include <QSet>
+
+#include "app/globaldata.h"
+#include "app/notifier.h"
+#include "db/sourcesplicingtable.h"
+#include "db/sourcetable.h"
+#include "wallnodes/pixelfield.h"
+#include "wallnodes/splicingnode.h"
+#include "ui_bindgraphicssplicingdlg.h"
+
+BindGraphicsSplicingDlg::BindGraphicsSplicingDlg(QWidget *parent)
+    : NodeBindingDlg(parent), ui(new Ui::BindGraphicsSplicingDlg)
+{
+    ui->setupUi(this);
+    setWindowTitle(tr("显卡拼接"));
+    attachForm(ui->listWidget, ui->pushButton, ui->pushButton_2);
+    connect(ui->frame, &SplicingNode::unBindNode2, this, &BindGraphicsSplicingDlg::onUnBindNode2);
+    connect(ui->frame, &SplicingNode::signalCellClick, this, &BindGraphicsSplicingDlg::onCellClick);
+    connect(ui->pushButton_3, &QPushButton::clicked, this, &BindGraphicsSplicingDlg::onSetButonClick);
+    // Row and column name the clicked cell; only its size is typed.
+    ui->lineEdit_3->setReadOnly(true);
+    ui->lineEdit_4->setReadOnly(true);
+}
+
+BindGraphicsSplicingDlg::~BindGraphicsSplicingDlg()
+{
+    delete ui;
+}
+
+SplicingNode *BindGraphicsSplicingDlg::gridFrame() const
+{
+    return ui->frame;
+}
+
+void BindGraphicsSplicingDlg::setSourceId(const QString &id)
+{
+    m_sourceId = id;
+    ui->frame->setSourceId(id);
+    QList<SourceInfo> encoders;
+    SQLiteDB::SourceTable().getAllEncoder(encoders);
+    QList<SourceInfo> used;
+    SQLiteDB::SourceSplicingTable().getSubSourceList(used);
+    QSet<QString> usedIps;
+    for (const SourceInfo &source : qAsConst(used))
+        usedIps.insert(QString::fromUtf8(source.ip));
+    m_freeEncoders.clear();
+    for (const SourceInfo &encoder : qAsConst(encoders)) {
+        if (!usedIps.contains(QString::fromUtf8(encoder.ip)))
+            m_freeEncoders.append(encoder);
+    }
+    for (const SourceInfo &encoder : qAsConst(m_freeEncoders)) {
+        const QString ip = QString::fromUtf8(encoder.ip);
+        addNodeItem(ip, ip);
+    }
+    startRefresh();
+}
+
+bool BindGraphicsSplicingDlg::bindOnCells(const QString &ip, const QString &name)
+{
+    return ui->frame->bindNode(ip, name);
+}
+
+bool BindGraphicsSplicingDlg::unbindOnCells(const QString &ip)
+{
+    return ui->frame->unbindNode(ip);
+}
+
+bool BindGraphicsSplicingDlg::unbindAllOnCells(QList<QStringList> *removed)
+{
+    return ui->frame->unbindAllNodes(removed);
+}
+
+void BindGraphicsSplicingDlg::onCellClick(int rowIndex, int colIndex, int width, int height, QString ip)
+{
+    Q_UNUSED(ip)
+    ui->lineEdit->setText(QString::number(width));
+    ui->lineEdit_2->setText(QString::number(height));
+    ui->lineEdit_3->setText(QString::number(rowIndex));
+    ui->lineEdit_4->setText(QString::number(colIndex));
+    m_cellChosen = true;
+}
+
+void BindGraphicsSplicingDlg::onSetButonClick()
+{
+    // Without a clicked cell the fields name none: empty, they would size
+    // cell 0-0.
+    if (!m_cellChosen) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("请先点击要设置的单元格!"), Notifier::Ok);
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    if (!readPixelField(ui->lineEdit, ui->label->text(), 1, &width)
+        || !readPixelField(ui->lineEdit_2, ui->label_2->text(), 1, &height))
+        return;
+    ui->frame->setCellSize(filledField(ui->lineEdit_3), filledField(ui->lineEdit_4), width, height, true);
+}
