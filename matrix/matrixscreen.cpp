@@ -76,9 +76,9 @@ bool overlaps(const QRect &a, const QRect &b)
     return a.width() + b.width() > right - left && a.height() + b.height() > bottom - top;
 }
 
-void showTip(const char *text)
+void showTip(const QString &text)
 {
-    GlobalData::getInstance()->showInformation(MatrixScreen::tr("提示"), MatrixScreen::tr(text), QMessageBox::Ok);
+    GlobalData::getInstance()->showInformation(MatrixScreen::tr("提示"), text, QMessageBox::Ok);
 }
 
 } // namespace
@@ -341,7 +341,7 @@ bool MatrixScreen::openWindow(SourceInfo &source, const QRect &outputRect, const
 {
     const int n = m_winVector.size();
     if (n >= m_maxWindows) {
-        showTip("开窗数量超过上限");
+        showTip(tr("开窗数量超过上限"));
         return false;
     }
     if (n >= 1)
@@ -352,7 +352,7 @@ bool MatrixScreen::openWindow(SourceInfo &source, const QRect &outputRect, const
 
     for (const WindowItem &item : qAsConst(m_winVector)) {
         if (overlaps(item.window->m_virRect, outputRect)) {
-            showTip("禁止叠加");
+            showTip(tr("禁止叠加"));
             return false;
         }
     }
@@ -363,7 +363,7 @@ bool MatrixScreen::openWindow(SourceInfo &source, const QRect &outputRect, const
         MatrixUnitWindow *first = m_winVector.first().window;
         const qint64 total = cost + MatrixOutputProfile::subStreamCost(first->sourceInfo());
         if (total > m_pixelBudget) {
-            showTip("超过开窗能力上限");
+            showTip(tr("超过开窗能力上限"));
             return false;
         }
         // The window already there moves to its sub stream; the output
@@ -379,7 +379,7 @@ bool MatrixScreen::openWindow(SourceInfo &source, const QRect &outputRect, const
     } else {
         const qint64 total = m_budgetUsed + cost;
         if (total > m_pixelBudget) {
-            showTip("超过开窗能力上限");
+            showTip(tr("超过开窗能力上限"));
             return false;
         }
         m_budgetUsed = total;
@@ -638,7 +638,7 @@ void MatrixScreen::mouseReleaseEvent(QMouseEvent *event)
         if (w >= m_minWidth && h >= m_minHeight) {
             SourceInfo current = UIData::getInstance()->m_selectedSource;
             if (!current.id[0]) {
-                showTip("未选择信号源！");
+                showTip(tr("未选择信号源！"));
             } else {
                 const QPoint at = m_geometry.widgetToOutput(m_pressPoint.x(), m_pressPoint.y());
                 QRect cell;
@@ -737,7 +737,7 @@ bool MatrixScreen::switchWindowSource(SourceInfo *source, MatrixUnitWindow *w)
     const qint64 used =
         m_budgetUsed - MatrixOutputProfile::windowCost(w->sourceInfo()) + MatrixOutputProfile::windowCost(*source);
     if (used > m_pixelBudget) {
-        showTip("超过开窗能力上限");
+        showTip(tr("超过开窗能力上限"));
         return false;
     }
     m_budgetUsed = used;
