@@ -34,9 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     SQLiteDB::WindowInfo window{};
     if (MatrixCommandCodec::readPeerOpenWindow(command, &window)
-        && (!terminated(window.source_id) || !terminated(window.media_url) || !terminated(window.sub_media_url)
-            || window.source_id[0] == '\0'))
-        __builtin_trap(); // a read window names its source in terminated fields
+        && (!terminated(window.source_id) || !terminated(window.media_url) || !terminated(window.sub_media_url)))
+        __builtin_trap(); // a read window's texts end within their fields
 
     int id = 0;
     MatrixCommandCodec::readPeerCloseWindow(command, &id);

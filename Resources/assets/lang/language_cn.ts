@@ -2765,6 +2765,29 @@
     </message>
 </context>
 <context>
+    <name>MatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MdiControlIRSelection</name>
     <message>
         <source>Form</source>

@@ -2765,6 +2765,29 @@
     </message>
 </context>
 <context>
+    <name>MatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Too many windows on this output</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Windows may not overlap</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Beyond what the output can decode</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>No signal source selected!</translation>
+    </message>
+</context>
+<context>
     <name>MdiControlIRSelection</name>
     <message>
         <source>Form</source>

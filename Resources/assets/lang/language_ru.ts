@@ -2765,6 +2765,29 @@
     </message>
 </context>
 <context>
+    <name>MatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Слишком много окон на выходе</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Окна не должны перекрываться</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Выход не сможет декодировать столько</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>Источник сигнала не выбран!</translation>
+    </message>
+</context>
+<context>
     <name>MdiControlIRSelection</name>
     <message>
         <source>Form</source>

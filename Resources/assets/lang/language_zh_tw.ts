@@ -2765,6 +2765,29 @@
     </message>
 </context>
 <context>
+    <name>MatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>未選擇信號源！</translation>
+    </message>
+</context>
+<context>
     <name>MdiControlIRSelection</name>
     <message>
         <source>Form</source>
