@@ -106,6 +106,7 @@ private slots:
     void audioStateUpdates();
     void sourceInUse_data();
     void sourceInUse();
+    void whereASourceIsShown();
 };
 
 void TstWallWindowTable::createTwiceLeavesOneRow()
@@ -386,6 +387,46 @@ void TstWallWindowTable::sourceInUse()
     QCOMPARE(check({"s7"}), used);
     QVERIFY(!check({"s7' OR '1'='1"}));
     QVERIFY(!check({}));
+}
+
+// Windows on walls and matrix outputs and the cells of those walls only,
+// read in one access.
+void TstWallWindowTable::whereASourceIsShown()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_source (id, m_multicast_ip) VALUES ('p', '238.0.0.5');"
+                    "INSERT INTO dp_wall_window (id, wall_id, user_id, level, source_id) VALUES (2, 4, 0, 5, 'p'),"
+                    " (1, 4, 0, 1, 'p'), (1, 3, 0, 1, 'p'), (3, 4, 0, 2, 'x'), (1, 5, 0, 1, 'x');"
+                    "INSERT INTO dp_wall_node (ip, wall_id, row, col) VALUES ('10.0.0.2', 4, 0, 1),"
+                    " ('10.0.0.1', 4, 0, 0), ('', 4, 1, 0), ('10.0.0.3', 3, 0, 0), ('10.0.0.4', 5, 0, 0);"
+                    "INSERT INTO dp_matrix_window (id, wall_id, ip, user_id, source_id) VALUES"
+                    " (1, 6, '10.0.1.2', 0, 'p'), (1, 6, '10.0.1.1', 0, 'p'), (1, 2, '10.0.1.9', 0, 'p'),"
+                    " (2, 6, '10.0.1.3', 0, 'x');"));
+    WallWindowTable table;
+    SQLiteDB::SourceWindowTargets targets;
+    QCOMPARE(table.Get_Source_Window_Targets("p", targets), 0);
+    QStringList walls;
+    for (const WindowInfo &w : qAsConst(targets.wallWindows))
+        walls << QString("%1/%2 %3").arg(w.id).arg(w.wall_id).arg(w.m_multicast_ip);
+    QCOMPARE(walls, (QStringList{"1/3 238.0.0.5", "1/4 238.0.0.5", "2/4 238.0.0.5"}));
+    QStringList outputs;
+    for (const WindowInfo &w : qAsConst(targets.matrixWindows))
+        outputs << QString("%1 %2").arg(w.wall_id).arg(w.ip);
+    QCOMPARE(outputs, (QStringList{"2 10.0.1.9", "6 10.0.1.1", "6 10.0.1.2"}));
+    QStringList cells;
+    for (const SQLiteDB::WallNodeInfo &n : qAsConst(targets.wallNodes))
+        cells << QString("%1 %2").arg(n.wall_id).arg(n.ip);
+    QCOMPARE(cells, (QStringList{"3 10.0.0.3", "4 10.0.0.1", "4 10.0.0.2", "4 "}));
+
+    // Shown nowhere: nothing read, also no cells.
+    QCOMPARE(table.Get_Source_Window_Targets("none", targets), 0);
+    QVERIFY(targets.wallWindows.isEmpty() && targets.matrixWindows.isEmpty() && targets.wallNodes.isEmpty());
+    QCOMPARE(table.Get_Source_Window_Targets(nullptr, targets), 7);
+    // A query that fails keeps nothing.
+    QVERIFY(db.exec("DROP TABLE dp_wall_node;"));
+    QCOMPARE(table.Get_Source_Window_Targets("p", targets), 8);
+    QVERIFY(targets.wallWindows.isEmpty() && targets.matrixWindows.isEmpty() && targets.wallNodes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstWallWindowTable)

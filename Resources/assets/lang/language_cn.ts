@@ -3956,6 +3956,45 @@
     </message>
 </context>
 <context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -4278,6 +4317,96 @@
     </message>
     <message>
         <source>请选择一个输入信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

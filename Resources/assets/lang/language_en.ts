@@ -3956,6 +3956,45 @@
     </message>
 </context>
 <context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>The number of windows exceeds the limit</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Overlapping is not allowed</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>The window size may not be empty</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Exceeds the windowing capacity</translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation>The source resolution may not be empty</translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation>The source resolution is too small</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Replacement failed: each node&apos;s part of the window must show more than 64 source pixels</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>The window width may not be 0: invalid window!</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -4279,6 +4318,96 @@
     <message>
         <source>请选择一个输入信号</source>
         <translation>Please select one input signal</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation>Signal polling</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation>Polling time (s)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation>Polling signals</translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation>Polled signals</translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation>All signals</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation>Signal polling</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>the input is not valid!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>The time must not be less than </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>The time must not be more than </translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>the input must not be empty!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation>Please select a polling signal</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
     </message>
 </context>
 <context>

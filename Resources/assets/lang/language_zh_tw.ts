@@ -3956,6 +3956,45 @@
     </message>
 </context>
 <context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>窗口大小不能為空</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation>信源解析度不能為空</translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation>信源解析度太小</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>替換失敗，替換後單節點窗口信源大小須大於64</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>窗口寬度不能為0,窗口非法！</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -4279,6 +4318,96 @@
     <message>
         <source>请选择一个输入信号</source>
         <translation>請選擇一個輸入信號</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation>信號輪詢</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation>信號輪詢時間(s)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation>信號輪詢列表</translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation>輪詢信號</translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation>所有信號</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>場景時間(s)</translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation>信號輪詢</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>輸入內容不合法！</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>時間不能小於</translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>時間不能大於</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>輸入不能為空！</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation>請選擇輪詢信號</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
     </message>
 </context>
 <context>
