@@ -1161,11 +1161,18 @@ void TstScreen::openingSpecialSources()
     QVERIFY(storeSource({"subA"}));
     QVERIFY(m_db->exec("INSERT INTO dp_source_plan (source_id, sub_source_id, time, sort) VALUES ('poll', 'subA', 10, "
                        "0)"));
-    SourcePollManager::getInstance()->setCurrentSource(QStringLiteral("poll"), sourceInfo({"subA"}));
+    // The engine shows subA as the polling source's current sub source.
+    SourcePollManager *polls = SourcePollManager::getInstance();
+    polls->startSourcePlan(QStringLiteral("poll"), {sourceInfo({"subA"})});
+    QTRY_VERIFY([polls] {
+        SourceInfo current{};
+        return polls->getCurrentSource(QStringLiteral("poll"), &current) == 1 &&
+               QByteArray(current.id) == QByteArray("subA");
+    }());
     sender->log.clear();
     SourceInfo poll = sourceInfo({"poll", Screen::kPollingSourceType});
     screen->openWindowInRect(&poll, QRect(2000, 100, 800, 600), nullptr, 0);
-    SourcePollManager::getInstance()->clearCurrentSource(QStringLiteral("poll"));
+    polls->endSourcePlan(QStringLiteral("poll"));
     UnitWindow *w = screen->windows().last().window;
     QCOMPARE(QByteArray(w->m_sourceInfo.id), QByteArray("poll"));
     QCOMPARE(QByteArray(w->m_previewSource.id), QByteArray("subA"));

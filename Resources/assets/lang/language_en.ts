@@ -987,6 +987,171 @@
     </message>
 </context>
 <context>
+    <name>DataLoadDlg</name>
+    <message>
+        <source>接收数据</source>
+        <translation>Receive data</translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation>Local IP: </translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation>Open service</translation>
+    </message>
+    <message>
+        <source>Waiting for uploading</source>
+        <translation>Waiting for uploading</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation>Upload success !</translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation>Upload fail !</translation>
+    </message>
+</context>
+<context>
+    <name>DataManager</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>下载管理</source>
+        <translation>Download management</translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation>Local IP: </translation>
+    </message>
+    <message>
+        <source>传输信息</source>
+        <translation>Transfer information</translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation>Open service</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>Initialise config</translation>
+    </message>
+    <message>
+        <source>上传管理</source>
+        <translation>Upload management</translation>
+    </message>
+    <message>
+        <source>远程IP: </source>
+        <translation>Remote IP: </translation>
+    </message>
+    <message>
+        <source>上传数据</source>
+        <translation>Upload data</translation>
+    </message>
+    <message>
+        <source>上传配置</source>
+        <translation>Upload config</translation>
+    </message>
+    <message>
+        <source>上传图片</source>
+        <translation>Upload pictures</translation>
+    </message>
+    <message>
+        <source>上传所有</source>
+        <translation>Upload all</translation>
+    </message>
+    <message>
+        <source>关闭服务</source>
+        <translation>Close service</translation>
+    </message>
+    <message>
+        <source>listen to %1 success. waiting for uploading</source>
+        <translation>listen to %1 success. waiting for uploading</translation>
+    </message>
+    <message>
+        <source>Come from %1&apos;s connect.</source>
+        <translation>Come from %1&apos;s connect.</translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation>Upload success !</translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation>Upload fail !</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>输入IP不正确，请输入正确的IP地址</source>
+        <translation>The IP entered is wrong, please enter a correct IP address</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>The file does not exist</translation>
+    </message>
+    <message>
+        <source>该配置在繁体中文下使用,请确保接收端语言也为繁体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>This configuration is used in Traditional Chinese. Make sure the receiver also uses Traditional Chinese, otherwise the language of its configuration and of its software will differ. Continue?</translation>
+    </message>
+    <message>
+        <source>该配置在英文下使用,请确保接收端语言也为英文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>This configuration is used in English. Make sure the receiver also uses English, otherwise the language of its configuration and of its software will differ. Continue?</translation>
+    </message>
+    <message>
+        <source>该配置在简体中文下使用,请确保接收端语言也为简体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>This configuration is used in Simplified Chinese. Make sure the receiver also uses Simplified Chinese, otherwise the language of its configuration and of its software will differ. Continue?</translation>
+    </message>
+    <message>
+        <source>停止上传</source>
+        <translation>Stop upload</translation>
+    </message>
+</context>
+<context>
+    <name>DataServer</name>
+    <message>
+        <source>%1 秒没有收到数据，连接已断开</source>
+        <translation>No data for %1 s, the connection was closed</translation>
+    </message>
+    <message>
+        <source>Make dir failed: </source>
+        <translation>Make dir failed: </translation>
+    </message>
+    <message>
+        <source>Open file failed: </source>
+        <translation>Open file failed: </translation>
+    </message>
+    <message>
+        <source>Writing file failed: </source>
+        <translation>Writing file failed: </translation>
+    </message>
+    <message>
+        <source>未知的文件包类型：%1</source>
+        <translation>Unknown package type: %1</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足：文件包需要 %1 字节，%2 只有 %3 字节</source>
+        <translation>Not enough disk space: the package needs %1 bytes, %2 has only %3 bytes</translation>
+    </message>
+    <message>
+        <source>不安全的文件名：%1</source>
+        <translation>Unsafe file name: %1</translation>
+    </message>
+    <message>
+        <source>数据库文件未被采用：</source>
+        <translation>The database file was not taken: </translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -3567,6 +3732,48 @@
     </message>
 </context>
 <context>
+    <name>ProjectPackageCodec</name>
+    <message>
+        <source>文件包不含文件（数量 %1）</source>
+        <translation>The package holds no file (count %1)</translation>
+    </message>
+    <message>
+        <source>文件包大小 %1 容纳不下 %2 个文件</source>
+        <translation>A package size of %1 cannot hold %2 files</translation>
+    </message>
+    <message>
+        <source>文件名没有结束符</source>
+        <translation>A file name has no end</translation>
+    </message>
+    <message>
+        <source>文件 %1 的长度为负数</source>
+        <translation>The file %1 has a negative length</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageReader</name>
+    <message>
+        <source>最后一个文件之后还有 %1 字节</source>
+        <translation>%1 bytes follow the last file</translation>
+    </message>
+    <message>
+        <source>文件包在第 %1 个文件之前结束</source>
+        <translation>The package ends before file %1</translation>
+    </message>
+    <message>
+        <source>文件包过大（%1 字节，上限 %2）</source>
+        <translation>The package is too large (%1 bytes, at most %2)</translation>
+    </message>
+    <message>
+        <source>文件数量过多（%1，上限 %2）</source>
+        <translation>Too many files (%1, at most %2)</translation>
+    </message>
+    <message>
+        <source>文件 %1 超出文件包的末尾</source>
+        <translation>The file %1 runs past the end of the package</translation>
+    </message>
+</context>
+<context>
     <name>Q3DevParamDlg</name>
     <message>
         <source>外设控制设置</source>
@@ -4672,6 +4879,72 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UploadDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source> 退出</source>
+        <translation> Exit</translation>
+    </message>
+</context>
+<context>
+    <name>UploadServer</name>
+    <message>
+        <source>文件数量为空</source>
+        <translation>No file to pack</translation>
+    </message>
+    <message>
+        <source>名称超过 %1 字节：%2</source>
+        <translation>A name is longer than %1 bytes: %2</translation>
+    </message>
+    <message>
+        <source>文件超过 2147483647 字节：%1</source>
+        <translation>A file is larger than 2147483647 bytes: %1</translation>
+    </message>
+    <message>
+        <source>文件总大小超过 2147483647 字节</source>
+        <translation>The files together are larger than 2147483647 bytes</translation>
+    </message>
+    <message>
+        <source>数据库无法读取：%1</source>
+        <translation>The database cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>文件在打包时被修改：%1</source>
+        <translation>A file changed while it was packed: %1</translation>
+    </message>
+    <message>
+        <source>文件打包错误！</source>
+        <translation>Packing error!</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>connection failed</translation>
+    </message>
+    <message>
+        <source>连接成功</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>发送错误</source>
+        <translation>send error</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>sent successfully</translation>
+    </message>
+    <message>
+        <source>等待发送超时</source>
+        <translation>timed out waiting to send</translation>
+    </message>
+    <message>
+        <source>发送已停止</source>
+        <translation>sending stopped</translation>
     </message>
 </context>
 <context>
