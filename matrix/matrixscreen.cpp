@@ -366,15 +366,7 @@ bool MatrixScreen::openWindow(SourceInfo &source, const QRect &outputRect, const
             showTip(tr("超过开窗能力上限"));
             return false;
         }
-        // The window already there moves to its sub stream; the output
-        // learns of it with its next restore.
-        SourceInfo play = first->playSourceInfo();
-        play.stream_type = 1;
-        first->changePlaySource(play);
-        SourceInfo shown = first->sourceInfo();
-        shown.stream_type = 1;
-        first->changeSourceInfo(shown);
-        storeWindowStreamType(first->m_winId, 1);
+        moveToSubStream(first);
         m_budgetUsed = total;
     } else {
         const qint64 total = m_budgetUsed + cost;
@@ -440,6 +432,33 @@ bool MatrixScreen::openWindow(SourceInfo &source, const QRect &outputRect, const
     emit signalMatrixAudioChange(1);
     selectWindowById(id);
     return true;
+}
+
+void MatrixScreen::giveSource(MatrixUnitWindow *w, const SourceInfo &source)
+{
+    w->changeSourceInfo(source);
+    w->setSubSourceList({});
+    if (source.type != kPollingSourceType) {
+        w->changePlaySource(source);
+        return;
+    }
+    QList<SourceInfo> subSources;
+    const SourceInfo play = resolvePlay(source, &subSources);
+    w->setSubSourceList(subSources);
+    w->changePlaySource(play);
+}
+
+void MatrixScreen::moveToSubStream(MatrixUnitWindow *w)
+{
+    // Its record and its row follow; the output learns of it with the next
+    // restore.
+    SourceInfo play = w->playSourceInfo();
+    play.stream_type = 1;
+    w->changePlaySource(play);
+    SourceInfo shown = w->sourceInfo();
+    shown.stream_type = 1;
+    w->changeSourceInfo(shown);
+    storeWindowStreamType(w->m_winId, 1);
 }
 
 void MatrixScreen::takeAudioFrom(const SourceInfo &source, int winId)
@@ -741,16 +760,7 @@ bool MatrixScreen::switchWindowSource(SourceInfo *source, MatrixUnitWindow *w)
         return false;
     }
     m_budgetUsed = used;
-    w->changeSourceInfo(*source);
-    w->setSubSourceList({});
-    if (source->type == kPollingSourceType) {
-        QList<SourceInfo> subSources;
-        const SourceInfo play = resolvePlay(*source, &subSources);
-        w->setSubSourceList(subSources);
-        w->changePlaySource(play);
-    } else {
-        w->changePlaySource(*source);
-    }
+    giveSource(w, *source);
     sendOpenWindow(w->m_winId, w->m_virRect, *source, 0);
 
     SQLiteDB::WindowInfo row{};
@@ -947,16 +957,7 @@ void MatrixScreen::syncWindowsWithStore()
                              || w->sourceInfo().stream_type != row.stream_type;
         if (changed && findSource(fieldText(row.source_id), &source)) {
             source.stream_type = row.stream_type;
-            w->changeSourceInfo(source);
-            w->setSubSourceList({});
-            if (source.type == kPollingSourceType) {
-                QList<SourceInfo> subSources;
-                const SourceInfo play = resolvePlay(source, &subSources);
-                w->setSubSourceList(subSources);
-                w->changePlaySource(play);
-            } else {
-                w->changePlaySource(source);
-            }
+            giveSource(w, source);
         }
         if (m_winVector.at(index).level != row.level)
             m_winVector[index].level = row.level;
@@ -1343,16 +1344,7 @@ void MatrixScreen::onOpenWindowProcess(QJsonObject &obj, int wall_type, int wall
             return;
         const qint64 oldCost = MatrixOutputProfile::windowCost(w->sourceInfo());
         source.stream_type = row.stream_type;
-        w->changeSourceInfo(source);
-        w->setSubSourceList({});
-        if (source.type == kPollingSourceType) {
-            QList<SourceInfo> subSources;
-            const SourceInfo play = resolvePlay(source, &subSources);
-            w->setSubSourceList(subSources);
-            w->changePlaySource(play);
-        } else {
-            w->changePlaySource(source);
-        }
+        giveSource(w, source);
         selectWindowById(row.id);
         const qint64 used = m_budgetUsed - oldCost + MatrixOutputProfile::windowCost(source);
         if (used <= m_pixelBudget)
@@ -1367,13 +1359,7 @@ void MatrixScreen::onOpenWindowProcess(QJsonObject &obj, int wall_type, int wall
         MatrixUnitWindow *first = m_winVector.first().window;
         const qint64 total = MatrixOutputProfile::subStreamCost(first->sourceInfo()) + cost;
         if (total <= m_pixelBudget) {
-            SourceInfo play = first->playSourceInfo();
-            play.stream_type = 1;
-            first->changePlaySource(play);
-            SourceInfo shown = first->sourceInfo();
-            shown.stream_type = 1;
-            first->changeSourceInfo(shown);
-            storeWindowStreamType(first->m_winId, 1);
+            moveToSubStream(first);
             m_budgetUsed = total;
         }
     } else if (m_budgetUsed + cost <= m_pixelBudget) {

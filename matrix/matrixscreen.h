@@ -193,6 +193,11 @@ private:
     void connectWindow(MatrixUnitWindow *window);
     void disconnectWindow(MatrixUnitWindow *window);
     void dropWindows(bool deleteRows);
+    // The window's source changes (for a polling source it plays the sub
+    // source shown now).
+    void giveSource(MatrixUnitWindow *window, const SourceInfo &source);
+    // The second window of an output moves the first to its sub stream.
+    void moveToSubStream(MatrixUnitWindow *window);
     void takeAudioFrom(const SourceInfo &source, int winId);
     void clearAudioFields();
     void mirror(QJsonObject &command);

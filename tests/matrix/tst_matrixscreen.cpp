@@ -19,6 +19,7 @@
 #include "matrix/matrixscreen.h"
 #include "matrix/matrixunitwindow.h"
 #include "net/devsmantain.h"
+#include "scenes/sourcepollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "tests/support/dropsimulator.h"
 #include "tests/support/fakejsondevice.h"
@@ -99,6 +100,8 @@ private slots:
     void drawing_data();
     void drawing();
     void drops();
+    void pollingSource_data();
+    void pollingSource();
     void firstResizeRestores();
     void audio();
     void closeButton();
@@ -572,6 +575,58 @@ void TstMatrixScreen::drops()
     dropAt(QPoint(100, 200), dragOfIds({""}));
     dropAt(QPoint(100, 200), QByteArray("\x00\x00\x00", 3));
     QCOMPARE(s->windows().size(), 2);
+    QVERIFY(sent().isEmpty());
+}
+
+void TstMatrixScreen::pollingSource_data()
+{
+    QTest::addColumn<QByteArray>("current");
+    QTest::addColumn<QByteArray>("plays");
+    QTest::newRow("the sub source on now") << QByteArray("subB") << QByteArray("subB");
+    QTest::newRow("none on: the first") << QByteArray() << QByteArray("subA");
+}
+
+void TstMatrixScreen::pollingSource()
+{
+    QFETCH(QByteArray, current);
+    QFETCH(QByteArray, plays);
+    QVERIFY(storeSource({"abc"}));
+    QVERIFY(storeSource({"poll", MatrixScreen::kPollingSourceType}));
+    QVERIFY(storeSource({"subA"}));
+    QVERIFY(storeSource({"subB"}));
+    QVERIFY(m_db->exec("INSERT INTO dp_source_plan (source_id, sub_source_id, time, sort) VALUES ('poll', 'subA', 10, "
+                       "0), ('poll', 'subB', 10, 1)"));
+    SourcePollManager *engine = SourcePollManager::getInstance();
+    engine->endSourcePlan(QStringLiteral("poll"));
+    if (!current.isEmpty()) {
+        engine->startSourcePlan(QStringLiteral("poll"), {picked(current)});
+        SourceInfo on{};
+        QTRY_VERIFY(engine->getCurrentSource(QStringLiteral("poll"), &on) == 1 && QByteArray(on.id) == current);
+    }
+    auto s = screen(53, 1);
+    SourceInfo source = picked("abc");
+    QVERIFY(s->openWindow(source, QRect(0, 0, 960, 540), nullptr, 0));
+    sent();
+    SourceInfo poll = picked("poll");
+    QVERIFY(s->switchWindowSource(&poll, s->window(0)));
+    engine->endSourcePlan(QStringLiteral("poll"));
+
+    // The output and the row get the polling source; the preview plays the
+    // sub source.
+    MatrixUnitWindow *w = s->window(0);
+    QCOMPARE(QByteArray(w->sourceInfo().id), QByteArray("poll"));
+    QCOMPARE(QByteArray(w->playSourceInfo().id), plays);
+    QCOMPARE(w->subSources().size(), 2);
+    const QList<QJsonObject> out = sent();
+    QCOMPARE(out.size(), 1);
+    QCOMPARE(out.first().value("source_id").toString(), QStringLiteral("poll"));
+    QCOMPARE(fieldText(rows().first().source_id), QStringLiteral("poll"));
+
+    // The engine moves on: the preview follows, nothing is sent.
+    s->onPollSource(QStringLiteral("poll"), QStringLiteral("subA"));
+    QCOMPARE(QByteArray(w->playSourceInfo().id), QByteArray("subA"));
+    s->onPollSource(QStringLiteral("poll"), QStringLiteral("gone"));
+    QCOMPARE(QByteArray(w->playSourceInfo().id), QByteArray("subA"));
     QVERIFY(sent().isEmpty());
 }
 
