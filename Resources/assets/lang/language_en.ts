@@ -3718,6 +3718,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>The window width cannot be 0: the window is invalid!</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Too many windows are open</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Windows may not overlap</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>The window size must not be empty</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Exceeds the window-opening capacity</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Replacement failed: after replacing, the source slice on a single node must be larger than 64</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>Cannot overlap!</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>The window size cannot be 0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>The window does not exist</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>Windows cannot overlap: close the other windows before enlarging by double-click!</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>offline</translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>

@@ -3718,6 +3718,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>Ширина окна не может быть 0: окно недопустимо!</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Открыто слишком много окон</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Наложение окон запрещено</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>Размер окна не может быть пустым</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Превышена возможность открытия окон</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Замена не удалась: после замены часть источника на одном узле должна быть больше 64</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>Наложение невозможно!</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>Размер окна не может быть 0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>Окно не существует</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>Окна не могут перекрываться: закройте другие окна, прежде чем увеличивать двойным щелчком!</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>не в сети</translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>

@@ -3718,6 +3718,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>窗口寬度不能為0,窗口非法！</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>窗口大小不能為空</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>替換失敗，替換後單節點窗口信源大小須大於64</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>無法疊加！</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>窗口大小不能是0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>窗口不存在</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>窗口無法疊加，請先關閉其他窗口再進行雙擊放大!</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>
