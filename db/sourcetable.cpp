@@ -267,13 +267,21 @@ int SourceTable::add(DataSSV_Source_DevInfo *info, int userId)
     return addSource(info, userId, nullptr, "SQLiteDB::SourceTable::add");
 }
 
+int SourceTable::add(DataSSV_Source_DevInfo *info, int userId, bool *exists)
+{
+    return addSource(info, userId, nullptr, "SQLiteDB::SourceTable::add", exists);
+}
+
 int SourceTable::add2(DataSSV_Source_DevInfo *info, QStringList &sqlTexts, int userId)
 {
     return addSource(info, userId, &sqlTexts, "SQLiteDB::SourceTable::add2");
 }
 
-int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList *sqlTexts, const char *op)
+int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList *sqlTexts, const char *op,
+                           bool *existed)
 {
+    if (existed)
+        *existed = false;
     if (!info || !validRecord(*info)) {
         DB_ERROR(op, "DataSSV_Source_DevInfo param is invalid \n");
         return kInvalidParam;
@@ -289,11 +297,65 @@ int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList
     if (rc != kOk)
         return tx.rollback(rc);
     const int result = tx.commit(kOk);
+    if (result == kOk && existed)
+        *existed = exists;
     if (result == kOk && !exists) {
         std::memcpy(info->m_multicast_ip, r.m_multicast_ip, sizeof r.m_multicast_ip);
         std::memcpy(info->s_multicast_ip, r.s_multicast_ip, sizeof r.s_multicast_ip);
         if (sqlTexts)
             sqlTexts->append(texts);
+    }
+    return result;
+}
+
+int SourceTable::addAll(QList<DataSSV_Source_DevInfo> *records, int userId, QVector<AddOutcome> *outcomes)
+{
+    static const char *const kOp = "SQLiteDB::SourceTable::addAll";
+    outcomes->fill(AddOutcome::Invalid, records->size());
+    QVector<int> valid;
+    for (int i = 0; i < records->size(); ++i) {
+        if (validRecord(records->at(i)))
+            valid << i;
+        else
+            DB_ERROR(kOp, "DataSSV_Source_DevInfo param is invalid \n");
+    }
+    if (valid.isEmpty())
+        return kOk;
+    DbTransaction tx;
+    if (!tx.isOpen()) {
+        for (int i : qAsConst(valid))
+            (*outcomes)[i] = AddOutcome::Failed;
+        return kNoDatabase;
+    }
+    sqlite3 *db = tx.db();
+    QVector<DataSSV_Source_DevInfo> written(records->size());
+    for (int i : qAsConst(valid)) {
+        // A savepoint per record: one that fails half-way takes back only
+        // its own rows.
+        if (sqlite3_exec(db, "SAVEPOINT one_source", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            (*outcomes)[i] = AddOutcome::Failed;
+            continue;
+        }
+        written[i] = records->at(i);
+        bool exists = false;
+        const int rc = insertSource(db, &written[i], userId, m_range, nullptr, kOp, &exists);
+        if (rc != kOk) {
+            sqlite3_exec(db, "ROLLBACK TO one_source", nullptr, nullptr, nullptr);
+            (*outcomes)[i] = AddOutcome::Failed;
+        } else {
+            (*outcomes)[i] = exists ? AddOutcome::Exists : AddOutcome::Added;
+        }
+        sqlite3_exec(db, "RELEASE one_source", nullptr, nullptr, nullptr);
+    }
+    const int result = tx.commit(kOk);
+    for (int i : qAsConst(valid)) {
+        if (result != kOk) {
+            (*outcomes)[i] = AddOutcome::Failed;
+        } else if (outcomes->at(i) == AddOutcome::Added) {
+            DataSSV_Source_DevInfo &r = (*records)[i];
+            std::memcpy(r.m_multicast_ip, written[i].m_multicast_ip, sizeof r.m_multicast_ip);
+            std::memcpy(r.s_multicast_ip, written[i].s_multicast_ip, sizeof r.s_multicast_ip);
+        }
     }
     return result;
 }
