@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+// Who runs the source page's three creation dialogs (polling, wall and
+// graphics-card splicing sources); each answers whether the dialog stored a
+// change, so that the page rebuilds its tree only then. Tests put their own
+// in place.
+class SourceDialogOpeners
+{
+public:
+    virtual ~SourceDialogOpeners() = default;
+
+    // False when this build has no polling-source dialog: its button is
+    // then disabled.
+    virtual bool hasPlanSourceDialog() const;
+    virtual bool runPlanSourceDialog(QWidget *parent);
+    virtual bool runWallSourceDialog(QWidget *parent);
+    virtual bool runSplicingSourceDialog(QWidget *parent);
+};
