@@ -15,6 +15,8 @@ struct sqlite3;
 
 namespace SQLiteDB {
 
+class StatementCache;
+
 // The multicast addresses that new sources are given, both ends included, as
 // 32-bit numbers with the first octet most significant.
 struct MulticastRange
@@ -194,8 +196,10 @@ private:
     // The inserts of add inside the caller's transaction, on `record` (its
     // addresses change when one was allocated). kOk, also with *exists set
     // when a source has the id (nothing written); kWriteFailed.
+    // With a cache (a batch): its statements are prepared once, and the
+    // user is taken as checked.
     static int insertSource(sqlite3 *db, DataSSV_Source_DevInfo *record, int userId, const MulticastRange &range,
-                            QStringList *log, const char *op, bool *exists);
+                            QStringList *log, const char *op, bool *exists, StatementCache *cache = nullptr);
 
     MulticastRange m_range;
 };
