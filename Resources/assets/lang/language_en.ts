@@ -4718,7 +4718,7 @@
     </message>
     <message>
         <source>拼接屏</source>
-        <translation>Splicing Wall</translation>
+        <translation>Wall</translation>
     </message>
     <message>
         <source>矩阵</source>

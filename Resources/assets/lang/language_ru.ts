@@ -4718,7 +4718,7 @@
     </message>
     <message>
         <source>拼接屏</source>
-        <translation>Видеостена</translation>
+        <translation>Стена</translation>
     </message>
     <message>
         <source>矩阵</source>
