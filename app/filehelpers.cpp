@@ -115,6 +115,50 @@ void startWriteBack(int fd, qint64 offset, qint64 length)
 #endif
 }
 
+qint64 copyFileBytes(int fromFd, int toFd, qint64 length)
+{
+    qint64 copied = 0;
+#ifdef Q_OS_LINUX
+    while (copied < length) {
+        const ssize_t n = ::copy_file_range(fromFd, nullptr, toFd, nullptr, size_t(length - copied), 0);
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
+        if (n == 0)
+            return copied;
+        if (errno == EINTR)
+            continue;
+        // Not between these files (other file systems, old kernels): the
+        // buffer below does it.
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return -1;
+        break;
+    }
+#endif
+    QByteArray buffer(int(kCopyBlock), Qt::Uninitialized);
+    while (copied < length) {
+        const ssize_t n = ::read(fromFd, buffer.data(), size_t(qMin(kCopyBlock, length - copied)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            return copied;
+        ssize_t written = 0;
+        while (written < n) {
+            const ssize_t w = ::write(toFd, buffer.constData() + written, size_t(n - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return -1;
+            written += w;
+        }
+        copied += n;
+    }
+    return copied;
+}
+
 bool linkFile(const QString &existing, const QString &newName)
 {
     const QByteArray from = QFile::encodeName(existing);
@@ -232,5 +276,17 @@ QString safeJoin(const QString &base, const QString &relative)
     const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
     if (!joined.startsWith(prefix))
         return QString();
+    // Nothing below the base may be a link (the last level included): what
+    // is written through the result stays inside the base.
+    QString level = prefix;
+    const QStringList levels = joined.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 0; i < levels.size(); ++i) {
+        level += (i > 0 ? QStringLiteral("/") : QString()) + levels.at(i);
+        const QFileInfo info(level);
+        if (info.isSymLink())
+            return QString();
+        if (!info.exists())
+            break;
+    }
     return joined;
 }

@@ -22,6 +22,12 @@ bool syncFolderToDisk(const QString &folder);
 // wait for. Does nothing where the system has no such call.
 void startWriteBack(int fd, qint64 offset, qint64 length);
 
+// Copies up to `length` bytes from the current position of one open file
+// to the current position of another, in the kernel where the system can
+// (no copy through this process), else through a buffer. Returns the bytes
+// copied (fewer at the source's end), or -1 on an error.
+qint64 copyFileBytes(int fromFd, int toFd, qint64 length);
+
 // Gives the existing file a second name (a hard link); false when the file
 // system cannot, or the new name is taken.
 bool linkFile(const QString &existing, const QString &newName);
@@ -50,6 +56,8 @@ void listFilesRecursive(const QString &folder, QList<QFileInfo> &files);
 QString relativeFilePath(const QString &base, const QFileInfo &file);
 
 // `relative` joined under `base` (cleaned): empty when it is empty, absolute
-// (also "C:..." or "\\..."), climbs with "..", or would leave the base. Every
-// path named by stored or received data goes through it.
+// (also "C:..." or "\\..."), climbs with "..", would leave the base, or when a
+// level below the base that exists already is a symbolic link (the last one
+// included; the base itself may be one). Every path named by stored or
+// received data goes through it.
 QString safeJoin(const QString &base, const QString &relative);

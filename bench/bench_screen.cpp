@@ -76,7 +76,8 @@ private:
     qint64 firstResize(std::unique_ptr<Screen> *kept);
     qint64 bareFrames(QWidget *parent, QList<QFrame *> *frames);
     // The commands of the first resize alone: "check" and the 512
-    // "openwindow", built and sent by a sender of the wall's own.
+    // "openwindow", built and sent by a sender of the wall's own in one
+    // batch, as the canvas sends them.
     qint64 commandsAlone();
 
     std::unique_ptr<TestDatabase> m_db;
@@ -180,6 +181,7 @@ qint64 BenchScreen::commandsAlone()
     sender.setWallId(kWall);
     QElapsedTimer timer;
     timer.start();
+    const WallCommandSender::Batch batch(&sender);
     sender.sendCheck(rows);
     for (int i = 0; i < kWindows; ++i)
         sender.sendOpenWindow(i, windowRect(i), sources.at(i % kSources), i, WallCmd::kWinTypeRestore);
@@ -255,8 +257,9 @@ void BenchScreen::layout()
     qInfo("later resize: %.2f ms, %d geometries set %.2f ms: %.2f x (target %.1f)", median(later) / 1e6, kWindows,
           median(laterBase) / 1e6, laterRatio, kLaterTarget);
     QVERIFY(laterRatio <= kLaterTarget);
-    QEXPECT_FAIL("", "the 513 commands of a first resize (each a QJsonDocument text in a datagram of its own) take "
-                     "about six times the whole baseline by themselves",
+    QEXPECT_FAIL("", "the first resize reads the database twice, each time opening the file and reading its "
+                     "schema anew (about the whole baseline), and builds 513 command objects whose texts go out as "
+                     "datagrams of their own (over twice the baseline)",
                  Continue);
     QVERIFY(firstRatio <= kFirstTarget);
 }

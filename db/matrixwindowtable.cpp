@@ -99,9 +99,16 @@ void MatrixWindowTable::Get_Source_Windows(const char *sourceId, QVector<WindowI
 {
     if (!sourceId)
         return;
-    WindowRows::read("SQLiteDB::MatrixWindowTable::Get_Source_Windows",
-                     MATRIX_WINDOW_SELECT "WHERE a.`source_id` = ?1  ORDER BY a.`wall_id` ASC, a.`ip` ASC", list,
-                     sourceId);
+    DbTransaction tx;
+    if (tx.isOpen())
+        Get_Source_Windows(tx.db(), sourceId, list);
+}
+
+bool MatrixWindowTable::Get_Source_Windows(sqlite3 *db, const char *sourceId, QVector<WindowInfo> &list)
+{
+    return WindowRows::readOn(db, "SQLiteDB::MatrixWindowTable::Get_Source_Windows",
+                              MATRIX_WINDOW_SELECT "WHERE a.`source_id` = ?1  ORDER BY a.`wall_id` ASC, a.`ip` ASC",
+                              list, sourceId);
 }
 
 void MatrixWindowTable::Get_Source_Plan_Windows(int matrixId, QVector<WindowInfo> &list)

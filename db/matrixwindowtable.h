@@ -5,6 +5,8 @@
 
 #include "db/windowinfo.h"
 
+struct sqlite3;
+
 namespace SQLiteDB {
 
 // "dp_matrix_window": the windows open on the outputs of each matrix now,
@@ -31,6 +33,8 @@ public:
     void Get_Windows(int matrixId, const char *ip, QVector<WindowInfo> &list);
     // Every window showing the source, by matrix and output.
     void Get_Source_Windows(const char *sourceId, QVector<WindowInfo> &list);
+    // The same on an open handle; false when the query failed.
+    static bool Get_Source_Windows(sqlite3 *db, const char *sourceId, QVector<WindowInfo> &list);
     // The matrix's windows whose source is a polling source, by output.
     void Get_Source_Plan_Windows(int matrixId, QVector<WindowInfo> &list);
     // Whether some window shows one of the sources.

@@ -98,7 +98,7 @@ int SourcePlanTable::getSubSourceList(const char *sourceId, QList<SourceInfo> &l
     if (!tx.isOpen())
         return kNoDatabase;
     SqlStatement st(tx.db(),
-                    "SELECT  " SOURCE_INFO_COLUMNS("b.") ", a.`time` FROM `dp_source_plan` as a \t\tinner join "
+                    "SELECT  " SOURCE_INFO_COLUMNS("b.") SOURCE_INFO_MULTICAST_COLUMNS("b.") ", a.`time` FROM `dp_source_plan` as a \t\tinner join "
                                                          "`dp_source` as b on b.`id` = a.`sub_source_id` \t\tWHERE "
                                                          "a.`source_id` = ?1 order by a.`sort` asc",
                     DB_SITE(kOp));
@@ -107,7 +107,7 @@ int SourcePlanTable::getSubSourceList(const char *sourceId, QList<SourceInfo> &l
     st.bind(1, sourceId);
     while (st.next()) {
         SourceInfo info;
-        const int next = SourceRow::readSourceInfo(st, &info, false);
+        const int next = SourceRow::readSourceInfo(st, &info, true);
         info.time = st.columnInt(next);
         list.append(info);
     }

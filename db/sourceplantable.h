@@ -32,7 +32,8 @@ public:
     // Appends the entries of the polling source by sort. 0 (also when none);
     // 8 prepare failure; 1; 7 null id.
     int getList(const char *sourceId, QList<SourcePlanItem> &list);
-    // The entries' sources by sort, each with its dwell time in `time`.
+    // The entries' sources by sort, each with its dwell time in `time` and its
+    // multicast address (windows that poll it are opened on that group).
     int getSubSourceList(const char *sourceId, QList<SourceInfo> &list);
 };
 

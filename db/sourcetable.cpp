@@ -273,8 +273,10 @@ int recycleAddress(sqlite3 *db, const char *id, QStringList *texts, const char *
     return runLogged(db, texts, " INSERT INTO `dp_recycle_multicast` (`ip`) VALUES (?1) ", DB_SITE(op), address);
 }
 
+// A source without an address (a polling or wall source) owns no input ids:
+// the rows of other devices that have none yet must stay.
 const char kDeleteInputId[] = " DELETE FROM `dp_input_id` WHERE `dp_input_id`.`ip` = (SELECT `ip` FROM `dp_source` "
-                              "WHERE `id` = ?1) ";
+                              "WHERE `id` = ?1 AND `ip` <> '') ";
 
 } // namespace
 
@@ -673,6 +675,23 @@ int SourceTable::updateSourceEncMainByIP(const char *ip, int width, int height, 
         return failed ? tx.rollback(kUpdateFailed) : tx.commit(kOk);
     if (SqlStatement::run(tx.db(), "UPDATE `dp_source` SET `width` = ?1, `height` = ?2, `fps` = ?3 WHERE `ip` = ?4 ",
                           DB_SITE(kOp), width, height, fps, ip)
+        != SQLITE_OK)
+        return tx.rollback(kUpdateFailed);
+    return tx.commit(kOk);
+}
+
+int SourceTable::updateSourceEncMainById(const char *id, int width, int height, int fps)
+{
+    static const char *const kOp = "SQLiteDB::SourceTable::updateSourceEncMainById";
+    if (!id || !width || !height || !fps) {
+        DB_ERROR(kOp, "param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (SqlStatement::run(tx.db(), "UPDATE `dp_source` SET `width` = ?1, `height` = ?2, `fps` = ?3 WHERE `id` = ?4 ",
+                          DB_SITE(kOp), width, height, fps, id)
         != SQLITE_OK)
         return tx.rollback(kUpdateFailed);
     return tx.commit(kOk);

@@ -113,6 +113,10 @@ public:
     // 7 when any size or the frame rate is 0.
     int updateSourceEncByIP(const char *ip, int width, int height, int fps, int subWidth, int subHeight);
     int updateSourceEncMainByIP(const char *ip, int width, int height, int fps);
+    // The main stream's format of the one source with the id (sources without
+    // an address, such as polling sources): 0 (also when there is none); 6
+    // failed; 1; 7 null id or a zero value.
+    int updateSourceEncMainById(const char *id, int width, int height, int fps);
     // updateSourceEncByIP for many encoders in one transaction, all or
     // nothing: 0; 6 failed (nothing written); 1; 7 an entry with an empty ip
     // or a zero value (before anything is opened).

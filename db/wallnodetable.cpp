@@ -34,6 +34,22 @@ void readNode(const RowReader &row, WallNodeInfo &info)
     info.edge_bottom = row.integer("edge_bottom");
 }
 
+template <typename Key>
+int readNodesOn(sqlite3 *db, const char *op, const char *sql, const Key &key, QVector<WallNodeInfo> &list)
+{
+    SqlStatement st(db, sql, DB_SITE(op));
+    if (!st.isValid())
+        return kNotFound;
+    st.bind(1, key);
+    const RowReader row(st);
+    while (st.next()) {
+        WallNodeInfo info;
+        readNode(row, info);
+        list.append(info);
+    }
+    return st.lastResult() == SQLITE_OK ? kOk : kNotFound;
+}
+
 int readNodes(const char *op, const char *sql, int wallId, QVector<WallNodeInfo> &list)
 {
     DbTransaction tx;
@@ -41,17 +57,7 @@ int readNodes(const char *op, const char *sql, int wallId, QVector<WallNodeInfo>
         DB_ERROR(op, "g_SqliteDb is NULL!\n");
         return kNotFound;
     }
-    SqlStatement st(tx.db(), sql, DB_SITE(op));
-    if (!st.isValid())
-        return kNotFound;
-    st.bind(1, wallId);
-    const RowReader row(st);
-    while (st.next()) {
-        WallNodeInfo info;
-        readNode(row, info);
-        list.append(info);
-    }
-    return kOk;
+    return readNodesOn(tx.db(), op, sql, wallId, list);
 }
 
 // One write of cells; a failure prints the operation's lines and gives 4.
@@ -90,6 +96,21 @@ int WallNodeTable::getAllWallNodeList(QVector<WallNodeInfo> &list)
 {
     return readNodes("SQLiteDB::WallNodeTable::getAllWallNodeList",
                      "SELECT * FROM `dp_wall_node` ORDER BY `wall_id` asc, `row` asc, `col` asc", 0, list);
+}
+
+int WallNodeTable::getSourceWallNodeList(sqlite3 *db, const char *sourceId, QVector<WallNodeInfo> &list)
+{
+    static const char *const kOp = "SQLiteDB::WallNodeTable::getSourceWallNodeList";
+    QVector<WallNodeInfo> read;
+    const int result = readNodesOn(db, kOp,
+                                   "SELECT * FROM `dp_wall_node` WHERE `wall_id` IN (SELECT `wall_id` FROM "
+                                   "`dp_wall_window` WHERE `source_id` = ?1) ORDER BY `wall_id` asc, `row` asc, "
+                                   "`col` asc",
+                                   sourceId, read);
+    if (result != kOk)
+        return result;
+    list += read;
+    return kOk;
 }
 
 int WallNodeTable::addWallNode(int wallId, const char *ip, int row, int col)

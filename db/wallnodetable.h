@@ -2,6 +2,8 @@
 
 #include <QVector>
 
+struct sqlite3;
+
 namespace SQLiteDB {
 
 // One cell of a wall: its place in the grid (regular walls) or its free
@@ -35,6 +37,9 @@ public:
     int getWallNodeList(int wallId, QVector<WallNodeInfo> &list);
     // Every cell by wall, row and column. As getWallNodeList.
     int getAllWallNodeList(QVector<WallNodeInfo> &list);
+    // On an open handle: the cells of every wall on which a window shows the
+    // source, by wall, row and column. 0; 8 prepare or step failure.
+    static int getSourceWallNodeList(sqlite3 *db, const char *sourceId, QVector<WallNodeInfo> &list);
 
     // Writers: 0; 4 when the statement fails; 7 null ip; 1 no database.
     // Binds a node to the regular cell (row, col).

@@ -1,6 +1,8 @@
 #include "db/wallwindowtable.h"
 
+#include "db/matrixwindowtable.h"
 #include "db/sourceuse.h"
+#include "db/wallnodetable.h"
 #include "db/windowrows.h"
 
 namespace SQLiteDB {
@@ -25,9 +27,34 @@ void WallWindowTable::Get_Source_Windows(const char *sourceId, QVector<WindowInf
 {
     if (!sourceId)
         return;
-    WindowRows::read("SQLiteDB::WallWindowTable::Get_Source_Windows",
-                     WALL_WINDOW_SELECT "WHERE a.`source_id` = ?1 ORDER BY a.`wall_id` ASC, a.`level` ASC", list,
-                     sourceId);
+    DbTransaction tx;
+    if (tx.isOpen())
+        Get_Source_Windows(tx.db(), sourceId, list);
+}
+
+bool WallWindowTable::Get_Source_Windows(sqlite3 *db, const char *sourceId, QVector<WindowInfo> &list)
+{
+    return WindowRows::readOn(db, "SQLiteDB::WallWindowTable::Get_Source_Windows",
+                              WALL_WINDOW_SELECT "WHERE a.`source_id` = ?1 ORDER BY a.`wall_id` ASC, a.`level` ASC",
+                              list, sourceId);
+}
+
+int WallWindowTable::Get_Source_Window_Targets(const char *sourceId, SourceWindowTargets &targets)
+{
+    targets = SourceWindowTargets();
+    if (!sourceId)
+        return kInvalidParam;
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (!Get_Source_Windows(tx.db(), sourceId, targets.wallWindows)
+        || !MatrixWindowTable::Get_Source_Windows(tx.db(), sourceId, targets.matrixWindows)
+        || (!targets.wallWindows.isEmpty()
+            && WallNodeTable::getSourceWallNodeList(tx.db(), sourceId, targets.wallNodes) != kOk)) {
+        targets = SourceWindowTargets();
+        return tx.commit(kNotFound);
+    }
+    return tx.commit(kOk);
 }
 
 int WallWindowTable::Create_Window(const WindowInfo *info)

@@ -3,7 +3,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include "db/sourcewindowtargets.h"
 #include "db/windowinfo.h"
+
+struct sqlite3;
 
 namespace SQLiteDB {
 
@@ -17,6 +20,12 @@ public:
     void Get_Windows(int wallId, QVector<WindowInfo> &list);
     // Every window that shows the source, by wall.
     void Get_Source_Windows(const char *sourceId, QVector<WindowInfo> &list);
+    // The same on an open handle; false when the query failed.
+    static bool Get_Source_Windows(sqlite3 *db, const char *sourceId, QVector<WindowInfo> &list);
+    // Where the source is shown, with the cells of its walls, all read in
+    // one access. 0; 1 no database; 7 null id; 8 a query failed (nothing
+    // kept).
+    int Get_Source_Window_Targets(const char *sourceId, SourceWindowTargets &targets);
     // Opens the window, replacing the one with its id, wall and user. 0; 4;
     // 7 null or invalid record; 1.
     int Create_Window(const WindowInfo *info);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include <QByteArray>
 #include <QVector>
 
@@ -44,6 +46,19 @@ QByteArray clearWallFailText(int wallId);
 
 void appendRows(SqlStatement &statement, QVector<WindowInfo> &list);
 
+// On an open handle: appends the windows that the statement selects (bound
+// with `values`); false when the statement could not be prepared or failed.
+template <typename... Values>
+bool readOn(sqlite3 *db, const char *op, const char *sql, QVector<WindowInfo> &list, const Values &...values)
+{
+    SqlStatement st(db, sql, DbSite{op, __LINE__});
+    if (!st.isValid())
+        return false;
+    st.bindAll(values...);
+    appendRows(st, list);
+    return st.lastResult() == SQLITE_OK;
+}
+
 // Appends the windows that the statement selects (bound with `values`).
 // Without database or when the statement fails, the list stays as it was.
 template <typename... Values>
@@ -52,11 +67,7 @@ void read(const char *op, const char *sql, QVector<WindowInfo> &list, const Valu
     DbTransaction tx;
     if (!tx.isOpen())
         return;
-    SqlStatement st(tx.db(), sql, DbSite{op, __LINE__});
-    if (!st.isValid())
-        return;
-    st.bindAll(values...);
-    appendRows(st, list);
+    readOn(tx.db(), op, sql, list, values...);
 }
 
 } // namespace SQLiteDB::WindowRows

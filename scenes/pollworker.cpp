@@ -1,22 +1,16 @@
 #include "scenes/pollworker.h"
 
-#include <algorithm>
-#include <climits>
-
 #include <QDateTime>
 #include <QDebug>
 #include <QTimer>
 
 #include "app/utf8text.h"
 
-PollWorker::PollWorker(QObject *parent) : QThread(parent) {}
+PollWorker::PollWorker(QObject *parent) : PollThread(parent) {}
 
 PollWorker::~PollWorker()
 {
-    if (isRunning() || !isFinished()) {
-        quit();
-        wait();
-    }
+    endThread();
 }
 
 void PollWorker::setWall(int wallType, int wallId)
@@ -28,35 +22,6 @@ void PollWorker::setWall(int wallType, int wallId)
 void PollWorker::setScenes(QVector<SQLiteDB::PlanSceneInfo> scenes)
 {
     m_scenes = std::move(scenes);
-}
-
-void PollWorker::setSecondMs(int ms)
-{
-    m_secondMs = std::max(1, ms);
-}
-
-void PollWorker::startPoll()
-{
-    if (m_started != 0)
-        return;
-    start(QThread::InheritPriority);
-    m_started = 1;
-}
-
-void PollWorker::stopPoll()
-{
-    if (m_started != 1)
-        return;
-    // A quit that comes before the thread has entered its loop still ends
-    // it: the loop then returns at once.
-    quit();
-    wait();
-    m_started = 0;
-}
-
-int PollWorker::effectiveDwell(int storedSeconds)
-{
-    return storedSeconds > 0 ? storedSeconds : kDefaultDwellSeconds;
 }
 
 void PollWorker::run()
@@ -95,6 +60,5 @@ void PollWorker::doCallNextScene()
                        << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     emit signalUpdateWindow(m_wallType, m_wallId, step.scene_id);
     ++m_nextIndex;
-    const qint64 ms = static_cast<qint64>(dwell) * m_secondMs;
-    m_timer->start(static_cast<int>(std::min<qint64>(ms, INT_MAX)));
+    m_timer->start(dwellMs(dwell));
 }

@@ -11,6 +11,7 @@
 #include "app/appicons.h"
 #include "app/filehelpers.h"
 #include "app/globaldata.h"
+#include "app/notifier.h"
 #include "app/uidata.h"
 #include "app/utf8text.h"
 #include "db/dbresult.h"
@@ -28,6 +29,8 @@
 #include "scenes/sourcepollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/pushstreammanager.h"
+#include "walleditor/nodecapacitycheck.h"
+#include "walleditor/sourcesizecheck.h"
 #include "walleditor/unitwindow.h"
 #include "walleditor/wallcommandcodec.h"
 #include "walleditor/wallcommandsender.h"
@@ -421,12 +424,15 @@ void Screen::reloadWindows()
                 << (rc == SQLiteDB::kOk ? "is not this user's" : "could not be looked up");
         kept.append(row);
     }
-    sendWindowCheck(kept);
-    for (const QPair<int, int> &open : qAsConst(toOpen)) {
-        const SQLiteDB::WindowInfo &row = kept.at(open.first);
-        SourceInfo source = sources.at(open.second);
-        source.stream_type = row.stream_type;
-        createWindow(fieldText(source.name), row, &source, 1);
+    {
+        const WallCommandSender::Batch batch(m_sender);
+        sendWindowCheck(kept);
+        for (const QPair<int, int> &open : qAsConst(toOpen)) {
+            const SQLiteDB::WindowInfo &row = kept.at(open.first);
+            SourceInfo source = sources.at(open.second);
+            source.stream_type = row.stream_type;
+            createWindow(fieldText(source.name), row, &source, 1);
+        }
     }
 
     loadAudioState(true);
@@ -473,23 +479,8 @@ UnitWindow *Screen::createWindow(const QString &title, SQLiteDB::WindowInfo reco
     if (!source)
         return nullptr;
     const int previewVal = UIData::getInstance()->getPreviewVal(1);
-
-    // What plays: for a polling source the sub source that is on now, else
-    // its first one.
-    SourceInfo play = *source;
     std::vector<SourceInfo> subSources;
-    if (source->type == kPollingSourceType) {
-        QList<SourceInfo> list;
-        SQLiteDB::SourcePlanTable().getSubSourceList(source->id, list);
-        subSources.assign(list.begin(), list.end());
-        SourceInfo current;
-        std::memset(&current, 0, sizeof current);
-        if (SourcePollManager::getInstance()->getCurrentSource(fieldText(source->id), &current) && current.id[0])
-            play = current;
-        else if (!list.isEmpty())
-            play = list.first();
-        play.stream_type = source->stream_type;
-    }
+    const SourceInfo play = playRecordFor(*source, &subSources);
 
     const QRect wallRect = recordRect(record);
     const QRect canvasRect = wallToCanvas(wallRect);
@@ -517,6 +508,25 @@ UnitWindow *Screen::createWindow(const QString &title, SQLiteDB::WindowInfo reco
     if (send)
         m_sender->sendOpenWindow(record.id, wallRect, play, record.level, WallCmd::kWinTypeRestore);
     return window;
+}
+
+SourceInfo Screen::playRecordFor(const SourceInfo &source, std::vector<SourceInfo> *subSources) const
+{
+    SourceInfo play = source;
+    if (source.type != kPollingSourceType)
+        return play;
+    QList<SourceInfo> list;
+    SQLiteDB::SourcePlanTable().getSubSourceList(source.id, list);
+    if (subSources)
+        subSources->assign(list.begin(), list.end());
+    SourceInfo current;
+    std::memset(&current, 0, sizeof current);
+    if (SourcePollManager::getInstance()->getCurrentSource(fieldText(source.id), &current) && current.id[0])
+        play = current;
+    else if (!list.isEmpty())
+        play = list.first();
+    play.stream_type = source.stream_type;
+    return play;
 }
 
 void Screen::connectWindow(UnitWindow *window)
@@ -554,6 +564,486 @@ bool Screen::changeWindowSourceLoad(const SourceInfo *source, UnitWindow *window
     return true;
 }
 
+// --- opening windows --------------------------------------------------------
+
+void Screen::refuse(const QString &text)
+{
+    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
+}
+
+void Screen::openWindow(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize)
+{
+    openWindowFitted(source, rect, fillStream, fillStreamSize, true);
+}
+
+void Screen::openWindowInRect(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize)
+{
+    openWindowFitted(source, rect, fillStream, fillStreamSize, false);
+}
+
+void Screen::openWindowFitted(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize,
+                              bool fromCanvas)
+{
+    if (!source)
+        return;
+    // The limit itself is the most windows a wall holds.
+    if (m_winVector.size() >= m_maxWindowCount) {
+        refuse(tr("开窗数量超过上限"));
+        return;
+    }
+
+    const bool choosesStream = source->type == kEncoderSourceType || source->type == kRtspSourceType;
+    source->stream_type = choosesStream && UIData::getInstance()->m_sourceMode != 0 ? 1 : 0;
+    std::vector<SourceInfo> subSources;
+    SourceInfo play = playRecordFor(*source, &subSources);
+
+    if (fromCanvas) {
+        rect = m_freeOpenMode ? alignRectToStep(rect) : alignRectToGrid(rect);
+        const int edgeLeft = m_geometry.edgeLeft();
+        const int edgeTop = m_geometry.edgeTop();
+        const int edgeRight = m_geometry.edgeRight();
+        const int edgeBottom = m_geometry.edgeBottom();
+        if (edgeLeft > 0 || edgeTop > 0 || edgeRight > 0 || edgeBottom > 0) {
+            const int left = std::max(rect.x(), edgeLeft);
+            const int top = std::max(rect.y(), edgeTop);
+            const int right = std::min(rect.x() + rect.width(), m_geometry.wallWidth() - edgeRight);
+            const int bottom = std::min(rect.y() + rect.height(), m_geometry.wallHeight() - edgeBottom);
+            rect = QRect(left, top, right - left, bottom - top);
+        }
+    } else {
+        rect = alignRectToStep(rect);
+    }
+
+    if (m_checkSourceSize == 1) {
+        QRect fitted;
+        if (checkSourceSize(rect, &fitted, play, SourceSizeCheck::Opening) != SourceSizeCheck::Fits)
+            return;
+        rect = fitted;
+    }
+    if (!m_allowOverlap) {
+        for (const WindowItem &item : qAsConst(m_winVector)) {
+            if (WallCanvasGeometry::overlaps(rect, item.window->m_wallRect)) {
+                refuse(tr("禁止叠加"));
+                return;
+            }
+        }
+    }
+    if (rect.width() < 1 || rect.height() < 1) {
+        refuse(tr("窗口大小不能为空"));
+        return;
+    }
+
+    const int id = freeWindowId();
+    if (m_checkCapacity) {
+        const bool refused = m_subStreamFallback ? checkNodeCapacityWithFallback(source, id, rect) != 0
+                                                 : !checkNodeCapacity(*source, id, rect);
+        if (refused) {
+            refuse(tr("超过开窗能力上限"));
+            return;
+        }
+    }
+
+    auto *window = new UnitWindow(id, fieldText(source->name), this);
+    if (UIData::getInstance()->getPreviewVal(1) == 0)
+        window->setPreviewEnabled(false);
+    const QRect canvasRect = wallToCanvas(rect);
+    connectWindow(window);
+    window->setGeometry(canvasRect);
+    window->m_canvasRect = canvasRect;
+    window->m_wallRect = rect;
+    window->setWallValues(m_geometry.rows(), m_geometry.cols(), m_wallInfo.unitw, m_wallInfo.unith,
+                          m_geometry.wallWidth(), m_geometry.wallHeight());
+    window->updateWinAttr();
+    if (fillStream && fillStreamSize != 0) {
+        qDebug() << "fill stream size:" << fillStreamSize;
+        window->fillStream(fillStream, fillStreamSize);
+    }
+    window->show();
+    if (m_polling)
+        raisePollingMask();
+
+    const int level = m_winVector.isEmpty() ? 0 : m_winVector.last().level + 1;
+    m_winVector.append(WindowItem{window, level});
+
+    play.stream_type = source->stream_type;
+    window->m_subSourceList = std::move(subSources);
+    window->setSourceInfo(*source, 0);
+    window->startPreview(play);
+    if (play.type != kWallSourceType)
+        m_sender->sendOpenWindow(id, rect, play, level, WallCmd::kWinTypeOperator);
+    saveWindow(id, rect, source, level);
+    selectWindow(id);
+
+    const QString url = fieldText(source->media_url);
+    if (fromCanvas && UIData::getInstance()->m_pushStreamOpenMode == 1 && url.startsWith(QLatin1String("stcpm")))
+        PushStreamManager::getInstance()->seekStream(url);
+
+    if (m_audioMode == 0) {
+        if (play.type == kWallSourceType) {
+            closeWallAudio();
+        } else {
+            setAudioSource(id, play);
+            updateAudioMarks(true);
+            SQLiteDB::WallAudioStateTable().updateStatus(&m_audioState);
+            reportAudioState();
+        }
+    }
+}
+
+int Screen::checkSourceSize(const QRect &in, QRect *out, const SourceInfo &source, int mode)
+{
+    const int result = SourceSizeCheck(m_geometry, m_minWindowWidth, m_minWindowHeight).check(in, out, source, mode);
+    switch (result) {
+    case SourceSizeCheck::NoSourceSize:
+        refuse(tr("信源分辨率不能为空"));
+        break;
+    case SourceSizeCheck::SourceTooSmall:
+        refuse(tr("信源分辨率太小"));
+        break;
+    case SourceSizeCheck::PieceTooSmall:
+        refuse(tr("替换失败，替换后单节点窗口信源大小须大于64"));
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void Screen::saveWindow(int windowId, const QRect &rect, const SourceInfo *source, int level)
+{
+    if (!source)
+        return;
+    if (rect.width() == 0 || rect.height() == 0) {
+        refuse(tr("窗口宽度不能为0,窗口非法！"));
+        return;
+    }
+    SQLiteDB::WindowInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.id = windowId;
+    info.wall_id = m_wallID;
+    info.user_id = 0;
+    info.left = rect.x();
+    info.top = rect.y();
+    info.width = rect.width();
+    info.height = rect.height();
+    info.input_id = source->dev_id;
+    info.level = level;
+    copyUtf8Field(info.source_id, fieldText(source->id));
+    copyUtf8Field(info.media_url, fieldText(source->media_url));
+    copyUtf8Field(info.sub_media_url, fieldText(source->sub_media_url));
+    copyUtf8Field(info.server_ip, fieldText(source->server_ip));
+    info.stream_type = source->stream_type;
+    info.has_audio = source->b_audio;
+    info.protocol = m_protocol;
+    info.b_server = source->b_server;
+    info.source_type = source->b_server == 1 ? 1 : source->type == kRtspSourceType ? 2 : 0;
+    if (SQLiteDB::WallWindowTable().Create_Window(&info) != SQLiteDB::kOk)
+        qWarning() << "wall" << m_wallID << "window" << windowId << "not stored";
+}
+
+// --- node capacity ----------------------------------------------------------
+
+QVector<CapacityWindow> Screen::capacityWindows() const
+{
+    QVector<CapacityWindow> out;
+    out.reserve(m_winVector.size());
+    for (const WindowItem &item : m_winVector)
+        out.append(CapacityWindow::of(item.window->m_winId, item.window->m_wallRect, item.window->m_sourceInfo));
+    return out;
+}
+
+NodeCapacityCheck Screen::capacityCheck()
+{
+    return NodeCapacityCheck(m_nodeLoadMap, m_geometry, m_nodeCapacity);
+}
+
+UnitWindow *Screen::windowById(int id) const
+{
+    for (const WindowItem &item : m_winVector) {
+        if (item.window->m_winId == id)
+            return item.window;
+    }
+    return nullptr;
+}
+
+void Screen::applyStreamSwitches(const QVector<StreamSwitch> &switches)
+{
+    for (const StreamSwitch &s : switches) {
+        if (UnitWindow *w = windowById(s.windowId))
+            switchVideo(w, s.stream);
+    }
+}
+
+bool Screen::switchVideo(UnitWindow *window, int stream)
+{
+    if (!window || window->m_sourceInfo.stream_type == stream)
+        return true;
+    SourceInfo source = window->m_sourceInfo;
+    source.stream_type = stream;
+    window->updateSourceTitle(source);
+    m_sender->sendSwitchVideo(window->m_winId, stream);
+    return true;
+}
+
+bool Screen::checkNodeCapacity(const SourceInfo &source, int windowId, const QRect &rect)
+{
+    Q_UNUSED(windowId)
+    return capacityCheck().checkNodeCapacity(source, rect);
+}
+
+int Screen::checkNodeCapacityWithFallback(SourceInfo *source, int windowId, const QRect &rect)
+{
+    Q_UNUSED(windowId)
+    QVector<StreamSwitch> switches;
+    const int result = capacityCheck().checkNodeCapacityWithFallback(source, rect, capacityWindows(), &switches);
+    applyStreamSwitches(switches);
+    return result;
+}
+
+bool Screen::checkMoveCapacity(const QRect &rect, UnitWindow *window)
+{
+    if (!window)
+        return false;
+    return capacityCheck().checkMoveCapacity(
+        rect, CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo));
+}
+
+int Screen::checkMoveCapacityWithFallback(const QRect &rect, UnitWindow *window, int mode)
+{
+    if (!window)
+        return NodeCapacityCheck::kRefused;
+    QVector<StreamSwitch> switches;
+    const int result = capacityCheck().checkMoveCapacityWithFallback(
+        rect, CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo), mode,
+        capacityWindows(), &switches);
+    applyStreamSwitches(switches);
+    return result;
+}
+
+int Screen::checkReplaceCapacityWithFallback(SourceInfo *source, UnitWindow *window)
+{
+    if (!source || !window)
+        return NodeCapacityCheck::kRefused;
+    const bool sameSource = qstrncmp(source->id, window->m_sourceInfo.id, sizeof source->id) == 0;
+    QVector<StreamSwitch> switches;
+    const int result = capacityCheck().checkReplaceCapacityWithFallback(
+        source, CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo), sameSource,
+        capacityWindows(), &switches);
+    applyStreamSwitches(switches);
+    return result;
+}
+
+bool Screen::releaseWindowLoad(UnitWindow *window)
+{
+    if (window)
+        capacityCheck().releaseWindowLoad(
+            CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo));
+    return true;
+}
+
+int Screen::restoreStreamsOnClose(UnitWindow *window)
+{
+    if (!window)
+        return 0;
+    QVector<StreamSwitch> switches;
+    capacityCheck().restoreStreamsOnClose(
+        CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo), capacityWindows(),
+        &switches);
+    applyStreamSwitches(switches);
+    return 0;
+}
+
+void Screen::findWindowsInArea(const QRect &rect, int excludeId1, int excludeId2, QList<UnitWindow *> *out,
+                               int stream) const
+{
+    if (!out)
+        return;
+    NodeLoadMap unused;
+    const NodeCapacityCheck check(unused, m_geometry, m_nodeCapacity);
+    for (int i : check.findWindowsInArea(rect, excludeId1, excludeId2, capacityWindows(), stream))
+        out->append(m_winVector.at(i).window);
+}
+
+QStringList Screen::cellKeysInRect(const QRect &rect) const
+{
+    return NodeLoadMap::cellKeysInRect(m_geometry.cellList(), rect);
+}
+
+QRect Screen::expandRectToNodes(const QRect &rect) const
+{
+    NodeLoadMap unused;
+    return NodeCapacityCheck(unused, m_geometry, m_nodeCapacity).expandRectToNodes(rect);
+}
+
+// --- the wall's audio -------------------------------------------------------
+
+void Screen::setAudioSource(int windowId, const SourceInfo &source)
+{
+    m_audioState.win_id = windowId;
+    m_audioState.source_type = source.type;
+    m_audioState.b_server = source.b_server;
+    m_audioState.status = 1;
+    copyUtf8Field(m_audioState.source_id, fieldText(source.id));
+    copyUtf8Field(m_audioState.source_url, fieldText(source.media_url));
+    copyUtf8Field(m_audioState.source_name, fieldText(source.name));
+    copyUtf8Field(m_audioState.m_multicast_ip, fieldText(source.m_multicast_ip));
+}
+
+void Screen::reportAudioState()
+{
+    emit signalGetAudioData(m_wallType, m_wallID, m_audioState.status, m_audioState.mute, m_audioState.volume,
+                            fieldText(m_audioState.source_url));
+}
+
+void Screen::onAudioChange(int wallType, int wallId, int kind, int value)
+{
+    if (!isThisWall(wallType, wallId))
+        return;
+    switch (kind) {
+    case kAudioSwitch:
+        if (value >= 1)
+            audioOn();
+        else
+            audioOff();
+        break;
+    case kAudioVolume:
+        setVolume(value);
+        break;
+    case kAudioMute:
+        setMute(value >= 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void Screen::audioOff()
+{
+    if (UnitWindow *w = windowById(m_audioState.win_id))
+        w->setAudioStatus(false);
+    if (m_audioState.status == 1)
+        m_sender->sendCloseAudio(fieldText(m_audioState.source_url), m_audioState.win_id);
+    // The window and the source stay: switching on again without a selected
+    // window brings the same source back.
+    if (m_audioState.status != 0) {
+        m_audioState.status = 0;
+        SQLiteDB::WallAudioStateTable().updateStatus(&m_audioState);
+    }
+}
+
+void Screen::audioOn()
+{
+    if (m_audioState.status != 0)
+        return;
+    for (const WindowItem &item : qAsConst(m_winVector)) {
+        if (item.window->m_selected) {
+            setAudioSource(item.window->m_winId, item.window->m_sourceInfo);
+            updateAudioMarks(true);
+            SQLiteDB::WallAudioStateTable().updateStatus(&m_audioState);
+            return;
+        }
+    }
+    m_audioState.win_id = -1;
+    if (!m_audioState.source_id[0]) {
+        // Nothing was heard before: the page's switch goes back to off.
+        emit signalGetAudioData(m_wallType, m_wallID, 0, m_audioState.mute, m_audioState.volume,
+                                fieldText(m_audioState.source_url));
+        return;
+    }
+    m_audioState.status = 1;
+    updateAudioMarks(true);
+    SQLiteDB::WallAudioStateTable().updateStatus(&m_audioState);
+}
+
+void Screen::setVolume(int volume)
+{
+    if (volume == m_audioState.volume)
+        return;
+    m_audioState.volume = volume;
+    m_sender->sendAdjustAudio(volume, QString(), 0, 0);
+    SQLiteDB::WallAudioStateTable().updateVolume(&m_audioState);
+}
+
+void Screen::setMute(bool mute)
+{
+    if (mute && m_audioState.mute == 0) {
+        m_audioState.mute = 1;
+        if (m_audioState.win_id >= 0)
+            m_sender->sendCloseAudio(fieldText(m_audioState.source_url), m_audioState.win_id);
+        SQLiteDB::WallAudioStateTable().updateMute(&m_audioState);
+    } else if (!mute && m_audioState.mute == 1) {
+        m_audioState.mute = 0;
+        if (m_audioState.win_id >= 0)
+            updateAudioMarks(true);
+        SQLiteDB::WallAudioStateTable().updateMute(&m_audioState);
+    }
+}
+
+void Screen::onOpenAudio(int wallType, int wallId)
+{
+    if (!isThisWall(wallType, wallId))
+        return;
+    const SourceInfo source = UIData::getInstance()->m_selectedSource;
+    // No source chosen, or one that carries no sound of its own.
+    if (!source.id[0] || source.type == kWallSourceType || source.type == kPollingSourceType)
+        return;
+    setAudioSource(-1, source);
+    updateAudioMarks(true);
+    SQLiteDB::WallAudioStateTable().updateStatus(&m_audioState);
+    selectWindow(-1);
+    reportAudioState();
+}
+
+void Screen::onWallAudioChange()
+{
+    reportAudioState();
+}
+
+void Screen::refreshSceneAudio()
+{
+    SQLiteDB::AudioStateInfo stored;
+    if (SQLiteDB::WallAudioStateTable().getOne(m_wallInfo.id, &stored) == SQLiteDB::kOk)
+        m_audioState = stored;
+    updateAudioMarks(false);
+    reportAudioState();
+    selectWindow(m_audioState.win_id);
+}
+
+// --- the wall's stored modes ------------------------------------------------
+// Each is written only when it changes; nothing goes to the nodes or peers.
+
+void Screen::onAudioModeChange(int wallType, int wallId, int mode)
+{
+    if (!isThisWall(wallType, wallId) || mode == m_audioMode)
+        return;
+    m_audioMode = mode;
+    SQLiteDB::WallTable().updateAudioMode(m_wallID, mode);
+}
+
+void Screen::onFreeOpenModeChange(int wallType, int wallId, int mode)
+{
+    if (!isThisWall(wallType, wallId) || mode == m_freeOpenMode)
+        return;
+    m_freeOpenMode = mode;
+    SQLiteDB::WallTable().updateFreeOpenMode(m_wallID, mode);
+}
+
+void Screen::onOpenOverlayModeChange(int wallType, int wallId, int mode)
+{
+    if (!isThisWall(wallType, wallId) || mode == m_overlayMode)
+        return;
+    m_overlayMode = mode;
+    SQLiteDB::WallTable().updateOverlayMode(m_wallID, mode);
+}
+
+void Screen::onOpenWindowKvmModeChange(int wallType, int wallId, int mode)
+{
+    if (!isThisWall(wallType, wallId) || mode == m_kvmMode)
+        return;
+    m_kvmMode = mode;
+    SQLiteDB::WallTable().updateKvmMode(m_wallID, mode);
+}
+
 // --- answered as the canvas grows -------------------------------------------
 // The page's commands, the managers' reports, the peers' commands and the
 // windows' gestures are connected from the wall's load on; these slots take
@@ -573,12 +1063,6 @@ void Screen::onSaveScene(int, int, int) {}
 void Screen::onDeleteScene(int, int, int) {}
 void Screen::onApplyPlan(int, int, int) {}
 void Screen::onDragSignalEnd(int, int, QRect, char *, int) {}
-void Screen::onOpenAudio(int, int) {}
-void Screen::onAudioChange(int, int, int, int) {}
-void Screen::onAudioModeChange(int, int, int) {}
-void Screen::onFreeOpenModeChange(int, int, int) {}
-void Screen::onOpenOverlayModeChange(int, int, int) {}
-void Screen::onOpenWindowKvmModeChange(int, int, int) {}
 void Screen::onAddWindow(int, int, int, int, int, int, int) {}
 void Screen::onCallPreLayout(int, int) {}
 void Screen::onRunPollScene(int, int, int) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QJsonObject>
@@ -20,11 +21,13 @@
 #include "db/walltable.h"
 #include "db/windowinfo.h"
 #include "net/devnetstate.h"
+#include "walleditor/capacitywindow.h"
 #include "walleditor/nodeloadmap.h"
 #include "walleditor/wallcanvasgeometry.h"
 #include "walleditor/wallwidget.h"
 #include "walleditor/windowitem.h"
 
+class NodeCapacityCheck;
 class QLabel;
 class ScreenBGImgClientManager;
 class UnitWindow;
@@ -48,6 +51,14 @@ public:
     static constexpr int kMinWindowSide = 64;
     // A source that plays its sub sources in turn.
     static constexpr int kPollingSourceType = 92;
+    // A wall shown as a source: it gets no window on the nodes.
+    static constexpr int kWallSourceType = 91;
+    static constexpr int kEncoderSourceType = 1;
+    static constexpr int kRtspSourceType = 5;
+    // The audio channel's events (onAudioChange).
+    static constexpr int kAudioSwitch = 0;
+    static constexpr int kAudioVolume = 1;
+    static constexpr int kAudioMute = 2;
 
     explicit Screen(QWidget *parent = nullptr);
     ~Screen() override;
@@ -77,6 +88,50 @@ public:
     QRect getGridCellRect(int x, int y) const { return m_geometry.getGridCellRect(x, y); }
     // The smallest id from 0 up that no open window uses.
     int freeWindowId() const;
+
+    // Opening a source in a window: the window count, the rectangle fitted
+    // to the grid (or the step) and the margins, the source's size, overlap,
+    // emptiness and the nodes' capacity are checked in turn, the first
+    // refusal shown; then the window is made, placed, announced to the nodes
+    // and the peers, stored, selected, and the wall's audio follows it when
+    // the audio mode says so. The source's stream flag is written (the
+    // user's source mode for encoder and RTSP sources, perhaps the sub
+    // stream when the nodes are full). fillStream: a picture the new
+    // window shows at once (a drag from a live preview).
+    void openWindow(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize);
+    // The same at a rectangle the page names: aligned to the step only, no
+    // grid and no margins, and no pushed stream restarted.
+    void openWindowInRect(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize);
+
+    // The node-capacity checks over the canvas's loads and windows (see
+    // NodeCapacityCheck); the window id of the two opening checks is not
+    // used. Stream moves a check asks for are carried out with switchVideo.
+    bool checkNodeCapacity(const SourceInfo &source, int windowId, const QRect &rect);
+    int checkNodeCapacityWithFallback(SourceInfo *source, int windowId, const QRect &rect);
+    bool checkMoveCapacity(const QRect &rect, UnitWindow *window);
+    int checkMoveCapacityWithFallback(const QRect &rect, UnitWindow *window, int mode);
+    int checkReplaceCapacityWithFallback(SourceInfo *source, UnitWindow *window);
+    bool releaseWindowLoad(UnitWindow *window);
+    // Before the window leaves the list.
+    int restoreStreamsOnClose(UnitWindow *window);
+    void findWindowsInArea(const QRect &rect, int excludeId1, int excludeId2, QList<UnitWindow *> *out,
+                           int stream) const;
+    QStringList cellKeysInRect(const QRect &rect) const;
+    QRect expandRectToNodes(const QRect &rect) const;
+    // 0 when the source suits the rectangle (adjusted into out); otherwise
+    // the refusal (SourceSizeCheck::Result), its message shown.
+    int checkSourceSize(const QRect &in, QRect *out, const SourceInfo &source, int mode);
+    // The window's row in the database; a window without a size is refused
+    // with a message and not stored.
+    void saveWindow(int windowId, const QRect &rect, const SourceInfo *source, int level);
+    // The window plays the other stream: its source's flag, "switchvideo"
+    // to the nodes and the peers, the stored stream type. Nothing when it
+    // already plays that stream.
+    bool switchVideo(UnitWindow *window, int stream);
+
+    // The wall's audio state again from the database after a scene call:
+    // marks only (the scene told the nodes), reported, its window selected.
+    void refreshSceneAudio();
 
     void resetNodeLoads() { m_nodeLoadMap.reset(); }
     void initNodeLoads() { m_nodeLoadMap.initNodes(m_wallNodeList); }
@@ -149,6 +204,8 @@ public slots:
     void onOpenWindowKvmModeChange(int wallType, int wallId, int mode);
     void onAddWindow(int wallType, int wallId, int type, int left, int top, int width, int height);
     void onCallPreLayout(int wallType, int wallId);
+    // Reports the audio state to the page (any wall).
+    void onWallAudioChange();
     // The managers' reports.
     void onRunPollScene(int wallType, int wallId, int sceneId);
     void onUpdateDevState(const QVector<DevNetState> &states);
@@ -188,6 +245,24 @@ private:
     void loadBackground();
     // The known sources (the user's, kept by the device poller).
     QList<SourceInfo> sourceList() const;
+    bool isThisWall(int wallType, int wallId) const { return wallType == m_wallType && wallId == m_wallID; }
+    // What a window of the source plays and sends: for a polling source the
+    // sub source on now (else its first), with the source's stream flag.
+    SourceInfo playRecordFor(const SourceInfo &source, std::vector<SourceInfo> *subSources) const;
+    void openWindowFitted(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize,
+                          bool fromCanvas);
+    QVector<CapacityWindow> capacityWindows() const;
+    NodeCapacityCheck capacityCheck();
+    void applyStreamSwitches(const QVector<StreamSwitch> &switches);
+    UnitWindow *windowById(int id) const;
+    // The channel follows the source (on the window with the id, or -1).
+    void setAudioSource(int windowId, const SourceInfo &source);
+    void reportAudioState();
+    void refuse(const QString &text);
+    void audioOn();
+    void audioOff();
+    void setMute(bool mute);
+    void setVolume(int volume);
 
     QLabel *m_rubberBand;
     QPixmap m_onlineIcon;

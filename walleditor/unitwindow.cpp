@@ -70,8 +70,9 @@ void UnitWindow::setWallValues(int rows, int cols, int unitWidth, int unitHeight
 
 void UnitWindow::fillStream(const char *data, int length)
 {
-    if (m_videoWidget && data && length > 0)
-        m_videoWidget->setYuvData(data, length);
+    // A new window has no video widget yet: the picture makes it.
+    if (data && length > 0 && m_previewEnabled)
+        ensureVideoWidget()->setYuvData(data, length);
 }
 
 void UnitWindow::setAudioStatus(bool on)
@@ -185,9 +186,11 @@ void UnitWindow::startPreview(SourceInfo play)
 
 void UnitWindow::updatePreviewStream(SourceInfo play)
 {
-    const bool sameStream = qstrncmp(play.id, m_previewSource.id, sizeof play.id) == 0
-                            && qstrncmp(play.sub_media_url, m_previewSource.sub_media_url, sizeof play.sub_media_url) == 0;
-    if (sameStream) {
+    // The same source (by id) keeps its subscription, whatever else its
+    // record says: switching the window between main and sub stream, or a
+    // polling step to the sub source already shown, does not restart the
+    // preview.
+    if (qstrncmp(play.id, m_previewSource.id, sizeof play.id) == 0) {
         m_previewSource = play;
         return;
     }

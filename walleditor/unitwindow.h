@@ -51,8 +51,9 @@ public:
     // What the preview plays (for a polling source the sub source on now):
     // its stream is subscribed while the preview is enabled.
     void startPreview(SourceInfo play);
-    // startPreview for a window that already plays: the subscription changes
-    // only when the stream does.
+    // startPreview for a window that already plays: the subscription moves
+    // only when the source id changes (then the device id and IP follow the
+    // new source); the same id only updates the record.
     void updatePreviewStream(SourceInfo play);
     // Nothing when unchanged; shows or hides the video widget.
     void setPreviewEnabled(bool on);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/recthelpers.h"
+
 namespace {
 
 // Half up, negative values included: floor(v + 0.5).
@@ -370,7 +372,7 @@ QRect WallCanvasGeometry::alignRectToGrid(const QRect &rect) const
         out = QRect(left, top, width, height);
     } else {
         for (const QRect &cell : qAsConst(m_gridCellRects)) {
-            if (cell.contains(rect)) {
+            if (rectContains(cell, rect)) {
                 out = cell;
                 break;
             }

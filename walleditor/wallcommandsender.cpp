@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QHostAddress>
-#include <QJsonDocument>
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
@@ -13,6 +12,7 @@
 #include "db/wallscenewindowtable.h"
 #include "db/wallwindowtable.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "walleditor/compactjson.h"
 #include "wallnodes/nodecommandsender.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr std::size_t kSceneNameBuffer = 128;
 
 QByteArray compact(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return CompactJson::text(object);
 }
 
 QString streamIp()
@@ -69,20 +69,44 @@ void WallCommandSender::sendToWall(QJsonObject &command)
     sendToGroup(compact(command));
 }
 
+std::unique_ptr<QUdpSocket> WallCommandSender::groupSocket()
+{
+    auto socket = std::make_unique<QUdpSocket>();
+    // Without a local communication address the system's route chooses.
+    static bool noted = false;
+    if (!GlobalData::getInstance()->bindMulticastSocket(socket.get()) && !noted) {
+        noted = true;
+        qDebug() << "wall commands: no local communication address, group datagrams left to the route";
+    }
+    return socket;
+}
+
 void WallCommandSender::sendToGroup(const QByteArray &payload)
 {
     if (payload.size() > kMaxNodeDatagramBytes) {
         qWarning() << "wall command not sent:" << payload.size() << "bytes exceed one datagram";
         return;
     }
-    QUdpSocket socket;
-    // Without a local communication address the system's route chooses.
-    static bool noted = false;
-    if (!GlobalData::getInstance()->bindMulticastSocket(&socket) && !noted) {
-        noted = true;
-        qDebug() << "wall commands: no local communication address, group datagrams left to the route";
+    const QHostAddress group(QString::fromLatin1(WallCmd::kWallGroup));
+    if (m_batchDepth > 0) {
+        if (!m_batchSocket)
+            m_batchSocket = groupSocket();
+        m_batchSocket->writeDatagram(payload, group, WallCmd::kWallGroupPort);
+        return;
     }
-    socket.writeDatagram(payload, QHostAddress(QString::fromLatin1(WallCmd::kWallGroup)), WallCmd::kWallGroupPort);
+    groupSocket()->writeDatagram(payload, group, WallCmd::kWallGroupPort);
+}
+
+WallCommandSender::Batch::Batch(WallCommandSender *sender) : m_sender(sender)
+{
+    if (m_sender)
+        ++m_sender->m_batchDepth;
+}
+
+WallCommandSender::Batch::~Batch()
+{
+    if (m_sender && --m_sender->m_batchDepth == 0)
+        m_sender->m_batchSocket.reset();
 }
 
 void WallCommandSender::sendToWallNodes(const QJsonObject &command)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -16,17 +19,37 @@
 #include "walleditor/markinfo.h"
 #include "walleditor/wallcommandcodec.h"
 
+class QUdpSocket;
+
 // The wall canvas's voice towards its wall: holds the wall's context (id,
 // decoder nodes, audio nodes, stream protocol, sizes) and sends each window,
 // scene, audio and label command to the receivers that get it, in the order
 // they get it: the wall first (one datagram to the wall's group with
 // "wallid", or with multicast off to UDP 6004 of every node), then the audio
 // nodes (UDP 6004 each), then the management peers (the mirror). Nothing is
-// answered or retried. GUI thread; each send uses a socket of its own.
+// answered or retried. GUI thread; each send uses a socket of its own,
+// except inside a Batch.
 class WallCommandSender : public QObject
 {
     Q_OBJECT
 public:
+    // While one lives, the group datagrams of the sender share one socket,
+    // bound once and destroyed with the outermost Batch: a wall's stored
+    // windows reopened at once are some 500 datagrams, and a socket made,
+    // bound and closed for each costs more than building the commands.
+    // Nothing changes on the wire but the constant source port.
+    class Batch
+    {
+    public:
+        explicit Batch(WallCommandSender *sender);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        QPointer<WallCommandSender> m_sender;
+    };
+
     // Paced gap between the commands of a scene push: nodes drop a burst.
     static constexpr int kScenePushGapMs = 10;
 
@@ -114,6 +137,9 @@ private:
     };
 
     void sendToGroup(const QByteArray &payload);
+    // A socket bound for group datagrams (unbound when no local
+    // communication address is chosen).
+    static std::unique_ptr<QUdpSocket> groupSocket();
     // The wall's form ("type" 1), the audio nodes' ("type" 2), the peers'.
     void sendSceneCommand(const char *cmd, int sceneId);
     void onPushTimer();
@@ -129,6 +155,9 @@ private:
     int m_gridTotalHeight = 1080;
     QVector<SQLiteDB::WallNodeInfo> m_wallNodeList;
     QVector<SQLiteDB::WallAudioNodeInfo> m_audioNodeList;
+
+    int m_batchDepth = 0;
+    std::unique_ptr<QUdpSocket> m_batchSocket;
 
     QTimer m_pushTimer;
     QVector<PushStep> m_pushSteps;

@@ -1,6 +1,7 @@
 #include "wallnodes/nodecommandsender.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QUdpSocket>
@@ -74,16 +75,22 @@ int sendNodeDatagramsToEach(const QVector<QPair<QString, QByteArray>> &datagrams
     QUdpSocket socket;
     bool bound = false;
     int sent = 0;
+    // A node often gets several commands (one per window of its wall): its
+    // address is checked and parsed once, a refused one left null.
+    QHash<QString, QHostAddress> addresses;
     for (const auto &datagram : datagrams) {
         const QString &ip = datagram.first;
         const QByteArray &payload = datagram.second;
-        if (!isSendableAddress(ip) || !fitsOneDatagram(ip, payload))
+        auto to = addresses.constFind(ip);
+        if (to == addresses.constEnd())
+            to = addresses.insert(ip, isSendableAddress(ip) ? QHostAddress(ip) : QHostAddress());
+        if (to->isNull() || !fitsOneDatagram(ip, payload))
             continue;
         if (!bound) {
             GlobalData::getInstance()->bindSocket(&socket);
             bound = true;
         }
-        if (socket.writeDatagram(payload, QHostAddress(ip), kNodeCommandPort) == payload.size())
+        if (socket.writeDatagram(payload, *to, kNodeCommandPort) == payload.size())
             ++sent;
     }
     return sent;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QtTest>
 
 #include <QDir>
@@ -17,8 +19,11 @@ private slots:
     void removeDirLeavesLinkedFolder();
     void listFilesRecursive();
     void relativeFilePath();
+    void copyFileBytes();
     void safeJoin_data();
     void safeJoin();
+    void safeJoinRefusesLinks_data();
+    void safeJoinRefusesLinks();
 };
 
 void TstFileHelpers::copyFile()
@@ -124,6 +129,39 @@ void TstFileHelpers::relativeFilePath()
     QCOMPARE(::relativeFilePath("/elsewhere", file), QString("a.png"));
 }
 
+// Copies from the current positions and stops at the source's end, between
+// files of one folder and into a pipe (where the kernel copy cannot go).
+void TstFileHelpers::copyFileBytes()
+{
+    TestWorkDir dir;
+    QByteArray content;
+    for (int i = 0; i < 200000; ++i)
+        content.append(char(i * 13));
+    QVERIFY(dir.writeFile("src.bin", content));
+    QFile src(dir.filePath("src.bin"));
+    QFile dest(dir.filePath("dest.bin"));
+    QVERIFY(src.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QVERIFY(dest.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QVERIFY(::lseek(src.handle(), 100, SEEK_SET) == 100);
+    QVERIFY(dest.write("head", 4) == 4);
+    QCOMPARE(::copyFileBytes(src.handle(), dest.handle(), 150000), qint64(150000));
+    QCOMPARE(::copyFileBytes(src.handle(), dest.handle(), 150000), qint64(200000 - 100 - 150000));
+    QCOMPARE(::copyFileBytes(src.handle(), dest.handle(), 10), qint64(0));
+    dest.close();
+    QCOMPARE(dir.readFile("dest.bin"), QByteArray("head") + content.mid(100));
+
+    int fds[2];
+    QVERIFY(::pipe(fds) == 0);
+    QVERIFY(::lseek(src.handle(), 0, SEEK_SET) == 0);
+    QCOMPARE(::copyFileBytes(src.handle(), fds[1], 1000), qint64(1000));
+    QByteArray piped(1000, '\0');
+    QCOMPARE(::read(fds[0], piped.data(), 1000), ssize_t(1000));
+    QCOMPARE(piped, content.left(1000));
+    ::close(fds[0]);
+    ::close(fds[1]);
+    QCOMPARE(::copyFileBytes(-1, dest.handle(), 10), qint64(-1));
+}
+
 void TstFileHelpers::safeJoin_data()
 {
     QTest::addColumn<QString>("base");
@@ -149,6 +187,42 @@ void TstFileHelpers::safeJoin()
     QFETCH(QString, relative);
     QFETCH(QString, joined);
     QCOMPARE(::safeJoin(base, relative), joined);
+}
+
+// The fixture: base/ with img/a.png, a link "out" to a folder beside the
+// base, a link "img/pic" to a file beside it and a dangling link "gone".
+void TstFileHelpers::safeJoinRefusesLinks_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("expected"); // relative to the base; empty: refused
+    QTest::newRow("plain file") << "top.txt" << "top.txt";
+    QTest::newRow("nested existing folder") << "img/a.png" << "img/a.png";
+    QTest::newRow("nested new folders") << "new/deeper/x.bin" << "new/deeper/x.bin";
+    QTest::newRow("hidden name is only a name") << ".hidden" << ".hidden";
+    QTest::newRow("dots inside a name") << "a..b/c...d" << "a..b/c...d";
+    QTest::newRow("through a folder link") << "out/x" << "";
+    QTest::newRow("onto a folder link") << "out" << "";
+    QTest::newRow("onto a file link") << "img/pic" << "";
+    QTest::newRow("onto a dangling link") << "gone" << "";
+    QTest::newRow("below a dangling link") << "gone/x" << "";
+}
+
+void TstFileHelpers::safeJoinRefusesLinks()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, expected);
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile("base/img/a.png", "a"));
+    QVERIFY(dir.writeFile("outside/secret", "s"));
+    QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("base/out")));
+    QVERIFY(QFile::link(dir.filePath("outside/secret"), dir.filePath("base/img/pic")));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("base/gone")));
+    const QString base = dir.filePath("base");
+    QCOMPARE(::safeJoin(base, relative), expected.isEmpty() ? QString() : base + QLatin1Char('/') + expected);
+
+    // The base itself may be a link.
+    QVERIFY(QFile::link(base, dir.filePath("alias")));
+    QCOMPARE(::safeJoin(dir.filePath("alias"), "img/a.png"), dir.filePath("alias/img/a.png"));
 }
 
 QTEST_GUILESS_MAIN(TstFileHelpers)

@@ -37,9 +37,9 @@ void TstSourcePlanTable::entriesInCycleOrder()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec("INSERT INTO dp_source (id, name, ip, width, b_server) VALUES ('poll', 'p', '', 0, 0), "
-                    "('a', 'cam a', '10.0.0.1', 1920, 1), ('b', 'cam b', '10.0.0.2', 1280, 0), ('c', 'cam c', "
-                    "'10.0.0.3', 640, 0);"));
+    QVERIFY(db.exec("INSERT INTO dp_source (id, name, ip, width, b_server, m_multicast_ip) VALUES ('poll', 'p', '', 0, 0, "
+                    "'238.0.0.9'), ('a', 'cam a', '10.0.0.1', 1920, 1, '238.0.0.1'), ('b', 'cam b', '10.0.0.2', "
+                    "1280, 0, ''), ('c', 'cam c', '10.0.0.3', 640, 0, '238.0.0.3');"));
     SourcePlanTable table;
     for (const SourcePlanItem &item : {entry("c", 30, 3), entry("a", 10, 9), entry("b", 20, 2)})
         QCOMPARE(table.insertOne(&item), 0);
@@ -61,6 +61,9 @@ void TstSourcePlanTable::entriesInCycleOrder()
     QCOMPARE(sources.at(0).time, 15);
     QCOMPARE(sources.at(0).width, 1920);
     QCOMPARE(int(sources.at(0).b_server), 1);
+    // Windows that poll an entry are opened on its multicast group.
+    QCOMPARE(QByteArray(sources.at(0).m_multicast_ip), QByteArray("238.0.0.1"));
+    QCOMPARE(QByteArray(sources.at(1).m_multicast_ip), QByteArray(""));
     QCOMPARE(sources.at(2).time, 30);
     // An entry whose source went with the plain deletion is not returned,
     // though its row stays.

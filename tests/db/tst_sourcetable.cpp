@@ -134,6 +134,7 @@ private slots:
     void fullRecordRoundTrip();
     void readersFilterAndOrder();
     void updatesByIp();
+    void mainFormatById();
     void singleValues();
     void delsTakesEveryReference();
     void recyclingRule_data();
@@ -141,6 +142,8 @@ private slots:
     void delKeepsWindowsAndLinks();
     void delWithStatementList_data();
     void delWithStatementList();
+    void addresslessSourceLeavesInputIds_data();
+    void addresslessSourceLeavesInputIds();
     void failingDeletionDeletesNothing();
     void delByGroupAndDelAll();
     void splicingAddress_data();
@@ -578,6 +581,29 @@ void TstSourceTable::updatesByIp()
              QList<QStringList>{QStringList({"5000000000", "4", "1"})});
 }
 
+// Polling sources have no address: their format is kept by id.
+void TstSourceTable::mainFormatById()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(storeSource(db, "a", ""));
+    QVERIFY(storeSource(db, "poll", ""));
+    QVERIFY(db.exec("UPDATE dp_source SET ip = '' WHERE id = 'poll';"
+                    "UPDATE dp_source SET width = 1920, height = 1080, fps = 60;"));
+    SourceTable table;
+    const QByteArray hash = db.fileHash();
+    QCOMPARE(table.updateSourceEncMainById(nullptr, 1, 1, 1), 7);
+    QCOMPARE(table.updateSourceEncMainById("poll", 0, 1, 1), 7);
+    QCOMPARE(table.updateSourceEncMainById("poll", 1, 0, 1), 7);
+    QCOMPARE(table.updateSourceEncMainById("poll", 1, 1, 0), 7);
+    QCOMPARE(table.updateSourceEncMainById("none", 1, 1, 1), 0);
+    QCOMPARE(db.fileHash(), hash);
+    QCOMPARE(table.updateSourceEncMainById("poll", 3840, 2160, 30), 0);
+    QCOMPARE(db.rows("SELECT id, width, height, fps FROM dp_source ORDER BY id"),
+             (QList<QStringList>{QStringList({"a", "1920", "1080", "60"}),
+                                 QStringList({"poll", "3840", "2160", "30"})}));
+}
+
 void TstSourceTable::singleValues()
 {
     TestDatabase db;
@@ -753,6 +779,33 @@ void TstSourceTable::delWithStatementList()
     for (const QString &text : texts)
         QCOMPARE(peer.execSql(text.toUtf8().constData()), 0);
     QCOMPARE(snapshot(db, tables), after);
+}
+
+void TstSourceTable::addresslessSourceLeavesInputIds_data()
+{
+    QTest::addColumn<int>("deletion");
+    QTest::newRow("del") << 0;
+    QTest::newRow("del with statements") << 1;
+    QTest::newRow("dels") << 2;
+}
+
+// Input ids belong to devices; a source without an address owns none, also
+// where other rows have no address yet.
+void TstSourceTable::addresslessSourceLeavesInputIds()
+{
+    QFETCH(int, deletion);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(storeSource(db, "poll", ""));
+    QVERIFY(db.exec("UPDATE dp_source SET ip = '' WHERE id = 'poll';"
+                    "INSERT INTO dp_input_id (ip, input_id) VALUES ('', 1), ('', 2), ('10.0.0.4', 3);"));
+    SourceTable table;
+    QStringList texts;
+    const int result = deletion == 0 ? table.del("poll") : deletion == 1 ? table.del("poll", texts)
+                                                                          : table.dels({"poll"});
+    QCOMPARE(result, 0);
+    QCOMPARE(db.value("SELECT count(*) FROM dp_source"), QString("0"));
+    QCOMPARE(db.column("SELECT input_id FROM dp_input_id ORDER BY input_id"), QStringList({"1", "2", "3"}));
 }
 
 void TstSourceTable::failingDeletionDeletesNothing()

@@ -4,6 +4,7 @@
 
 #include "db/recordfield.h"
 #include "db/wallaudiostatetable.h"
+#include "db/walllayoutaudiostatetable.h"
 #include "db/walllayoutwindowtable.h"
 #include "db/wallsceneaudiostatetable.h"
 #include "db/wallscenewindowtable.h"
@@ -104,8 +105,11 @@ private slots:
     void deletes();
     void layoutWindowsLeaveTheServerColumns();
     void audioStateUpdates();
+    void layoutWindowsStreamTypeAndReadBack();
+    void layoutAudioStateLeavesTheLiveOne();
     void sourceInUse_data();
     void sourceInUse();
+    void whereASourceIsShown();
 };
 
 void TstWallWindowTable::createTwiceLeavesOneRow()
@@ -296,6 +300,74 @@ void TstWallWindowTable::layoutWindowsLeaveTheServerColumns()
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_window"), QString("0"));
 }
 
+void TstWallWindowTable::layoutWindowsStreamTypeAndReadBack()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(kSources));
+    WallLayoutWindowTable table;
+    WallWindowTable live;
+    // A live window that shares the id must not follow the layout's switch.
+    const WindowInfo liveWindow = window(1, 5, 0, 1, "s1");
+    QCOMPARE(live.Create_Window(&liveWindow), 0);
+    const WindowInfo a = window(1, 5, 0, 3, "s1");
+    const WindowInfo b = window(2, 5, 0, 1, "s2");
+    const WindowInfo other = window(3, 6, 0, 0, "s1");
+    for (const WindowInfo *w : {&a, &b, &other})
+        QCOMPARE(table.Create_Window(w), 0);
+    WindowInfo change = a;
+    change.stream_type = 0;
+    QCOMPARE(table.Modify_Window_Stream_Type(&change), 0);
+    QCOMPARE(db.rows("SELECT id, stream_type FROM dp_wall_layout_window ORDER BY id"),
+             (QList<QStringList>{{"1", "0"}, {"2", "1"}, {"3", "1"}}));
+    QCOMPARE(db.value("SELECT stream_type FROM dp_wall_window"), QString("1"));
+    change.id = 9;
+    QCOMPARE(table.Modify_Window_Stream_Type(&change), 2);
+    QCOMPARE(table.Modify_Window_Stream_Type(nullptr), 7);
+
+    QVector<WindowInfo> list;
+    table.Get_Windows(5, list);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).id, 2);
+    QCOMPARE(list.at(1).id, 1);
+    QCOMPARE(list.at(1).level, 3);
+    QCOMPARE(list.at(1).stream_type, 0);
+    QCOMPARE(QRect(list.at(1).left, list.at(1).top, list.at(1).width, list.at(1).height), QRect(10, 20, 640, 360));
+    QCOMPARE(QByteArray(list.at(0).m_multicast_ip), QByteArray("238.0.0.2"));
+}
+
+void TstWallWindowTable::layoutAudioStateLeavesTheLiveOne()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(kSources));
+    QVERIFY(db.exec("INSERT INTO dp_wall_audiostate (wall_id) VALUES (5)"));
+    QVERIFY(db.exec("INSERT INTO dp_wall_layout_audiostate (wall_id) VALUES (5), (6)"));
+    SQLiteDB::WallLayoutAudioStateTable table;
+    AudioStateInfo a = audio(5);
+    QCOMPARE(table.updateStatus(&a), 0);
+    a.volume = 30;
+    QCOMPARE(table.updateVolume(&a), 0);
+    a.mute = 0;
+    QCOMPARE(table.updateMute(&a), 0);
+    QCOMPARE(db.rows("SELECT win_id, volume, mute, status, source_id, source_url, b_server, server_ip FROM "
+                     "dp_wall_layout_audiostate ORDER BY wall_id"),
+             (QList<QStringList>{{"4", "30", "0", "1", "s1", "rtsp://x/'1'", "1", "10.0.0.200"},
+                                 {"-1", "100", "0", "0", "", "", "0", ""}}));
+    QCOMPARE(db.rows("SELECT win_id, volume, mute, status, source_id FROM dp_wall_audiostate"),
+             (QList<QStringList>{{"-1", "100", "0", "0", ""}}));
+    AudioStateInfo read;
+    std::memset(&read, 0, sizeof read);
+    QCOMPARE(table.getOne(5, &read), 0);
+    QCOMPARE(read.win_id, 4);
+    QCOMPARE(read.valid, 1);
+    QCOMPARE(QByteArray(read.source_name), QByteArray("one"));
+    const AudioStateInfo none = audio(7);
+    QCOMPARE(table.updateStatus(&none), 6);
+    QCOMPARE(table.getOne(7, &read), 8);
+    QCOMPARE(table.getOne(5, nullptr), 7);
+}
+
 void TstWallWindowTable::audioStateUpdates()
 {
     TestDatabase db;
@@ -386,6 +458,46 @@ void TstWallWindowTable::sourceInUse()
     QCOMPARE(check({"s7"}), used);
     QVERIFY(!check({"s7' OR '1'='1"}));
     QVERIFY(!check({}));
+}
+
+// Windows on walls and matrix outputs and the cells of those walls only,
+// read in one access.
+void TstWallWindowTable::whereASourceIsShown()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_source (id, m_multicast_ip) VALUES ('p', '238.0.0.5');"
+                    "INSERT INTO dp_wall_window (id, wall_id, user_id, level, source_id) VALUES (2, 4, 0, 5, 'p'),"
+                    " (1, 4, 0, 1, 'p'), (1, 3, 0, 1, 'p'), (3, 4, 0, 2, 'x'), (1, 5, 0, 1, 'x');"
+                    "INSERT INTO dp_wall_node (ip, wall_id, row, col) VALUES ('10.0.0.2', 4, 0, 1),"
+                    " ('10.0.0.1', 4, 0, 0), ('', 4, 1, 0), ('10.0.0.3', 3, 0, 0), ('10.0.0.4', 5, 0, 0);"
+                    "INSERT INTO dp_matrix_window (id, wall_id, ip, user_id, source_id) VALUES"
+                    " (1, 6, '10.0.1.2', 0, 'p'), (1, 6, '10.0.1.1', 0, 'p'), (1, 2, '10.0.1.9', 0, 'p'),"
+                    " (2, 6, '10.0.1.3', 0, 'x');"));
+    WallWindowTable table;
+    SQLiteDB::SourceWindowTargets targets;
+    QCOMPARE(table.Get_Source_Window_Targets("p", targets), 0);
+    QStringList walls;
+    for (const WindowInfo &w : qAsConst(targets.wallWindows))
+        walls << QString("%1/%2 %3").arg(w.id).arg(w.wall_id).arg(w.m_multicast_ip);
+    QCOMPARE(walls, (QStringList{"1/3 238.0.0.5", "1/4 238.0.0.5", "2/4 238.0.0.5"}));
+    QStringList outputs;
+    for (const WindowInfo &w : qAsConst(targets.matrixWindows))
+        outputs << QString("%1 %2").arg(w.wall_id).arg(w.ip);
+    QCOMPARE(outputs, (QStringList{"2 10.0.1.9", "6 10.0.1.1", "6 10.0.1.2"}));
+    QStringList cells;
+    for (const SQLiteDB::WallNodeInfo &n : qAsConst(targets.wallNodes))
+        cells << QString("%1 %2").arg(n.wall_id).arg(n.ip);
+    QCOMPARE(cells, (QStringList{"3 10.0.0.3", "4 10.0.0.1", "4 10.0.0.2", "4 "}));
+
+    // Shown nowhere: nothing read, also no cells.
+    QCOMPARE(table.Get_Source_Window_Targets("none", targets), 0);
+    QVERIFY(targets.wallWindows.isEmpty() && targets.matrixWindows.isEmpty() && targets.wallNodes.isEmpty());
+    QCOMPARE(table.Get_Source_Window_Targets(nullptr, targets), 7);
+    // A query that fails keeps nothing.
+    QVERIFY(db.exec("DROP TABLE dp_wall_node;"));
+    QCOMPARE(table.Get_Source_Window_Targets("p", targets), 8);
+    QVERIFY(targets.wallWindows.isEmpty() && targets.matrixWindows.isEmpty() && targets.wallNodes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstWallWindowTable)

@@ -20,9 +20,11 @@
 #include "scenes/sourcepollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "tests/support/fakejsondevice.h"
+#include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/udptssender.h"
+#include "video/pushstreammanager.h"
 #include "video/videoclientmanager.h"
 #include "video/winvideowidget.h"
 #include "walleditor/screen.h"
@@ -84,6 +86,16 @@ public:
         for (const QByteArray &line : log) {
             if (line.startsWith(receiver + ' '))
                 out << parse(line.mid(receiver.size() + 1));
+        }
+        return out;
+    }
+    // "receiver cmd" of every command in order.
+    QStringList sequence() const
+    {
+        QStringList out;
+        for (const QByteArray &line : log) {
+            const int space = line.indexOf(' ');
+            out << QString::fromUtf8(line.left(space)) + ' ' + parse(line.mid(space + 1)).value("cmd").toString();
         }
         return out;
     }
@@ -163,6 +175,29 @@ private slots:
     void backgroundFromTheDataFolder_data();
     void backgroundFromTheDataFolder();
 
+    void windowCountLimit_data();
+    void windowCountLimit();
+    void subStreamFallbackOnTheWire();
+    void openingRefusals_data();
+    void openingRefusals();
+    void openingFitsTheRectangle_data();
+    void openingFitsTheRectangle();
+    void openingRecordsAndAnnounces_data();
+    void openingRecordsAndAnnounces();
+    void openingSpecialSources();
+    void pushedStreamRestarts_data();
+    void pushedStreamRestarts();
+    void fillStreamShowsAtOnce();
+    void movedWindowGetsItsMainStream();
+    void closingGivesNeighboursTheirMainStream();
+    void audioOnAndOff();
+    void audioVolumeAndMute();
+    void openAudio_data();
+    void openAudio();
+    void refreshAndReportAudio();
+    void modeSwitches_data();
+    void modeSwitches();
+
 private:
     bool storeWall(const SQLiteDB::WallInfo &wall, bool bindNodes = true);
     bool storeSource(const Source &s, int userId = -1);
@@ -170,8 +205,20 @@ private:
     // A canvas of the stored wall, its sender recording.
     std::unique_ptr<Screen> canvas(RecordingWallSender **sender = nullptr, bool forward = false);
     static SourceInfo sourceInfo(const Source &s);
+    // Stored, and as a record.
+    SourceInfo stored(const Source &s);
+    // The canvas of a 2 x 2 wall with four windows s0..s3 in the top row
+    // (ids 0..3); the audio does not follow windows.
+    std::unique_ptr<Screen> audioCanvas(RecordingWallSender **sender);
+    // Windows 0 and 1 of 1080p60 sources side by side on node 0_0 of a
+    // one-picture wall, both moved to their sub streams to fit.
+    void twoOnOneNode(Screen *screen);
+    // The texts of the boxes shown so far.
+    QStringList boxes() const;
+    QStringList row(const QByteArray &sql) { return m_db->rows(sql).value(0); }
 
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<RecordingNotifier> m_notifier;
 };
 
 void TstScreen::initTestCase()
@@ -184,6 +231,8 @@ void TstScreen::init()
 {
     m_db.reset(new TestDatabase);
     QVERIFY(m_db->isValid());
+    m_notifier.reset(new RecordingNotifier);
+    m_notifier->install();
     QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/data/assets/img/yuv/noinput.yuv")));
     QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/data/assets/img/yuv/offline.yuv")));
     GlobalData::getInstance()->m_userDataDir = m_db->dir().filePath(QStringLiteral("home/Documents/Trivane"));
@@ -202,6 +251,7 @@ void TstScreen::cleanup()
     PollManager::getInstance()->endAllWallPlan();
     QVERIFY(VideoClientManager::getInstance()->shutdown());
     DevsMantain::getInstance()->clearEncoderList();
+    m_notifier.reset();
     m_db.reset();
 }
 
@@ -546,8 +596,14 @@ void TstScreen::pollingSourcePlaysItsSubSource()
                            "?2)",
                            {id, sort++}));
     }
-    if (!current.isEmpty())
-        SourcePollManager::getInstance()->setCurrentSource(QStringLiteral("poll"), sourceInfo({current}));
+    // The engine shows `current` now: a plan of that one sub source.
+    SourcePollManager *engine = SourcePollManager::getInstance();
+    engine->endSourcePlan(QStringLiteral("poll"));
+    if (!current.isEmpty()) {
+        engine->startSourcePlan(QStringLiteral("poll"), {sourceInfo({current})});
+        SourceInfo on{};
+        QTRY_VERIFY(engine->getCurrentSource(QStringLiteral("poll"), &on) == 1 && QByteArray(on.id) == current);
+    }
     RecordingWallSender *sender = nullptr;
     const auto screen = canvas(&sender);
     screen->resize(400, 225);
@@ -563,7 +619,7 @@ void TstScreen::pollingSourcePlaysItsSubSource()
     SourceInfo source = sourceInfo(poll);
     source.stream_type = 0;
     UnitWindow *w = screen->createWindow(QStringLiteral("poll"), row, &source, 1);
-    SourcePollManager::getInstance()->clearCurrentSource(QStringLiteral("poll"));
+    engine->endSourcePlan(QStringLiteral("poll"));
 
     QVERIFY(w);
     QCOMPARE(QByteArray(w->m_sourceInfo.id), QByteArray("poll"));
@@ -789,6 +845,729 @@ void TstScreen::backgroundFromTheDataFolder()
     const auto screen = canvas();
     QCOMPARE(!screen->backgroundImage().isNull(), loaded);
     QCOMPARE(screen->backgroundImagePath(), loaded ? data + "/bg/wall7.png" : QString());
+}
+
+// --- opening windows --------------------------------------------------------
+
+SourceInfo TstScreen::stored(const Source &s)
+{
+    if (!storeSource(s))
+        qFatal("source %s not stored", s.id.constData());
+    return sourceInfo(s);
+}
+
+QStringList TstScreen::boxes() const
+{
+    QCoreApplication::processEvents();
+    return m_notifier->texts();
+}
+
+void TstScreen::windowCountLimit_data()
+{
+    QTest::addColumn<int>("open");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("511 open: one more opens") << 511 << true;
+    QTest::newRow("512 open: the limit") << 512 << false;
+}
+
+void TstScreen::windowCountLimit()
+{
+    QFETCH(int, open);
+    QFETCH(bool, opens);
+    QVERIFY(storeWall(wallRow(2, 2, 4)));
+    UIData::getInstance()->m_windowPreviewVal = 0;
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+    const SourceInfo small = stored({"s1", 5, 64, 64, 1});
+    for (int i = 0; i < open; ++i) {
+        SQLiteDB::WindowInfo row;
+        std::memset(&row, 0, sizeof row);
+        row.id = i;
+        row.left = 2 * (i % 64);
+        row.top = 2 * (i / 64);
+        row.width = 64;
+        row.height = 64;
+        row.level = i;
+        screen->createWindow(QStringLiteral("s1"), row, &small, 0);
+    }
+    sender->log.clear();
+    SourceInfo s = small;
+    screen->openWindowInRect(&s, QRect(2000, 1200, 200, 200), nullptr, 0);
+    QCOMPARE(screen->windows().size(), opens ? open + 1 : open);
+    QCOMPARE(boxes(), opens ? QStringList() : QStringList{"开窗数量超过上限"});
+    QCOMPARE(sender->commands("wall"), opens ? QStringList{"openwindow"} : QStringList());
+    if (opens)
+        QCOMPARE(screen->windows().last().window->m_winId, open);
+}
+
+void TstScreen::subStreamFallbackOnTheWire()
+{
+    // One 1080p60 picture per node, no overlap.
+    QVERIFY(storeWall(wallRow(2, 2, 56)));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+    SourceInfo first = stored({"a", 5, 1920, 1080, 60});
+    screen->openWindowInRect(&first, QRect(0, 0, 960, 1080), nullptr, 0);
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(124416000));
+    // The plain check refuses a second one on the same node.
+    SourceInfo second = stored({"b", 5, 1920, 1080, 60});
+    QVERIFY(!screen->checkNodeCapacity(second, 1, QRect(960, 0, 960, 1080)));
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(124416000));
+
+    // A source whose sub stream does not fit even with the first window on
+    // its sub stream: refused, and the first window keeps its stream.
+    const QMap<QString, qint64> loads = screen->nodeLoadMap().map();
+    sender->log.clear();
+    SourceInfo big = stored({"big", 5, 3840, 2160, 60});
+    big.sub_width = 3840;
+    big.sub_height = 2160;
+    screen->openWindowInRect(&big, QRect(960, 0, 960, 1080), nullptr, 0);
+    QCOMPARE(boxes(), QStringList{"超过开窗能力上限"});
+    QCOMPARE(screen->windows().size(), 1);
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(screen->nodeLoadMap().map(), loads);
+    QCOMPARE(screen->windows().first().window->m_sourceInfo.stream_type, 0);
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_window WHERE wall_id = 7"), QStringLiteral("1"));
+
+    m_notifier->boxes.clear();
+    screen->openWindowInRect(&second, QRect(960, 0, 960, 1080), nullptr, 0);
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(screen->windows().size(), 2);
+    // The first window to its sub stream: the nodes, the peers, the row.
+    QCOMPARE(sender->log.at(0), QByteArray(R"(wall {"cmd":"switchvideo","id":0,"stream":1,"wallid":7})"));
+    QCOMPARE(sender->log.at(1), QByteArray(R"(peers {"cmd":"switchvideo","id":0,"stream":1,"wallid":7})"));
+    QCOMPARE(m_db->value("SELECT stream_type FROM dp_wall_window WHERE wall_id = 7 AND id = 0"), QStringLiteral("1"));
+    UnitWindow *w0 = screen->windows().at(0).window;
+    QCOMPARE(w0->m_sourceInfo.stream_type, 1);
+    QCOMPARE(w0->title(), QStringLiteral("0-name a"));
+    // The new one on its sub stream too: its main one would not fit.
+    UnitWindow *w1 = screen->windows().at(1).window;
+    QCOMPARE(w1->m_sourceInfo.stream_type, 1);
+    QCOMPARE(sender->to("wall").at(1).value("cmd").toString(), QStringLiteral("openwindow"));
+    QCOMPARE(sender->to("wall").at(1).value("stream").toInt(), 1);
+    QCOMPARE(m_db->value("SELECT stream_type FROM dp_wall_window WHERE wall_id = 7 AND id = 1"), QStringLiteral("1"));
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(2) * 640 * 360 * 30);
+}
+
+void TstScreen::openingRefusals_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QSize>("sourceSize");
+    QTest::addColumn<QSize>("subSize");
+    QTest::addColumn<int>("sourceMode");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("message");
+    // Window 9 already lies at (0, 0, 960, 540); overlap is off.
+    QTest::newRow("a 64 x 64 source wider than 960 wall pixels")
+        << QByteArray("tiny") << QSize(64, 64) << QSize(64, 64) << 0 << QRect(1920, 100, 962, 500)
+        << QStringLiteral("信源分辨率太小");
+    QTest::newRow("its sub stream without a width")
+        << QByteArray("nosub") << QSize(1920, 1080) << QSize(0, 360) << 1 << QRect(1920, 100, 800, 500)
+        << QStringLiteral("信源分辨率不能为空");
+    QTest::newRow("over another window") << QByteArray("s2") << QSize(1920, 1080) << QSize(640, 360) << 0
+                                         << QRect(900, 500, 400, 400) << QStringLiteral("禁止叠加");
+    QTest::newRow("nothing left once the slivers are cut")
+        << QByteArray("s2") << QSize(1920, 1080) << QSize(640, 360) << 0 << QRect(1900, 1000, 40, 160)
+        << QStringLiteral("窗口大小不能为空");
+    QTest::newRow("an empty rectangle") << QByteArray("s2") << QSize(1920, 1080) << QSize(640, 360) << 0
+                                        << QRect(2000, 100, 0, 0) << QStringLiteral("窗口大小不能为空");
+}
+
+void TstScreen::openingRefusals()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(QSize, sourceSize);
+    QFETCH(QSize, subSize);
+    QFETCH(int, sourceMode);
+    QFETCH(QRect, rect);
+    QFETCH(QString, message);
+    QVERIFY(storeWall(wallRow(2, 2, 56)));
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    QVERIFY(storeWindow(9, QRect(0, 0, 960, 540), "s1", 0));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+    const QMap<QString, qint64> loads = screen->nodeLoadMap().map();
+    sender->log.clear();
+    UIData::getInstance()->m_sourceMode = sourceMode;
+
+    SourceInfo source = stored({id, 1, sourceSize.width(), sourceSize.height(), 30});
+    source.sub_width = subSize.width();
+    source.sub_height = subSize.height();
+    screen->openWindowInRect(&source, rect, nullptr, 0);
+    UIData::getInstance()->m_sourceMode = 0;
+    QCOMPARE(boxes(), QStringList{message});
+    QCOMPARE(m_notifier->boxes.first().title, QStringLiteral("提示"));
+    QCOMPARE(screen->windows().size(), 1);
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(screen->nodeLoadMap().map(), loads);
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_window WHERE wall_id = 7"), QStringLiteral("1"));
+}
+
+void TstScreen::openingFitsTheRectangle_data()
+{
+    QTest::addColumn<bool>("fromCanvas");
+    QTest::addColumn<int>("freeOpen");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("opened");
+    QTest::newRow("the page's rectangle: 10 px before a seam starts at the seam")
+        << false << 0 << 0 << QRect(1910, 100, 500, 300) << QRect(1920, 100, 490, 300);
+    QTest::newRow("the page's rectangle: to the step, no margins")
+        << false << 0 << 100 << QRect(51, 51, 501, 301) << QRect(52, 52, 502, 302);
+    QTest::newRow("on the canvas: to the grid cell that holds it")
+        << true << 0 << 0 << QRect(2000, 100, 500, 300) << QRect(1920, 0, 1920, 1080);
+    QTest::newRow("on the canvas, free: to the step") << true << 1 << 0 << QRect(51, 51, 501, 301)
+                                                      << QRect(52, 52, 502, 302);
+    QTest::newRow("on the canvas: within the margins")
+        << true << 1 << 100 << QRect(0, 0, 1000, 600) << QRect(100, 100, 900, 500);
+}
+
+void TstScreen::openingFitsTheRectangle()
+{
+    QFETCH(bool, fromCanvas);
+    QFETCH(int, freeOpen);
+    QFETCH(int, edge);
+    QFETCH(QRect, rect);
+    QFETCH(QRect, opened);
+    SQLiteDB::WallInfo wall = wallRow(2, 2, 53);
+    wall.free_open_mode = freeOpen;
+    wall.edge_left = wall.edge_top = wall.edge_right = wall.edge_bottom = edge;
+    wall.grid_standard = 1;
+    wall.grid_row = 1;
+    wall.grid_col = 1;
+    wall.grid_mode = 1;
+    QVERIFY(storeWall(wall));
+    const auto screen = canvas();
+    screen->resize(800, 450);
+    screen->show();
+    SourceInfo s = stored({"s1", 5});
+    if (fromCanvas)
+        screen->openWindow(&s, rect, nullptr, 0);
+    else
+        screen->openWindowInRect(&s, rect, nullptr, 0);
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(screen->windows().size(), 1);
+    UnitWindow *w = screen->windows().first().window;
+    QCOMPARE(w->m_wallRect, opened);
+    QCOMPARE(w->geometry(), screen->wallToCanvas(opened));
+    QCOMPARE(w->m_canvasRect, w->geometry());
+}
+
+void TstScreen::openingRecordsAndAnnounces_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("server");
+    QTest::addColumn<int>("sourceType");
+    QTest::newRow("an encoder") << 1 << 0 << 0;
+    QTest::newRow("an RTSP camera") << 5 << 0 << 2;
+    QTest::newRow("through the stream server") << 5 << 1 << 1;
+}
+
+void TstScreen::openingRecordsAndAnnounces()
+{
+    QFETCH(int, type);
+    QFETCH(int, server);
+    QFETCH(int, sourceType);
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    QSignalSpy audio(screen.get(), &Screen::signalGetAudioData);
+    QSignalSpy selected(screen.get(), &Screen::signalSelectWindow);
+    screen->resize(800, 450);
+    screen->show();
+    SourceInfo kept = stored({"s0"});
+    screen->openWindowInRect(&kept, QRect(2000, 1200, 400, 400), nullptr, 0);
+    sender->log.clear();
+    audio.clear();
+    selected.clear();
+
+    SourceInfo s = stored({"s1", type, 1920, 1080, 30});
+    s.b_server = quint8(server);
+    s.b_audio = 1;
+    s.dev_id = 3;
+    setField(s.server_ip, "127.0.0.60");
+    screen->openWindowInRect(&s, QRect(100, 100, 800, 600), nullptr, 0);
+    QCOMPARE(boxes(), QStringList());
+
+    // Window 1 (the smallest free id), one level above window 0.
+    QCOMPARE(screen->windows().size(), 2);
+    UnitWindow *w = screen->windows().last().window;
+    QCOMPARE(w->m_winId, 1);
+    QCOMPARE(screen->windows().last().level, 1);
+    QCOMPARE(w->title(), QStringLiteral("1-name s1"));
+    QCOMPARE(QByteArray(w->m_previewSource.id), QByteArray("s1"));
+    QCOMPARE(row("SELECT id, user_id, left, top, width, height, input_id, level, source_id, media_url, "
+                       "sub_media_url, server_ip, stream_type, has_audio, protocol, b_server, source_type FROM "
+                       "dp_wall_window WHERE wall_id = 7 AND id = 1"),
+             (QStringList{"1", "0", "100", "100", "800", "600", "3", "1", "s1", "rtsp://127.0.0.40/s1",
+                          "rtsp://127.0.0.40/s1/sub", "127.0.0.60", "0", "1", "1", QString::number(server),
+                          QString::number(sourceType)}));
+
+    // Its "openwindow" to the wall and the peers, then the audio follows it.
+    QCOMPARE(sender->commands("wall"), QStringList{"openwindow"});
+    const QJsonObject open = sender->to("wall").first();
+    QCOMPARE(open.value("wintype").toInt(), 0);
+    QCOMPARE(open.value("id").toInt(), 1);
+    QCOMPARE(open.value("x").toInt(), 100);
+    QCOMPARE(open.value("level").toInt(), 1);
+    QCOMPARE(sender->commands("peers"), (QStringList{"openwindow", "openaudio"}));
+    QCOMPARE(sender->commands("audio"), QStringList{"openaudio"});
+    QCOMPARE(sender->to("audio").first().value("id").toInt(), 1);
+    QCOMPARE(sender->to("audio").first().value("url").toString(), QStringLiteral("rtsp://127.0.0.40/s1"));
+    QCOMPARE(sender->sequence(), (QStringList{"wall openwindow", "peers openwindow", "audio openaudio", "peers openaudio"}));
+    QCOMPARE(row("SELECT win_id, status, source_id, source_url FROM dp_wall_audiostate WHERE wall_id = 7"),
+             (QStringList{"1", "1", "s1", "rtsp://127.0.0.40/s1"}));
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.first(), (QList<QVariant>{1, kWall, 1, 0, 100, QStringLiteral("rtsp://127.0.0.40/s1")}));
+    QVERIFY(w->audioStatus());
+    QVERIFY(!screen->windows().first().window->audioStatus());
+    // Selected, alone.
+    QCOMPARE(screen->getSelectedWindowId(), 1);
+    QVERIFY(!screen->windows().first().window->m_selected);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(1920) * 1080 * 30);
+}
+
+void TstScreen::openingSpecialSources()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+    sender->log.clear();
+
+    // A wall shown as a source: a window, no "openwindow", the audio closed.
+    SourceInfo wallSource = stored({"wall3", Screen::kWallSourceType});
+    screen->openWindowInRect(&wallSource, QRect(100, 100, 800, 600), nullptr, 0);
+    QCOMPARE(screen->windows().size(), 1);
+    QVERIFY(sender->commands("wall").isEmpty());
+    QCOMPARE(sender->commands("audio"), QStringList{"closeaudio"});
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_window WHERE wall_id = 7 AND source_id = 'wall3'"),
+             QStringLiteral("1"));
+
+    // A polling source previews and sends its current sub source; the window
+    // and the row keep the polling source.
+    QVERIFY(storeSource({"poll", Screen::kPollingSourceType}));
+    QVERIFY(storeSource({"subA"}));
+    QVERIFY(m_db->exec("INSERT INTO dp_source_plan (source_id, sub_source_id, time, sort) VALUES ('poll', 'subA', 10, "
+                       "0)"));
+    // The engine shows subA as the polling source's current sub source.
+    SourcePollManager *polls = SourcePollManager::getInstance();
+    polls->startSourcePlan(QStringLiteral("poll"), {sourceInfo({"subA"})});
+    QTRY_VERIFY([polls] {
+        SourceInfo current{};
+        return polls->getCurrentSource(QStringLiteral("poll"), &current) == 1 &&
+               QByteArray(current.id) == QByteArray("subA");
+    }());
+    sender->log.clear();
+    SourceInfo poll = sourceInfo({"poll", Screen::kPollingSourceType});
+    screen->openWindowInRect(&poll, QRect(2000, 100, 800, 600), nullptr, 0);
+    polls->endSourcePlan(QStringLiteral("poll"));
+    UnitWindow *w = screen->windows().last().window;
+    QCOMPARE(QByteArray(w->m_sourceInfo.id), QByteArray("poll"));
+    QCOMPARE(QByteArray(w->m_previewSource.id), QByteArray("subA"));
+    QCOMPARE(int(w->m_subSourceList.size()), 1);
+    QCOMPARE(sender->to("wall").first().value("source_id").toString(), QStringLiteral("subA"));
+    QCOMPARE(m_db->value("SELECT source_id FROM dp_wall_window WHERE wall_id = 7 AND id = 1"), QStringLiteral("poll"));
+    QCOMPARE(sender->to("audio").first().value("url").toString(), QStringLiteral("rtsp://127.0.0.40/subA"));
+
+    // With the audio not following windows nothing is said about it.
+    screen->onAudioModeChange(1, kWall, 1);
+    sender->log.clear();
+    SourceInfo s = stored({"s3"});
+    screen->openWindowInRect(&s, QRect(100, 1200, 800, 600), nullptr, 0);
+    QCOMPARE(sender->commands("wall"), QStringList{"openwindow"});
+    QVERIFY(sender->commands("audio").isEmpty());
+    QCOMPARE(screen->getSelectedWindowId(), 2);
+}
+
+void TstScreen::pushedStreamRestarts_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("fromCanvas");
+    QTest::addColumn<QByteArray>("url");
+    QTest::addColumn<bool>("restarts");
+    const QByteArray pushed("stcpm://127.0.0.50:9906/live/a");
+    QTest::newRow("a pushed stream dropped on the canvas") << 1 << true << pushed << true;
+    QTest::newRow("the setting off") << 0 << true << pushed << false;
+    QTest::newRow("at the page's rectangle") << 1 << false << pushed << false;
+    QTest::newRow("not a pushed stream") << 1 << true << QByteArray("rtsp://127.0.0.50:9906/live/a") << false;
+}
+
+void TstScreen::pushedStreamRestarts()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, fromCanvas);
+    QFETCH(QByteArray, url);
+    QFETCH(bool, restarts);
+    FakeJsonDevice server(QHostAddress(QStringLiteral("127.0.0.50")), 9906);
+    QVERIFY(server.start());
+    SQLiteDB::WallInfo wall = wallRow(2, 2, 53);
+    wall.free_open_mode = 1;
+    QVERIFY(storeWall(wall));
+    const auto screen = canvas();
+    screen->resize(800, 450);
+    screen->show();
+    UIData::getInstance()->m_pushStreamOpenMode = mode;
+    SourceInfo s = stored({"push", 5});
+    setField(s.media_url, url);
+    if (fromCanvas)
+        screen->openWindow(&s, QRect(100, 100, 800, 600), nullptr, 0);
+    else
+        screen->openWindowInRect(&s, QRect(100, 100, 800, 600), nullptr, 0);
+    UIData::getInstance()->m_pushStreamOpenMode = 0;
+    QCOMPARE(screen->windows().size(), 1);
+    if (restarts) {
+        QTRY_COMPARE(server.count(), 1);
+        QCOMPARE(server.received().first().object().value("cmd").toString(), QStringLiteral("seekstream"));
+        QCOMPARE(server.received().first().object().value("url").toString(), QString::fromUtf8(url));
+    } else {
+        // Whatever was sent would have arrived by the time the next
+        // datagram does.
+        FakeJsonDevice probe(QHostAddress(QStringLiteral("127.0.0.51")), 9906);
+        QVERIFY(probe.start());
+        PushStreamManager::getInstance()->seekStream(QStringLiteral("stcpm://127.0.0.51:9906/probe"));
+        QTRY_COMPARE(probe.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(server.count(), 0);
+    }
+}
+
+void TstScreen::fillStreamShowsAtOnce()
+{
+    QVERIFY(storeWall(wallRow(1, 1, 53)));
+    const auto screen = canvas();
+    screen->resize(800, 450);
+    screen->show();
+    SourceInfo s = stored({"s1", 5});
+    QByteArray picture(256 * 144 * 3 / 2, char(0x80));
+    std::memset(picture.data(), 0x30, 256 * 144);
+    screen->openWindowInRect(&s, QRect(0, 0, 1920, 1080), picture.constData(), picture.size());
+    UnitWindow *w = screen->windows().first().window;
+    QVERIFY(w->videoWidget());
+    QCOMPARE(w->videoWidget()->signalState(), WinVideoWidget::Showing);
+}
+
+void TstScreen::twoOnOneNode(Screen *screen)
+{
+    // Both on their sub streams: one 1080p60 picture per node.
+    SourceInfo a = stored({"a", 5, 1920, 1080, 60});
+    SourceInfo b = stored({"b", 5, 1920, 1080, 60});
+    screen->openWindowInRect(&a, QRect(0, 0, 960, 1080), nullptr, 0);
+    screen->openWindowInRect(&b, QRect(960, 0, 960, 1080), nullptr, 0);
+    QCOMPARE(screen->windows().at(0).window->m_sourceInfo.stream_type, 1);
+    QCOMPARE(screen->windows().at(1).window->m_sourceInfo.stream_type, 1);
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(2) * 640 * 360 * 30);
+}
+
+void TstScreen::movedWindowGetsItsMainStream()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 56)));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+    twoOnOneNode(screen.get());
+    UnitWindow *w1 = screen->windows().at(1).window;
+
+    // To the empty node below: its main stream back, the old node loses its
+    // sub cost.
+    sender->log.clear();
+    QCOMPARE(screen->checkMoveCapacityWithFallback(QRect(960, 1080, 960, 1080), w1, 1), 0);
+    const QByteArray sw = "{\"cmd\":\"switchvideo\",\"id\":1,\"stream\":0,\"wallid\":7}";
+    QCOMPARE(sender->log, (QList<QByteArray>{"wall " + sw, "peers " + sw}));
+    QCOMPARE(w1->m_sourceInfo.stream_type, 0);
+    QCOMPARE(m_db->value("SELECT stream_type FROM dp_wall_window WHERE wall_id = 7 AND id = 1"), QStringLiteral("0"));
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(640) * 360 * 30);
+    QCOMPARE(screen->nodeLoadMap().load("1_0"), Q_INT64_C(124416000));
+    w1->m_wallRect = QRect(960, 1080, 960, 1080);
+
+    // Back onto the other window's node its main stream does not fit
+    // plainly: nothing changes.
+    const QMap<QString, qint64> loads = screen->nodeLoadMap().map();
+    sender->log.clear();
+    QVERIFY(!screen->checkMoveCapacity(QRect(960, 0, 960, 1080), w1));
+    QCOMPARE(screen->nodeLoadMap().map(), loads);
+    QVERIFY(sender->log.isEmpty());
+
+    // A window already on the stream asked for sends nothing.
+    QVERIFY(screen->switchVideo(w1, 0));
+    QVERIFY(sender->log.isEmpty());
+}
+
+void TstScreen::closingGivesNeighboursTheirMainStream()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 56)));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(800, 450);
+    screen->show();
+    twoOnOneNode(screen.get());
+    UnitWindow *w0 = screen->windows().at(0).window;
+    UnitWindow *w1 = screen->windows().at(1).window;
+
+    QList<UnitWindow *> around;
+    screen->findWindowsInArea(w0->m_wallRect, 0, -1, &around, 1);
+    QCOMPARE(around, QList<UnitWindow *>{w1});
+    QCOMPARE(screen->cellKeysInRect(QRect(1900, 1000, 40, 160)), (QStringList{"0_0", "0_1", "1_0", "1_1"}));
+    QCOMPARE(screen->expandRectToNodes(QRect(2000, 100, 10, 10)), QRect(QPoint(1920, 0), QPoint(3841, 2161)));
+
+    // Window 0 closes: window 1, alone in its area now, plays its main stream.
+    sender->log.clear();
+    QCOMPARE(screen->restoreStreamsOnClose(w0), 0);
+    QCOMPARE(sender->commands("wall"), QStringList{"switchvideo"});
+    QCOMPARE(sender->to("wall").first().value("id").toInt(), 1);
+    QCOMPARE(sender->to("wall").first().value("stream").toInt(), 0);
+    QCOMPARE(w1->m_sourceInfo.stream_type, 0);
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(124416000));
+
+    // Closed without fallback, a window only takes its load away.
+    sender->log.clear();
+    QVERIFY(screen->releaseWindowLoad(w1));
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), 0);
+    QVERIFY(sender->log.isEmpty());
+}
+
+// --- the wall's audio -------------------------------------------------------
+
+std::unique_ptr<Screen> TstScreen::audioCanvas(RecordingWallSender **sender)
+{
+    // Four windows s0..s3 side by side; the audio does not follow them.
+    SQLiteDB::WallInfo wall = wallRow(2, 2, 53);
+    wall.audio_mode = 1;
+    if (!storeWall(wall))
+        qFatal("wall not stored");
+    auto screen = canvas(sender);
+    screen->resize(800, 450);
+    screen->show();
+    for (int i = 0; i < 4; ++i) {
+        SourceInfo s = stored({"s" + QByteArray::number(i)});
+        screen->openWindowInRect(&s, QRect(960 * i, 0, 960, 540), nullptr, 0);
+    }
+    (*sender)->log.clear();
+    return screen;
+}
+
+void TstScreen::audioOnAndOff()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = audioCanvas(&sender);
+    QSignalSpy audio(screen.get(), &Screen::signalGetAudioData);
+
+    // Nothing selected, nothing heard before: the switch goes back to off.
+    screen->selectWindow(-1);
+    emit screen->signalAudioChange(1, kWall, 0, 1);
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.takeFirst(), (QList<QVariant>{1, kWall, 0, 0, 100, QString()}));
+
+    // Two selected: the earlier one in the list is heard.
+    screen->windows().at(1).window->setSelected(true, false);
+    screen->windows().at(3).window->setSelected(true, false);
+    emit screen->signalAudioChange(1, kWall, 0, 1);
+    QCOMPARE(sender->commands("audio"), QStringList{"openaudio"});
+    QCOMPARE(sender->commands("peers"), QStringList{"openaudio"});
+    QCOMPARE(sender->to("audio").first().value("id").toInt(), 1);
+    QVERIFY(screen->windows().at(1).window->audioStatus());
+    QVERIFY(!screen->windows().at(3).window->audioStatus());
+    QCOMPARE(row("SELECT win_id, status, source_id FROM dp_wall_audiostate WHERE wall_id = 7"),
+             (QStringList{"1", "1", "s1"}));
+    QVERIFY(audio.isEmpty());
+    // Already on: nothing.
+    sender->log.clear();
+    emit screen->signalAudioChange(1, kWall, 0, 1);
+    QVERIFY(sender->log.isEmpty());
+
+    // Off: "closeaudio" for window 1, the mark gone; the source remembered.
+    emit screen->signalAudioChange(1, kWall, 0, 0);
+    const QByteArray close = "{\"cmd\":\"closeaudio\",\"id\":1,\"url\":\"rtsp://127.0.0.40/s1\"}";
+    QCOMPARE(sender->log, (QList<QByteArray>{"audio " + close, "peers " + close}));
+    QVERIFY(!screen->windows().at(1).window->audioStatus());
+    QCOMPARE(row("SELECT win_id, status, source_id FROM dp_wall_audiostate WHERE wall_id = 7"),
+             (QStringList{"1", "0", "s1"}));
+    // Off again: nothing more.
+    sender->log.clear();
+    emit screen->signalAudioChange(1, kWall, 0, 0);
+    QVERIFY(sender->log.isEmpty());
+
+    // On again with nothing selected: the same source, on no window.
+    screen->selectWindow(-1);
+    emit screen->signalAudioChange(1, kWall, 0, 1);
+    QCOMPARE(sender->commands("audio"), QStringList{"openaudio"});
+    QCOMPARE(sender->to("audio").first().value("id").toInt(), -1);
+    QCOMPARE(sender->to("audio").first().value("url").toString(), QStringLiteral("rtsp://127.0.0.40/s1"));
+    for (const WindowItem &item : screen->windows())
+        QVERIFY(!item.window->audioStatus());
+    QCOMPARE(row("SELECT win_id, status FROM dp_wall_audiostate WHERE wall_id = 7"), (QStringList{"-1", "1"}));
+
+    // Another wall's switch is not this canvas's.
+    sender->log.clear();
+    emit screen->signalAudioChange(1, kWall + 1, 0, 0);
+    emit screen->signalAudioChange(0, kWall, 0, 0);
+    QVERIFY(sender->log.isEmpty());
+}
+
+void TstScreen::audioVolumeAndMute()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = audioCanvas(&sender);
+    screen->selectWindow(3);
+    emit screen->signalAudioChange(1, kWall, 0, 1);
+    sender->log.clear();
+
+    emit screen->signalAudioChange(1, kWall, 1, 30);
+    emit screen->signalAudioChange(1, kWall, 1, 30);
+    const QByteArray adjust = R"({"cmd":"adjustaudio","id":0,"type":0,"url":"","vol":30})";
+    QCOMPARE(sender->log, (QList<QByteArray>{"audio " + adjust, "peers " + adjust}));
+    QCOMPARE(m_db->value("SELECT volume FROM dp_wall_audiostate WHERE wall_id = 7"), QStringLiteral("30"));
+
+    sender->log.clear();
+    emit screen->signalAudioChange(1, kWall, 2, 1);
+    emit screen->signalAudioChange(1, kWall, 2, 1);
+    QCOMPARE(sender->commands("audio"), QStringList{"closeaudio"});
+    QCOMPARE(sender->to("audio").first().value("id").toInt(), 3);
+    QCOMPARE(m_db->value("SELECT mute FROM dp_wall_audiostate WHERE wall_id = 7"), QStringLiteral("1"));
+    sender->log.clear();
+    emit screen->signalAudioChange(1, kWall, 2, 0);
+    QCOMPARE(sender->commands("audio"), QStringList{"openaudio"});
+    QCOMPARE(sender->to("audio").first().value("id").toInt(), 3);
+    QCOMPARE(m_db->value("SELECT mute FROM dp_wall_audiostate WHERE wall_id = 7"), QStringLiteral("0"));
+
+    // Muting a channel on no window stores the flag only.
+    screen->selectWindow(-1);
+    UIData::getInstance()->m_selectedSource = sourceInfo({"s2"});
+    emit screen->signalOpenAudio(1, kWall);
+    sender->log.clear();
+    emit screen->signalAudioChange(1, kWall, 2, 1);
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(m_db->value("SELECT mute FROM dp_wall_audiostate WHERE wall_id = 7"), QStringLiteral("1"));
+    // An unknown event does nothing.
+    emit screen->signalAudioChange(1, kWall, 7, 1);
+    QVERIFY(sender->log.isEmpty());
+}
+
+void TstScreen::openAudio_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a camera") << 5 << QByteArray("cam") << true;
+    QTest::newRow("a polling source") << int(Screen::kPollingSourceType) << QByteArray("poll") << false;
+    QTest::newRow("a wall") << int(Screen::kWallSourceType) << QByteArray("wall3") << false;
+    QTest::newRow("no source chosen") << 5 << QByteArray() << false;
+}
+
+void TstScreen::openAudio()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, id);
+    QFETCH(bool, opens);
+    RecordingWallSender *sender = nullptr;
+    const auto screen = audioCanvas(&sender);
+    QSignalSpy audio(screen.get(), &Screen::signalGetAudioData);
+    screen->selectWindow(2);
+    SourceInfo chosen = sourceInfo({id, type});
+    setField(chosen.m_multicast_ip, "239.9.9.9");
+    if (id.isEmpty())
+        std::memset(&chosen, 0, sizeof chosen);
+    UIData::getInstance()->m_selectedSource = chosen;
+    emit screen->signalOpenAudio(1, kWall);
+    std::memset(&UIData::getInstance()->m_selectedSource, 0, sizeof(SourceInfo));
+    if (!opens) {
+        QVERIFY(sender->log.isEmpty());
+        QVERIFY(audio.isEmpty());
+        QCOMPARE(screen->getSelectedWindowId(), 2);
+        return;
+    }
+    QCOMPARE(sender->commands("audio"), QStringList{"openaudio"});
+    const QJsonObject open = sender->to("audio").first();
+    QCOMPARE(open.value("id").toInt(), -1);
+    QCOMPARE(open.value("url").toString(), QStringLiteral("rtsp://127.0.0.40/cam"));
+    QCOMPARE(open.value("name").toString(), QStringLiteral("name cam"));
+    QCOMPARE(open.value("mcast_ip").toString(), QStringLiteral("239.9.9.9"));
+    QCOMPARE(screen->getSelectedWindowId(), -1);
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.first(), (QList<QVariant>{1, kWall, 1, 0, 100, QStringLiteral("rtsp://127.0.0.40/cam")}));
+    QCOMPARE(row("SELECT win_id, status, source_id FROM dp_wall_audiostate WHERE wall_id = 7"),
+             (QStringList{"-1", "1", "cam"}));
+}
+
+void TstScreen::refreshAndReportAudio()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = audioCanvas(&sender);
+    QSignalSpy audio(screen.get(), &Screen::signalGetAudioData);
+    // A scene call left window 2's source playing in the database.
+    QVERIFY(m_db->exec("UPDATE dp_wall_audiostate SET win_id = 2, status = 1, volume = 40, source_id = 's2', "
+                       "source_url = 'rtsp://127.0.0.40/s2' WHERE wall_id = 7"));
+    screen->refreshSceneAudio();
+    QVERIFY(sender->log.isEmpty());
+    QVERIFY(screen->windows().at(2).window->audioStatus());
+    QCOMPARE(screen->getSelectedWindowId(), 2);
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.takeFirst(), (QList<QVariant>{1, kWall, 1, 0, 40, QStringLiteral("rtsp://127.0.0.40/s2")}));
+    // Asked, the canvas reports again what it holds.
+    screen->onWallAudioChange();
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.first().at(4).toInt(), 40);
+}
+
+void TstScreen::modeSwitches_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::newRow("audio mode") << QStringLiteral("audio_mode");
+    QTest::newRow("free-open mode") << QStringLiteral("free_open_mode");
+    QTest::newRow("overlay mode") << QStringLiteral("overlay_mode");
+    QTest::newRow("KVM mode") << QStringLiteral("kvm_mode");
+}
+
+void TstScreen::modeSwitches()
+{
+    QFETCH(QString, column);
+    QVERIFY(storeWall(wallRow(1, 1, 53)));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    const auto emitMode = [&](int wallId, int value) {
+        if (column == "audio_mode")
+            emit screen->signalAudioModeChange(1, wallId, value);
+        else if (column == "free_open_mode")
+            emit screen->signalFreeOpenModeChange(1, wallId, value);
+        else if (column == "overlay_mode")
+            emit screen->signalOpenOverlayModeChange(1, wallId, value);
+        else
+            emit screen->signalOpenWindowKvmModeChange(1, wallId, value);
+    };
+    const QByteArray select = "SELECT " + column.toUtf8() + " FROM dp_wall WHERE id = 7";
+    const QByteArray setFive = "UPDATE dp_wall SET " + column.toUtf8() + " = 5 WHERE id = 7";
+    // The value held (0) again: the column is not written.
+    QVERIFY(m_db->exec(setFive));
+    emitMode(kWall, 0);
+    QCOMPARE(m_db->value(select), QStringLiteral("5"));
+    // A new value is held and written, any value.
+    emitMode(kWall, 2);
+    QCOMPARE(m_db->value(select), QStringLiteral("2"));
+    QVERIFY(m_db->exec(setFive));
+    emitMode(kWall, 2);
+    QCOMPARE(m_db->value(select), QStringLiteral("5"));
+    // Another wall's switch.
+    emitMode(kWall + 1, 9);
+    QCOMPARE(m_db->value(select), QStringLiteral("5"));
+    QVERIFY(sender->log.isEmpty());
+    if (column == "free_open_mode")
+        QCOMPARE(screen->freeOpenMode(), 2);
+    if (column == "overlay_mode")
+        QCOMPARE(screen->overlayMode(), 2);
+    if (column == "kvm_mode")
+        QCOMPARE(screen->kvmMode(), 2);
+    QCOMPARE(screen->wallInfo().free_open_mode, 0);
 }
 
 QTEST_MAIN(TstScreen)

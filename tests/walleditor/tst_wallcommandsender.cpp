@@ -146,6 +146,7 @@ private slots:
 
     void openWindowGoesToTheGroupByTheChosenInterface_data();
     void openWindowGoesToTheGroupByTheChosenInterface();
+    void batchSharesOneBoundSocket();
     void eachReceiverGetsItsForm_data();
     void eachReceiverGetsItsForm();
     void withoutMulticastEveryBoundNodeGetsIt();
@@ -308,6 +309,53 @@ void TstWallCommandSender::openWindowGoesToTheGroupByTheChosenInterface()
     } else {
         QCOMPARE(mirrored, QList<QByteArray>{R"({"cmd":"clearwindows","wallid":7,"walltype":1})"});
     }
+}
+
+void TstWallCommandSender::batchSharesOneBoundSocket()
+{
+    VethPeer peer;
+    QString why;
+    QVERIFY2(peer.start(&why), qPrintable(why));
+    FakeJsonDevice wallNode(kGroup, WallCmd::kWallGroupPort);
+    bool started = false;
+    QVERIFY2(peer.runInPeer(
+                 [&] { started = wallNode.startInGroup(QNetworkInterface::interfaceFromName(peer.peerInterface()), &why); },
+                 &why),
+             qPrintable(why));
+    QVERIFY2(started, qPrintable(why));
+    GlobalData::getInstance()->m_localCommIp = peer.localAddress().toString();
+
+    auto sender = std::make_unique<WallCommandSender>();
+    sender->setWallId(kWall);
+    {
+        const WallCommandSender::Batch outer(sender.get());
+        sender->sendCheck({});
+        {
+            const WallCommandSender::Batch inner(sender.get());
+            sender->sendOpenWindow(1, QRect(0, 0, 960, 540), deviceSource(), 0, WallCmd::kWinTypeRestore);
+        }
+        // Still the outer batch's socket after the inner one ends.
+        sender->sendOpenWindow(2, QRect(960, 0, 960, 540), deviceSource(), 1, WallCmd::kWinTypeRestore);
+    }
+    sender->sendTop(2);
+    QTRY_COMPARE(wallNode.count(), 4);
+    const QList<FakeJsonDevice::Datagram> got = wallNode.received();
+    QCOMPARE(wallNode.commands(), (QStringList{"check", "openwindow", "openwindow", "top"}));
+    QCOMPARE(got.at(1).object().value("id").toInt(), 1);
+    QCOMPARE(got.at(2).object().value("id").toInt(), 2);
+    // Bound like any single send: out of the chosen interface, from its address.
+    for (const FakeJsonDevice::Datagram &d : got)
+        QCOMPARE(d.sender, peer.localAddress());
+    QCOMPARE(got.at(1).senderPort, got.at(0).senderPort);
+    QCOMPARE(got.at(2).senderPort, got.at(0).senderPort);
+    QCOMPARE(m_group->count(), 0);
+
+    // A batch may outlive its sender.
+    auto late = std::make_unique<WallCommandSender::Batch>(sender.get());
+    sender->sendTop(1);
+    sender.reset();
+    late.reset();
+    QTRY_COMPARE(wallNode.count(), 5);
 }
 
 void TstWallCommandSender::eachReceiverGetsItsForm_data()

@@ -158,7 +158,9 @@ void TstNodeCommandSender::manyNodesFromOneSocket()
                                               {QStringLiteral("239.1.1.1"), "{\"n\":3}"},
                                               {QStringLiteral("127.0.0.3"), "{\"n\":4}"},
                                               {kNode, big},
-                                              {kNode, "{\"n\":5}"}});
+                                              {kNode, "{\"n\":5}"},
+                                              // Refused again when it comes back.
+                                              {QStringLiteral("239.1.1.1"), "{\"n\":6}"}});
     QCOMPARE(sent, 3);
     QCOMPARE(openDescriptorCount(), descriptors);
     QTRY_COMPARE(m_node->count(), 2);

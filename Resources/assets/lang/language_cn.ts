@@ -987,6 +987,171 @@
     </message>
 </context>
 <context>
+    <name>DataLoadDlg</name>
+    <message>
+        <source>接收数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for uploading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataManager</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>传输信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>远程IP: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传所有</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭服务</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>listen to %1 success. waiting for uploading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Come from %1&apos;s connect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入IP不正确，请输入正确的IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该配置在繁体中文下使用,请确保接收端语言也为繁体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该配置在英文下使用,请确保接收端语言也为英文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该配置在简体中文下使用,请确保接收端语言也为简体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止上传</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataServer</name>
+    <message>
+        <source>%1 秒没有收到数据，连接已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make dir failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open file failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing file failed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知的文件包类型：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘空间不足：文件包需要 %1 字节，%2 只有 %3 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不安全的文件名：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据库文件未被采用：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -3558,6 +3723,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>
@@ -3568,6 +3784,48 @@
     <name>ProgressDialog</name>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageCodec</name>
+    <message>
+        <source>文件包不含文件（数量 %1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件包大小 %1 容纳不下 %2 个文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件名没有结束符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件 %1 的长度为负数</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageReader</name>
+    <message>
+        <source>最后一个文件之后还有 %1 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件包在第 %1 个文件之前结束</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件包过大（%1 字节，上限 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件数量过多（%1，上限 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件 %1 超出文件包的末尾</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3957,6 +4215,45 @@
     </message>
     <message>
         <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4361,6 +4658,96 @@
     </message>
 </context>
 <context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SplicingNode</name>
     <message>
         <source>提示</source>
@@ -4598,6 +4985,72 @@
     </message>
     <message>
         <source>升级失败(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UploadDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UploadServer</name>
+    <message>
+        <source>文件数量为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称超过 %1 字节：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件超过 2147483647 字节：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件总大小超过 2147483647 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据库无法读取：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件在打包时被修改：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件打包错误！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送错误</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待发送超时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送已停止</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

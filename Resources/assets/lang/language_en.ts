@@ -987,6 +987,171 @@
     </message>
 </context>
 <context>
+    <name>DataLoadDlg</name>
+    <message>
+        <source>接收数据</source>
+        <translation>Receive data</translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation>Local IP: </translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation>Open service</translation>
+    </message>
+    <message>
+        <source>Waiting for uploading</source>
+        <translation>Waiting for uploading</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation>Upload success !</translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation>Upload fail !</translation>
+    </message>
+</context>
+<context>
+    <name>DataManager</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>下载管理</source>
+        <translation>Download management</translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation>Local IP: </translation>
+    </message>
+    <message>
+        <source>传输信息</source>
+        <translation>Transfer information</translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation>Open service</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>Initialise config</translation>
+    </message>
+    <message>
+        <source>上传管理</source>
+        <translation>Upload management</translation>
+    </message>
+    <message>
+        <source>远程IP: </source>
+        <translation>Remote IP: </translation>
+    </message>
+    <message>
+        <source>上传数据</source>
+        <translation>Upload data</translation>
+    </message>
+    <message>
+        <source>上传配置</source>
+        <translation>Upload config</translation>
+    </message>
+    <message>
+        <source>上传图片</source>
+        <translation>Upload pictures</translation>
+    </message>
+    <message>
+        <source>上传所有</source>
+        <translation>Upload all</translation>
+    </message>
+    <message>
+        <source>关闭服务</source>
+        <translation>Close service</translation>
+    </message>
+    <message>
+        <source>listen to %1 success. waiting for uploading</source>
+        <translation>listen to %1 success. waiting for uploading</translation>
+    </message>
+    <message>
+        <source>Come from %1&apos;s connect.</source>
+        <translation>Come from %1&apos;s connect.</translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation>Upload success !</translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation>Upload fail !</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>输入IP不正确，请输入正确的IP地址</source>
+        <translation>The IP entered is wrong, please enter a correct IP address</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>The file does not exist</translation>
+    </message>
+    <message>
+        <source>该配置在繁体中文下使用,请确保接收端语言也为繁体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>This configuration is used in Traditional Chinese. Make sure the receiver also uses Traditional Chinese, otherwise the language of its configuration and of its software will differ. Continue?</translation>
+    </message>
+    <message>
+        <source>该配置在英文下使用,请确保接收端语言也为英文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>This configuration is used in English. Make sure the receiver also uses English, otherwise the language of its configuration and of its software will differ. Continue?</translation>
+    </message>
+    <message>
+        <source>该配置在简体中文下使用,请确保接收端语言也为简体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>This configuration is used in Simplified Chinese. Make sure the receiver also uses Simplified Chinese, otherwise the language of its configuration and of its software will differ. Continue?</translation>
+    </message>
+    <message>
+        <source>停止上传</source>
+        <translation>Stop upload</translation>
+    </message>
+</context>
+<context>
+    <name>DataServer</name>
+    <message>
+        <source>%1 秒没有收到数据，连接已断开</source>
+        <translation>No data for %1 s, the connection was closed</translation>
+    </message>
+    <message>
+        <source>Make dir failed: </source>
+        <translation>Make dir failed: </translation>
+    </message>
+    <message>
+        <source>Open file failed: </source>
+        <translation>Open file failed: </translation>
+    </message>
+    <message>
+        <source>Writing file failed: </source>
+        <translation>Writing file failed: </translation>
+    </message>
+    <message>
+        <source>未知的文件包类型：%1</source>
+        <translation>Unknown package type: %1</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足：文件包需要 %1 字节，%2 只有 %3 字节</source>
+        <translation>Not enough disk space: the package needs %1 bytes, %2 has only %3 bytes</translation>
+    </message>
+    <message>
+        <source>不安全的文件名：%1</source>
+        <translation>Unsafe file name: %1</translation>
+    </message>
+    <message>
+        <source>数据库文件未被采用：</source>
+        <translation>The database file was not taken: </translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -3558,6 +3723,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>The window width cannot be 0: the window is invalid!</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Too many windows are open</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Windows may not overlap</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>The window size must not be empty</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Exceeds the window-opening capacity</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Replacement failed: after replacing, the source slice on a single node must be larger than 64</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>Cannot overlap!</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>The window size cannot be 0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>The window does not exist</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>Windows cannot overlap: close the other windows before enlarging by double-click!</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>offline</translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>
@@ -3569,6 +3785,48 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageCodec</name>
+    <message>
+        <source>文件包不含文件（数量 %1）</source>
+        <translation>The package holds no file (count %1)</translation>
+    </message>
+    <message>
+        <source>文件包大小 %1 容纳不下 %2 个文件</source>
+        <translation>A package size of %1 cannot hold %2 files</translation>
+    </message>
+    <message>
+        <source>文件名没有结束符</source>
+        <translation>A file name has no end</translation>
+    </message>
+    <message>
+        <source>文件 %1 的长度为负数</source>
+        <translation>The file %1 has a negative length</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageReader</name>
+    <message>
+        <source>最后一个文件之后还有 %1 字节</source>
+        <translation>%1 bytes follow the last file</translation>
+    </message>
+    <message>
+        <source>文件包在第 %1 个文件之前结束</source>
+        <translation>The package ends before file %1</translation>
+    </message>
+    <message>
+        <source>文件包过大（%1 字节，上限 %2）</source>
+        <translation>The package is too large (%1 bytes, at most %2)</translation>
+    </message>
+    <message>
+        <source>文件数量过多（%1，上限 %2）</source>
+        <translation>Too many files (%1, at most %2)</translation>
+    </message>
+    <message>
+        <source>文件 %1 超出文件包的末尾</source>
+        <translation>The file %1 runs past the end of the package</translation>
     </message>
 </context>
 <context>
@@ -3958,6 +4216,45 @@
     <message>
         <source>名称</source>
         <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>The number of windows exceeds the limit</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Overlapping is not allowed</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>The window size may not be empty</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Exceeds the windowing capacity</translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation>The source resolution may not be empty</translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation>The source resolution is too small</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Replacement failed: each node&apos;s part of the window must show more than 64 source pixels</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>The window width may not be 0: invalid window!</translation>
     </message>
 </context>
 <context>
@@ -4361,6 +4658,96 @@
     </message>
 </context>
 <context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation>Signal polling</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation>Polling time (s)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation>Polling signals</translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation>Polled signals</translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation>All signals</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation>Signal polling</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>the input is not valid!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>The time must not be less than </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>The time must not be more than </translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>the input must not be empty!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation>Please select a polling signal</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+</context>
+<context>
     <name>SplicingNode</name>
     <message>
         <source>提示</source>
@@ -4599,6 +4986,72 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Upgrade failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UploadDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source> 退出</source>
+        <translation> Exit</translation>
+    </message>
+</context>
+<context>
+    <name>UploadServer</name>
+    <message>
+        <source>文件数量为空</source>
+        <translation>No file to pack</translation>
+    </message>
+    <message>
+        <source>名称超过 %1 字节：%2</source>
+        <translation>A name is longer than %1 bytes: %2</translation>
+    </message>
+    <message>
+        <source>文件超过 2147483647 字节：%1</source>
+        <translation>A file is larger than 2147483647 bytes: %1</translation>
+    </message>
+    <message>
+        <source>文件总大小超过 2147483647 字节</source>
+        <translation>The files together are larger than 2147483647 bytes</translation>
+    </message>
+    <message>
+        <source>数据库无法读取：%1</source>
+        <translation>The database cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>文件在打包时被修改：%1</source>
+        <translation>A file changed while it was packed: %1</translation>
+    </message>
+    <message>
+        <source>文件打包错误！</source>
+        <translation>Packing error!</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>connection failed</translation>
+    </message>
+    <message>
+        <source>连接成功</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>发送错误</source>
+        <translation>send error</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>sent successfully</translation>
+    </message>
+    <message>
+        <source>等待发送超时</source>
+        <translation>timed out waiting to send</translation>
+    </message>
+    <message>
+        <source>发送已停止</source>
+        <translation>sending stopped</translation>
     </message>
 </context>
 <context>

@@ -987,6 +987,171 @@
     </message>
 </context>
 <context>
+    <name>DataLoadDlg</name>
+    <message>
+        <source>接收数据</source>
+        <translation>Приём данных</translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation>Локальный IP: </translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation>Открыть службу</translation>
+    </message>
+    <message>
+        <source>Waiting for uploading</source>
+        <translation>Ожидание загрузки</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>подключён</translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation>Загрузка выполнена!</translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation>Загрузка не удалась!</translation>
+    </message>
+</context>
+<context>
+    <name>DataManager</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>下载管理</source>
+        <translation>Приём проекта</translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation>Локальный IP: </translation>
+    </message>
+    <message>
+        <source>传输信息</source>
+        <translation>Ход передачи</translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation>Открыть службу</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>Начальная настройка</translation>
+    </message>
+    <message>
+        <source>上传管理</source>
+        <translation>Отправка проекта</translation>
+    </message>
+    <message>
+        <source>远程IP: </source>
+        <translation>Удалённый IP: </translation>
+    </message>
+    <message>
+        <source>上传数据</source>
+        <translation>Отправить БД</translation>
+    </message>
+    <message>
+        <source>上传配置</source>
+        <translation>Отпр. настройки</translation>
+    </message>
+    <message>
+        <source>上传图片</source>
+        <translation>Отпр. картинки</translation>
+    </message>
+    <message>
+        <source>上传所有</source>
+        <translation>Отправить всё</translation>
+    </message>
+    <message>
+        <source>关闭服务</source>
+        <translation>Закрыть службу</translation>
+    </message>
+    <message>
+        <source>listen to %1 success. waiting for uploading</source>
+        <translation>Порт %1 открыт, ожидание загрузки</translation>
+    </message>
+    <message>
+        <source>Come from %1&apos;s connect.</source>
+        <translation>Подключение от %1.</translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation>Загрузка выполнена!</translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation>Загрузка не удалась!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>输入IP不正确，请输入正确的IP地址</source>
+        <translation>Введён неверный IP, введите правильный IP-адрес</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>Файл не существует</translation>
+    </message>
+    <message>
+        <source>该配置在繁体中文下使用,请确保接收端语言也为繁体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>Эта конфигурация используется с традиционным китайским языком. Убедитесь, что у получателя тоже традиционный китайский, иначе язык его конфигурации и программы будут различаться. Продолжить?</translation>
+    </message>
+    <message>
+        <source>该配置在英文下使用,请确保接收端语言也为英文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>Эта конфигурация используется с английским языком. Убедитесь, что у получателя тоже английский, иначе язык его конфигурации и программы будут различаться. Продолжить?</translation>
+    </message>
+    <message>
+        <source>该配置在简体中文下使用,请确保接收端语言也为简体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>Эта конфигурация используется с упрощённым китайским языком. Убедитесь, что у получателя тоже упрощённый китайский, иначе язык его конфигурации и программы будут различаться. Продолжить?</translation>
+    </message>
+    <message>
+        <source>停止上传</source>
+        <translation>Остановить</translation>
+    </message>
+</context>
+<context>
+    <name>DataServer</name>
+    <message>
+        <source>%1 秒没有收到数据，连接已断开</source>
+        <translation>Нет данных %1 с, соединение закрыто</translation>
+    </message>
+    <message>
+        <source>Make dir failed: </source>
+        <translation>Не удалось создать папку: </translation>
+    </message>
+    <message>
+        <source>Open file failed: </source>
+        <translation>Не удалось открыть файл: </translation>
+    </message>
+    <message>
+        <source>Writing file failed: </source>
+        <translation>Не удалось записать файл: </translation>
+    </message>
+    <message>
+        <source>未知的文件包类型：%1</source>
+        <translation>Неизвестный тип пакета: %1</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足：文件包需要 %1 字节，%2 只有 %3 字节</source>
+        <translation>Недостаточно места на диске: пакету нужно %1 байт, в %2 есть только %3 байт</translation>
+    </message>
+    <message>
+        <source>不安全的文件名：%1</source>
+        <translation>Небезопасное имя файла: %1</translation>
+    </message>
+    <message>
+        <source>数据库文件未被采用：</source>
+        <translation>Файл базы данных не принят: </translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -3558,6 +3723,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>Ширина окна не может быть 0: окно недопустимо!</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Открыто слишком много окон</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Наложение окон запрещено</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>Размер окна не может быть пустым</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Превышена возможность открытия окон</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Замена не удалась: после замены часть источника на одном узле должна быть больше 64</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>Наложение невозможно!</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>Размер окна не может быть 0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>Окно не существует</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>Окна не могут перекрываться: закройте другие окна, прежде чем увеличивать двойным щелчком!</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>не в сети</translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>
@@ -3569,6 +3785,48 @@
     <message>
         <source>取消</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageCodec</name>
+    <message>
+        <source>文件包不含文件（数量 %1）</source>
+        <translation>В пакете нет файлов (количество %1)</translation>
+    </message>
+    <message>
+        <source>文件包大小 %1 容纳不下 %2 个文件</source>
+        <translation>Размер пакета %1 не вмещает %2 файлов</translation>
+    </message>
+    <message>
+        <source>文件名没有结束符</source>
+        <translation>У имени файла нет конца</translation>
+    </message>
+    <message>
+        <source>文件 %1 的长度为负数</source>
+        <translation>У файла %1 отрицательная длина</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageReader</name>
+    <message>
+        <source>最后一个文件之后还有 %1 字节</source>
+        <translation>После последнего файла ещё %1 байт</translation>
+    </message>
+    <message>
+        <source>文件包在第 %1 个文件之前结束</source>
+        <translation>Пакет кончается перед файлом %1</translation>
+    </message>
+    <message>
+        <source>文件包过大（%1 字节，上限 %2）</source>
+        <translation>Пакет слишком велик (%1 байт, не более %2)</translation>
+    </message>
+    <message>
+        <source>文件数量过多（%1，上限 %2）</source>
+        <translation>Слишком много файлов (%1, не более %2)</translation>
+    </message>
+    <message>
+        <source>文件 %1 超出文件包的末尾</source>
+        <translation>Файл %1 выходит за конец пакета</translation>
     </message>
 </context>
 <context>
@@ -3958,6 +4216,45 @@
     <message>
         <source>名称</source>
         <translation>Название</translation>
+    </message>
+</context>
+<context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Превышено число окон</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Наложение окон запрещено</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>Размер окна не может быть пустым</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Превышена возможность открытия окон</translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation>Разрешение источника не может быть пустым</translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation>Разрешение источника слишком мало</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Замена не удалась: часть окна на каждом узле должна показывать более 64 пикселей источника</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>Ширина окна не может быть 0: недопустимое окно!</translation>
     </message>
 </context>
 <context>
@@ -4361,6 +4658,96 @@
     </message>
 </context>
 <context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation>Опрос сигналов</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation>Время показа (с)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation>Сигналы опроса</translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation>Показываемые сигналы</translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation>Все сигналы</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>Время (с)</translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation>Опрос сигналов</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>недопустимое значение!</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>Время не может быть меньше </translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>Время не может быть больше </translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>значение не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation>Выберите сигнал опроса</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+</context>
+<context>
     <name>SplicingNode</name>
     <message>
         <source>提示</source>
@@ -4599,6 +4986,72 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>Обновление не выполнено (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UploadDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source> 退出</source>
+        <translation> Выход</translation>
+    </message>
+</context>
+<context>
+    <name>UploadServer</name>
+    <message>
+        <source>文件数量为空</source>
+        <translation>Нет файлов для упаковки</translation>
+    </message>
+    <message>
+        <source>名称超过 %1 字节：%2</source>
+        <translation>Имя длиннее %1 байт: %2</translation>
+    </message>
+    <message>
+        <source>文件超过 2147483647 字节：%1</source>
+        <translation>Файл больше 2147483647 байт: %1</translation>
+    </message>
+    <message>
+        <source>文件总大小超过 2147483647 字节</source>
+        <translation>Общий размер файлов больше 2147483647 байт</translation>
+    </message>
+    <message>
+        <source>数据库无法读取：%1</source>
+        <translation>Базу данных не удалось прочитать: %1</translation>
+    </message>
+    <message>
+        <source>文件在打包时被修改：%1</source>
+        <translation>Файл изменился во время упаковки: %1</translation>
+    </message>
+    <message>
+        <source>文件打包错误！</source>
+        <translation>Ошибка упаковки!</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>ошибка подключения</translation>
+    </message>
+    <message>
+        <source>连接成功</source>
+        <translation>подключено</translation>
+    </message>
+    <message>
+        <source>发送错误</source>
+        <translation>ошибка отправки</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>отправлено</translation>
+    </message>
+    <message>
+        <source>等待发送超时</source>
+        <translation>тайм-аут ожидания отправки</translation>
+    </message>
+    <message>
+        <source>发送已停止</source>
+        <translation>отправка остановлена</translation>
     </message>
 </context>
 <context>

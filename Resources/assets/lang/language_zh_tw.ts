@@ -987,6 +987,171 @@
     </message>
 </context>
 <context>
+    <name>DataLoadDlg</name>
+    <message>
+        <source>接收数据</source>
+        <translation>接收資料</translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation>本機IP: </translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation>開啟服務</translation>
+    </message>
+    <message>
+        <source>Waiting for uploading</source>
+        <translation>等待上傳</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>已連接</translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation>上傳成功！</translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation>上傳失敗！</translation>
+    </message>
+</context>
+<context>
+    <name>DataManager</name>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>下载管理</source>
+        <translation>下載管理</translation>
+    </message>
+    <message>
+        <source>本地IP: </source>
+        <translation>本機IP: </translation>
+    </message>
+    <message>
+        <source>传输信息</source>
+        <translation>傳輸資訊</translation>
+    </message>
+    <message>
+        <source>打开服务</source>
+        <translation>開啟服務</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>初始化配置</translation>
+    </message>
+    <message>
+        <source>上传管理</source>
+        <translation>上傳管理</translation>
+    </message>
+    <message>
+        <source>远程IP: </source>
+        <translation>遠端IP: </translation>
+    </message>
+    <message>
+        <source>上传数据</source>
+        <translation>上傳資料</translation>
+    </message>
+    <message>
+        <source>上传配置</source>
+        <translation>上傳配置</translation>
+    </message>
+    <message>
+        <source>上传图片</source>
+        <translation>上傳圖片</translation>
+    </message>
+    <message>
+        <source>上传所有</source>
+        <translation>上傳所有</translation>
+    </message>
+    <message>
+        <source>关闭服务</source>
+        <translation>關閉服務</translation>
+    </message>
+    <message>
+        <source>listen to %1 success. waiting for uploading</source>
+        <translation>監聽 %1 成功，等待上傳</translation>
+    </message>
+    <message>
+        <source>Come from %1&apos;s connect.</source>
+        <translation>來自 %1 的連接。</translation>
+    </message>
+    <message>
+        <source>Upload success !</source>
+        <translation>上傳成功！</translation>
+    </message>
+    <message>
+        <source>Upload fail !</source>
+        <translation>上傳失敗！</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>输入IP不正确，请输入正确的IP地址</source>
+        <translation>輸入IP不正確，請輸入正確的IP位址</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>檔案不存在</translation>
+    </message>
+    <message>
+        <source>该配置在繁体中文下使用,请确保接收端语言也为繁体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>該配置在繁體中文下使用，請確保接收端語言也為繁體中文，否則將造成接收端配置的語言和軟體語言不一致，是否繼續？</translation>
+    </message>
+    <message>
+        <source>该配置在英文下使用,请确保接收端语言也为英文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>該配置在英文下使用，請確保接收端語言也為英文，否則將造成接收端配置的語言和軟體語言不一致，是否繼續？</translation>
+    </message>
+    <message>
+        <source>该配置在简体中文下使用,请确保接收端语言也为简体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?</source>
+        <translation>該配置在簡體中文下使用，請確保接收端語言也為簡體中文，否則將造成接收端配置的語言和軟體語言不一致，是否繼續？</translation>
+    </message>
+    <message>
+        <source>停止上传</source>
+        <translation>停止上傳</translation>
+    </message>
+</context>
+<context>
+    <name>DataServer</name>
+    <message>
+        <source>%1 秒没有收到数据，连接已断开</source>
+        <translation>%1 秒沒有收到資料，連接已中斷</translation>
+    </message>
+    <message>
+        <source>Make dir failed: </source>
+        <translation>建立資料夾失敗：</translation>
+    </message>
+    <message>
+        <source>Open file failed: </source>
+        <translation>開啟檔案失敗：</translation>
+    </message>
+    <message>
+        <source>Writing file failed: </source>
+        <translation>寫入檔案失敗：</translation>
+    </message>
+    <message>
+        <source>未知的文件包类型：%1</source>
+        <translation>未知的檔案包類型：%1</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足：文件包需要 %1 字节，%2 只有 %3 字节</source>
+        <translation>磁碟空間不足：檔案包需要 %1 位元組，%2 只有 %3 位元組</translation>
+    </message>
+    <message>
+        <source>不安全的文件名：%1</source>
+        <translation>不安全的檔案名稱：%1</translation>
+    </message>
+    <message>
+        <source>数据库文件未被采用：</source>
+        <translation>資料庫檔案未被採用：</translation>
+    </message>
+</context>
+<context>
     <name>DevInfoWidget</name>
     <message>
         <source>Form</source>
@@ -3558,6 +3723,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>窗口寬度不能為0,窗口非法！</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>窗口大小不能為空</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>替換失敗，替換後單節點窗口信源大小須大於64</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>無法疊加！</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>窗口大小不能是0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>窗口不存在</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>窗口無法疊加，請先關閉其他窗口再進行雙擊放大!</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>
@@ -3569,6 +3785,48 @@
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageCodec</name>
+    <message>
+        <source>文件包不含文件（数量 %1）</source>
+        <translation>檔案包不含檔案（數量 %1）</translation>
+    </message>
+    <message>
+        <source>文件包大小 %1 容纳不下 %2 个文件</source>
+        <translation>檔案包大小 %1 容納不下 %2 個檔案</translation>
+    </message>
+    <message>
+        <source>文件名没有结束符</source>
+        <translation>檔案名稱沒有結束符</translation>
+    </message>
+    <message>
+        <source>文件 %1 的长度为负数</source>
+        <translation>檔案 %1 的長度為負數</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectPackageReader</name>
+    <message>
+        <source>最后一个文件之后还有 %1 字节</source>
+        <translation>最後一個檔案之後還有 %1 位元組</translation>
+    </message>
+    <message>
+        <source>文件包在第 %1 个文件之前结束</source>
+        <translation>檔案包在第 %1 個檔案之前結束</translation>
+    </message>
+    <message>
+        <source>文件包过大（%1 字节，上限 %2）</source>
+        <translation>檔案包過大（%1 位元組，上限 %2）</translation>
+    </message>
+    <message>
+        <source>文件数量过多（%1，上限 %2）</source>
+        <translation>檔案數量過多（%1，上限 %2）</translation>
+    </message>
+    <message>
+        <source>文件 %1 超出文件包的末尾</source>
+        <translation>檔案 %1 超出檔案包的末尾</translation>
     </message>
 </context>
 <context>
@@ -3958,6 +4216,45 @@
     <message>
         <source>名称</source>
         <translation>名稱</translation>
+    </message>
+</context>
+<context>
+    <name>Screen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>窗口大小不能為空</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>信源分辨率不能为空</source>
+        <translation>信源解析度不能為空</translation>
+    </message>
+    <message>
+        <source>信源分辨率太小</source>
+        <translation>信源解析度太小</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>替換失敗，替換後單節點窗口信源大小須大於64</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>窗口寬度不能為0,窗口非法！</translation>
     </message>
 </context>
 <context>
@@ -4361,6 +4658,96 @@
     </message>
 </context>
 <context>
+    <name>SourcePlanDlg</name>
+    <message>
+        <source>信号轮询</source>
+        <translation>信號輪詢</translation>
+    </message>
+</context>
+<context>
+    <name>SourcePlanWidget</name>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>信号轮询时间(s)</source>
+        <translation>信號輪詢時間(s)</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>信号轮询列表</source>
+        <translation>信號輪詢列表</translation>
+    </message>
+    <message>
+        <source>轮询信号</source>
+        <translation>輪詢信號</translation>
+    </message>
+    <message>
+        <source>所有信号</source>
+        <translation>所有信號</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>场景时间(s)</source>
+        <translation>場景時間(s)</translation>
+    </message>
+    <message>
+        <source>信号轮询</source>
+        <translation>信號輪詢</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>输入内容不合法！</source>
+        <translation>輸入內容不合法！</translation>
+    </message>
+    <message>
+        <source>时间不能小于</source>
+        <translation>時間不能小於</translation>
+    </message>
+    <message>
+        <source>时间不能大于</source>
+        <translation>時間不能大於</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>输入不能为空！</source>
+        <translation>輸入不能為空！</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>请选择轮询信号</source>
+        <translation>請選擇輪詢信號</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+</context>
+<context>
     <name>SplicingNode</name>
     <message>
         <source>提示</source>
@@ -4599,6 +4986,72 @@
     <message>
         <source>升级失败(%1)</source>
         <translation>升級失敗(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>UploadDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話框</translation>
+    </message>
+    <message>
+        <source> 退出</source>
+        <translation> 退出</translation>
+    </message>
+</context>
+<context>
+    <name>UploadServer</name>
+    <message>
+        <source>文件数量为空</source>
+        <translation>檔案數量為空</translation>
+    </message>
+    <message>
+        <source>名称超过 %1 字节：%2</source>
+        <translation>名稱超過 %1 位元組：%2</translation>
+    </message>
+    <message>
+        <source>文件超过 2147483647 字节：%1</source>
+        <translation>檔案超過 2147483647 位元組：%1</translation>
+    </message>
+    <message>
+        <source>文件总大小超过 2147483647 字节</source>
+        <translation>檔案總大小超過 2147483647 位元組</translation>
+    </message>
+    <message>
+        <source>数据库无法读取：%1</source>
+        <translation>資料庫無法讀取：%1</translation>
+    </message>
+    <message>
+        <source>文件在打包时被修改：%1</source>
+        <translation>檔案在打包時被修改：%1</translation>
+    </message>
+    <message>
+        <source>文件打包错误！</source>
+        <translation>檔案打包錯誤！</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>連接失敗</translation>
+    </message>
+    <message>
+        <source>连接成功</source>
+        <translation>連接成功</translation>
+    </message>
+    <message>
+        <source>发送错误</source>
+        <translation>發送錯誤</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>發送成功</translation>
+    </message>
+    <message>
+        <source>等待发送超时</source>
+        <translation>等待發送逾時</translation>
+    </message>
+    <message>
+        <source>发送已停止</source>
+        <translation>發送已停止</translation>
     </message>
 </context>
 <context>
