@@ -11,9 +11,6 @@ class SourceDialogOpeners
 public:
     virtual ~SourceDialogOpeners() = default;
 
-    // False when this build has no polling-source dialog: its button is
-    // then disabled.
-    virtual bool hasPlanSourceDialog() const;
     virtual bool runPlanSourceDialog(QWidget *parent);
     virtual bool runWallSourceDialog(QWidget *parent);
     virtual bool runSplicingSourceDialog(QWidget *parent);

@@ -508,7 +508,6 @@ void SourceManagerWidget::changeSourceMode()
 void SourceManagerWidget::setDialogOpeners(std::unique_ptr<SourceDialogOpeners> openers)
 {
     m_openers = std::move(openers);
-    ui->pushButton_8->setEnabled(m_openers->hasPlanSourceDialog());
 }
 
 void SourceManagerWidget::fillEncoderSource(DataSSV_Source_DevInfo *record, const QByteArray &ip, int deviceId,
@@ -585,8 +584,7 @@ void SourceManagerWidget::afterSourceDialog(bool changed)
 
 void SourceManagerWidget::onAddPlanSource()
 {
-    if (m_openers->hasPlanSourceDialog())
-        afterSourceDialog(m_openers->runPlanSourceDialog(this));
+    afterSourceDialog(m_openers->runPlanSourceDialog(this));
 }
 
 void SourceManagerWidget::onAddWallSource()

@@ -22,7 +22,10 @@
 #include "net/searchthread.h"
 #include "net/selectednicip.h"
 #include "net/udpsearchthread.h"
+#include "scenes/sourceplandlg.h"
 #include "sources/setsourceextensioninfodlg.h"
+#include "sources/wallsourcedlg.h"
+#include "wallnodes/addgraphicssourcedlg.h"
 #include "sources/sourcecropcontroller.h"
 #include "sources/sourcecropdlg.h"
 #include "sources/sourcedialogopeners.h"
@@ -85,9 +88,7 @@ QString encoderId(const QString &ip)
 struct FakeOpeners : SourceDialogOpeners
 {
     bool changed = false;
-    bool hasPlan = true;
     QStringList runs;
-    bool hasPlanSourceDialog() const override { return hasPlan; }
     bool runPlanSourceDialog(QWidget *) override { return run(QStringLiteral("plan")); }
     bool runWallSourceDialog(QWidget *) override { return run(QStringLiteral("wall")); }
     bool runSplicingSourceDialog(QWidget *) override { return run(QStringLiteral("splicing")); }
@@ -135,6 +136,7 @@ private slots:
     void relatedComputer();
     void creationDialogs_data();
     void creationDialogs();
+    void realCreationDialogsOpen();
 
 private:
     // A found encoder row, ticked, with the name its device reported.
@@ -239,10 +241,7 @@ void TstSourceManagerWidget::form()
     QCOMPARE(widget<QPushButton>("pushButton_12")->minimumSize(), QSize(120, 38));
     w.show();
     QVERIFY(widget<QPushButton>("pushButton_9")->isHidden());
-    // The polling-source dialog is not in this build: its button cannot be
-    // pressed; every other one can.
-    QVERIFY(!widget<QPushButton>("pushButton_8")->isEnabled());
-    for (const char *name : {"pushButton_2", "pushButton_10", "pushButton_13", "pushButton_12"})
+    for (const char *name : {"pushButton_2", "pushButton_10", "pushButton_13", "pushButton_8", "pushButton_12"})
         QVERIFY2(widget<QPushButton>(name)->isEnabled(), name);
 
     QTableWidget *t = table();
@@ -862,6 +861,24 @@ void TstSourceManagerWidget::creationDialogs()
     b->click();
     QCOMPARE(openers->runs.size(), 2);
     QCOMPARE(topItem()->childCount(), 1);
+}
+
+void TstSourceManagerWidget::realCreationDialogsOpen()
+{
+    // The page's own openers run the real dialogs, over the page; closed
+    // without a change, the tree stays as it was.
+    QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort) VALUES ('s', 'S', '10.0.0.1', 1, 1)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (?1, 's')", {m_page->adminUserId()}));
+    const auto press = [this](const char *name) { return [this, name] { widget<QPushButton>(name)->click(); }; };
+    QWidget *parent = nullptr;
+    QVERIFY(withModal<SourcePlanDlg>(press("pushButton_8"), [&](SourcePlanDlg *d) { parent = d->parentWidget(); }));
+    QCOMPARE(parent, static_cast<QWidget *>(m_page.get()));
+    QVERIFY(withModal<WallSourceDlg>(press("pushButton_9"), [&](WallSourceDlg *d) { parent = d->parentWidget(); }));
+    QCOMPARE(parent, static_cast<QWidget *>(m_page.get()));
+    QVERIFY(withModal<AddGraphicsSourceDlg>(press("pushButton_12"),
+                                            [&](AddGraphicsSourceDlg *d) { parent = d->parentWidget(); }));
+    QCOMPARE(parent, static_cast<QWidget *>(m_page.get()));
+    QCOMPARE(topItem()->childCount(), 0);
 }
 
 QTEST_MAIN(TstSourceManagerWidget)
