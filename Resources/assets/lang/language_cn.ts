@@ -2406,10 +2406,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>查看excel模板</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>添加</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2491,6 +2487,38 @@
     </message>
     <message>
         <source>认证超时,部分摄像机没有应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看表格模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选中信号有重复的,请取消重复的选中,然后再添加!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPC信号源URL不合法</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开信号源文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件格式不正确!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d, it is not rstp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4264,6 +4292,72 @@
     </message>
 </context>
 <context>
+    <name>SetSourceExtensionDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>坐标X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>坐标Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>坐标X和坐标Y不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SetSourceExtensionInfoDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源关联属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>电脑IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址不合法</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -4575,6 +4669,14 @@
     </message>
     <message>
         <source>请选择一个输入信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5080,6 +5182,45 @@
     </message>
     <message>
         <source>IP为空，解绑失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WallSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

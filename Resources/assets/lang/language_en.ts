@@ -2406,10 +2406,6 @@
         <translation>Import</translation>
     </message>
     <message>
-        <source>查看excel模板</source>
-        <translation>Excel template</translation>
-    </message>
-    <message>
         <source>添加</source>
         <translation>Add</translation>
     </message>
@@ -2492,6 +2488,38 @@
     <message>
         <source>认证超时,部分摄像机没有应答</source>
         <translation>Authentication timed out: some cameras did not answer</translation>
+    </message>
+    <message>
+        <source>查看表格模板</source>
+        <translation>View Template</translation>
+    </message>
+    <message>
+        <source>选中信号有重复的,请取消重复的选中,然后再添加!</source>
+        <translation>The checked signals contain duplicates. Uncheck the duplicates, then add again!</translation>
+    </message>
+    <message>
+        <source>IPC信号源URL不合法</source>
+        <translation>The IP camera source URL is not valid</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>打开信号源文件</source>
+        <translation>Open Signal Source File</translation>
+    </message>
+    <message>
+        <source>文件格式不正确!</source>
+        <translation>The file format is not correct!</translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d, it is not rstp</source>
+        <translation>Data error in row %d, column %d: it is not an RTSP address</translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d</source>
+        <translation>Data error in row %d, column %d</translation>
     </message>
 </context>
 <context>
@@ -4264,6 +4292,72 @@
     </message>
 </context>
 <context>
+    <name>SetSourceExtensionDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation>Extended Screen Settings</translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation>Display offset (extended screen)</translation>
+    </message>
+    <message>
+        <source>坐标X</source>
+        <translation>X coordinate</translation>
+    </message>
+    <message>
+        <source>坐标Y</source>
+        <translation>Y coordinate</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>坐标X和坐标Y不能为空!</source>
+        <translation>The X and Y coordinates must not be empty!</translation>
+    </message>
+</context>
+<context>
+    <name>SetSourceExtensionInfoDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation>Extended Screen Settings</translation>
+    </message>
+    <message>
+        <source>信源关联属性</source>
+        <translation>Source association</translation>
+    </message>
+    <message>
+        <source>电脑IP</source>
+        <translation>Computer IP</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>IP地址不合法</source>
+        <translation>The IP address is not valid</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -4576,6 +4670,14 @@
     <message>
         <source>请选择一个输入信号</source>
         <translation>Please select one input signal</translation>
+    </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Select a signal</translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation>Device IDs are duplicated. First go back to the device management page to change the device IDs, then add again!</translation>
     </message>
 </context>
 <context>
@@ -5081,6 +5183,45 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP is empty, unbinding failed!</translation>
+    </message>
+</context>
+<context>
+    <name>WallSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation>Screen Groups</translation>
+    </message>
+    <message>
+        <source>屏组信号</source>
+        <translation>Screen Group Signals</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation>Wall</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>Matrix</translation>
     </message>
 </context>
 <context>
