@@ -36,7 +36,7 @@
 #include "scenes/sourcepollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/pushstreammanager.h"
-#include "walleditor/itemmodeldropdecoder.h"
+#include "walleditor/itemmodeldragcodec.h"
 #include "walleditor/nodecapacitycheck.h"
 #include "walleditor/sourcesizecheck.h"
 #include "walleditor/unitwindow.h"
@@ -516,7 +516,7 @@ UnitWindow *Screen::createWindow(const QString &title, SQLiteDB::WindowInfo reco
     window->m_subSourceList = std::move(subSources);
     window->setSourceInfo(*source, 1);
     window->startPreview(play);
-    if (m_polling)
+    if (m_planRunning)
         raisePollingMask();
 
     if (send)
@@ -672,7 +672,7 @@ void Screen::openWindowFitted(SourceInfo *source, QRect rect, const char *fillSt
         window->fillStream(fillStream, fillStreamSize);
     }
     window->show();
-    if (m_polling)
+    if (m_planRunning)
         raisePollingMask();
 
     const int level = m_winVector.isEmpty() ? 0 : m_winVector.last().level + 1;
@@ -1199,7 +1199,7 @@ void Screen::setWindowLevel(int windowId, bool raise)
         else
             window->lower();
     }
-    if (m_polling)
+    if (m_planRunning)
         raisePollingMask();
     for (const WindowItem &item : qAsConst(m_winVector))
         qDebug("id:%d, level:%d \n", item.window->m_winId, item.level);
@@ -1667,7 +1667,7 @@ void Screen::dragMoveEvent(QDragMoveEvent *event)
 
 void Screen::dropEvent(QDropEvent *event)
 {
-    if (m_polling == 1) {
+    if (m_planRunning == 1) {
         event->ignore();
         return;
     }
@@ -1679,17 +1679,16 @@ void Screen::dropEvent(QDropEvent *event)
     // A drag may carry the same items under several formats: the first one
     // that names a known source acts, once.
     for (const QString &format : mime->formats()) {
-        QVector<ItemModelDropDecoder::Record> records;
+        QVector<ItemModelDragRecord> records;
         QString why;
-        if (!ItemModelDropDecoder::decode(mime->data(format), &records, &why)) {
+        if (!ItemModelDragCodec::decode(mime->data(format), &records, &why)) {
             qDebug() << "Screen::dropEvent" << format << "not an item stream:" << why;
             continue;
         }
-        for (const ItemModelDropDecoder::Record &r : qAsConst(records))
-            qDebug() << "Screen::dropEvent " << "row: " << r.row << "col" << r.column << " data:" << r.roles;
-        if (records.isEmpty())
-            continue;
-        const QVariant idValue = records.last().roles.value(ItemModelDropDecoder::kSourceIdRole);
+        for (const ItemModelDragRecord &r : qAsConst(records))
+            qDebug() << "Screen::dropEvent " << "row: " << r.row << "col" << r.column << " data:" << r.data;
+        // The source's id: the text of the last record's Qt::UserRole.
+        const QVariant idValue = records.last().data.value(Qt::UserRole);
         const QString id = idValue.type() == QVariant::String || idValue.type() == QVariant::ByteArray ? idValue.toString() : QString();
         SourceInfo source;
         if (id.isEmpty() || !findSource(id, &source))
@@ -1710,7 +1709,7 @@ void Screen::dropEvent(QDropEvent *event)
 
 void Screen::onDragSignalEnd(int wallType, int wallId, QRect rect, char *fillStream, int fillStreamSize)
 {
-    if (m_polling == 1 || !isThisWall(wallType, wallId))
+    if (m_planRunning == 1 || !isThisWall(wallType, wallId))
         return;
     openDraggedSource(rect, fillStream, fillStreamSize);
 }

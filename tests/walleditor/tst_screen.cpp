@@ -430,14 +430,16 @@ void TstScreen::storedRunningPlanStarts()
     QVERIFY(storeWindow(0, QRect(0, 0, 1920, 1080), "s1", 0));
     screen->resize(800, 225);
     screen->show();
-    QCOMPARE(screen->m_polling, 1);
+    QCOMPARE(screen->m_planRunning, 1);
     QVERIFY(screen->pollingMask()->isVisible());
     QCOMPARE(screen->pollingMask()->geometry(), QRect(0, 0, 800, 225));
     QCOMPARE(screen->windows().size(), 1);
-    QCOMPARE(screen->children().last(), screen->pollingMask());
+    // Above every window (only the transparent entry guard lies higher).
+    const QObjectList children = screen->children();
+    QVERIFY(children.indexOf(screen->pollingMask()) > children.indexOf(screen->windows().first().window));
 
     PollManager::getInstance()->endWallPlan(1, kWall);
-    QCOMPARE(screen->m_polling, 0);
+    QCOMPARE(screen->m_planRunning, 0);
     QVERIFY(!screen->pollingMask()->isVisible());
 }
 
@@ -2188,11 +2190,11 @@ void TstScreen::drops()
         mime->setData(format, QByteArray("\x00\x00\x00\x01\xff\xff\xff\xff\x00\x00\x00\x05junk", 17));
     else if (kind == "polling") {
         mime.reset(itemModelMimeData({item(QStringLiteral("s2"))}));
-        screen->m_polling = 1;
+        screen->m_planRunning = 1;
     }
 
     const Qt::DropAction action = simulateDrop(screen.get(), at, mime.get());
-    screen->m_polling = 0;
+    screen->m_planRunning = 0;
     QCOMPARE(sender->commands("wall"), wallCommands);
     QCOMPARE(screen->windows().size(), windows);
     QCOMPARE(QByteArray(screen->windows().first().window->m_sourceInfo.id), sourceOfWindow0);
@@ -2240,9 +2242,9 @@ void TstScreen::dragEnd()
     UIData::getInstance()->m_selectedSource = sourceInfo({"s2"});
     // Another wall, or a polling plan running: nothing.
     emit screen->signalDragSignalEnd(1, kWall + 1, dragged, nullptr, 0);
-    screen->m_polling = 1;
+    screen->m_planRunning = 1;
     emit screen->signalDragSignalEnd(1, kWall, dragged, nullptr, 0);
-    screen->m_polling = 0;
+    screen->m_planRunning = 0;
     QCOMPARE(screen->windows().size(), 1);
     QCOMPARE(QByteArray(screen->windows().first().window->m_sourceInfo.id), QByteArray("s1"));
 
