@@ -24,6 +24,9 @@ SetWindowFrame::SetWindowFrame(QWidget *parent) : QFrame(parent), ui(new Ui::Set
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
 
+    // The panel is opaque over whatever page it covers.
+    ui->PopWidget->setAutoFillBackground(true);
+
     ui->comboBox->addItem(tr("添加窗口"));
     ui->comboBox->addItem(tr("修改窗口"));
     ui->spinBox->setEnabled(false);

@@ -7,7 +7,10 @@
 
 #include <memory>
 
+#include "app/globaldata.h"
+#include "app/uidata.h"
 #include "tests/support/recordingnotifier.h"
+#include "tests/support/testdatabase.h"
 #include "walleditor/setwindowframe.h"
 
 class TstSetWindowFrame : public QObject
@@ -22,6 +25,8 @@ private slots:
     void pressBesideThePanelCloses_data();
     void pressBesideThePanelCloses();
     void closeButtonCloses();
+    void captionsFitInEveryLanguage_data();
+    void captionsFitInEveryLanguage();
 
 private:
     QSpinBox *spin(const char *name) const { return m_frame->findChild<QSpinBox *>(name); }
@@ -153,6 +158,50 @@ void TstSetWindowFrame::closeButtonCloses()
     QSignalSpy exited(m_frame.get(), &SetWindowFrame::signalExit);
     QTest::mouseClick(m_frame->findChild<QPushButton *>("ExBtn"), Qt::LeftButton);
     QCOMPARE(exited.count(), 1);
+}
+
+void TstSetWindowFrame::captionsFitInEveryLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Chinese") << 0 << "language_cn.qm" << "设置窗口大小";
+    QTest::newRow("English") << 2 << "language_en.qm" << "Set window size";
+    QTest::newRow("Russian") << 3 << "language_ru.qm" << "Размер окна";
+}
+
+void TstSetWindowFrame::captionsFitInEveryLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, file);
+    m_frame.reset();
+    TestDatabase db;
+    QVERIFY(db.dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + file));
+    QVERIFY(db.dir().copyRunFile(QStringLiteral("Resources/data/assets/qss/trivane.qss")));
+    GlobalData::getInstance()->initStyleSheet();
+    UIData::getInstance()->m_languageIndex = language;
+    UIData::getInstance()->loadTranslator();
+    GlobalData::getInstance()->initFonts();
+    m_frame = std::make_unique<SetWindowFrame>();
+    m_frame->resize(853, 619);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    m_frame->findChild<QComboBox *>("comboBox")->setCurrentIndex(1);
+    QTEST(m_frame->findChild<QLabel *>("label_3")->text(), "title");
+    const QList<QWidget *> captioned{m_frame->findChild<QLabel *>("label_3"), m_frame->findChild<QLabel *>("label_9"),
+                                     m_frame->findChild<QLabel *>("label_7"), m_frame->findChild<QLabel *>("label"),
+                                     m_frame->findChild<QLabel *>("label_2"), m_frame->findChild<QLabel *>("label_4"),
+                                     m_frame->findChild<QLabel *>("label_5"), m_frame->findChild<QPushButton *>("ApplyBtn"),
+                                     m_frame->findChild<QComboBox *>("comboBox")};
+    for (QWidget *w : captioned)
+        QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(w->objectName()));
+    // A look at the frame: TRIVANE_GRAB_DIR names a folder for its picture.
+    const QByteArray grabDir = qgetenv("TRIVANE_GRAB_DIR");
+    if (!grabDir.isEmpty())
+        m_frame->grab().save(QString::fromLocal8Bit(grabDir) + "/setwindowframe_" + QTest::currentDataTag() + ".png");
+    m_frame.reset();
+    UIData::getInstance()->m_languageIndex = 0;
+    UIData::getInstance()->loadTranslator();
 }
 
 QTEST_MAIN(TstSetWindowFrame)
