@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -326,20 +324,12 @@ void SetNodeWallDataThread::pushBackgroundPictures()
             continue;
         }
         m_failed += skipped;
-        if (!tiles.isEmpty() && !QDir().mkpath(folder)) {
-            qWarning() << "SetNodeWallDataThread: cannot make the picture folder" << folder;
-            m_failed += tiles.size();
-            continue;
-        }
-        for (const WallTile &tile : qAsConst(tiles)) {
-            const QString file = folder + QLatin1Char('/') + WallTilePlanner::fileName(wall.id, tile.row, tile.col);
-            if (!WallTilePlanner::render(picture, tile).save(file, "JPG") || !QFileInfo::exists(file)) {
-                qWarning() << "SetNodeWallDataThread: cannot write" << file;
-                ++m_failed;
-                continue;
-            }
-            addUpload(tile.ip, file);
-        }
+        QVector<QPair<int, QString>> written;
+        int failed = 0;
+        WallTilePlanner::saveTiles(picture, wall.id, tiles, folder, &written, &failed);
+        m_failed += failed;
+        for (const auto &file : qAsConst(written))
+            addUpload(tiles.at(file.first).ip, file.second);
     }
 
     // Started only now: every upload is counted before the first can end,

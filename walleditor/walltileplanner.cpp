@@ -1,5 +1,8 @@
 #include "walleditor/walltileplanner.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 
 #include "wallnodes/nodecommandsender.h"
@@ -113,4 +116,26 @@ QImage WallTilePlanner::render(const QImage &picture, const WallTile &tile)
 QString WallTilePlanner::fileName(int wallId, int row, int col)
 {
     return QStringLiteral("wall_bk_%1_%2_%3_.jpg").arg(wallId).arg(row).arg(col);
+}
+
+void WallTilePlanner::saveTiles(const QImage &picture, int wallId, const QVector<WallTile> &tiles,
+                                const QString &folder, QVector<QPair<int, QString>> *written, int *failed)
+{
+    if (tiles.isEmpty())
+        return;
+    if (!QDir().mkpath(folder)) {
+        qWarning() << "WallTilePlanner: cannot make the picture folder" << folder;
+        *failed += tiles.size();
+        return;
+    }
+    for (int i = 0; i < tiles.size(); ++i) {
+        const WallTile &tile = tiles.at(i);
+        const QString file = folder + QLatin1Char('/') + fileName(wallId, tile.row, tile.col);
+        if (!render(picture, tile).save(file, "JPG") || !QFileInfo::exists(file)) {
+            qWarning() << "WallTilePlanner: cannot write" << file;
+            ++*failed;
+            continue;
+        }
+        written->append(qMakePair(i, file));
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPair>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -51,4 +52,11 @@ public:
 
     // "wall_bk_<wall>_<row>_<col>_.jpg"
     static QString fileName(int wallId, int row, int col);
+
+    // Renders every piece of the picture and saves it as JPEG (default
+    // quality) in `folder`, made when missing. The files written, in the
+    // order of the pieces, go to *written (with the piece's index); the
+    // pieces that could not be written are counted in *failed.
+    static void saveTiles(const QImage &picture, int wallId, const QVector<WallTile> &tiles, const QString &folder,
+                          QVector<QPair<int, QString>> *written, int *failed);
 };
