@@ -205,8 +205,9 @@ bool KvmPreviewWidget::touchEvent(QTouchEvent *event)
         m_touchOnBar = !points.isEmpty() && points.first().x() > bar.left() && points.first().x() < bar.right()
                        && points.first().y() > bar.top() && points.first().y() < bar.bottom();
         if (m_touchOnBar) {
-            // The bar's buttons get the touch as clicks.
-            m_input->setTouchActive(true);
+            // Left to the bar, whose buttons get it as clicks. Not marked as
+            // active: the rest of this touch goes to the bar, so no end
+            // would clear the mark and the mouse would stay ignored.
             return false;
         }
         m_input->touchBegin(points);
@@ -218,12 +219,10 @@ bool KvmPreviewWidget::touchEvent(QTouchEvent *event)
             m_input->touchUpdate(points);
         return false;
     case QEvent::TouchEnd:
-        if (m_touchOnBar) {
-            m_input->setTouchActive(false);
+        if (m_touchOnBar)
             m_touchOnBar = false;
-        } else {
+        else
             m_input->touchEnd(points);
-        }
         return false;
     default:
         return false;
@@ -262,7 +261,11 @@ void KvmPreviewWidget::wheelEvent(QWheelEvent *event)
 
 void KvmPreviewWidget::keyPressEvent(QKeyEvent *event)
 {
-    const bool controlAlone = event->key() == Qt::Key_Control && event->modifiers() == Qt::ControlModifier;
+    // Control pressed with no other modifier held. Whether the event counts
+    // Control itself among its modifiers differs between platforms (and
+    // QKeyEvent flips it for the Control key), so only the others count.
+    const bool controlAlone = event->key() == Qt::Key_Control
+                              && (event->modifiers() & ~Qt::ControlModifier) == Qt::NoModifier;
     m_input->keyPress(getKeyCode(*event), controlAlone);
 }
 
