@@ -12,6 +12,9 @@ namespace {
 const char *const kButtonStyle =
     "QToolButton#myToolButton { background-color: #336699; color: #99CC33; border: none; outline: none;"
     " font: bold 14pt; }"
+    // The frame around the picture paints its children white; the name is
+    // white text on the bar's own colour.
+    "QLabel#label_2 { background: transparent; }"
     "QToolButton#myToolButton:pressed { background-color: #336699; }"
     "QToolButton#myToolButton:hover { background-color: rgba(51,54,153,240); }";
 } // namespace
@@ -24,11 +27,13 @@ KvmControlForm::KvmControlForm(QWidget *parent) : QWidget(parent), ui(new Ui::Kv
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setCursor(Qt::ArrowCursor);
-    setStyleSheet(styleSheet() + QLatin1String(kButtonStyle));
     // One name for all four so that the one rule styles them; the form's
     // own names stay reachable through the accessors.
     for (QToolButton *b : {ui->toolButton_4, ui->toolButton_3, ui->toolButton_2, ui->toolButton})
         b->setObjectName(QStringLiteral("myToolButton"));
+    // The form's own sheet is bare declarations, which cannot stand beside
+    // rules: they become a rule for every widget of the bar.
+    setStyleSheet(QStringLiteral("* { %1 }").arg(styleSheet()) + QLatin1String(kButtonStyle));
     ui->toolButton_2->setIcon(QIcon(QStringLiteral(":/Resources/img/icon/property-1.png")));
     ui->toolButton->setIcon(QIcon(QStringLiteral(":/Resources/img/icon/sys-close-1.png")));
     ui->toolButton_3->hide();
