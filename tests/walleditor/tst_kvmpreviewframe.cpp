@@ -106,6 +106,7 @@ private slots:
     void previewSubscribesAndUnsubscribes();
     void mouseAndWheel();
     void touchOnThePictureAndOnTheBar();
+    void touchGesturesOfTheDevice();
     void controlTwiceGoesToTheBar();
     void positionButtonSwitchesToRelative();
     void offsetButtonUsesTheDialog();
@@ -308,6 +309,38 @@ void TstKvmPreviewFrame::touchOnThePictureAndOnTheBar()
     QVERIFY(!preview()->input()->touchActive());
     QTest::mouseClick(preview(), Qt::LeftButton, Qt::NoModifier, at);
     QTRY_COMPARE(m_kvm->count(), 2);
+}
+
+void TstKvmPreviewFrame::touchGesturesOfTheDevice()
+{
+    open();
+    QTRY_COMPARE(m_kvm->count(), 2);
+    m_kvm->clear();
+    const QSize view = preview()->size();
+    auto pic = [&](const QPoint &p) {
+        return QString("%1 %2").arg(p.x() * 1920 / view.width()).arg(p.y() * 1080 / view.height());
+    };
+    // A double tap: both clicks on the first tap's spot.
+    const QPoint first(300, 200), second(303, 204);
+    QTest::touchEvent(preview(), m_touch).press(0, first, preview());
+    QTest::touchEvent(preview(), m_touch).release(0, first, preview());
+    QTest::touchEvent(preview(), m_touch).press(0, second, preview());
+    QTRY_COMPARE(m_kvm->count(), 3);
+    QTest::touchEvent(preview(), m_touch).release(0, second, preview());
+    QTRY_COMPARE(m_kvm->count(), 4);
+    QCOMPARE(packets(*m_kvm), (QStringList{"mouse 1 0 " + pic(first) + " 0", "mouse 0 0 " + pic(first) + " 0",
+                                           "mouse 1 0 " + pic(first) + " 0", "mouse 0 0 " + pic(second) + " 0"}));
+    QTRY_COMPARE(preview()->input()->tapCount(), 0);
+
+    // Two fingers down together scroll.
+    m_kvm->clear();
+    m_frame->resize(1920, 1080); // view pixels are picture pixels
+    QTRY_COMPARE(preview()->size(), QSize(1920, 1080));
+    QTest::touchEvent(preview(), m_touch).press(0, QPoint(100, 300), preview()).press(1, QPoint(400, 300), preview());
+    QTest::touchEvent(preview(), m_touch).move(0, QPoint(100, 306), preview()).move(1, QPoint(400, 308), preview());
+    QTest::touchEvent(preview(), m_touch).release(0, QPoint(100, 306), preview()).release(1, QPoint(400, 308), preview());
+    QTRY_COMPARE(m_kvm->count(), 3);
+    QCOMPARE(packets(*m_kvm), (QStringList{"mouse 0 0 100 300 0", "mouse 0 0 100 306 7", "mouse 0 0 100 306 0"}));
 }
 
 void TstKvmPreviewFrame::controlTwiceGoesToTheBar()
