@@ -1,7 +1,9 @@
 #include "sources/setsourceextensiondlg.h"
 
-#include <QLineEdit>
+#include <cstring>
+
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
@@ -9,18 +11,14 @@
 #include "db/sourceextensiontable.h"
 #include "ui_setsourceextensiondlg.h"
 
-#include <cstring>
-
-SetSourceExtensionDlg::SetSourceExtensionDlg(const QByteArray &sourceId, int *x, int *y, QWidget *parent)
+SetSourceExtensionDlg::SetSourceExtensionDlg(const QString &sourceId, int *x, int *y, QWidget *parent)
     : QDialog(parent), ui(new Ui::SetSourceExtensionDlg), m_sourceId(sourceId), m_x(x), m_y(y)
 {
     ui->setupUi(this);
-    if (m_x)
-        ui->xEdit->setText(QString::number(*m_x));
-    if (m_y)
-        ui->yEdit->setText(QString::number(*m_y));
-    connect(ui->submitButton, &QPushButton::clicked, this, &SetSourceExtensionDlg::onSubmitBtnClicked);
-    connect(ui->quitButton, &QPushButton::clicked, this, &SetSourceExtensionDlg::onQuitBtnClicked);
+    ui->spinBox->setValue(*m_x);
+    ui->spinBox_2->setValue(*m_y);
+    connect(ui->pushButton_3, &QPushButton::clicked, this, &SetSourceExtensionDlg::onSubmitBtnClicked);
+    connect(ui->pushButton_4, &QPushButton::clicked, this, &SetSourceExtensionDlg::onQuitBtnClicked);
 }
 
 SetSourceExtensionDlg::~SetSourceExtensionDlg()
@@ -30,41 +28,27 @@ SetSourceExtensionDlg::~SetSourceExtensionDlg()
 
 void SetSourceExtensionDlg::onSubmitBtnClicked()
 {
-    GlobalData *g = GlobalData::getInstance();
-    const QString xText = ui->xEdit->text().trimmed();
-    const QString yText = ui->yEdit->text().trimmed();
-    if (xText.isEmpty() || yText.isEmpty()) {
-        g->showInformation(tr("提示"), tr("坐标X和坐标Y不能为空!"), Notifier::Ok);
+    if (ui->spinBox->cleanText().isEmpty() || ui->spinBox_2->cleanText().isEmpty()) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("坐标X和坐标Y不能为空!"), Notifier::Ok);
         return;
     }
-    bool okX = false, okY = false;
-    const int x = xText.toInt(&okX);
-    const int y = yText.toInt(&okY);
-    if (!okX || x < -kMaxOffset || x > kMaxOffset) {
-        g->showInformation(tr("提示"), tr("坐标X须为-65535到65535的整数"), Notifier::Ok);
-        return;
-    }
-    if (!okY || y < -kMaxOffset || y > kMaxOffset) {
-        g->showInformation(tr("提示"), tr("坐标Y须为-65535到65535的整数"), Notifier::Ok);
-        return;
-    }
+    *m_x = ui->spinBox->value();
+    *m_y = ui->spinBox_2->value();
     SQLiteDB::SourceExtensionInfo info;
     std::memset(&info, 0, sizeof info);
     copyUtf8Field(info.id, m_sourceId);
-    info.rel_pos_x = x;
-    info.rel_pos_y = y;
-    if (SQLiteDB::SourceExtensionTable().add(&info) != 0) {
-        g->showInformation(tr("提示"), tr("保存失败"), Notifier::Ok);
-        return;
-    }
-    if (m_x)
-        *m_x = x;
-    if (m_y)
-        *m_y = y;
+    info.rel_pos_x = *m_x;
+    info.rel_pos_y = *m_y;
+    SQLiteDB::SourceExtensionTable().add(&info);
     accept();
 }
 
 void SetSourceExtensionDlg::onQuitBtnClicked()
 {
     reject();
+}
+
+void SetSourceExtensionDlg::checkInputText(QString text)
+{
+    Q_UNUSED(text)
 }

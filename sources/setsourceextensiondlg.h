@@ -1,34 +1,34 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDialog>
+#include <QString>
 
 namespace Ui {
 class SetSourceExtensionDlg;
 }
 
-// The offsets of one source in its extended screen (rel_pos_x, rel_pos_y of
-// its extension row), which KVM adds to absolute pointer positions. Opens
-// with the values pointed at; on submit both must be whole numbers, are
-// stored and written back through the pointers, and the dialog is accepted.
-// A field left empty, not a number or out of range keeps the dialog open
-// with a message naming it.
+// Where a source's picture sits on an extended screen (X, Y): shows the
+// caller's values, and on "确定" writes them back to the caller and stores
+// them in the source's extension row (created when missing).
 class SetSourceExtensionDlg : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxOffset = 65535;
-
-    SetSourceExtensionDlg(const QByteArray &sourceId, int *x, int *y, QWidget *parent = nullptr);
+    // x and y are the caller's; they change only when the dialog accepts.
+    SetSourceExtensionDlg(const QString &sourceId, int *x, int *y, QWidget *parent = nullptr);
     ~SetSourceExtensionDlg() override;
+
+signals:
+    void signalAddUser();
 
 public slots:
     void onSubmitBtnClicked();
     void onQuitBtnClicked();
+    void checkInputText(QString text);
 
 private:
     Ui::SetSourceExtensionDlg *ui;
-    QByteArray m_sourceId;
+    QString m_sourceId;
     int *m_x;
     int *m_y;
 };

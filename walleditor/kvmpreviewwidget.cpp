@@ -68,6 +68,11 @@ int KvmPreviewWidget::getKeyCode(const QKeyEvent &event)
     return kvmKeyCode(event);
 }
 
+int KvmPreviewWidget::getKeyCode(QKeyEvent *event)
+{
+    return event ? kvmKeyCode(*event) : 0;
+}
+
 void KvmPreviewWidget::setCursorMover(std::function<void(const QPoint &)> mover)
 {
     m_cursorMover = std::move(mover);
@@ -141,7 +146,7 @@ void KvmPreviewWidget::onSetPos()
     qDebug() << "KvmPreviewWidget::onSetPos ";
     int x = m_sender.offset().x();
     int y = m_sender.offset().y();
-    SetSourceExtensionDlg dialog(QByteArray(m_source.id, int(qstrnlen(m_source.id, sizeof m_source.id))), &x, &y);
+    SetSourceExtensionDlg dialog(fieldText(m_source.id), &x, &y);
     if (dialog.exec() == QDialog::Accepted)
         m_sender.setOffset(x, y);
 }

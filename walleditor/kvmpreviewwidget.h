@@ -30,8 +30,12 @@ public:
     explicit KvmPreviewWidget(QWidget *parent = nullptr);
     ~KvmPreviewWidget() override;
 
-    // The encoder's input code for a key of this keyboard.
+    // The encoder's input code for a key of this keyboard (kvmKeyCode); 0
+    // for a key without one. The wall and matrix windows use it to forward
+    // keys.
     static int getKeyCode(const QKeyEvent &event);
+    // The same; 0 without an event.
+    static int getKeyCode(QKeyEvent *event);
 
     void setSourceInfo(const SourceInfo &source);
     const SourceInfo &sourceInfo() const { return m_source; }

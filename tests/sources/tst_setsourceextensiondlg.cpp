@@ -1,9 +1,9 @@
 #include <QtTest>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <memory>
+#include <QSpinBox>
 
 #include "sources/setsourceextensiondlg.h"
 #include "tests/support/recordingnotifier.h"
@@ -15,13 +15,17 @@ class TstSetSourceExtensionDlg : public QObject
 private slots:
     void init();
     void cleanup();
-    void startsAtThePointedValues();
-    void storesAndWritesBack();
-    void refusesBadFields_data();
-    void refusesBadFields();
-    void quitLeavesEverything();
+    void form();
+    void submitStoresAndHandsBack();
+    void emptyCoordinateChangesNothing_data();
+    void emptyCoordinateChangesNothing();
+    void quitChangesNothing();
 
 private:
+    QList<QStringList> rows() const
+    {
+        return m_db->rows("SELECT id, rel_pos_x, rel_pos_y, rel_mode, rel_ip FROM dp_source_extension");
+    }
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<RecordingNotifier> m_notifier;
 };
@@ -40,68 +44,72 @@ void TstSetSourceExtensionDlg::cleanup()
     m_db.reset();
 }
 
-void TstSetSourceExtensionDlg::startsAtThePointedValues()
+void TstSetSourceExtensionDlg::form()
 {
-    int x = 100, y = -50;
-    SetSourceExtensionDlg dlg("src1", &x, &y);
-    QCOMPARE(dlg.findChild<QLineEdit *>(QStringLiteral("xEdit"))->text(), QStringLiteral("100"));
-    QCOMPARE(dlg.findChild<QLineEdit *>(QStringLiteral("yEdit"))->text(), QStringLiteral("-50"));
+    int x = 120;
+    int y = 34;
+    SetSourceExtensionDlg dialog(QStringLiteral("s"), &x, &y);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("信号扩展屏设置"));
+    QCOMPARE(dialog.size(), QSize(537, 169));
+    auto *spinX = dialog.findChild<QSpinBox *>(QStringLiteral("spinBox"));
+    auto *spinY = dialog.findChild<QSpinBox *>(QStringLiteral("spinBox_2"));
+    QCOMPARE((QList<int>{spinX->minimum(), spinX->maximum(), spinX->value()}), (QList<int>{0, 38400, 120}));
+    QCOMPARE((QList<int>{spinY->minimum(), spinY->maximum(), spinY->value()}), (QList<int>{0, 21600, 34}));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("显示偏移位置(扩展屏)"));
+    QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_3"))->text(), QStringLiteral("确定"));
+    QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_4"))->text(), QStringLiteral("退出"));
 }
 
-void TstSetSourceExtensionDlg::storesAndWritesBack()
+void TstSetSourceExtensionDlg::submitStoresAndHandsBack()
 {
-    QVERIFY(m_db->exec("INSERT INTO dp_source_extension (id, rel_pos_x, rel_pos_y, rel_mode, rel_ip)"
-                       " VALUES ('src1', 1, 2, 1, '10.0.0.5')"));
-    int x = 1, y = 2;
-    SetSourceExtensionDlg dlg("src1", &x, &y);
-    dlg.findChild<QLineEdit *>(QStringLiteral("xEdit"))->setText(QStringLiteral("1920"));
-    dlg.findChild<QLineEdit *>(QStringLiteral("yEdit"))->setText(QStringLiteral("0"));
-    dlg.findChild<QPushButton *>(QStringLiteral("submitButton"))->click();
-    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    int x = 0;
+    int y = 0;
+    SetSourceExtensionDlg dialog(QStringLiteral("s"), &x, &y);
+    dialog.findChild<QSpinBox *>(QStringLiteral("spinBox"))->setValue(1920);
+    dialog.findChild<QSpinBox *>(QStringLiteral("spinBox_2"))->setValue(1080);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(x, 1920);
-    QCOMPARE(y, 0);
-    QCOMPARE(m_db->rows("SELECT rel_pos_x, rel_pos_y, rel_mode, rel_ip FROM dp_source_extension WHERE id = 'src1'"),
-             (QList<QStringList>{{"1920", "0", "1", "10.0.0.5"}}));
+    QCOMPARE(y, 1080);
+    // The first submit creates the row; its other columns keep their defaults.
+    QCOMPARE(rows(), (QList<QStringList>{{"s", "1920", "1080", "0", ""}}));
+    QVERIFY(m_notifier->boxes.isEmpty());
 }
 
-void TstSetSourceExtensionDlg::refusesBadFields_data()
+void TstSetSourceExtensionDlg::emptyCoordinateChangesNothing_data()
 {
-    QTest::addColumn<QString>("x");
-    QTest::addColumn<QString>("y");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("empty x") << "" << "5" << "坐标X和坐标Y不能为空!";
-    QTest::newRow("empty y") << "5" << " " << "坐标X和坐标Y不能为空!";
-    QTest::newRow("x not a number") << "12a" << "5" << "坐标X须为-65535到65535的整数";
-    QTest::newRow("y too large") << "5" << "70000" << "坐标Y须为-65535到65535的整数";
+    QTest::addColumn<QString>("spin");
+    QTest::newRow("X") << "spinBox";
+    QTest::newRow("Y") << "spinBox_2";
 }
 
-void TstSetSourceExtensionDlg::refusesBadFields()
+void TstSetSourceExtensionDlg::emptyCoordinateChangesNothing()
 {
-    QFETCH(QString, x);
-    QFETCH(QString, y);
-    QFETCH(QString, message);
-    int px = 7, py = 8;
-    SetSourceExtensionDlg dlg("src2", &px, &py);
-    dlg.findChild<QLineEdit *>(QStringLiteral("xEdit"))->setText(x);
-    dlg.findChild<QLineEdit *>(QStringLiteral("yEdit"))->setText(y);
-    dlg.findChild<QPushButton *>(QStringLiteral("submitButton"))->click();
-    QTRY_COMPARE(m_notifier->boxes.size(), 1);
-    QCOMPARE(m_notifier->boxes.at(0).text, message);
-    QVERIFY(dlg.result() != QDialog::Accepted);
-    QCOMPARE(px, 7);
-    QCOMPARE(py, 8);
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_source_extension WHERE id = 'src2'"), QStringLiteral("0"));
+    QFETCH(QString, spin);
+    int x = 5;
+    int y = 6;
+    SetSourceExtensionDlg dialog(QStringLiteral("s"), &x, &y);
+    dialog.findChild<QSpinBox *>(QStringLiteral("spinBox"))->setValue(700);
+    dialog.findChild<QSpinBox *>(spin)->findChild<QLineEdit *>()->clear();
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click();
+    QTRY_COMPARE(m_notifier->texts(), QStringList{QStringLiteral("坐标X和坐标Y不能为空!")});
+    QCOMPARE(m_notifier->boxes.first().title, QStringLiteral("提示"));
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(x, 5);
+    QCOMPARE(y, 6);
+    QVERIFY(rows().isEmpty());
 }
 
-void TstSetSourceExtensionDlg::quitLeavesEverything()
+void TstSetSourceExtensionDlg::quitChangesNothing()
 {
-    int x = 3, y = 4;
-    SetSourceExtensionDlg dlg("src3", &x, &y);
-    dlg.findChild<QLineEdit *>(QStringLiteral("xEdit"))->setText(QStringLiteral("10"));
-    dlg.findChild<QPushButton *>(QStringLiteral("quitButton"))->click();
-    QCOMPARE(dlg.result(), int(QDialog::Rejected));
-    QCOMPARE(x, 3);
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_source_extension"), QStringLiteral("0"));
+    int x = 5;
+    int y = 6;
+    SetSourceExtensionDlg dialog(QStringLiteral("s"), &x, &y);
+    dialog.findChild<QSpinBox *>(QStringLiteral("spinBox"))->setValue(700);
+    dialog.findChild<QPushButton *>(QStringLiteral("pushButton_4"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(x, 5);
+    QVERIFY(rows().isEmpty());
 }
 
 QTEST_MAIN(TstSetSourceExtensionDlg)

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QTouchDevice>
 
@@ -401,9 +402,9 @@ void TstKvmPreviewFrame::offsetButtonUsesTheDialog()
     const bool opened = withModal<SetSourceExtensionDlg>(
         [&] { preview()->controlBar()->offsetButton()->click(); },
         [](SetSourceExtensionDlg *dlg) {
-            dlg->findChild<QLineEdit *>(QStringLiteral("xEdit"))->setText(QStringLiteral("100"));
-            dlg->findChild<QLineEdit *>(QStringLiteral("yEdit"))->setText(QStringLiteral("50"));
-            dlg->findChild<QPushButton *>(QStringLiteral("submitButton"))->click();
+            dlg->findChild<QSpinBox *>(QStringLiteral("spinBox"))->setValue(100);
+            dlg->findChild<QSpinBox *>(QStringLiteral("spinBox_2"))->setValue(50);
+            dlg->findChild<QPushButton *>(QStringLiteral("pushButton_3"))->click();
         });
     QVERIFY(opened);
     QCOMPARE(preview()->sender().offset(), QPoint(100, 50));
