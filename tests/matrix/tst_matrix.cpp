@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 #include <QUdpSocket>
 
 #include <cstring>
@@ -30,6 +31,8 @@
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
+#include "walleditor/screenbuttonlistframe.h"
+#include "walleditor/shownumbutton.h"
 #include "wallnodes/nodecommandsender.h"
 
 using SQLiteDB::setField;
@@ -91,6 +94,9 @@ private slots:
     void hideAndShow();
     void hiddenBeforeARestart();
     void openAll();
+    // A picture of a page for a person to look at (TRIVANE_GRAB_DIR, with
+    // TRIVANE_GRAB_QM naming a translation to show it in).
+    void look();
 
 private:
     void addOutputs(int count, int width = 1920, int height = 1080);
@@ -637,8 +643,8 @@ void TstMatrix::callScene()
     auto m = matrix(1, 2);
     emit m->signalCallScene(0, kMatrix, 3);
     engine->endSourcePlan(QStringLiteral("poll"));
-    QCOMPARE(compact(sent(0).value(0)), QByteArray("{\"cmd\":\"callscene\",\"id\":3}"));
-    QVERIFY(sent(1).size() == 1);
+    QCOMPARE(sent(0), (QList<QJsonObject>{QJsonObject{{"cmd", "callscene"}, {"id", 3}}}));
+    QCOMPARE(sent(1), (QList<QJsonObject>{QJsonObject{{"cmd", "callscene"}, {"id", 3}}}));
     const QList<QJsonObject> third = sent(2);
     QCOMPARE(cmds(third), (QStringList{"callscene", "openwindow"}));
     QCOMPARE(third.at(1).value("source_id").toString(), QString("sub1"));
@@ -939,6 +945,69 @@ void TstMatrix::openAll()
     QCOMPARE(m_db->rows("SELECT win_id, status, source_id FROM dp_matrix_audiostate WHERE ip = '"
                         + outputIp(2).toLatin1() + "'"),
              (QList<QStringList>{{"0", "1", "abc"}}));
+}
+
+void TstMatrix::look()
+{
+    if (!qEnvironmentVariableIsSet("TRIVANE_GRAB_DIR"))
+        QSKIP("no picture asked for");
+    const QString dir = qEnvironmentVariable("TRIVANE_GRAB_DIR");
+    QTranslator translator;
+    if (!qEnvironmentVariable("TRIVANE_GRAB_QM").isEmpty()) {
+        QVERIFY(translator.load(qEnvironmentVariable("TRIVANE_GRAB_QM")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    addOutputs(3);
+    addSource("abc");
+    QVERIFY(m_db->exec("UPDATE dp_matrix_outputs SET grid_standard = 1, grid_mode = 1, grid_row = 2, grid_col = 2"));
+    QWidget page;
+    page.setStyleSheet(QStringLiteral("QWidget#page{background-color:#1e1e2a;}"));
+    page.setObjectName(QStringLiteral("page"));
+    page.resize(1000, 700);
+    SQLiteDB::MatrixInfo info{};
+    QVERIFY(m_db->exec("UPDATE dp_matrix SET row = 2, col = 2"));
+    QCOMPARE(SQLiteDB::MatrixTable().getOne(kMatrix, &info), 0);
+    auto *m = new Matrix(&page);
+    m->setMatrixInfo(info);
+    m->setGeometry(0, 70, 1000, 630);
+    QVERIFY(m_db->exec("INSERT INTO dp_wall (id, name, sort, place_id) VALUES (1, '大厅拼接墙', 0, 1), "
+                       "(2, 'Wall 2', 1, 1)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_wall (user_id, wall_id) VALUES (0, 1), (0, 2)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_matrix (user_id, wall_id) VALUES (0, ?1)", {kMatrix}));
+    UIData::getInstance()->m_currentUserId = 0;
+    auto *strip = new ScreenButtonListFrame(&page);
+    strip->setGeometry(10, 5, 600, 60);
+    strip->setFrameSize(600, 60);
+    strip->setTurnButtonSize(30);
+    strip->setPrevBtnTextStyle(QStringLiteral("<"), "#ffffff", "#409eff");
+    strip->setPrevBtnBgStyle("#333344", "#555566", QString(), QString());
+    strip->setNextBtnTextStyle(QStringLiteral(">"), "#ffffff", "#409eff");
+    strip->setNextBtnBgStyle("#333344", "#555566", QString(), QString());
+    strip->setButtonStyle(14, 0, "#c4c4c4", "#ffffff", "#2a2a3a", "#409eff", QString(), QString());
+    strip->setOrientation(0);
+    strip->loadPlace(1, 5);
+    auto *division = new ShowNumButton(&page);
+    division->setBgStyle("#333344", "#555566", QString(), QString());
+    division->setTextStyle(QStringLiteral("2x2"), 14, 0, "#ffffff", "#409eff");
+    division->setRowCol(2, 2);
+    division->setGeometry(630, 15, 80, 40);
+    page.show();
+    QTRY_VERIFY(std::all_of(m->screens().cbegin(), m->screens().cend(), [](MatrixScreen *s) { return s->isRestored(); }));
+    UIData::getInstance()->m_selectedSource = DevsMantain::getInstance()->userSources().first();
+    const QRect g = m->screens().at(0)->geometry();
+    const QPoint at = m->mapToGlobal(g.topLeft() + QPoint(g.width() / 4, g.height() / 4));
+    m->setCursorSource([at] { return at; });
+    emit m->signalDragSignalEnd(0, kMatrix, QRect(), nullptr, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(page.grab().save(dir + QStringLiteral("/matrixpage.png")));
+    Matrix empty;
+    SQLiteDB::MatrixInfo none{};
+    none.id = 99;
+    empty.setMatrixInfo(none);
+    empty.resize(700, 300);
+    empty.show();
+    QVERIFY(empty.grab().save(dir + QStringLiteral("/matrixempty.png")));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TstMatrix)

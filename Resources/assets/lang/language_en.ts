@@ -2941,7 +2941,7 @@
     </message>
     <message>
         <source>矩阵节点不存在，请绑定矩阵节点</source>
-        <translation>The matrix has no outputs; bind matrix outputs</translation>
+        <translation>No outputs: bind outputs to the matrix</translation>
     </message>
     <message>
         <source>提示</source>
