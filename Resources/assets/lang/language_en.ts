@@ -4650,6 +4650,65 @@
     </message>
 </context>
 <context>
+    <name>SetWindowFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>设置窗口大小</source>
+        <translation>Set window size</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>窗口ID</source>
+        <translation>Window ID</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>添加窗口</source>
+        <translation>Add window</translation>
+    </message>
+    <message>
+        <source>修改窗口</source>
+        <translation>Modify window</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>所有位置参数必须是偶数</source>
+        <translation>All position values must be even</translation>
+    </message>
+    <message>
+        <source>窗口太小</source>
+        <translation>Window too small</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -5426,10 +5485,6 @@
         <translation>Set successfully</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version yet</translation>
-    </message>
-    <message>
         <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
         <translation>This deletes all walls, matrices, sources and user data. Continue?</translation>
     </message>
@@ -5440,6 +5495,10 @@
     <message>
         <source>删除成功, 请重启软件</source>
         <translation>Deleted. Please restart the software</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
     </message>
 </context>
 <context>

@@ -4650,6 +4650,65 @@
     </message>
 </context>
 <context>
+    <name>SetWindowFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>设置窗口大小</source>
+        <translation>Размер окна</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>窗口ID</source>
+        <translation>ID окна</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>添加窗口</source>
+        <translation>Добавить окно</translation>
+    </message>
+    <message>
+        <source>修改窗口</source>
+        <translation>Изменить окно</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>所有位置参数必须是偶数</source>
+        <translation>Все значения положения должны быть чётными</translation>
+    </message>
+    <message>
+        <source>窗口太小</source>
+        <translation>Окно слишком маленькое</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -5426,10 +5485,6 @@
         <translation>Настройка выполнена</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>Эта настройка пока недоступна в этой версии</translation>
-    </message>
-    <message>
         <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
         <translation>Будут удалены все стены, матрицы, сигналы и пользователи. Продолжить?</translation>
     </message>
@@ -5440,6 +5495,10 @@
     <message>
         <source>删除成功, 请重启软件</source>
         <translation>Удалено. Перезапустите программу</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Ошибка настройки</translation>
     </message>
 </context>
 <context>

@@ -4650,6 +4650,65 @@
     </message>
 </context>
 <context>
+    <name>SetWindowFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>设置窗口大小</source>
+        <translation>設定視窗大小</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>窗口ID</source>
+        <translation>視窗ID</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>左邊</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>上邊</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>添加窗口</source>
+        <translation>新增視窗</translation>
+    </message>
+    <message>
+        <source>修改窗口</source>
+        <translation>修改視窗</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>所有位置参数必须是偶数</source>
+        <translation>所有位置參數必須是偶數</translation>
+    </message>
+    <message>
+        <source>窗口太小</source>
+        <translation>視窗太小</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -5426,10 +5485,6 @@
         <translation>設置成功</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>此設置在當前版本中暫不可用</translation>
-    </message>
-    <message>
         <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
         <translation>此操作將刪除所有屏組，矩陣，信號，用戶數據,確定要繼續嗎?</translation>
     </message>
@@ -5440,6 +5495,10 @@
     <message>
         <source>删除成功, 请重启软件</source>
         <translation>刪除成功, 請重啟軟件</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>設定失敗</translation>
     </message>
 </context>
 <context>
