@@ -3212,6 +3212,37 @@
     </message>
 </context>
 <context>
+    <name>Matrix</name>
+    <message>
+        <source>上一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵节点不存在，请绑定矩阵节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作过快</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -4555,6 +4586,13 @@
     </message>
 </context>
 <context>
+    <name>ScreenButtonListFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -4567,6 +4605,14 @@
 </context>
 <context>
     <name>SetSourceExtensionDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>坐标X</source>
         <translation type="unfinished"></translation>
@@ -4589,14 +4635,6 @@
     </message>
     <message>
         <source>坐标X和坐标Y不能为空!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>信号扩展屏设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>显示偏移位置(扩展屏)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3212,6 +3212,37 @@
     </message>
 </context>
 <context>
+    <name>Matrix</name>
+    <message>
+        <source>上一页</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>矩阵节点不存在，请绑定矩阵节点</source>
+        <translation>No outputs: bind outputs to the matrix</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>操作过快</source>
+        <translation>Operation too fast</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Set successfully</translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -4555,6 +4586,13 @@
     </message>
 </context>
 <context>
+    <name>ScreenButtonListFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -4568,12 +4606,20 @@
 <context>
     <name>SetSourceExtensionDlg</name>
     <message>
+        <source>信号扩展屏设置</source>
+        <translation>Extended Screen Settings</translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation>Display offset (extended screen)</translation>
+    </message>
+    <message>
         <source>坐标X</source>
-        <translation>X</translation>
+        <translation>X coordinate</translation>
     </message>
     <message>
         <source>坐标Y</source>
-        <translation>Y</translation>
+        <translation>Y coordinate</translation>
     </message>
     <message>
         <source>确定</source>
@@ -4589,15 +4635,7 @@
     </message>
     <message>
         <source>坐标X和坐标Y不能为空!</source>
-        <translation>X and Y may not be empty!</translation>
-    </message>
-    <message>
-        <source>信号扩展屏设置</source>
-        <translation>Extended Screen Settings</translation>
-    </message>
-    <message>
-        <source>显示偏移位置(扩展屏)</source>
-        <translation>Display offset (extended screen)</translation>
+        <translation>The X and Y coordinates must not be empty!</translation>
     </message>
 </context>
 <context>

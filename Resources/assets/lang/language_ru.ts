@@ -3212,6 +3212,37 @@
     </message>
 </context>
 <context>
+    <name>Matrix</name>
+    <message>
+        <source>上一页</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>矩阵节点不存在，请绑定矩阵节点</source>
+        <translation>У матрицы нет выходов; привяжите выходы матрицы</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>操作过快</source>
+        <translation>Слишком быстро</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Ошибка настройки</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Настройка выполнена</translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -4555,6 +4586,13 @@
     </message>
 </context>
 <context>
+    <name>ScreenButtonListFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Рамка</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -4568,12 +4606,20 @@
 <context>
     <name>SetSourceExtensionDlg</name>
     <message>
+        <source>信号扩展屏设置</source>
+        <translation>Настройки расширенного экрана</translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation>Смещение отображения (расширенный экран)</translation>
+    </message>
+    <message>
         <source>坐标X</source>
-        <translation>X</translation>
+        <translation>Координата X</translation>
     </message>
     <message>
         <source>坐标Y</source>
-        <translation>Y</translation>
+        <translation>Координата Y</translation>
     </message>
     <message>
         <source>确定</source>
@@ -4589,15 +4635,7 @@
     </message>
     <message>
         <source>坐标X和坐标Y不能为空!</source>
-        <translation>X и Y не могут быть пустыми!</translation>
-    </message>
-    <message>
-        <source>信号扩展屏设置</source>
-        <translation>Настройки расширенного экрана</translation>
-    </message>
-    <message>
-        <source>显示偏移位置(扩展屏)</source>
-        <translation>Смещение отображения (расширенный экран)</translation>
+        <translation>Координаты X и Y не могут быть пустыми!</translation>
     </message>
 </context>
 <context>

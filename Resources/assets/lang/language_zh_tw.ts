@@ -3212,6 +3212,37 @@
     </message>
 </context>
 <context>
+    <name>Matrix</name>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>矩阵节点不存在，请绑定矩阵节点</source>
+        <translation>矩陣節點不存在，請綁定矩陣節點</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>操作过快</source>
+        <translation>操作過快</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>設定失敗</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>設定成功</translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -4555,6 +4586,13 @@
     </message>
 </context>
 <context>
+    <name>ScreenButtonListFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+</context>
+<context>
     <name>SearchWidget</name>
     <message>
         <source>Form</source>
@@ -4567,6 +4605,14 @@
 </context>
 <context>
     <name>SetSourceExtensionDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation>信號擴展屏設定</translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation>顯示偏移位置(擴展屏)</translation>
+    </message>
     <message>
         <source>坐标X</source>
         <translation>座標X</translation>
@@ -4590,14 +4636,6 @@
     <message>
         <source>坐标X和坐标Y不能为空!</source>
         <translation>座標X和座標Y不能為空!</translation>
-    </message>
-    <message>
-        <source>信号扩展屏设置</source>
-        <translation>信號擴展屏設定</translation>
-    </message>
-    <message>
-        <source>显示偏移位置(扩展屏)</source>
-        <translation>顯示偏移位置(擴展屏)</translation>
     </message>
 </context>
 <context>
