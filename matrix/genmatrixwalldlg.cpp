@@ -29,7 +29,19 @@ GenMatrixWallDlg::GenMatrixWallDlg(QWidget *parent) : QDialog(parent), ui(new Ui
     ui->matrixID->setValidator(new QIntValidator(0, 255, ui->matrixID));
     ui->matrixRow->setText(QStringLiteral("3"));
     ui->matrixCol->setText(QStringLiteral("3"));
-    ui->listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The view mode resets movement and dragging: set them after it.
+    QListWidget *list = ui->listWidget;
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(80, 80));
+    list->setFlow(QListView::LeftToRight);
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setSpacing(10);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setDragEnabled(true);
+    list->setDragDropMode(QAbstractItemView::DragOnly);
+    list->setDefaultDropAction(Qt::MoveAction);
     m_openBackground = [](int matrixId) {
         MatrixBackgroundDlg dlg(matrixId, nullptr);
         dlg.exec();
