@@ -2,7 +2,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QNetworkInterface>
 #include <QPointer>
 
@@ -30,6 +33,7 @@
 #include "video/videoclientmanager.h"
 #include "video/winvideowidget.h"
 #include "walleditor/screen.h"
+#include "walleditor/setwindowframe.h"
 #include "walleditor/unitwindow.h"
 #include "walleditor/wallcommandcodec.h"
 #include "walleditor/wallcommandsender.h"
@@ -2121,6 +2125,23 @@ void TstScreen::addWindowFromThePage()
     emit screen->signalAddWindow(1, kWall, 0, 2000, 100, 600, 400);
     QCOMPARE(screen->windows().size(), 2);
     QCOMPARE(screen->windows().last().window->m_wallRect, QRect(2000, 100, 600, 400));
+
+    // Typed into the window frame: "添加窗口" opens the chosen source there.
+    SetWindowFrame frame;
+    QObject::connect(&frame, &SetWindowFrame::signalAddWindow, screen.get(),
+                     [&screen](int type, int left, int top, int width, int height) {
+                         screen->onAddWindow(1, kWall, type, left, top, width, height);
+                     });
+    frame.findChild<QComboBox *>("comboBox")->setCurrentIndex(0);
+    const QList<std::pair<const char *, int>> typed{
+        {"spinBox_2", 2000}, {"spinBox_3", 1200}, {"spinBox_4", 640}, {"spinBox_5", 360}};
+    for (const auto &field : typed)
+        frame.findChild<QSpinBox *>(field.first)->setValue(field.second);
+    UIData::getInstance()->m_selectedSource = sourceInfo({"s3"});
+    QTest::mouseClick(frame.findChild<QPushButton *>("ApplyBtn"), Qt::LeftButton);
+    QTRY_COMPARE(screen->windows().size(), 3);
+    QCOMPARE(QByteArray(screen->windows().last().window->m_sourceInfo.id), QByteArray("s3"));
+    QCOMPARE(screen->windows().last().window->m_wallRect, QRect(2000, 1200, 640, 360));
 }
 
 // --- pointer input ----------------------------------------------------------
