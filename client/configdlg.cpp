@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -44,6 +45,9 @@ bool runAuthDialog(QWidget *parent, int *level)
 ConfigDlg::ConfigDlg(QWidget *parent) : QDialog(parent), ui(new Ui::ConfigDlg)
 {
     ui->setupUi(this);
+    // Opened at a share of the screen: the pages are squeezed into it rather
+    // than the dialog growing past the screen.
+    ui->verticalLayout->setSizeConstraint(QLayout::SetNoConstraint);
     m_fullScreen = 0;
     setWindowTitle(tr("系统配置"));
     UIData::getInstance()->m_accessLevel = 0;
