@@ -692,6 +692,89 @@
     </message>
 </context>
 <context>
+    <name>ConfigDlg</name>
+    <message>
+        <source>系统配置</source>
+        <translation>Настройка системы</translation>
+    </message>
+    <message>
+        <source>重置软件</source>
+        <translation>Сброс ПО</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Во весь экран</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка недоступна в данной версии</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>设备管理</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>输入管理</source>
+        <translation>Входы</translation>
+    </message>
+    <message>
+        <source>输出管理</source>
+        <translation>Выходы</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>Места</translation>
+    </message>
+    <message>
+        <source>摄像头管理</source>
+        <translation>Камеры</translation>
+    </message>
+    <message>
+        <source>用户管理</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>设备状态</source>
+        <translation>Состояние устройств</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Параметры системы</translation>
+    </message>
+    <message>
+        <source>系统日志</source>
+        <translation>Журнал системы</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>有屏组和矩阵未添加到场所里,是否继续?</source>
+        <translation>Некоторые стены и матрицы не относятся ни к одному месту. Продолжить?</translation>
+    </message>
+    <message>
+        <source>有屏组未添加到场所里,是否继续?</source>
+        <translation>Некоторые стены не относятся ни к одному месту. Продолжить?</translation>
+    </message>
+    <message>
+        <source>有矩阵未添加到场所里,是否继续?</source>
+        <translation>Некоторые матрицы не относятся ни к одному месту. Продолжить?</translation>
+    </message>
+</context>
+<context>
     <name>CreateScreenDlg</name>
     <message>
         <source>管理屏组</source>
@@ -2613,6 +2696,60 @@
     </message>
 </context>
 <context>
+    <name>InitDataWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>Начальная настройка</translation>
+    </message>
+    <message>
+        <source>初始化数据</source>
+        <translation>Восстановить данные</translation>
+    </message>
+    <message>
+        <source>开启上传服务</source>
+        <translation>Запустить приём</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>默认配置不存在</source>
+        <translation>Настройки по умолчанию отсутствуют</translation>
+    </message>
+    <message>
+        <source>初始化默认配置失败!</source>
+        <translation>Не удалось восстановить настройки по умолчанию!</translation>
+    </message>
+    <message>
+        <source>初始化默认配置成功!</source>
+        <translation>Настройки по умолчанию восстановлены!</translation>
+    </message>
+    <message>
+        <source>文件已经存在，是否删除原来文件，继续恢复默认文件?</source>
+        <translation>Файлы уже существуют. Удалить их и восстановить файлы по умолчанию?</translation>
+    </message>
+    <message>
+        <source>初始化成功!</source>
+        <translation>Восстановлено!</translation>
+    </message>
+</context>
+<context>
+    <name>InitDlg</name>
+    <message>
+        <source>初始化配置</source>
+        <translation>Начальная настройка</translation>
+    </message>
+</context>
+<context>
     <name>IpcUserDlg</name>
     <message>
         <source>批量密码</source>
@@ -2927,6 +3064,49 @@
     <message>
         <source>退出</source>
         <translation>Выход</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>场所</source>
+        <translation>Места</translation>
+    </message>
+    <message>
+        <source>请选择场所</source>
+        <translation>Выберите место</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>Настройка системы</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>场所_1</source>
+        <translation>Место_1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>相应的找不到页面配置文件</source>
+        <translation>Файл настройки страниц не найден</translation>
     </message>
 </context>
 <context>
@@ -3421,6 +3601,13 @@
     </message>
 </context>
 <context>
+    <name>OutputWidget</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка недоступна в данной версии</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -3448,6 +3635,13 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1: нужно целое число от %2 до %3!</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceManagerWidget</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка недоступна в данной версии</translation>
     </message>
 </context>
 <context>
@@ -4190,6 +4384,17 @@
     </message>
 </context>
 <context>
+    <name>SelectLangWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>Далее</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -4634,6 +4839,17 @@
     </message>
 </context>
 <context>
+    <name>StackPage</name>
+    <message>
+        <source>场所页面</source>
+        <translation>Страницы места</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeDlg</name>
     <message>
         <source>模式</source>
@@ -4681,6 +4897,25 @@
     <message>
         <source>获取失败</source>
         <translation>Не удалось получить данные</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidgetCorner</name>
+    <message>
+        <source>网络已连接</source>
+        <translation>Сеть подключена</translation>
+    </message>
+    <message>
+        <source>网络未连接</source>
+        <translation>Сеть не подключена</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Загрузить</translation>
     </message>
 </context>
 <context>
@@ -5014,6 +5249,37 @@
     <message>
         <source>条幅设置</source>
         <translation>Настройки баннеров</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeDlg</name>
+    <message>
+        <source>欢迎</source>
+        <translation>Добро пожаловать</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>Настройка системы</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>欢迎使用视频墙控制系统</source>
+        <translation>Добро пожаловать в систему управления видеостеной</translation>
+    </message>
+    <message>
+        <source>进入系统</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>退出系统</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>Синхронизация данных узла, подождите!</translation>
     </message>
 </context>
 </TS>

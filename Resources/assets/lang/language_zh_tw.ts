@@ -692,6 +692,89 @@
     </message>
 </context>
 <context>
+    <name>ConfigDlg</name>
+    <message>
+        <source>系统配置</source>
+        <translation>系統配置</translation>
+    </message>
+    <message>
+        <source>重置软件</source>
+        <translation>重置軟體</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>全螢幕</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設置在當前版本中暫不可用</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>设备管理</source>
+        <translation>設備管理</translation>
+    </message>
+    <message>
+        <source>输入管理</source>
+        <translation>輸入管理</translation>
+    </message>
+    <message>
+        <source>输出管理</source>
+        <translation>輸出管理</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>場所管理</translation>
+    </message>
+    <message>
+        <source>摄像头管理</source>
+        <translation>攝像頭管理</translation>
+    </message>
+    <message>
+        <source>用户管理</source>
+        <translation>用戶管理</translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation>數據管理</translation>
+    </message>
+    <message>
+        <source>设备状态</source>
+        <translation>設備狀態</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>系統設置</translation>
+    </message>
+    <message>
+        <source>系统日志</source>
+        <translation>系統日誌</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>有屏组和矩阵未添加到场所里,是否继续?</source>
+        <translation>有屏組和矩陣未添加到場所裡,是否繼續?</translation>
+    </message>
+    <message>
+        <source>有屏组未添加到场所里,是否继续?</source>
+        <translation>有屏組未添加到場所裡,是否繼續?</translation>
+    </message>
+    <message>
+        <source>有矩阵未添加到场所里,是否继续?</source>
+        <translation>有矩陣未添加到場所裡,是否繼續?</translation>
+    </message>
+</context>
+<context>
     <name>CreateScreenDlg</name>
     <message>
         <source>管理屏组</source>
@@ -2613,6 +2696,60 @@
     </message>
 </context>
 <context>
+    <name>InitDataWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>初始化配置</translation>
+    </message>
+    <message>
+        <source>初始化数据</source>
+        <translation>初始化數據</translation>
+    </message>
+    <message>
+        <source>开启上传服务</source>
+        <translation>開啟上傳服務</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>默认配置不存在</source>
+        <translation>默認配置不存在</translation>
+    </message>
+    <message>
+        <source>初始化默认配置失败!</source>
+        <translation>初始化默認配置失敗!</translation>
+    </message>
+    <message>
+        <source>初始化默认配置成功!</source>
+        <translation>初始化默認配置成功!</translation>
+    </message>
+    <message>
+        <source>文件已经存在，是否删除原来文件，继续恢复默认文件?</source>
+        <translation>文件已經存在，是否刪除原來文件，繼續恢復默認文件?</translation>
+    </message>
+    <message>
+        <source>初始化成功!</source>
+        <translation>初始化成功!</translation>
+    </message>
+</context>
+<context>
+    <name>InitDlg</name>
+    <message>
+        <source>初始化配置</source>
+        <translation>初始化配置</translation>
+    </message>
+</context>
+<context>
     <name>IpcUserDlg</name>
     <message>
         <source>批量密码</source>
@@ -2927,6 +3064,49 @@
     <message>
         <source>退出</source>
         <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>场所</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>请选择场所</source>
+        <translation>請選擇場所</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>系統配置</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>场所_1</source>
+        <translation>場所_1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>相应的找不到页面配置文件</source>
+        <translation>相應的找不到頁面配置文件</translation>
     </message>
 </context>
 <context>
@@ -3421,6 +3601,13 @@
     </message>
 </context>
 <context>
+    <name>OutputWidget</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設置在當前版本中暫不可用</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -3448,6 +3635,13 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1必須是%2到%3之間的整數!</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceManagerWidget</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設置在當前版本中暫不可用</translation>
     </message>
 </context>
 <context>
@@ -4190,6 +4384,17 @@
     </message>
 </context>
 <context>
+    <name>SelectLangWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>下一步</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -4634,6 +4839,17 @@
     </message>
 </context>
 <context>
+    <name>StackPage</name>
+    <message>
+        <source>场所页面</source>
+        <translation>場所頁面</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeDlg</name>
     <message>
         <source>模式</source>
@@ -4681,6 +4897,25 @@
     <message>
         <source>获取失败</source>
         <translation>獲取失敗</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidgetCorner</name>
+    <message>
+        <source>网络已连接</source>
+        <translation>網絡已連接</translation>
+    </message>
+    <message>
+        <source>网络未连接</source>
+        <translation>網絡未連接</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>上傳</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
     </message>
 </context>
 <context>
@@ -5014,6 +5249,37 @@
     <message>
         <source>条幅设置</source>
         <translation>條幅設置</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeDlg</name>
+    <message>
+        <source>欢迎</source>
+        <translation>歡迎</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>系統配置</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>欢迎使用视频墙控制系统</source>
+        <translation>歡迎使用視頻牆控制系統</translation>
+    </message>
+    <message>
+        <source>进入系统</source>
+        <translation>進入系統</translation>
+    </message>
+    <message>
+        <source>退出系统</source>
+        <translation>退出系統</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>正在同步節點數據，請稍後！</translation>
     </message>
 </context>
 </TS>
