@@ -8,6 +8,7 @@
 #include "db/dbtransaction.h"
 #include "db/runwrite.h"
 #include "db/sqlstatement.h"
+#include "db/statementcache.h"
 
 namespace SQLiteDB {
 
@@ -41,17 +42,18 @@ int SourceLinkTable::dels(int ownerId, const QStringList &sourceIds, const char 
     return tx.commit(kOk);
 }
 
-int SourceLinkTable::find(sqlite3 *db, int ownerId, const char *sourceId, const char *op, bool *found) const
+int SourceLinkTable::find(sqlite3 *db, int ownerId, const char *sourceId, const char *op, bool *found,
+                          StatementCache *cache) const
 {
     *found = false;
     const QByteArray sql =
         QByteArray("SELECT 1 FROM `") + m_table + "` WHERE `" + m_ownerColumn + "` = ?1 AND `source_id` = ?2 LIMIT 1";
-    SqlStatement st(db, sql.constData(), DB_SITE(op));
-    if (!st.isValid())
-        return st.prepareResult();
-    st.bindAll(ownerId, sourceId);
-    *found = st.next();
-    return st.lastResult();
+    CachedStatement st(cache, db, sql.constData(), DB_SITE(op));
+    if (!st->isValid())
+        return st->prepareResult();
+    st->bindAll(ownerId, sourceId);
+    *found = st->next();
+    return st->lastResult();
 }
 
 } // namespace SQLiteDB

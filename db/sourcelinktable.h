@@ -6,6 +6,10 @@
 struct sqlite3;
 
 namespace SQLiteDB {
+class StatementCache;
+}
+
+namespace SQLiteDB {
 
 // The statements shared by the link tables of places and users to sources:
 // rows of (`<owner column>`, `source_id`), one per link. Each table class
@@ -24,8 +28,9 @@ public:
     // 5 failed (nothing deleted); 1 without database.
     int dels(int ownerId, const QStringList &sourceIds, const char *op) const;
     // On an open handle: whether the link exists, in `found`. SQLite's result
-    // of the test.
-    int find(sqlite3 *db, int ownerId, const char *sourceId, const char *op, bool *found) const;
+    // of the test. With a cache its statement is prepared once.
+    int find(sqlite3 *db, int ownerId, const char *sourceId, const char *op, bool *found,
+             StatementCache *cache = nullptr) const;
 
 private:
     QByteArray deleteSql() const;

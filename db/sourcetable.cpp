@@ -14,6 +14,7 @@
 #include "db/sourcerow.h"
 #include "db/sourcesplicingtable.h"
 #include "db/sqlstatement.h"
+#include "db/statementcache.h"
 #include "db/usersourcetable.h"
 #include "db/usertable.h"
 
@@ -66,6 +67,33 @@ int runLogged(sqlite3 *db, QStringList *texts, const char *sql, const DbSite &si
     if (rc == SQLITE_OK && texts)
         texts->append(st.expandedSql());
     return rc;
+}
+
+// runLogged on a statement of the cache (when there is one).
+template <typename... Values>
+int runCached(StatementCache *cache, sqlite3 *db, QStringList *texts, const char *sql, const DbSite &site,
+              const Values &...values)
+{
+    if (!cache)
+        return runLogged(db, texts, sql, site, values...);
+    SqlStatement *st = cache->get(sql, site);
+    if (!st->isValid())
+        return st->prepareResult();
+    st->bindAll(values...);
+    const int rc = st->exec();
+    if (rc == SQLITE_OK && texts)
+        texts->append(st->expandedSql());
+    return rc;
+}
+
+bool multicastUsed(sqlite3 *db, const char *address, StatementCache *cache)
+{
+    CachedStatement st(cache, db, "SELECT `m_multicast_ip`  FROM `dp_source` where `m_multicast_ip` = ?1 limit 1",
+                       DB_SITE("SQLiteDB::SourceTable::checkMulticastIp"));
+    if (!st->isValid())
+        return false;
+    st->bind(1, address ? address : "");
+    return st->next();
 }
 
 // The address a new source receives and what must follow its insert.
@@ -269,13 +297,21 @@ int SourceTable::add(DataSSV_Source_DevInfo *info, int userId)
     return addSource(info, userId, nullptr, "SQLiteDB::SourceTable::add");
 }
 
+int SourceTable::add(DataSSV_Source_DevInfo *info, int userId, bool *exists)
+{
+    return addSource(info, userId, nullptr, "SQLiteDB::SourceTable::add", exists);
+}
+
 int SourceTable::add2(DataSSV_Source_DevInfo *info, QStringList &sqlTexts, int userId)
 {
     return addSource(info, userId, &sqlTexts, "SQLiteDB::SourceTable::add2");
 }
 
-int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList *sqlTexts, const char *op)
+int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList *sqlTexts, const char *op,
+                           bool *existed)
 {
+    if (existed)
+        *existed = false;
     if (!info || !validRecord(*info)) {
         DB_ERROR(op, "DataSSV_Source_DevInfo param is invalid \n");
         return kInvalidParam;
@@ -291,11 +327,80 @@ int SourceTable::addSource(DataSSV_Source_DevInfo *info, int userId, QStringList
     if (rc != kOk)
         return tx.rollback(rc);
     const int result = tx.commit(kOk);
+    if (result == kOk && existed)
+        *existed = exists;
     if (result == kOk && !exists) {
         std::memcpy(info->m_multicast_ip, r.m_multicast_ip, sizeof r.m_multicast_ip);
         std::memcpy(info->s_multicast_ip, r.s_multicast_ip, sizeof r.s_multicast_ip);
         if (sqlTexts)
             sqlTexts->append(texts);
+    }
+    return result;
+}
+
+int SourceTable::addAll(QList<DataSSV_Source_DevInfo> *records, int userId, QVector<AddOutcome> *outcomes)
+{
+    static const char *const kOp = "SQLiteDB::SourceTable::addAll";
+    outcomes->fill(AddOutcome::Invalid, records->size());
+    QVector<int> valid;
+    for (int i = 0; i < records->size(); ++i) {
+        if (validRecord(records->at(i)))
+            valid << i;
+        else
+            DB_ERROR(kOp, "DataSSV_Source_DevInfo param is invalid \n");
+    }
+    if (valid.isEmpty())
+        return kOk;
+    DbTransaction tx;
+    if (!tx.isOpen()) {
+        for (int i : qAsConst(valid))
+            (*outcomes)[i] = AddOutcome::Failed;
+        return kNoDatabase;
+    }
+    sqlite3 *db = tx.db();
+    if (UserTable::userIsExsit(db, userId) != kRowMissing) {
+        DB_ERROR(kOp, "cann't insert the source , because the user is not exist\n");
+        for (int i : qAsConst(valid))
+            (*outcomes)[i] = AddOutcome::Failed;
+        return tx.commit(kOk);
+    }
+    QVector<DataSSV_Source_DevInfo> written(records->size());
+    {
+        // Each statement is prepared once for the whole list.
+        StatementCache cache(db);
+        const auto run = [&cache](const char *sql) {
+            SqlStatement *st = cache.get(sql, DB_SITE(kOp));
+            return st->exec();
+        };
+        for (int i : qAsConst(valid)) {
+            // A savepoint per record: one that fails half-way takes back only
+            // its own rows.
+            if (run("SAVEPOINT one_source") != SQLITE_OK) {
+                (*outcomes)[i] = AddOutcome::Failed;
+                continue;
+            }
+            written[i] = records->at(i);
+            bool exists = false;
+            const int rc = insertSource(db, &written[i], userId, m_range, nullptr, kOp, &exists, &cache);
+            if (rc != kOk) {
+                run("ROLLBACK TO one_source");
+                (*outcomes)[i] = AddOutcome::Failed;
+            } else {
+                (*outcomes)[i] = exists ? AddOutcome::Exists : AddOutcome::Added;
+            }
+            run("RELEASE one_source");
+        }
+        // The cache goes before the commit: no statement of it is pending.
+    }
+    const int result = tx.commit(kOk);
+    for (int i : qAsConst(valid)) {
+        if (result != kOk) {
+            (*outcomes)[i] = AddOutcome::Failed;
+        } else if (outcomes->at(i) == AddOutcome::Added) {
+            DataSSV_Source_DevInfo &r = (*records)[i];
+            std::memcpy(r.m_multicast_ip, written[i].m_multicast_ip, sizeof r.m_multicast_ip);
+            std::memcpy(r.s_multicast_ip, written[i].s_multicast_ip, sizeof r.s_multicast_ip);
+        }
     }
     return result;
 }
@@ -391,28 +496,29 @@ int SourceTable::addSplicing(DataSSV_Source_DevInfo *info, int userId, const QLi
 }
 
 int SourceTable::insertSource(sqlite3 *db, DataSSV_Source_DevInfo *record, int userId, const MulticastRange &range,
-                              QStringList *log, const char *op, bool *exists)
+                              QStringList *log, const char *op, bool *exists, StatementCache *cache)
 {
     *exists = false;
-    if (UserTable::userIsExsit(db, userId) != kRowMissing) {
+    // A batch checks the user once, before its first record.
+    if (!cache && UserTable::userIsExsit(db, userId) != kRowMissing) {
         DB_ERROR(op, "cann't insert the source , because the user is not exist\n");
         return kWriteFailed;
     }
     {
-        SqlStatement st(db, "SELECT `id` FROM `dp_source` WHERE `id` = ?1 ", DB_SITE(op));
-        if (!st.isValid())
+        CachedStatement st(cache, db, "SELECT `id` FROM `dp_source` WHERE `id` = ?1 ", DB_SITE(op));
+        if (!st->isValid())
             return kWriteFailed;
-        st.bind(1, record->id);
-        if (st.next()) {
+        st->bind(1, record->id);
+        if (st->next()) {
             *exists = true;
             return kOk;
         }
-        if (st.lastResult() != SQLITE_OK)
+        if (st->lastResult() != SQLITE_OK)
             return kWriteFailed;
     }
     DataSSV_Source_DevInfo &r = *record;
     Allocation allocation;
-    if (checkMulticastIp(db, r.m_multicast_ip)) {
+    if (multicastUsed(db, r.m_multicast_ip, cache)) {
         const int rc = allocateAddress(db, range, &allocation, log, op);
         if (rc == SQLITE_FULL) {
             DB_ERROR(op, "cann't insert the source , because no multicast address is free\n");
@@ -425,8 +531,8 @@ int SourceTable::insertSource(sqlite3 *db, DataSSV_Source_DevInfo *record, int u
         std::memcpy(r.m_multicast_ip, allocation.address.constData(), size_t(allocation.address.size()));
         std::memcpy(r.s_multicast_ip, allocation.address.constData(), size_t(allocation.address.size()));
     }
-    int rc = runLogged(
-        db, log,
+    int rc = runCached(
+        cache, db, log,
         "INSERT INTO  `dp_source`                 (`id`,`dev_id`,`name`,`type`,`ip`,`port`,`m_multicast_ip`,"
         "`m_multicast_port`,`s_multicast_ip`,`s_multicast_port`,                `media_url`,`sub_media_url`,`width`,"
         "`height`,`sub_width`,`sub_height`,`encode_type`,`fps`,`b_bframe`,`ref_frame`,                `b_audio`,"
@@ -452,7 +558,8 @@ int SourceTable::insertSource(sqlite3 *db, DataSSV_Source_DevInfo *record, int u
         return kWriteFailed;
     bool inserted = false;
     QString rightText;
-    rc = UserSourceTable::insertIfMissing(db, userId, r.id, r.name, int(r.trans_type), op, &inserted, &rightText);
+    rc = UserSourceTable::insertIfMissing(db, userId, r.id, r.name, int(r.trans_type), op, &inserted,
+                                          log ? &rightText : nullptr, cache);
     if (rc != SQLITE_OK) {
         DB_ERROR(op, "insert user_source table error: %s !\n", sqlite3_errstr(rc));
         return kWriteFailed;
@@ -461,7 +568,7 @@ int SourceTable::insertSource(sqlite3 *db, DataSSV_Source_DevInfo *record, int u
         log->append(rightText);
     // Every place shows the new source; a link left behind by an earlier
     // source of the same id is not doubled.
-    rc = runLogged(db, log,
+    rc = runCached(cache, db, log,
                    "INSERT INTO `dp_place_source` (`place_id`, `source_id`) \t\tSELECT d.id as place_id, ?1 \t\tFROM "
                    "`dp_place` d WHERE NOT EXISTS (SELECT 1 FROM `dp_place_source` p WHERE p.`place_id` = d.id AND "
                    "p.`source_id` = ?1)",
@@ -968,12 +1075,7 @@ int SourceTable::delAll(sqlite3 *db, int userId)
 
 bool SourceTable::checkMulticastIp(sqlite3 *db, const char *address)
 {
-    SqlStatement st(db, "SELECT `m_multicast_ip`  FROM `dp_source` where `m_multicast_ip` = ?1 limit 1",
-                    DB_SITE("SQLiteDB::SourceTable::checkMulticastIp"));
-    if (!st.isValid())
-        return false;
-    st.bind(1, address ? address : "");
-    return st.next();
+    return multicastUsed(db, address, nullptr);
 }
 
 QByteArray SourceTable::getRecycleMulticastIp(sqlite3 *db)

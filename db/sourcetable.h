@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <QVector>
 
 #include "db/datassvsourcedevinfo.h"
 #include "db/sourceinfo.h"
@@ -13,6 +14,8 @@
 struct sqlite3;
 
 namespace SQLiteDB {
+
+class StatementCache;
 
 // The multicast addresses that new sources are given, both ends included, as
 // 32-bit numbers with the first octet most significant.
@@ -62,6 +65,9 @@ public:
     // 7 null record, empty id, name or media_url, encode_type 6 or more, or a
     // text without its terminating zero.
     int add(DataSSV_Source_DevInfo *info, int userId);
+    // add, telling the two kinds of 0 apart: *exists is set when a source
+    // had the id already and nothing was written.
+    int add(DataSSV_Source_DevInfo *info, int userId, bool *exists);
     // The main multicast address for a new splicing source: the one above
     // the highest a splicing source holds (an address text not in exact
     // dotted form counts as none), the range's first when there is none.
@@ -78,6 +84,20 @@ public:
     // or a cell of another source.
     int addSplicing(DataSSV_Source_DevInfo *info, int userId, const QList<SplicingCellInfo> &cells,
                     const MulticastRange &splicingRange = MulticastRange::splicing());
+    // What addAll did with one record.
+    enum class AddOutcome {
+        Added,
+        Exists,  // a source has the id: nothing of it was written
+        Invalid, // as add's 7, checked before the database is opened
+        Failed,  // its writes failed and were rolled back alone
+    };
+    // Adds each record as add does, all in one transaction, so a long list
+    // opens the database once: a record refused or failing leaves out only
+    // its own writes, the others go on. Multicast addresses change in the
+    // records where one was allocated. 0 when the transaction committed
+    // (*outcomes says, per record, what happened); 1 without database; 4 the
+    // commit failed (every outcome is then Failed or Invalid).
+    int addAll(QList<DataSSV_Source_DevInfo> *records, int userId, QVector<AddOutcome> *outcomes);
     // add, and on success appends every statement that changed the database,
     // as run and in order, for the other control clients to run on theirs.
     int add2(DataSSV_Source_DevInfo *info, QStringList &sqlTexts, int userId);
@@ -175,12 +195,15 @@ public:
     static int nextSplicingMulticastIp(sqlite3 *db, const MulticastRange &range, QByteArray *address);
 
 private:
-    int addSource(DataSSV_Source_DevInfo *info, int userId, QStringList *sqlTexts, const char *op);
+    int addSource(DataSSV_Source_DevInfo *info, int userId, QStringList *sqlTexts, const char *op,
+                  bool *existed = nullptr);
     // The inserts of add inside the caller's transaction, on `record` (its
     // addresses change when one was allocated). kOk, also with *exists set
     // when a source has the id (nothing written); kWriteFailed.
+    // With a cache (a batch): its statements are prepared once, and the
+    // user is taken as checked.
     static int insertSource(sqlite3 *db, DataSSV_Source_DevInfo *record, int userId, const MulticastRange &range,
-                            QStringList *log, const char *op, bool *exists);
+                            QStringList *log, const char *op, bool *exists, StatementCache *cache = nullptr);
 
     MulticastRange m_range;
 };

@@ -6,6 +6,7 @@
 #include "db/dbtransaction.h"
 #include "db/sourcelinktable.h"
 #include "db/sqlstatement.h"
+#include "db/statementcache.h"
 
 namespace SQLiteDB {
 
@@ -66,26 +67,27 @@ int UserSourceTable::deleteUserSources(int userId, const QStringList &sourceIds)
 }
 
 int UserSourceTable::insertIfMissing(sqlite3 *db, int userId, const char *sourceId, const char *sourceName,
-                                     int transType, const char *op, bool *inserted, QString *sqlText)
+                                     int transType, const char *op, bool *inserted, QString *sqlText,
+                                     StatementCache *cache)
 {
     if (inserted)
         *inserted = false;
     bool found = false;
-    const int tested = kLinks.find(db, userId, sourceId, op, &found);
+    const int tested = kLinks.find(db, userId, sourceId, op, &found, cache);
     if (tested != SQLITE_OK || found)
         return tested;
-    SqlStatement st(db,
-                    "INSERT INTO `dp_user_source`(`user_id`, `source_id` ,`source_name` , `trans_type`) "
-                    "VALUES( ?1 ,?2, ?3, ?4)",
-                    DB_SITE(op));
-    if (!st.isValid())
-        return st.prepareResult();
-    st.bindAll(userId, sourceId, sourceName, transType);
+    CachedStatement st(cache, db,
+                       "INSERT INTO `dp_user_source`(`user_id`, `source_id` ,`source_name` , `trans_type`) "
+                       "VALUES( ?1 ,?2, ?3, ?4)",
+                       DB_SITE(op));
+    if (!st->isValid())
+        return st->prepareResult();
+    st->bindAll(userId, sourceId, sourceName, transType);
     if (inserted)
         *inserted = true;
-    const int rc = st.exec();
+    const int rc = st->exec();
     if (sqlText)
-        *sqlText = st.expandedSql();
+        *sqlText = st->expandedSql();
     return rc;
 }
 

@@ -8,6 +8,8 @@ struct sqlite3;
 
 namespace SQLiteDB {
 
+class StatementCache;
+
 // "dp_user_source": the sources each user may use; the source's name and
 // transport type are copied with the right.
 class UserSourceTable
@@ -26,9 +28,11 @@ public:
 
     // On an open handle, inside the caller's transaction: inserts the right
     // unless it exists. SQLite's result; `inserted` tells whether it ran the
-    // INSERT; `sqlText`, when given, receives that statement as run.
+    // INSERT; `sqlText`, when given, receives that statement as run. With a
+    // cache its statements are prepared once.
     static int insertIfMissing(sqlite3 *db, int userId, const char *sourceId, const char *sourceName, int transType,
-                               const char *op, bool *inserted = nullptr, QString *sqlText = nullptr);
+                               const char *op, bool *inserted = nullptr, QString *sqlText = nullptr,
+                               StatementCache *cache = nullptr);
 };
 
 } // namespace SQLiteDB

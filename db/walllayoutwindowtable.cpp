@@ -57,4 +57,24 @@ int WallLayoutWindowTable::Modify_Window_Source(WindowInfo *info)
                               info);
 }
 
+int WallLayoutWindowTable::Modify_Window_Stream_Type(WindowInfo *info)
+{
+    return WindowRows::modify("SQLiteDB::WallLayoutWindowTable::Modify_Window_Stream_Type", "dp_wall_layout_window",
+                              false,
+                              "UPDATE `dp_wall_layout_window` SET `stream_type` = :stream_type WHERE `id` = :id  AND "
+                              "`wall_id` = :wall_id",
+                              info);
+}
+
+void WallLayoutWindowTable::Get_Windows(int wallId, QVector<WindowInfo> &list)
+{
+    WindowRows::read("SQLiteDB::WallLayoutWindowTable::Get_Windows",
+                     "SElECT a.`id`, a.`wall_id`, a.`user_id`, a.`left`, a.`top`, a.`width`, a.`height`, "
+                     "a.`input_id`, a.`level`, a.`source_id`, a.`source_type`, a.`media_url`, a.`sub_media_url`, "
+                     "a.`stream_type`, a.`has_audio`, a.`protocol`, a.`b_server`, a.`server_ip`, b.`m_multicast_ip` "
+                     "FROM `dp_wall_layout_window` as a left join `dp_source` as b on a.`source_id` = b.`id` "
+                     "WHERE a.`wall_id` = ?1 ORDER BY a.`level` ASC",
+                     list, wallId);
+}
+
 } // namespace SQLiteDB

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVector>
+
 #include "db/windowinfo.h"
 
 namespace SQLiteDB {
@@ -16,6 +18,12 @@ public:
     int Modify_Window_Level(WindowInfo *info);
     int Modify_Window_Rect(WindowInfo *info);
     int Modify_Window_Source(WindowInfo *info);
+    // A window's stream after a switch between main and sub stream, so a
+    // preset layout keeps it in its own row.
+    int Modify_Window_Stream_Type(WindowInfo *info);
+    // The wall's layout windows by level, lowest first (with the source's
+    // multicast address); appended.
+    void Get_Windows(int wallId, QVector<WindowInfo> &list);
 };
 
 } // namespace SQLiteDB

@@ -3,8 +3,15 @@
 #include <cstring>
 
 #include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTableWidgetItem>
@@ -15,9 +22,13 @@
 #include "app/notifier.h"
 #include "app/numbertablewidgetitem.h"
 #include "app/progressdialog.h"
+#include "app/uidata.h"
 #include "app/urlredaction.h"
+#include "db/sourcetable.h"
 #include "db/tempsourcetable.h"
 #include "sources/cameraurl.h"
+#include "sources/cameraworkbookimport.h"
+#include "sources/newsourcerecords.h"
 #include "sources/ipccamerarecords.h"
 #include "sources/ipcuserdlg.h"
 #include "sources/onvifauthinfo.h"
@@ -54,6 +65,20 @@ template <std::size_t N> QString text(const char (&field)[N])
 QString sizeText(int width, int height)
 {
     return QStringLiteral("%1x%2").arg(width).arg(height);
+}
+
+// The translated text with its two "%d" filled in, read as plain text: a
+// translation cannot make it read anything else.
+QString rowColumnText(const QString &format, int row, int column)
+{
+    QString text = format;
+    for (const int value : {row, column}) {
+        const int at = text.indexOf(QLatin1String("%d"));
+        if (at < 0)
+            break;
+        text.replace(at, 2, QString::number(value));
+    }
+    return text;
 }
 
 ReqMsg request(int type, const QByteArray &data)
@@ -100,10 +125,11 @@ IPCManagerWidget::IPCManagerWidget(QWidget *parent, OnvifClient *client)
     connect(ui->renameButton, &QPushButton::clicked, this, &IPCManagerWidget::renameItem);
     connect(ui->propertyButton, &QPushButton::clicked, this, &IPCManagerWidget::showPropertyItem);
     connect(ui->modeButton, &QPushButton::clicked, this, &IPCManagerWidget::changeSourceMode);
-    // Turning cameras into sources, the workbook import and the polling
-    // sources are not in this build.
-    for (QPushButton *b : {ui->addButton, ui->importButton, ui->planButton})
-        b->setEnabled(false);
+    connect(ui->addButton, &QPushButton::clicked, this, &IPCManagerWidget::addSource);
+    connect(ui->importButton, &QPushButton::clicked, this, &IPCManagerWidget::onImportSource);
+    connect(ui->templateButton, &QPushButton::clicked, this, &IPCManagerWidget::onViewTemplate);
+    // The polling sources are not in this build.
+    ui->planButton->setEnabled(false);
     ui->templateButton->hide();
 
     m_progressDialog.reset(new ProgressDialog(nullptr));
@@ -454,6 +480,138 @@ void IPCManagerWidget::onClear()
 {
     clearRows();
     rewriteScratchList();
+}
+
+// --- Cameras as sources ----------------------------------------------------
+
+void IPCManagerWidget::addSource()
+{
+    QList<DataSSV_Source_DevInfo> collected;
+    QSet<QByteArray> ids;
+    bool duplicate = false;
+    for (const int row : checkedRows()) {
+        const DataSSV_Source_DevInfo record = rowData(row).record;
+        // The stored id is the digest of the main address; a row without
+        // one is compared by its own id.
+        const QByteArray id = record.media_url[0] ? NewSourceRecords::sourceId(record.media_url) : bytes(record.id);
+        if (ids.contains(id))
+            duplicate = true;
+        ids.insert(id);
+        collected << record;
+    }
+    if (collected.isEmpty())
+        return;
+    if (duplicate) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("选中信号有重复的,请取消重复的选中,然后再添加!"),
+                                                   Notifier::Ok);
+        return;
+    }
+    QTreeWidgetItem *target = m_treeView->targetGroupItem();
+    const int groupId = target->data(0, Qt::UserRole).toInt();
+    SQLiteDB::SourceTable table;
+    qint64 sort = std::max<qint64>(0, table.getMaxSort());
+    bool invalid = false;
+    QList<DataSSV_Source_DevInfo> records;
+    for (DataSSV_Source_DevInfo record : qAsConst(collected)) {
+        if (record.media_url[0] && m_treeController.indexOfSource(QString::fromLatin1(NewSourceRecords::sourceId(
+                                       record.media_url)))
+                                       >= 0)
+            continue;
+        if (!NewSourceRecords::prepareCameraSource(&record)) {
+            invalid = true;
+            continue;
+        }
+        record.group_id = groupId;
+        record.sort = ++sort;
+        records << record;
+    }
+    bool stored = false;
+    bool failed = false;
+    if (!records.isEmpty()) {
+        // One transaction for the lot; each camera is kept or refused alone.
+        QVector<SQLiteDB::SourceTable::AddOutcome> outcomes;
+        table.addAll(&records, m_adminUserId, &outcomes);
+        for (int i = 0; i < records.size(); ++i) {
+            switch (outcomes.value(i, SQLiteDB::SourceTable::AddOutcome::Failed)) {
+            case SQLiteDB::SourceTable::AddOutcome::Added:
+                m_treeView->appendSourceItem(target, records.at(i));
+                stored = true;
+                break;
+            case SQLiteDB::SourceTable::AddOutcome::Exists:
+                break; // stored before, for whoever: not listed twice
+            default:
+                failed = true;
+                break;
+            }
+        }
+    }
+    if (stored)
+        UIData::getInstance()->setDataChanged();
+    if (invalid)
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("IPC信号源URL不合法"), Notifier::Ok);
+    if (failed)
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("保存失败"), Notifier::Ok);
+}
+
+// --- Camera list workbooks --------------------------------------------------
+
+QString IPCManagerWidget::templateFolder()
+{
+    return UIData::getInstance()->m_languageIndex == 1 ? QStringLiteral("./xlsx/zh_tw")
+                                                        : QStringLiteral("./xlsx/zh_cn");
+}
+
+void IPCManagerWidget::onImportSource()
+{
+    const QDir folder(templateFolder());
+    if (!folder.exists())
+        return;
+    const QString path = GlobalData::getInstance()->notifier()->getOpenFileName(
+        nullptr, tr("打开信号源文件"), folder.absolutePath(), QStringLiteral("xlsx Files(*.xlsx)"));
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    importWorkbook(path);
+}
+
+bool IPCManagerWidget::importWorkbook(const QString &path)
+{
+    // Read away from the page: the wheel turns while a long list is read.
+    CameraWorkbookImport::Result result;
+    QThread *reader = QThread::create([&result, path] { result = CameraWorkbookImport::importFile(path); });
+    QEventLoop wait;
+    connect(reader, &QThread::finished, &wait, &QEventLoop::quit);
+    showBusy();
+    reader->start();
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    reader->wait();
+    delete reader;
+    closeBusy();
+
+    qInfo().noquote() << "xlsx.dimension(): " << result.firstRow << result.firstColumn << result.lastRow
+                      << result.lastColumn;
+    if (result.status == CameraWorkbookImport::Status::BadFormat) {
+        qWarning().noquote() << "camera list refused:" << result.detail;
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("文件格式不正确!"), Notifier::Ok);
+        return false;
+    }
+    for (const DataSSV_Source_DevInfo &record : qAsConst(result.records))
+        addCameraRow(record);
+    if (result.status == CameraWorkbookImport::Status::BadCell) {
+        const QString format = result.notRtsp ? tr("data error exists in row %d column %d, it is not rstp")
+                                              : tr("data error exists in row %d column %d");
+        GlobalData::getInstance()->showInformation(tr("提示"), rowColumnText(format, result.row, result.column),
+                                                   Notifier::Ok);
+        return false;
+    }
+    rewriteScratchList();
+    return true;
+}
+
+void IPCManagerWidget::onViewTemplate()
+{
+    const QDir folder(QStringLiteral("./xlsx"));
+    if (folder.exists())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absolutePath()));
 }
 
 // --- Header and cells -----------------------------------------------------

@@ -71,6 +71,12 @@ public:
     void initTree();
     void reloadTree();
 
+    // The camera list templates' folder for the language in use.
+    static QString templateFolder();
+    // Reads the workbook into the table (the busy wheel turns meanwhile);
+    // false when it was refused, in whole or from a row on.
+    bool importWorkbook(const QString &path);
+
 signals:
     void signalReqMsg(const ReqMsg &msg);
     void signalShowTextProgress(const QString &text);
@@ -97,6 +103,11 @@ public slots:
     void renameItem();
     void showPropertyItem();
     void changeSourceMode();
+
+    // The checked cameras become sources under the chosen group.
+    void addSource();
+    void onImportSource();
+    void onViewTemplate();
 
 protected:
     void showEvent(QShowEvent *event) override;

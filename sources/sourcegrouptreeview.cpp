@@ -332,6 +332,25 @@ void SourceGroupTreeView::addSrcGroup()
     parent->insertChild(firstSource, item);
 }
 
+QTreeWidgetItem *SourceGroupTreeView::targetGroupItem() const
+{
+    QTreeWidgetItem *current = m_tree->currentItem();
+    if (!current)
+        return m_top;
+    if (isGroup(current))
+        return current;
+    return current->parent() ? current->parent() : m_top;
+}
+
+QTreeWidgetItem *SourceGroupTreeView::appendSourceItem(QTreeWidgetItem *group, const DataSSV_Source_DevInfo &source)
+{
+    m_controller->appendSource(source);
+    SelfEdit guard(this);
+    QTreeWidgetItem *item = makeSourceItem(source);
+    group->addChild(item);
+    return item;
+}
+
 // --- Rename ---------------------------------------------------------------
 
 void SourceGroupTreeView::renameItem()

@@ -74,6 +74,13 @@ public:
     // forwards it.
     static QString streamText(const QString &ip, bool forwarded);
 
+    // The group that new sources go to: the current item when it is a
+    // group, a source's group, the top item without a current item.
+    QTreeWidgetItem *targetGroupItem() const;
+    // Lists the stored source in the controller and appends its item as the
+    // group's last child, without taking the insertion for a tick.
+    QTreeWidgetItem *appendSourceItem(QTreeWidgetItem *group, const DataSSV_Source_DevInfo &source);
+
     // The menu for the item under pos ("重命名" for sources and groups, none
     // for the top item or empty space); the caller owns it.
     QMenu *createContextMenu(const QPoint &pos);

@@ -17,8 +17,14 @@
 #include "app/progressdialog.h"
 #include "app/uidata.h"
 #include "app/valuehelpers.h"
+#include "db/sourceextensiontable.h"
 #include "db/sourceinfo.h"
 #include "db/sourcetable.h"
+#include "sources/newsourcerecords.h"
+#include "sources/setsourceextensioninfodlg.h"
+#include "sources/sourcedialogopeners.h"
+#include "sources/sourceinfodlg.h"
+#include "sources/sourcetreeitem.h"
 #include "net/batchaddipdlg.h"
 #include "net/searchthread.h"
 #include "net/udpsearchthread.h"
@@ -73,12 +79,14 @@ SourceManagerWidget::SourceManagerWidget(QWidget *parent) : QWidget(parent), ui(
     connect(ui->pushButton_6, &QPushButton::clicked, this, &SourceManagerWidget::nextToItem);
     connect(ui->renameButton, &QPushButton::clicked, this, &SourceManagerWidget::renameItem);
     connect(ui->propertyButton, &QPushButton::clicked, this, &SourceManagerWidget::showPropertyItem);
-    // Adding found encoders as sources, stream modes, related computers and
-    // the polling and splicing sources are not in this build.
-    for (QPushButton *b : {ui->pushButton_2, ui->pushButton_10, ui->pushButton_13, ui->pushButton_8,
-                           ui->pushButton_12})
-        b->setEnabled(false);
+    connect(ui->pushButton_2, &QPushButton::clicked, this, &SourceManagerWidget::addSource);
+    connect(ui->pushButton_10, &QPushButton::clicked, this, &SourceManagerWidget::changeSourceMode);
+    connect(ui->pushButton_13, &QPushButton::clicked, this, &SourceManagerWidget::onAddRelativeIp);
+    connect(ui->pushButton_8, &QPushButton::clicked, this, &SourceManagerWidget::onAddPlanSource);
+    connect(ui->pushButton_9, &QPushButton::clicked, this, &SourceManagerWidget::onAddWallSource);
+    connect(ui->pushButton_12, &QPushButton::clicked, this, &SourceManagerWidget::onAddSplicingSource);
     ui->pushButton_9->hide();
+    setDialogOpeners(std::unique_ptr<SourceDialogOpeners>(new SourceDialogOpeners));
 
     m_progressDialog.reset(new ProgressDialog(nullptr));
 }
@@ -457,7 +465,134 @@ void SourceManagerWidget::renameItem()
     m_treeView->renameItem();
 }
 
+QString SourceManagerWidget::currentItemId()
+{
+    const QTreeWidgetItem *current = ui->treeWidget->currentItem();
+    if (!current || current == m_treeView->topItem()) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("请选择信号"), Notifier::Ok);
+        return QString();
+    }
+    // A group's id in digits: no source has it, the dialogs show nothing.
+    return current->data(0, SourceTreeItem::IdRole).toString();
+}
+
 void SourceManagerWidget::showPropertyItem()
 {
-    m_treeView->showPropertyItem();
+    const QString id = currentItemId();
+    if (id.isEmpty())
+        return;
+    SourceInfoDlg dialog(nullptr);
+    dialog.loadSourceInfo(id.toUtf8().constData());
+    dialog.exec();
+}
+
+void SourceManagerWidget::onAddRelativeIp()
+{
+    const QString id = currentItemId();
+    if (id.isEmpty())
+        return;
+    SQLiteDB::SourceExtensionInfo extension;
+    std::memset(&extension, 0, sizeof extension);
+    SQLiteDB::SourceExtensionTable().getOne(id.toUtf8().constData(), &extension);
+    SetSourceExtensionInfoDlg dialog(id, text(extension.rel_ip), nullptr);
+    dialog.exec();
+}
+
+void SourceManagerWidget::changeSourceMode()
+{
+    m_treeView->changeSourceMode();
+}
+
+// --- Sources from found encoders and the creation dialogs ------------------
+
+void SourceManagerWidget::setDialogOpeners(std::unique_ptr<SourceDialogOpeners> openers)
+{
+    m_openers = std::move(openers);
+}
+
+void SourceManagerWidget::fillEncoderSource(DataSSV_Source_DevInfo *record, const QByteArray &ip, int deviceId,
+                                            const QString &name)
+{
+    NewSourceRecords::fillEncoderSource(record, ip, deviceId, name);
+}
+
+void SourceManagerWidget::addSource()
+{
+    struct Entry
+    {
+        int deviceId;
+        QString name;
+        QString ip;
+    };
+    QList<Entry> entries;
+    QList<int> deviceIds;
+    QTableWidget *t = ui->tableWidget;
+    for (int row = 0; row < t->rowCount(); ++row) {
+        const QTableWidgetItem *check = t->item(row, ColCheck);
+        if (!check || check->checkState() != Qt::Checked)
+            continue;
+        const SourceCheckBoxUserData data = check->data(Qt::UserRole).value<SourceCheckBoxUserData>();
+        entries.append({t->item(row, ColId)->text().toInt(), t->item(row, ColName)->text(), data.ip});
+        deviceIds << entries.last().deviceId;
+    }
+    if (entries.isEmpty())
+        return;
+    if (NewSourceRecords::hasDuplicate(deviceIds)) {
+        GlobalData::getInstance()->showInformation(
+            tr("提示"), tr("设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!"), Notifier::Ok);
+        return;
+    }
+    QTreeWidgetItem *target = m_treeView->targetGroupItem();
+    const int groupId = target->data(0, SourceTreeItem::IdRole).toInt();
+    SQLiteDB::SourceTable table;
+    qint64 sort = std::max<qint64>(0, table.getMaxSort());
+    QList<DataSSV_Source_DevInfo> records;
+    for (const Entry &e : qAsConst(entries)) {
+        DataSSV_Source_DevInfo record;
+        fillEncoderSource(&record, e.ip.toLatin1(), e.deviceId, e.name);
+        // Already a source of the page: the device is not added twice.
+        if (m_treeController.indexOfSource(text(record.id)) >= 0)
+            continue;
+        record.group_id = groupId;
+        record.sort = ++sort;
+        records.append(record);
+    }
+    if (records.isEmpty())
+        return;
+    // One transaction for the lot; each source is kept or refused alone.
+    QVector<SQLiteDB::SourceTable::AddOutcome> outcomes;
+    table.addAll(&records, m_adminUserId, &outcomes);
+    bool added = false;
+    for (int i = 0; i < records.size(); ++i) {
+        if (outcomes.value(i, SQLiteDB::SourceTable::AddOutcome::Failed) != SQLiteDB::SourceTable::AddOutcome::Added)
+            continue;
+        m_treeView->appendSourceItem(target, records.at(i));
+        added = true;
+    }
+    if (!added)
+        return;
+    emit signalSourceChange();
+    emit signalSourceNodeChange();
+    UIData::getInstance()->setDataChanged();
+}
+
+void SourceManagerWidget::afterSourceDialog(bool changed)
+{
+    if (changed)
+        reloadTree();
+}
+
+void SourceManagerWidget::onAddPlanSource()
+{
+    afterSourceDialog(m_openers->runPlanSourceDialog(this));
+}
+
+void SourceManagerWidget::onAddWallSource()
+{
+    afterSourceDialog(m_openers->runWallSourceDialog(this));
+}
+
+void SourceManagerWidget::onAddSplicingSource()
+{
+    afterSourceDialog(m_openers->runSplicingSourceDialog(this));
 }

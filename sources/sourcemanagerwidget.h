@@ -7,6 +7,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "db/datassvsourcedevinfo.h"
 #include "net/searchnode.h"
 #include "net/userdefinfo.h"
 #include "net/vencattrnode.h"
@@ -19,6 +20,7 @@ class QHeaderView;
 class QShowEvent;
 class QTableWidgetItem;
 class SearchThread;
+class SourceDialogOpeners;
 class SearchThreadBase;
 class SourceGroupTreeView;
 class UdpSearchThread;
@@ -63,6 +65,14 @@ public:
     void initTree();
     void reloadTree();
 
+    // Who runs the polling, wall and splicing source dialogs; the page's
+    // own runs the real ones.
+    void setDialogOpeners(std::unique_ptr<SourceDialogOpeners> openers);
+
+    // Channel 0 of a found encoder as a source record (group and sort 0).
+    static void fillEncoderSource(DataSSV_Source_DevInfo *record, const QByteArray &ip, int deviceId,
+                                  const QString &name);
+
 signals:
     void signalSourceNodeChange();
     void signalSourceChange();
@@ -88,6 +98,14 @@ public slots:
     void renameItem();
     void showPropertyItem();
 
+    // The ticked found encoders become sources under the chosen group.
+    void addSource();
+    void changeSourceMode();
+    void onAddRelativeIp();
+    void onAddPlanSource();
+    void onAddWallSource();
+    void onAddSplicingSource();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -104,6 +122,10 @@ private:
     QTableWidgetItem *firstRowOfIp(const QString &ip) const;
     static QString addressKey(const QString &mac, const QString &ip);
     void setCell(QTableWidgetItem *checkItem, int column, const QString &text);
+    // The id of the current tree item, or empty (and the message shown) for
+    // none or the top item.
+    QString currentItemId();
+    void afterSourceDialog(bool changed);
 
     Ui::SourceManagerWidget *ui;
     SearchThread *m_searchThread = nullptr;
@@ -115,6 +137,7 @@ private:
     bool m_allChecked = false;
     int m_adminUserId = -1;
     std::unique_ptr<ProgressDialog> m_progressDialog;
+    std::unique_ptr<SourceDialogOpeners> m_openers;
     // Replies find their row by these; a row's items survive sorting.
     QHash<QString, QTableWidgetItem *> m_rowByAddress;
     QHash<QString, QVector<QTableWidgetItem *>> m_rowsByIp;

@@ -502,7 +502,7 @@ UnitWindow *Screen::createWindow(const QString &title, SQLiteDB::WindowInfo reco
     window->m_subSourceList = std::move(subSources);
     window->setSourceInfo(*source, 1);
     window->startPreview(play);
-    if (m_polling)
+    if (m_planRunning)
         raisePollingMask();
 
     if (send)
@@ -659,7 +659,7 @@ void Screen::openWindowFitted(SourceInfo *source, QRect rect, const char *fillSt
         window->fillStream(fillStream, fillStreamSize);
     }
     window->show();
-    if (m_polling)
+    if (m_planRunning)
         raisePollingMask();
 
     const int level = m_winVector.isEmpty() ? 0 : m_winVector.last().level + 1;

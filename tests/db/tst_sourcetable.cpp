@@ -154,6 +154,9 @@ private slots:
     void addSplicingAllOrNothing();
     void withoutDatabase();
     void hasSourceTellsAbsentFromUnanswered();
+    void addTellsAnExistingId();
+    void addAllKeepsEachRecordApart();
+    void addAllFailingRecordLeavesOnlyItsOwn();
 };
 
 void TstSourceTable::allocation_data()
@@ -1041,6 +1044,87 @@ void TstSourceTable::hasSourceTellsAbsentFromUnanswered()
     bool found = true;
     QCOMPARE(SourceTable().hasSource("here", &found), 8);
     QVERIFY(found);
+}
+
+void TstSourceTable::addTellsAnExistingId()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    SourceTable table;
+    DataSSV_Source_DevInfo record = makeSourceRecord("same", "first", "239.9.9.9");
+    bool exists = true;
+    QCOMPARE(table.add(&record, kAdmin, &exists), 0);
+    QVERIFY(!exists);
+    // Stored for another user: the admin gets no link and the caller learns
+    // that nothing was written.
+    QVERIFY(db.exec("DELETE FROM dp_user_source"));
+    const QList<QStringList> before = snapshot(db);
+    DataSSV_Source_DevInfo again = makeSourceRecord("same", "second", "239.9.9.9");
+    QCOMPARE(table.add(&again, kAdmin, &exists), 0);
+    QVERIFY(exists);
+    QCOMPARE(snapshot(db), before);
+    QCOMPARE(table.add(&again, 99, &exists), 4);
+    QVERIFY(!exists);
+}
+
+void TstSourceTable::addAllKeepsEachRecordApart()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(storeSource(db, "stored", "238.250.5.7"));
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall');"));
+    QList<DataSSV_Source_DevInfo> records{makeSourceRecord("a", "a", "238.250.5.7"),
+                                          makeSourceRecord("stored", "again", "238.250.1.1"),
+                                          makeSourceRecord("", "no id", "238.250.1.2"),
+                                          makeSourceRecord("b", "b", "238.250.5.8"),
+                                          makeSourceRecord("a", "a twice", "238.250.5.9")};
+    QVector<SourceTable::AddOutcome> outcomes;
+    SourceTable table;
+    QCOMPARE(table.addAll(&records, kAdmin, &outcomes), 0);
+    using O = SourceTable::AddOutcome;
+    QCOMPARE(outcomes, (QVector<O>{O::Added, O::Exists, O::Invalid, O::Added, O::Exists}));
+    // The taken proposal was replaced by the first address of the range; the
+    // free one was kept.
+    QCOMPARE(QByteArray(records.at(0).m_multicast_ip), QByteArray("238.0.0.0"));
+    QCOMPARE(QByteArray(records.at(0).s_multicast_ip), QByteArray("238.0.0.0"));
+    QCOMPARE(QByteArray(records.at(3).m_multicast_ip), QByteArray("238.250.5.8"));
+    QCOMPARE(db.rows("SELECT id, name, m_multicast_ip FROM dp_source ORDER BY id"),
+             (QList<QStringList>{{"a", "a", "238.0.0.0"}, {"b", "b", "238.250.5.8"}, {"stored", "stored", "238.250.5.7"}}));
+    QCOMPARE(db.rows("SELECT user_id, source_id FROM dp_user_source ORDER BY source_id"),
+             (QList<QStringList>{{"0", "a"}, {"0", "b"}}));
+    QCOMPARE(db.rows("SELECT place_id, source_id FROM dp_place_source ORDER BY source_id"),
+             (QList<QStringList>{{"1", "a"}, {"1", "b"}}));
+
+    QList<DataSSV_Source_DevInfo> none;
+    QCOMPARE(table.addAll(&none, kAdmin, &outcomes), 0);
+    QVERIFY(outcomes.isEmpty());
+}
+
+void TstSourceTable::addAllFailingRecordLeavesOnlyItsOwn()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(storeSource(db, "stored", "238.250.5.7"));
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall');"
+                    "CREATE TRIGGER fail_here BEFORE INSERT ON dp_place_source WHEN NEW.source_id = 'bad' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    QList<DataSSV_Source_DevInfo> records{makeSourceRecord("bad", "bad", "238.250.5.7"),
+                                          makeSourceRecord("good", "good", "238.250.5.7")};
+    QVector<SourceTable::AddOutcome> outcomes;
+    SourceTable table;
+    QCOMPARE(table.addAll(&records, kAdmin, &outcomes), 0);
+    using O = SourceTable::AddOutcome;
+    QCOMPARE(outcomes, (QVector<O>{O::Failed, O::Added}));
+    // The failed record's address went back with it: the good one gets it.
+    QCOMPARE(QByteArray(records.at(0).m_multicast_ip), QByteArray("238.250.5.7"));
+    QCOMPARE(QByteArray(records.at(1).m_multicast_ip), QByteArray("238.0.0.0"));
+    QCOMPARE(db.rows("SELECT id FROM dp_source ORDER BY id"), (QList<QStringList>{{"good"}, {"stored"}}));
+    QCOMPARE(db.rows("SELECT source_id FROM dp_user_source"), (QList<QStringList>{{"good"}}));
+    QCOMPARE(db.rows("SELECT ip FROM dp_max_multicast"), (QList<QStringList>{{"238.0.0.0"}}));
+
+    TestDatabase gone(TestDatabase::Files::None);
+    QCOMPARE(table.addAll(&records, kAdmin, &outcomes), 1);
+    QCOMPARE(outcomes, (QVector<O>{O::Failed, O::Failed}));
 }
 
 QTEST_GUILESS_MAIN(TstSourceTable)

@@ -4,6 +4,7 @@
 
 #include "db/recordfield.h"
 #include "db/wallaudiostatetable.h"
+#include "db/walllayoutaudiostatetable.h"
 #include "db/walllayoutwindowtable.h"
 #include "db/wallsceneaudiostatetable.h"
 #include "db/wallscenewindowtable.h"
@@ -104,6 +105,8 @@ private slots:
     void deletes();
     void layoutWindowsLeaveTheServerColumns();
     void audioStateUpdates();
+    void layoutWindowsStreamTypeAndReadBack();
+    void layoutAudioStateLeavesTheLiveOne();
     void sourceInUse_data();
     void sourceInUse();
     void whereASourceIsShown();
@@ -295,6 +298,74 @@ void TstWallWindowTable::layoutWindowsLeaveTheServerColumns()
     QCOMPARE(table.Clear_Wall_Windows(5), 0);
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_layout_window"), QString("0"));
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_window"), QString("0"));
+}
+
+void TstWallWindowTable::layoutWindowsStreamTypeAndReadBack()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(kSources));
+    WallLayoutWindowTable table;
+    WallWindowTable live;
+    // A live window that shares the id must not follow the layout's switch.
+    const WindowInfo liveWindow = window(1, 5, 0, 1, "s1");
+    QCOMPARE(live.Create_Window(&liveWindow), 0);
+    const WindowInfo a = window(1, 5, 0, 3, "s1");
+    const WindowInfo b = window(2, 5, 0, 1, "s2");
+    const WindowInfo other = window(3, 6, 0, 0, "s1");
+    for (const WindowInfo *w : {&a, &b, &other})
+        QCOMPARE(table.Create_Window(w), 0);
+    WindowInfo change = a;
+    change.stream_type = 0;
+    QCOMPARE(table.Modify_Window_Stream_Type(&change), 0);
+    QCOMPARE(db.rows("SELECT id, stream_type FROM dp_wall_layout_window ORDER BY id"),
+             (QList<QStringList>{{"1", "0"}, {"2", "1"}, {"3", "1"}}));
+    QCOMPARE(db.value("SELECT stream_type FROM dp_wall_window"), QString("1"));
+    change.id = 9;
+    QCOMPARE(table.Modify_Window_Stream_Type(&change), 2);
+    QCOMPARE(table.Modify_Window_Stream_Type(nullptr), 7);
+
+    QVector<WindowInfo> list;
+    table.Get_Windows(5, list);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).id, 2);
+    QCOMPARE(list.at(1).id, 1);
+    QCOMPARE(list.at(1).level, 3);
+    QCOMPARE(list.at(1).stream_type, 0);
+    QCOMPARE(QRect(list.at(1).left, list.at(1).top, list.at(1).width, list.at(1).height), QRect(10, 20, 640, 360));
+    QCOMPARE(QByteArray(list.at(0).m_multicast_ip), QByteArray("238.0.0.2"));
+}
+
+void TstWallWindowTable::layoutAudioStateLeavesTheLiveOne()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec(kSources));
+    QVERIFY(db.exec("INSERT INTO dp_wall_audiostate (wall_id) VALUES (5)"));
+    QVERIFY(db.exec("INSERT INTO dp_wall_layout_audiostate (wall_id) VALUES (5), (6)"));
+    SQLiteDB::WallLayoutAudioStateTable table;
+    AudioStateInfo a = audio(5);
+    QCOMPARE(table.updateStatus(&a), 0);
+    a.volume = 30;
+    QCOMPARE(table.updateVolume(&a), 0);
+    a.mute = 0;
+    QCOMPARE(table.updateMute(&a), 0);
+    QCOMPARE(db.rows("SELECT win_id, volume, mute, status, source_id, source_url, b_server, server_ip FROM "
+                     "dp_wall_layout_audiostate ORDER BY wall_id"),
+             (QList<QStringList>{{"4", "30", "0", "1", "s1", "rtsp://x/'1'", "1", "10.0.0.200"},
+                                 {"-1", "100", "0", "0", "", "", "0", ""}}));
+    QCOMPARE(db.rows("SELECT win_id, volume, mute, status, source_id FROM dp_wall_audiostate"),
+             (QList<QStringList>{{"-1", "100", "0", "0", ""}}));
+    AudioStateInfo read;
+    std::memset(&read, 0, sizeof read);
+    QCOMPARE(table.getOne(5, &read), 0);
+    QCOMPARE(read.win_id, 4);
+    QCOMPARE(read.valid, 1);
+    QCOMPARE(QByteArray(read.source_name), QByteArray("one"));
+    const AudioStateInfo none = audio(7);
+    QCOMPARE(table.updateStatus(&none), 6);
+    QCOMPARE(table.getOne(7, &read), 8);
+    QCOMPARE(table.getOne(5, nullptr), 7);
 }
 
 void TstWallWindowTable::audioStateUpdates()

@@ -12,7 +12,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <QDesktopServices>
+#include <QDir>
+
 #include "app/globaldata.h"
+#include "app/hexhelpers.h"
+#include "app/uidata.h"
 #include "app/mytreewidget.h"
 #include "app/progressdialog.h"
 #include "db/tempsourcetable.h"
@@ -33,6 +38,7 @@
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/vethpeer.h"
+#include "tests/support/workbookfiles.h"
 
 using W = IPCManagerWidget;
 
@@ -100,6 +106,30 @@ QStringList repeated(const QString &text, int n)
     return out;
 }
 
+// A camera row ready to become a source.
+DataSSV_Source_DevInfo fullCamera(const QByteArray &id, const QByteArray &ip, const QByteArray &main,
+                                  const QByteArray &name = QByteArray())
+{
+    DataSSV_Source_DevInfo r = camera(id, ip, main);
+    put(r.name, name);
+    r.width = 1920;
+    r.height = 1080;
+    r.sub_width = 640;
+    r.sub_height = 360;
+    r.fps = 25;
+    return r;
+}
+
+// Records the addresses handed to the desktop's URL handler.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
 OnvifClient::Settings fastSettings()
 {
     OnvifClient::Settings s;
@@ -134,8 +164,23 @@ private slots:
     void changesSurviveARestart();
     void headerAndCells();
     void tree();
+    void addCameras();
+    void addCamerasRefused_data();
+    void addCamerasRefused();
+    void addCamerasIntoTheSourcesGroup();
+    void importWorkbook();
+    void importStopsAtTheFaultyCell_data();
+    void importStopsAtTheFaultyCell();
+    void importAsksForTheFile_data();
+    void importAsksForTheFile();
+    void viewTemplate();
 
 private:
+    QTreeWidgetItem *topItem() const
+    {
+        return m_page->findChild<MyTreeWidget *>(QStringLiteral("treeWidget"))->topLevelItem(0);
+    }
+    QString writeCameraList(const QString &name, const QList<QVariantList> &rows);
     void makePage(const OnvifClient::Settings &settings = fastSettings());
     QTableWidget *table() const { return m_page->findChild<QTableWidget *>(QStringLiteral("tableWidget")); }
     QString cell(int row, int col) const { return table()->item(row, col)->text(); }
@@ -232,7 +277,7 @@ void TstIPCManagerWidget::form()
     } buttons[] = {{"searchButton", "搜索", {90, 38}},           {"clearButton", "清空", {90, 38}},
                    {"deleteButton", "删除", {90, 38}},           {"passwordButton", "批量密码", {120, 38}},
                    {"authButton", "批量认证", {120, 38}},        {"addRtspButton", "添加rtsp/rtmp", {120, 38}},
-                   {"importButton", "批量导入", {120, 38}},      {"templateButton", "查看excel模板", {120, 38}},
+                   {"importButton", "批量导入", {120, 38}},      {"templateButton", "查看表格模板", {120, 38}},
                    {"addButton", "添加", {90, 38}},              {"addGroupButton", "添加分组", {120, 38}},
                    {"treeDeleteButton", "删除", {120, 38}},      {"upButton", "上移", {120, 38}},
                    {"downButton", "下移", {120, 38}},            {"renameButton", "重命名", {120, 38}},
@@ -246,9 +291,10 @@ void TstIPCManagerWidget::form()
     }
     w.show();
     QVERIFY(button("templateButton")->isHidden());
-    // What this build does not have yet cannot be pressed.
-    for (const char *name : {"addButton", "importButton", "planButton"})
-        QVERIFY2(!button(name)->isEnabled(), name);
+    // The polling sources are not in this build.
+    QVERIFY(!button("planButton")->isEnabled());
+    QVERIFY(button("addButton")->isEnabled());
+    QVERIFY(button("importButton")->isEnabled());
 
     QTableWidget *t = table();
     QStringList headers;
@@ -723,6 +769,218 @@ void TstIPCManagerWidget::tree()
     tree->setCurrentItem(tree->topLevelItem(0));
     button("addGroupButton")->click();
     QCOMPARE(tree->topLevelItem(0)->child(1)->text(0), QStringLiteral("未定义分组_0"));
+}
+
+QString TstIPCManagerWidget::writeCameraList(const QString &name, const QList<QVariantList> &rows)
+{
+    const QString path = m_db->dir().filePath(name);
+    return WorkbookFiles::write(path, rows) ? path : QString();
+}
+
+void TstIPCManagerWidget::addCameras()
+{
+    makePage();
+    UIData::getInstance()->m_dataChanged = false;
+    // The camera's own identifier does not fit a stored id; the row keeps it.
+    const QByteArray identifier = "urn:uuid:" + QByteArray(110, 'c');
+    QVERIFY(m_page->addCameraRow(fullCamera(identifier, "10.2.0.1", "rtsp://10.2.0.1/a")));
+    QVERIFY(m_page->addCameraRow(fullCamera("b", "10.2.0.2", "rtmp://10.2.0.2/live")));
+    DataSSV_Source_DevInfo noSub = fullCamera("c", "10.2.0.3", "rtsp://10.2.0.3/c", "C");
+    noSub.sub_width = 0;
+    QVERIFY(m_page->addCameraRow(noSub));
+    QVERIFY(m_page->addCameraRow(fullCamera("d", "10.2.0.4", "rtsp://10.2.0.4/d", "Door")));
+    tickAll();
+    button("addButton")->click();
+    const QString a = md5Hex(QStringLiteral("rtsp://10.2.0.1/a"));
+    const QString b = md5Hex(QStringLiteral("rtmp://10.2.0.2/live"));
+    const QString d = md5Hex(QStringLiteral("rtsp://10.2.0.4/d"));
+    const QByteArray query = "SELECT id, name, type, sort, m_multicast_ip, m_multicast_port, s_multicast_port "
+                             "FROM dp_source ORDER BY sort";
+    const QList<QStringList> stored{{a, "RTSP:10.2.0.1", "5", "1", "238.250.0.1", "1000", "2000"},
+                                    {b, "RTMP:10.2.0.2", "5", "2", "238.250.0.2", "1000", "2000"},
+                                    {d, "Door", "5", "3", "238.250.0.4", "1000", "2000"}};
+    QCOMPARE(m_db->rows(query), stored);
+    // The others were stored before the refusal is shown.
+    QTRY_COMPARE(m_notifier->texts(), QStringList{QStringLiteral("IPC信号源URL不合法")});
+    QCOMPARE(topItem()->childCount(), 3);
+    QCOMPARE(topItem()->child(0)->text(0), QStringLiteral("RTSP:10.2.0.1"));
+    QCOMPARE(topItem()->child(0)->data(0, Qt::UserRole).toString(), a);
+    QCOMPARE(text(m_page->rowData(0).record.id), identifier);
+    QCOMPARE(text(m_page->rowData(0).record.name), QByteArray());
+    QVERIFY(UIData::getInstance()->m_dataChanged);
+    // Again: what is a source already is skipped without a word.
+    table()->item(2, W::ColCheck)->setCheckState(Qt::Unchecked);
+    button("addButton")->click();
+    QCOMPARE(m_db->rows(query), stored);
+    QCOMPARE(topItem()->childCount(), 3);
+    QCOMPARE(m_notifier->texts().size(), 1);
+}
+
+void TstIPCManagerWidget::addCamerasRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("duplicate ids") << 0;
+    QTest::newRow("stored for another user") << 1;
+    QTest::newRow("no admin") << 2;
+}
+
+void TstIPCManagerWidget::addCamerasRefused()
+{
+    QFETCH(int, kind);
+    const QString id = md5Hex(QStringLiteral("rtsp://10.2.0.1/a"));
+    if (kind == 1)
+        QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort) VALUES (?1, 'theirs', '10.2.0.1', 5, 1)",
+                           {id}));
+    if (kind == 2)
+        QVERIFY(m_db->exec("DELETE FROM dp_user WHERE name = 'admin'"));
+    makePage();
+    QVERIFY(m_page->addCameraRow(fullCamera("x", "10.2.0.1", "rtsp://10.2.0.1/a", "A")));
+    if (kind == 0)
+        QVERIFY(m_page->addCameraRow(fullCamera("y", "10.2.0.1", "rtsp://10.2.0.1/a", "A again")));
+    tickAll();
+    const QList<QStringList> before = m_db->rows("SELECT * FROM dp_source");
+    button("addButton")->click();
+    QCOMPARE(m_db->rows("SELECT * FROM dp_source"), before);
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_user_source"), QStringLiteral("0"));
+    QCOMPARE(topItem()->childCount(), 0);
+    const QStringList messages[] = {{QStringLiteral("选中信号有重复的,请取消重复的选中,然后再添加!")},
+                                    {},
+                                    {QStringLiteral("保存失败")}};
+    QTRY_COMPARE(m_notifier->texts(), messages[kind]);
+}
+
+void TstIPCManagerWidget::addCamerasIntoTheSourcesGroup()
+{
+    QVERIFY(m_db->exec("INSERT INTO dp_sourcegroup (id, name, parent_id) VALUES (6, 'g', 0);"
+                       "INSERT INTO dp_source (id, name, ip, type, sort, group_id) VALUES ('s', 'S', '10.0.0.1', 5, 4, 6)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) SELECT id, 's' FROM dp_user WHERE name = 'admin'"));
+    makePage();
+    QTreeWidgetItem *group = topItem()->child(0);
+    m_page->findChild<MyTreeWidget *>(QStringLiteral("treeWidget"))->setCurrentItem(group->child(0));
+    QVERIFY(m_page->addCameraRow(fullCamera("x", "10.2.0.1", "rtsp://10.2.0.1/a", "A")));
+    tickAll();
+    button("addButton")->click();
+    QCOMPARE(m_db->rows("SELECT group_id, sort FROM dp_source WHERE name = 'A'"), (QList<QStringList>{{"6", "5"}}));
+    QCOMPARE(group->childCount(), 2);
+}
+
+void TstIPCManagerWidget::importWorkbook()
+{
+    makePage();
+    QVariantList second = WorkbookFiles::cameraRow(2);
+    second[4] = 50;
+    const QString path = writeCameraList(QStringLiteral("cams.xlsx"),
+                                         {WorkbookFiles::cameraHeader(), WorkbookFiles::cameraRow(1), second});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_page->importWorkbook(path));
+    QCOMPARE(column(W::ColIp), (QStringList{"10.0.0.2", "10.0.0.3"}));
+    QCOMPARE(column(W::ColName), (QStringList{"cam1", "cam2"}));
+    QCOMPARE(column(W::ColSubSize), (QStringList{"640x360", "640x360"}));
+    QCOMPARE(int(m_page->rowData(1).record.fps), 50);
+    QCOMPARE(scratch().size(), 2);
+    QCOMPARE(text(scratch().at(1).media_url), QByteArray("rtsp://10.0.0.3/live2"));
+    QVERIFY(m_notifier->boxes.isEmpty());
+    QVERIFY(!busy());
+}
+
+void TstIPCManagerWidget::importStopsAtTheFaultyCell_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fps 240") << 5 << QVariant(240) << "data error exists in row 3 column 5";
+    QTest::newRow("encoding 2") << 8 << QVariant(2) << "data error exists in row 3 column 8";
+    QTest::newRow("rtmp main") << 1 << QVariant(QStringLiteral("rtmp://10.0.0.3/live"))
+                               << "data error exists in row 3 column 1, it is not rstp";
+    QTest::newRow("no scheme") << 1 << QVariant(QStringLiteral("10.0.0.3/live"))
+                               << "data error exists in row 3 column 1";
+    QTest::newRow("range ends in column 8") << 0 << QVariant() << "文件格式不正确!";
+    QTest::newRow("not a workbook") << -1 << QVariant() << "文件格式不正确!";
+}
+
+void TstIPCManagerWidget::importStopsAtTheFaultyCell()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    makePage();
+    m_page->addCameraRow(fullCamera("kept", "10.9.0.1", "rtsp://10.9.0.1/k", "kept"));
+    QList<QVariantList> rows{WorkbookFiles::cameraHeader(), WorkbookFiles::cameraRow(1), WorkbookFiles::cameraRow(2)};
+    if (column > 0)
+        rows[2][column - 1] = value;
+    if (column == 0) {
+        for (QVariantList &row : rows)
+            row = row.mid(0, 8);
+    }
+    QString path = writeCameraList(QStringLiteral("faulty.xlsx"), rows);
+    QVERIFY(!path.isEmpty());
+    if (column < 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.resize(file.size() / 2);
+    }
+    QVERIFY(!m_page->importWorkbook(path));
+    QTRY_COMPARE(m_notifier->texts(), QStringList{message});
+    QCOMPARE(m_notifier->boxes.first().title, QStringLiteral("提示"));
+    // The rows before the faulty one are in the table, not yet in the
+    // scratch list.
+    const QStringList names = column > 0 ? QStringList{"kept", "cam1"} : QStringList{"kept"};
+    QCOMPARE(this->column(W::ColName), names);
+    QVERIFY(scratch().isEmpty());
+    QVERIFY(!busy());
+}
+
+void TstIPCManagerWidget::importAsksForTheFile_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("simplified") << 0 << "xlsx/zh_cn";
+    QTest::newRow("traditional") << 1 << "xlsx/zh_tw";
+    QTest::newRow("english") << 2 << "xlsx/zh_cn";
+}
+
+void TstIPCManagerWidget::importAsksForTheFile()
+{
+    QFETCH(int, language);
+    QFETCH(QString, folder);
+    const int oldLanguage = UIData::getInstance()->m_languageIndex;
+    UIData::getInstance()->m_languageIndex = language;
+    makePage();
+    // Without the template folder nothing is asked.
+    button("importButton")->click();
+    QVERIFY(m_notifier->fileRequests.isEmpty());
+    QVERIFY(QDir(m_db->dir().path()).mkpath(folder));
+    const QString path = writeCameraList(QStringLiteral("list.xlsx"),
+                                         {WorkbookFiles::cameraHeader(), WorkbookFiles::cameraRow(1)});
+    m_notifier->answerNextFile(path);
+    button("importButton")->click();
+    UIData::getInstance()->m_languageIndex = oldLanguage;
+    QCOMPARE(m_notifier->fileRequests.size(), 1);
+    QCOMPARE(m_notifier->fileRequests.first().caption, QStringLiteral("打开信号源文件"));
+    QCOMPARE(QDir(m_notifier->fileRequests.first().dir), QDir(m_db->dir().filePath(folder)));
+    QVERIFY(QDir::isAbsolutePath(m_notifier->fileRequests.first().dir));
+    QCOMPARE(m_notifier->fileRequests.first().filter, QStringLiteral("xlsx Files(*.xlsx)"));
+    QCOMPARE(column(W::ColName), QStringList{"cam1"});
+    // Cancelled, or a file that is gone: nothing more.
+    button("importButton")->click();
+    m_notifier->answerNextFile(m_db->dir().filePath(QStringLiteral("gone.xlsx")));
+    button("importButton")->click();
+    QCOMPARE(column(W::ColName), QStringList{"cam1"});
+    QVERIFY(m_notifier->boxes.isEmpty());
+}
+
+void TstIPCManagerWidget::viewTemplate()
+{
+    makePage();
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    m_page->onViewTemplate();
+    QVERIFY(recorder.urls.isEmpty());
+    QVERIFY(QDir(m_db->dir().path()).mkpath(QStringLiteral("xlsx")));
+    m_page->onViewTemplate();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(recorder.urls.size(), 1);
+    QCOMPARE(QDir(recorder.urls.first().toLocalFile()), QDir(m_db->dir().filePath(QStringLiteral("xlsx"))));
 }
 
 QTEST_MAIN(TstIPCManagerWidget)

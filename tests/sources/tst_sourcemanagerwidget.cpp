@@ -11,7 +11,10 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <QComboBox>
+
 #include "app/globaldata.h"
+#include "app/hexhelpers.h"
 #include "app/mytreewidget.h"
 #include "app/progressdialog.h"
 #include "app/uidata.h"
@@ -19,8 +22,13 @@
 #include "net/searchthread.h"
 #include "net/selectednicip.h"
 #include "net/udpsearchthread.h"
+#include "scenes/sourceplandlg.h"
+#include "sources/setsourceextensioninfodlg.h"
+#include "sources/wallsourcedlg.h"
+#include "wallnodes/addgraphicssourcedlg.h"
 #include "sources/sourcecropcontroller.h"
 #include "sources/sourcecropdlg.h"
+#include "sources/sourcedialogopeners.h"
 #include "sources/sourcegrouptreeview.h"
 #include "sources/sourceinfodlg.h"
 #include "sources/sourcemanagerwidget.h"
@@ -30,6 +38,7 @@
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/vethpeer.h"
+#include "video/streammodedlg.h"
 
 using W = SourceManagerWidget;
 
@@ -70,6 +79,26 @@ UserDefInfo named(const QByteArray &name)
     return info;
 }
 
+QString encoderId(const QString &ip)
+{
+    return md5Hex(ip + QStringLiteral(":9705/channel=0/stream=0"));
+}
+
+// Creation dialogs that only count their runs and answer as told.
+struct FakeOpeners : SourceDialogOpeners
+{
+    bool changed = false;
+    QStringList runs;
+    bool runPlanSourceDialog(QWidget *) override { return run(QStringLiteral("plan")); }
+    bool runWallSourceDialog(QWidget *) override { return run(QStringLiteral("wall")); }
+    bool runSplicingSourceDialog(QWidget *) override { return run(QStringLiteral("splicing")); }
+    bool run(const QString &what)
+    {
+        runs << what;
+        return changed;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Found>)
@@ -98,8 +127,21 @@ private slots:
     void cropOpensForTheTickedRow();
     void treeButtons();
     void properties();
+    void addEncoders();
+    void addEncodersWithOneDeviceId();
+    void addEncodersTargetGroup_data();
+    void addEncodersTargetGroup();
+    void addEncoderStoredForAnotherUser();
+    void streamMode();
+    void relatedComputer();
+    void creationDialogs_data();
+    void creationDialogs();
+    void realCreationDialogsOpen();
 
 private:
+    // A found encoder row, ticked, with the name its device reported.
+    void foundEncoder(const QByteArray &ip, int deviceId, const QString &name, bool ticked = true);
+    QTreeWidgetItem *topItem() const { return widget<MyTreeWidget>("treeWidget")->topLevelItem(0); }
     QTableWidget *table() const { return m_page->findChild<QTableWidget *>(QStringLiteral("tableWidget")); }
     QString cell(int row, int col) const { return table()->item(row, col)->text(); }
     template <class T> T *widget(const char *name) const { return m_page->findChild<T *>(QLatin1String(name)); }
@@ -199,9 +241,8 @@ void TstSourceManagerWidget::form()
     QCOMPARE(widget<QPushButton>("pushButton_12")->minimumSize(), QSize(120, 38));
     w.show();
     QVERIFY(widget<QPushButton>("pushButton_9")->isHidden());
-    // What this build does not have yet cannot be pressed.
     for (const char *name : {"pushButton_2", "pushButton_10", "pushButton_13", "pushButton_8", "pushButton_12"})
-        QVERIFY2(!widget<QPushButton>(name)->isEnabled(), name);
+        QVERIFY2(widget<QPushButton>(name)->isEnabled(), name);
 
     QTableWidget *t = table();
     QStringList headers;
@@ -578,18 +619,266 @@ void TstSourceManagerWidget::properties()
     QTreeWidgetItem *top = tree->topLevelItem(0);
     QCOMPARE(top->childCount(), 2);
     auto open = [this] { widget<QPushButton>("propertyButton")->click(); };
-    // No current item, the top item, a group: nothing to show.
-    for (QTreeWidgetItem *current : {static_cast<QTreeWidgetItem *>(nullptr), top, top->child(0)}) {
+    // No current item, the top item: nothing to show.
+    for (QTreeWidgetItem *current : {static_cast<QTreeWidgetItem *>(nullptr), top}) {
         tree->setCurrentItem(current);
         QVERIFY(!withModal<SourceInfoDlg>(open, [](SourceInfoDlg *) {}));
     }
-    QTRY_COMPARE(m_notifier->texts(), (QStringList{"请选择信号", "请选择信号", "请选择信号"}));
-    tree->setCurrentItem(top->child(1));
+    QTRY_COMPARE(m_notifier->texts(), (QStringList{"请选择信号", "请选择信号"}));
+    // Another group's id goes to the dialog in digits: a source stored under
+    // "1" (never one of the page's own ids) shows that it was asked for.
+    QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type) VALUES ('1', 'digits', '', 1)"));
+    tree->setCurrentItem(top->child(0));
     QString name;
     QVERIFY(withModal<SourceInfoDlg>(open, [&](SourceInfoDlg *dlg) {
         name = dlg->findChild<QLabel *>(QStringLiteral("nameLabel_2"))->text();
     }));
+    QCOMPARE(name, QStringLiteral("digits"));
+    tree->setCurrentItem(top->child(1));
+    QVERIFY(withModal<SourceInfoDlg>(open, [&](SourceInfoDlg *dlg) {
+        name = dlg->findChild<QLabel *>(QStringLiteral("nameLabel_2"))->text();
+    }));
     QCOMPARE(name, QStringLiteral("Lobby"));
+    QCOMPARE(m_notifier->texts().size(), 2);
+}
+
+void TstSourceManagerWidget::foundEncoder(const QByteArray &ip, int deviceId, const QString &name, bool ticked)
+{
+    const QByteArray mac = "02:00:00:00:00:" + QByteArray::number(table()->rowCount() + 10);
+    QVERIFY(m_page->appendDeviceRow(node({1, mac, ip, deviceId})));
+    const int row = table()->rowCount() - 1;
+    table()->item(row, W::ColName)->setText(name);
+    table()->item(row, W::ColCheck)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TstSourceManagerWidget::addEncoders()
+{
+    UIData::getInstance()->m_dataChanged = false;
+    QSignalSpy sourceChange(m_page.get(), &W::signalSourceChange);
+    QSignalSpy nodeChange(m_page.get(), &W::signalSourceNodeChange);
+    foundEncoder("192.168.5.7", 21, QStringLiteral("N/A"));
+    foundEncoder("10.0.0.3", 22, QStringLiteral("skipped"), false);
+    foundEncoder("10.1.5.7", 23, QStringLiteral("大厅"));
+    foundEncoder("10.1.5.8", 24, QString());
+    QPushButton *add = widget<QPushButton>("pushButton_2");
+    add->click();
+    // In table order; the first source ever stored gets sort 1; both
+    // 192.168.5.7 and 10.1.5.7 propose 238.250.5.7, the second gets another.
+    const QList<QStringList> stored{
+        {encoderId("192.168.5.7"), "192.168.5.7", "21", "1", "0", "238.250.5.7", "238.250.5.7"},
+        {encoderId("10.1.5.7"), "大厅", "23", "2", "0", "238.0.0.0", "238.0.0.0"},
+        {encoderId("10.1.5.8"), "10.1.5.8", "24", "3", "0", "238.250.5.8", "238.250.5.8"}};
+    const QByteArray query = "SELECT id, name, dev_id, sort, group_id, m_multicast_ip, s_multicast_ip FROM dp_source "
+                             "ORDER BY sort";
+    QCOMPARE(m_db->rows(query), stored);
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_user_source WHERE user_id = ?1", {m_page->adminUserId()}),
+             QStringLiteral("3"));
+    QTreeWidgetItem *top = topItem();
+    QCOMPARE(top->childCount(), 3);
+    QCOMPARE(top->child(1)->text(0), QStringLiteral("大厅"));
+    QCOMPARE(top->child(1)->text(1), QStringLiteral("10.1.5.7"));
+    QCOMPARE(top->child(1)->data(0, Qt::UserRole).toString(), encoderId("10.1.5.7"));
+    QCOMPARE(top->child(1)->checkState(0), Qt::Unchecked);
+    QCOMPARE(m_page->treeController()->sources().size(), 3);
+    QCOMPARE(sourceChange.size(), 1);
+    QCOMPARE(nodeChange.size(), 1);
+    QVERIFY(UIData::getInstance()->m_dataChanged);
+    // The rows stay listed and ticked; a second press adds nothing and says
+    // nothing.
+    QCOMPARE(table()->item(0, W::ColCheck)->checkState(), Qt::Checked);
+    UIData::getInstance()->m_dataChanged = false;
+    add->click();
+    QCOMPARE(m_db->rows(query), stored);
+    QCOMPARE(top->childCount(), 3);
+    QCOMPARE(sourceChange.size(), 1);
+    QCOMPARE(nodeChange.size(), 1);
+    QVERIFY(!UIData::getInstance()->m_dataChanged);
+    QVERIFY(m_notifier->boxes.isEmpty());
+    // Ticks and the tree survive a rebuild as stored.
+    m_page->reloadTree();
+    QCOMPARE(topItem()->childCount(), 3);
+}
+
+void TstSourceManagerWidget::addEncodersWithOneDeviceId()
+{
+    QSignalSpy sourceChange(m_page.get(), &W::signalSourceChange);
+    foundEncoder("10.0.0.1", 5, QStringLiteral("a"));
+    foundEncoder("10.0.0.2", 6, QStringLiteral("b"));
+    foundEncoder("10.0.0.3", 5, QStringLiteral("c"));
+    widget<QPushButton>("pushButton_2")->click();
+    QTRY_COMPARE(m_notifier->texts(),
+                 QStringList{QStringLiteral("设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!")});
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_source"), QStringLiteral("0"));
+    QCOMPARE(topItem()->childCount(), 0);
+    QCOMPARE(sourceChange.size(), 0);
+    // Nothing ticked: nothing happens at all.
+    for (int row = 0; row < table()->rowCount(); ++row)
+        table()->item(row, W::ColCheck)->setCheckState(Qt::Unchecked);
+    widget<QPushButton>("pushButton_2")->click();
+    QCOMPARE(m_notifier->texts().size(), 1);
+}
+
+void TstSourceManagerWidget::addEncodersTargetGroup_data()
+{
+    QTest::addColumn<int>("current"); // 0 none, 1 the group, 2 a source in the group
+    QTest::addColumn<int>("groupId");
+    QTest::newRow("no current item") << 0 << 0;
+    QTest::newRow("a group") << 1 << 4;
+    QTest::newRow("a source of the group") << 2 << 4;
+}
+
+void TstSourceManagerWidget::addEncodersTargetGroup()
+{
+    QFETCH(int, current);
+    QFETCH(int, groupId);
+    QVERIFY(m_db->exec("INSERT INTO dp_sourcegroup (id, name, parent_id) VALUES (4, 'g', 0);"
+                       "INSERT INTO dp_source (id, name, ip, type, sort, group_id) VALUES ('s', 'old', '10.0.0.1', 1, 7, 4)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (?1, 's')", {m_page->adminUserId()}));
+    m_page->reloadTree();
+    auto *tree = widget<MyTreeWidget>("treeWidget");
+    QTreeWidgetItem *group = topItem()->child(0);
+    tree->setCurrentItem(current == 0 ? nullptr : current == 1 ? group : group->child(0));
+    foundEncoder("10.0.0.9", 1, QStringLiteral("new"));
+    widget<QPushButton>("pushButton_2")->click();
+    QCOMPARE(m_db->rows("SELECT group_id, sort FROM dp_source WHERE name = 'new'"),
+             (QList<QStringList>{{QString::number(groupId), "8"}}));
+    QTreeWidgetItem *parent = groupId == 0 ? topItem() : group;
+    QCOMPARE(parent->child(parent->childCount() - 1)->text(0), QStringLiteral("new"));
+}
+
+void TstSourceManagerWidget::addEncoderStoredForAnotherUser()
+{
+    // The source exists, but not for the admin: the page does not list it.
+    QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort) VALUES (?1, 'theirs', '10.0.0.9', 1, 1)",
+                       {encoderId("10.0.0.9")}));
+    QSignalSpy sourceChange(m_page.get(), &W::signalSourceChange);
+    foundEncoder("10.0.0.9", 1, QStringLiteral("mine"));
+    widget<QPushButton>("pushButton_2")->click();
+    QCOMPARE(topItem()->childCount(), 0);
+    QCOMPARE(m_page->treeController()->sources().size(), 0);
+    QCOMPARE(sourceChange.size(), 0);
+    QCOMPARE(m_db->rows("SELECT name FROM dp_source"), QList<QStringList>{{"theirs"}});
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_user_source"), QStringLiteral("0"));
+}
+
+void TstSourceManagerWidget::streamMode()
+{
+    QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort, b_server) VALUES "
+                       "('a', 'A', '10.0.0.1', 1, 1, 0), ('b', 'B', '10.0.0.2', 1, 2, 1), ('c', 'C', '10.0.0.3', 1, 3, 0)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) SELECT ?1, id FROM dp_source",
+                       {m_page->adminUserId()}));
+    m_page->reloadTree();
+    QPushButton *mode = widget<QPushButton>("pushButton_10");
+    QVERIFY(!withModal<StreamModeDlg>([mode] { mode->click(); }, [](StreamModeDlg *) {}));
+    QTRY_COMPARE(m_notifier->texts(), QStringList{QStringLiteral("请勾选信号")});
+
+    QSignalSpy sourceChange(m_page.get(), &W::signalSourceChange);
+    UIData::getInstance()->m_dataChanged = false;
+    // Ticked b (forwarded) first, then a: the dialog opens with b's mode.
+    topItem()->child(1)->setCheckState(0, Qt::Checked);
+    topItem()->child(0)->setCheckState(0, Qt::Checked);
+    int shown = -1;
+    QVERIFY(withModal<StreamModeDlg>([mode] { mode->click(); }, [&](StreamModeDlg *dlg) {
+        shown = dlg->getStreamMode();
+        dlg->accept();
+    }));
+    QCOMPARE(shown, 1);
+    QCOMPARE(topItem()->child(0)->text(1), QStringLiteral("SS(10.0.0.1)"));
+    QCOMPARE(topItem()->child(1)->text(1), QStringLiteral("SS(10.0.0.2)"));
+    QCOMPARE(topItem()->child(2)->text(1), QStringLiteral("10.0.0.3"));
+    QCOMPARE(m_db->rows("SELECT id, b_server FROM dp_source ORDER BY id"),
+             (QList<QStringList>{{"a", "1"}, {"b", "1"}, {"c", "0"}}));
+    QCOMPARE(sourceChange.size(), 1);
+    QVERIFY(UIData::getInstance()->m_dataChanged);
+    m_page->reloadTree();
+    QCOMPARE(topItem()->child(0)->text(1), QStringLiteral("SS(10.0.0.1)"));
+    QCOMPARE(topItem()->child(2)->text(1), QStringLiteral("10.0.0.3"));
+}
+
+void TstSourceManagerWidget::relatedComputer()
+{
+    QVERIFY(m_db->exec("INSERT INTO dp_sourcegroup (id, name, parent_id) VALUES (3, 'g', 0);"
+                       "INSERT INTO dp_source (id, name, ip, type, sort) VALUES ('s', 'S', '10.0.0.1', 1, 1), "
+                       "('t', 'T', '10.0.0.2', 1, 2);"
+                       "INSERT INTO dp_source_extension (id, rel_pos_x, rel_pos_y, rel_mode, rel_ip) VALUES "
+                       "('t', 1, 2, 0, '10.9.9.9')"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) SELECT ?1, id FROM dp_source",
+                       {m_page->adminUserId()}));
+    m_page->reloadTree();
+    auto *tree = widget<MyTreeWidget>("treeWidget");
+    QPushButton *button = widget<QPushButton>("pushButton_13");
+    const auto open = [button] { button->click(); };
+    for (QTreeWidgetItem *current : {static_cast<QTreeWidgetItem *>(nullptr), topItem()}) {
+        tree->setCurrentItem(current);
+        QVERIFY(!withModal<SetSourceExtensionInfoDlg>(open, [](SetSourceExtensionInfoDlg *) {}));
+    }
+    QTRY_COMPARE(m_notifier->texts(), (QStringList{"请选择信号", "请选择信号"}));
+    const auto shownIp = [&](QTreeWidgetItem *item) {
+        tree->setCurrentItem(item);
+        QString ip = QStringLiteral("not opened");
+        withModal<SetSourceExtensionInfoDlg>(open, [&](SetSourceExtensionInfoDlg *dlg) {
+            ip = dlg->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text();
+        });
+        return ip;
+    };
+    QCOMPARE(shownIp(topItem()->child(0)), QString()); // a group: its id, no row
+    QCOMPARE(shownIp(topItem()->child(1)), QString()); // no extension row
+    QCOMPARE(shownIp(topItem()->child(2)), QStringLiteral("10.9.9.9"));
+    // Stored under the current item's id.
+    tree->setCurrentItem(topItem()->child(1));
+    withModal<SetSourceExtensionInfoDlg>(open, [](SetSourceExtensionInfoDlg *dlg) {
+        dlg->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("10.1.1.1"));
+        dlg->onSubmitBtnClicked();
+    });
+    QCOMPARE(m_db->value("SELECT rel_ip FROM dp_source_extension WHERE id = 's'"), QStringLiteral("10.1.1.1"));
+    QCOMPARE(m_notifier->texts().size(), 2);
+}
+
+void TstSourceManagerWidget::creationDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("polling") << "pushButton_8" << "plan";
+    QTest::newRow("wall") << "pushButton_9" << "wall";
+    QTest::newRow("splicing") << "pushButton_12" << "splicing";
+}
+
+void TstSourceManagerWidget::creationDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, dialog);
+    auto *openers = new FakeOpeners;
+    m_page->setDialogOpeners(std::unique_ptr<SourceDialogOpeners>(openers));
+    QPushButton *b = widget<QPushButton>(button.toLatin1().constData());
+    QVERIFY(b->isEnabled());
+    // Stored behind the page's back: only a rebuild shows it.
+    QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort) VALUES ('s', 'S', '10.0.0.1', 91, 1)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (?1, 's')", {m_page->adminUserId()}));
+    b->click();
+    QCOMPARE(openers->runs, QStringList{dialog});
+    QCOMPARE(topItem()->childCount(), 0);
+    openers->changed = true;
+    b->click();
+    QCOMPARE(openers->runs.size(), 2);
+    QCOMPARE(topItem()->childCount(), 1);
+}
+
+void TstSourceManagerWidget::realCreationDialogsOpen()
+{
+    // The page's own openers run the real dialogs, over the page; closed
+    // without a change, the tree stays as it was.
+    QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort) VALUES ('s', 'S', '10.0.0.1', 1, 1)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (?1, 's')", {m_page->adminUserId()}));
+    const auto press = [this](const char *name) { return [this, name] { widget<QPushButton>(name)->click(); }; };
+    QWidget *parent = nullptr;
+    QVERIFY(withModal<SourcePlanDlg>(press("pushButton_8"), [&](SourcePlanDlg *d) { parent = d->parentWidget(); }));
+    QCOMPARE(parent, static_cast<QWidget *>(m_page.get()));
+    QVERIFY(withModal<WallSourceDlg>(press("pushButton_9"), [&](WallSourceDlg *d) { parent = d->parentWidget(); }));
+    QCOMPARE(parent, static_cast<QWidget *>(m_page.get()));
+    QVERIFY(withModal<AddGraphicsSourceDlg>(press("pushButton_12"),
+                                            [&](AddGraphicsSourceDlg *d) { parent = d->parentWidget(); }));
+    QCOMPARE(parent, static_cast<QWidget *>(m_page.get()));
+    QCOMPARE(topItem()->childCount(), 0);
 }
 
 QTEST_MAIN(TstSourceManagerWidget)

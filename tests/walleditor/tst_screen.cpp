@@ -391,14 +391,16 @@ void TstScreen::storedRunningPlanStarts()
     QVERIFY(storeWindow(0, QRect(0, 0, 1920, 1080), "s1", 0));
     screen->resize(800, 225);
     screen->show();
-    QCOMPARE(screen->m_polling, 1);
+    QCOMPARE(screen->m_planRunning, 1);
     QVERIFY(screen->pollingMask()->isVisible());
     QCOMPARE(screen->pollingMask()->geometry(), QRect(0, 0, 800, 225));
     QCOMPARE(screen->windows().size(), 1);
-    QCOMPARE(screen->children().last(), screen->pollingMask());
+    // Above every window (only the transparent entry guard lies higher).
+    const QObjectList children = screen->children();
+    QVERIFY(children.indexOf(screen->pollingMask()) > children.indexOf(screen->windows().first().window));
 
     PollManager::getInstance()->endWallPlan(1, kWall);
-    QCOMPARE(screen->m_polling, 0);
+    QCOMPARE(screen->m_planRunning, 0);
     QVERIFY(!screen->pollingMask()->isVisible());
 }
 

@@ -2489,10 +2489,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>查看excel模板</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>添加</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2574,6 +2570,38 @@
     </message>
     <message>
         <source>认证超时,部分摄像机没有应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看表格模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选中信号有重复的,请取消重复的选中,然后再添加!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IPC信号源URL不合法</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开信号源文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件格式不正确!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d, it is not rstp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3106,6 +3134,29 @@
     </message>
     <message>
         <source>相应的找不到页面配置文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3889,6 +3940,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>
@@ -4395,6 +4497,72 @@
     </message>
 </context>
 <context>
+    <name>SetSourceExtensionDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>坐标X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>坐标Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>坐标X和坐标Y不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SetSourceExtensionInfoDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源关联属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>电脑IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址不合法</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -4708,6 +4876,14 @@
         <source>请选择一个输入信号</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请选择信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SourcePlanDlg</name>
@@ -4938,6 +5114,29 @@
 </context>
 <context>
     <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindowBase</name>
+    <message>
+        <source>No signal</source>
+        <translation>无信号</translation>
+    </message>
     <message>
         <source>窗口ID:</source>
         <translation type="unfinished"></translation>
@@ -5222,6 +5421,45 @@
     </message>
 </context>
 <context>
+    <name>WallSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WallSyncDlg</name>
     <message>
         <source>同步级别</source>
@@ -5279,6 +5517,29 @@
     </message>
     <message>
         <source>正在同步节点数据，请稍后！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WinRightBtnMenu</name>
+    <message>
+        <source>关闭窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2489,10 +2489,6 @@
         <translation>Import</translation>
     </message>
     <message>
-        <source>查看excel模板</source>
-        <translation>Excel template</translation>
-    </message>
-    <message>
         <source>添加</source>
         <translation>Add</translation>
     </message>
@@ -2575,6 +2571,38 @@
     <message>
         <source>认证超时,部分摄像机没有应答</source>
         <translation>Authentication timed out: some cameras did not answer</translation>
+    </message>
+    <message>
+        <source>查看表格模板</source>
+        <translation>View Template</translation>
+    </message>
+    <message>
+        <source>选中信号有重复的,请取消重复的选中,然后再添加!</source>
+        <translation>The checked signals contain duplicates. Uncheck the duplicates, then add again!</translation>
+    </message>
+    <message>
+        <source>IPC信号源URL不合法</source>
+        <translation>The IP camera source URL is not valid</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>打开信号源文件</source>
+        <translation>Open Signal Source File</translation>
+    </message>
+    <message>
+        <source>文件格式不正确!</source>
+        <translation>The file format is not correct!</translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d, it is not rstp</source>
+        <translation>Data error in row %d, column %d: it is not an RTSP address</translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d</source>
+        <translation>Data error in row %d, column %d</translation>
     </message>
 </context>
 <context>
@@ -3107,6 +3135,29 @@
     <message>
         <source>相应的找不到页面配置文件</source>
         <translation>No page configuration file was found</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Too many windows on this output</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Windows may not overlap</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Beyond what the output can decode</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>No signal source selected!</translation>
     </message>
 </context>
 <context>
@@ -3889,6 +3940,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>The window width cannot be 0: the window is invalid!</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Too many windows are open</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Windows may not overlap</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>The window size must not be empty</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Exceeds the window-opening capacity</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>Replacement failed: after replacing, the source slice on a single node must be larger than 64</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>Cannot overlap!</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>The window size cannot be 0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>The window does not exist</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>Windows cannot overlap: close the other windows before enlarging by double-click!</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>offline</translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>
@@ -4395,6 +4497,72 @@
     </message>
 </context>
 <context>
+    <name>SetSourceExtensionDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation>Extended Screen Settings</translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation>Display offset (extended screen)</translation>
+    </message>
+    <message>
+        <source>坐标X</source>
+        <translation>X coordinate</translation>
+    </message>
+    <message>
+        <source>坐标Y</source>
+        <translation>Y coordinate</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>坐标X和坐标Y不能为空!</source>
+        <translation>The X and Y coordinates must not be empty!</translation>
+    </message>
+</context>
+<context>
+    <name>SetSourceExtensionInfoDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation>Extended Screen Settings</translation>
+    </message>
+    <message>
+        <source>信源关联属性</source>
+        <translation>Source association</translation>
+    </message>
+    <message>
+        <source>电脑IP</source>
+        <translation>Computer IP</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>IP地址不合法</source>
+        <translation>The IP address is not valid</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -4708,6 +4876,14 @@
         <source>请选择一个输入信号</source>
         <translation>Please select one input signal</translation>
     </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>Select a signal</translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation>Device IDs are duplicated. First go back to the device management page to change the device IDs, then add again!</translation>
+    </message>
 </context>
 <context>
     <name>SourcePlanDlg</name>
@@ -4938,6 +5114,29 @@
 </context>
 <context>
     <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>Window ID: </translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>Input source ID: </translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>Input source IP: </translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>Window position: </translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindowBase</name>
+    <message>
+        <source>No signal</source>
+        <translation>No signal</translation>
+    </message>
     <message>
         <source>窗口ID:</source>
         <translation>Window ID: </translation>
@@ -5222,6 +5421,45 @@
     </message>
 </context>
 <context>
+    <name>WallSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation>Screen Groups</translation>
+    </message>
+    <message>
+        <source>屏组信号</source>
+        <translation>Screen Group Signals</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation>Wall</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>Matrix</translation>
+    </message>
+</context>
+<context>
     <name>WallSyncDlg</name>
     <message>
         <source>同步级别</source>
@@ -5280,6 +5518,29 @@
     <message>
         <source>正在同步节点数据，请稍后！</source>
         <translation>Synchronising the node&apos;s data, please wait!</translation>
+    </message>
+</context>
+<context>
+    <name>WinRightBtnMenu</name>
+    <message>
+        <source>关闭窗口</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>Window attributes</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

@@ -2489,10 +2489,6 @@
         <translation>批量匯入</translation>
     </message>
     <message>
-        <source>查看excel模板</source>
-        <translation>查看excel範本</translation>
-    </message>
-    <message>
         <source>添加</source>
         <translation>添加</translation>
     </message>
@@ -2575,6 +2571,38 @@
     <message>
         <source>认证超时,部分摄像机没有应答</source>
         <translation>認證逾時,部分攝影機沒有應答</translation>
+    </message>
+    <message>
+        <source>查看表格模板</source>
+        <translation>查看表格範本</translation>
+    </message>
+    <message>
+        <source>选中信号有重复的,请取消重复的选中,然后再添加!</source>
+        <translation>選中信號有重複的,請取消重複的選中,然後再添加!</translation>
+    </message>
+    <message>
+        <source>IPC信号源URL不合法</source>
+        <translation>IPC信號源URL不合法</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>打开信号源文件</source>
+        <translation>打開信號源檔案</translation>
+    </message>
+    <message>
+        <source>文件格式不正确!</source>
+        <translation>檔案格式不正確!</translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d, it is not rstp</source>
+        <translation>第%d行第%d列資料錯誤，不是rtsp地址</translation>
+    </message>
+    <message>
+        <source>data error exists in row %d column %d</source>
+        <translation>第%d行第%d列資料錯誤</translation>
     </message>
 </context>
 <context>
@@ -3107,6 +3135,29 @@
     <message>
         <source>相应的找不到页面配置文件</source>
         <translation>相應的找不到頁面配置文件</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>未選擇信號源！</translation>
     </message>
 </context>
 <context>
@@ -3889,6 +3940,57 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>窗口宽度不能为0,窗口非法！</source>
+        <translation>窗口寬度不能為0,窗口非法！</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>窗口大小不能为空</source>
+        <translation>窗口大小不能為空</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>替换失败，替换后单节点窗口信源大小须大于64</source>
+        <translation>替換失敗，替換後單節點窗口信源大小須大於64</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>無法疊加！</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>窗口大小不能是0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>窗口不存在</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>窗口無法疊加，請先關閉其他窗口再進行雙擊放大!</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+</context>
+<context>
     <name>PreviewItemWidget</name>
     <message>
         <source>无信号</source>
@@ -4395,6 +4497,72 @@
     </message>
 </context>
 <context>
+    <name>SetSourceExtensionDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation>信號擴展屏設定</translation>
+    </message>
+    <message>
+        <source>显示偏移位置(扩展屏)</source>
+        <translation>顯示偏移位置(擴展屏)</translation>
+    </message>
+    <message>
+        <source>坐标X</source>
+        <translation>座標X</translation>
+    </message>
+    <message>
+        <source>坐标Y</source>
+        <translation>座標Y</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>坐标X和坐标Y不能为空!</source>
+        <translation>座標X和座標Y不能為空!</translation>
+    </message>
+</context>
+<context>
+    <name>SetSourceExtensionInfoDlg</name>
+    <message>
+        <source>信号扩展屏设置</source>
+        <translation>信號擴展屏設定</translation>
+    </message>
+    <message>
+        <source>信源关联属性</source>
+        <translation>信源關聯屬性</translation>
+    </message>
+    <message>
+        <source>电脑IP</source>
+        <translation>電腦IP</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>IP地址不合法</source>
+        <translation>IP地址不合法</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -4708,6 +4876,14 @@
         <source>请选择一个输入信号</source>
         <translation>請選擇一個輸入信號</translation>
     </message>
+    <message>
+        <source>请选择信号</source>
+        <translation>請選擇信號</translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation>設備ID有重複的.請先回到設備管理的頁修改設備ID，然後再添加!</translation>
+    </message>
 </context>
 <context>
     <name>SourcePlanDlg</name>
@@ -4938,6 +5114,29 @@
 </context>
 <context>
     <name>UnitWindow</name>
+    <message>
+        <source>窗口ID:</source>
+        <translation>視窗ID:</translation>
+    </message>
+    <message>
+        <source>输入源ID:</source>
+        <translation>輸入源ID:</translation>
+    </message>
+    <message>
+        <source>输入源IP:</source>
+        <translation>輸入源IP:</translation>
+    </message>
+    <message>
+        <source>窗口位置：</source>
+        <translation>視窗位置：</translation>
+    </message>
+</context>
+<context>
+    <name>UnitWindowBase</name>
+    <message>
+        <source>No signal</source>
+        <translation>無信號</translation>
+    </message>
     <message>
         <source>窗口ID:</source>
         <translation>視窗ID:</translation>
@@ -5222,6 +5421,45 @@
     </message>
 </context>
 <context>
+    <name>WallSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>對話框</translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation>屏組</translation>
+    </message>
+    <message>
+        <source>屏组信号</source>
+        <translation>屏組信號</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation>拼接屏</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>矩陣</translation>
+    </message>
+</context>
+<context>
     <name>WallSyncDlg</name>
     <message>
         <source>同步级别</source>
@@ -5280,6 +5518,29 @@
     <message>
         <source>正在同步节点数据，请稍后！</source>
         <translation>正在同步節點數據，請稍後！</translation>
+    </message>
+</context>
+<context>
+    <name>WinRightBtnMenu</name>
+    <message>
+        <source>关闭窗口</source>
+        <translation>關閉視窗</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>置頂</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>置底</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>視窗屬性</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
 </context>
 </TS>
