@@ -71,6 +71,11 @@ ConfigDlg::ConfigDlg(QWidget *parent) : QDialog(parent), ui(new Ui::ConfigDlg)
 
 ConfigDlg::~ConfigDlg()
 {
+    // The pages and the tab widget go after this destructor: nothing they
+    // signal on the way may reach the half-destroyed dialog.
+    const auto children = findChildren<QObject *>();
+    for (QObject *child : children)
+        child->disconnect(this);
     delete ui;
 }
 

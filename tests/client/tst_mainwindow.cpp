@@ -199,7 +199,11 @@ void TstMainWindow::paging()
     QTest::mouseClick(prev, Qt::LeftButton);
     QCOMPARE(shownRows(), QList<int>({3, 4, 5}));
     // The list shows exactly one page of tiles.
-    QCOMPARE(list->size(), QSize(20 * 2 + 3 * 400 + 2, 255 + 40 + 2));
+    QCOMPARE(list->size(), QSize(20 * 4 + 3 * 400 + 2, 255 + 40 + 2));
+    // ...side by side, each whole in view.
+    auto inView = [list](int row) { return list->viewport()->rect().contains(list->visualItemRect(list->item(row))); };
+    QTRY_VERIFY(inView(3) && inView(4) && inView(5));
+    QCOMPARE(list->visualItemRect(list->item(3)).top(), list->visualItemRect(list->item(5)).top());
 
     // All on one page: no page buttons; no places: none either.
     window.setMaxPlacesPerPage(7);
