@@ -39,9 +39,10 @@ QSize PlacePaging::tileSize(double scale)
 QSize PlacePaging::listSize(const QSize &tile) const
 {
     // The list puts its spacing around every tile, also before the first and
-    // after the last, as it does above and below the row.
+    // after the last, as it does above and below the row; its frame takes 2
+    // pixels and it wraps a row that would end on its last pixel column.
     const int n = std::max(1, m_perPage);
-    return QSize(kSpacing * (n + 1) + n * tile.width() + 2, tile.height() + 2 * kSpacing + 2);
+    return QSize(kSpacing * (n + 1) + n * tile.width() + 3, tile.height() + 2 * kSpacing + 2);
 }
 
 QString PlacePaging::pictureFile(const QString &imageFolder, int index)

@@ -199,10 +199,13 @@ void TstMainWindow::paging()
     QTest::mouseClick(prev, Qt::LeftButton);
     QCOMPARE(shownRows(), QList<int>({3, 4, 5}));
     // The list shows exactly one page of tiles.
-    QCOMPARE(list->size(), QSize(20 * 4 + 3 * 400 + 2, 255 + 40 + 2));
+    QCOMPARE(list->size(), QSize(20 * 4 + 3 * 400 + 3, 255 + 40 + 2));
     // ...side by side, each whole in view.
     auto inView = [list](int row) { return list->viewport()->rect().contains(list->visualItemRect(list->item(row))); };
-    QTRY_VERIFY(inView(3) && inView(4) && inView(5));
+    QTRY_VERIFY2(inView(3) && inView(4) && inView(5),
+                 qPrintable(QStringLiteral("%1 %2 %3 in %4").arg(QString(QTest::toString(list->visualItemRect(list->item(3)))),
+                     QString(QTest::toString(list->visualItemRect(list->item(4)))), QString(QTest::toString(list->visualItemRect(list->item(5)))),
+                     QString(QTest::toString(list->viewport()->rect())))));
     QCOMPARE(list->visualItemRect(list->item(3)).top(), list->visualItemRect(list->item(5)).top());
 
     // All on one page: no page buttons; no places: none either.

@@ -101,7 +101,7 @@ void TstPlacePaging::sizes()
     QCOMPARE(PlacePaging::tileSize(800.0 / 1920), QSize(166, 123));
     PlacePaging paging;
     paging.reset(7, 3);
-    QCOMPARE(paging.listSize(QSize(400, 255)), QSize(20 * 4 + 3 * 400 + 2, 255 + 40 + 2));
+    QCOMPARE(paging.listSize(QSize(400, 255)), QSize(20 * 4 + 3 * 400 + 3, 255 + 40 + 2));
 }
 
 void TstPlacePaging::configDialogSizes_data()
