@@ -574,6 +574,15 @@ bool UIData::updateDbVersion()
     return true;
 }
 
+bool UIData::restoreDbVersion(quint32 version)
+{
+    if (!writeSetting(kSysSettingSection, "db_version", QByteArray::number(version)))
+        return false;
+    m_dbVersion = version;
+    m_dataChanged = true;
+    return true;
+}
+
 void UIData::initGrid()
 {
     if (m_initGrid != 0)

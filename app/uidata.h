@@ -90,6 +90,10 @@ public:
     // the stored stamp + 1 when that is not older, so it strictly increases.
     // True when nothing was to do or the new stamp was stored.
     bool updateDbVersion();
+    // Puts back the "db_version" that a send which then failed had renewed,
+    // so the nodes are not taken to hold what never reached them; the data
+    // counts as changed again. True when the stamp was stored.
+    bool restoreDbVersion(quint32 version);
     // Writes the default split layouts once per database.
     void initGrid();
 

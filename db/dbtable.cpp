@@ -397,4 +397,22 @@ int DbTable::insertDefaultGrids()
     return tx.commit(kOk);
 }
 
+int DbTable::insertDefaultAdmin()
+{
+    static const char *const kOp = "SQLiteDB::DbTable::insertDefaultAdmin";
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    // The empty password equals no stored form, so nobody logs in as admin
+    // before the first login has set one.
+    const int rc = SqlStatement::run(tx.db(),
+                                     "INSERT INTO `dp_user` (`id`, `name`, `pwd`, `gen_time`, `login_cnt`, `token`) "
+                                     "SELECT 0, 'admin', '', '', 0, '' "
+                                     "WHERE NOT EXISTS (SELECT 1 FROM `dp_user` WHERE `name` = 'admin')",
+                                     DB_SITE(kOp));
+    if (rc != SQLITE_OK)
+        return tx.rollback(kWriteFailed);
+    return tx.commit(kOk);
+}
+
 } // namespace SQLiteDB

@@ -51,6 +51,10 @@ public:
     // created ("sys_setting" "init_grid" = "1"). 0; 1 no database; 4 when the
     // rows could not be committed.
     int insertDefaultGrids();
+    // Puts back the administrator of a new database (id 0, "admin", no
+    // password yet: the first login as admin sets it) unless an account of
+    // that name exists. 0; 1 no database; 4 when it could not be written.
+    int insertDefaultAdmin();
 
     // Whether the main database already has every listed table and column
     // and none of the listed obsolete columns, looked up in one connection;

@@ -180,6 +180,53 @@
     </message>
 </context>
 <context>
+    <name>AddUserDlg</name>
+    <message>
+        <source>添加用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名已存在，无法创建!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名过长: 最多15个字节 (中文字符每个3个字节)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -5076,6 +5123,297 @@
     </message>
 </context>
 <context>
+    <name>SystemSettingForm</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字体默认大小:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览模式:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语言切换:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tw</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跨Vlan多网卡模式:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>组播搜索模式:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前搜索模式: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>组播和广播</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>组播</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>广播</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前流模式: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景调用模式: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>快速</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组节点边界: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>进入控制界面: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>推流播放模式: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从头开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览服务IP: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流媒体IP: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览窗口数:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>间隔预览窗口数:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实时预览窗口数:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理IP: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据自动同步: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据同步模式: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>增量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下发数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一键配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复出厂数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空第三方数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置的管理IP不合法,请设置合法的IP,多个IP请用,隔开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置的预览服务IP不合法</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置的流媒体IP不合法</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请确定管理IP是否正确？此操作将发送配置到管理节点?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请确定管理IP是否正确？此操作将下载管理节点数据到本地?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理IP不存在!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理IP不合法!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TabWidgetCorner</name>
     <message>
         <source>网络已连接</source>
@@ -5332,6 +5670,148 @@
     </message>
     <message>
         <source>发送已停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserAuthDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>口令:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>口令不正确</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可控信源和信源分组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可控操作室</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名过长: 最多15个字节 (中文字符每个3个字节)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选中要修改的用户!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>admin用户无法被修改用户名!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名已存在，无法修改!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>admin用户无法被删除!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不修改密码请留空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -180,6 +180,53 @@
     </message>
 </context>
 <context>
+    <name>AddUserDlg</name>
+    <message>
+        <source>添加用户</source>
+        <translation>Add User</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>User name and password must not be empty!</translation>
+    </message>
+    <message>
+        <source>用户名已存在，无法创建!</source>
+        <translation>The user name exists already and cannot be created!</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>The operation failed</translation>
+    </message>
+    <message>
+        <source>用户名过长: 最多15个字节 (中文字符每个3个字节)!</source>
+        <translation>User name too long: at most 15 bytes (3 per Chinese character)!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>Password too long: at most 16 bytes (3 per Chinese character)!</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -5076,6 +5123,297 @@
     </message>
 </context>
 <context>
+    <name>SystemSettingForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>System Settings</translation>
+    </message>
+    <message>
+        <source>系统版本</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>字体默认大小:</source>
+        <translation>Default font size:</translation>
+    </message>
+    <message>
+        <source>预览模式:</source>
+        <translation>Preview:</translation>
+    </message>
+    <message>
+        <source>信源</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>窗口</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>Scenes</translation>
+    </message>
+    <message>
+        <source>语言切换:</source>
+        <translation>Languages:</translation>
+    </message>
+    <message>
+        <source>zh</source>
+        <translation>zh</translation>
+    </message>
+    <message>
+        <source>tw</source>
+        <translation>tw</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <translation>ru</translation>
+    </message>
+    <message>
+        <source>跨Vlan多网卡模式:</source>
+        <translation>Multi-NIC across VLANs:</translation>
+    </message>
+    <message>
+        <source>组播搜索模式:</source>
+        <translation>Multicast search:</translation>
+    </message>
+    <message>
+        <source>当前搜索模式: </source>
+        <translation>Search mode: </translation>
+    </message>
+    <message>
+        <source>组播和广播</source>
+        <translation>Both</translation>
+    </message>
+    <message>
+        <source>组播</source>
+        <translation>Multicast</translation>
+    </message>
+    <message>
+        <source>广播</source>
+        <translation>Broadcast</translation>
+    </message>
+    <message>
+        <source>当前流模式: </source>
+        <translation>Stream mode: </translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Main stream</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Sub stream</translation>
+    </message>
+    <message>
+        <source>场景调用模式: </source>
+        <translation>Scene call: </translation>
+    </message>
+    <message>
+        <source>快速</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>屏组节点边界: </source>
+        <translation>Node borders: </translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>进入控制界面: </source>
+        <translation>Control screen: </translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>推流播放模式: </source>
+        <translation>Pushed streams: </translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>Current position</translation>
+    </message>
+    <message>
+        <source>从头开始</source>
+        <translation>From the start</translation>
+    </message>
+    <message>
+        <source>预览服务IP: </source>
+        <translation>Preview server IP: </translation>
+    </message>
+    <message>
+        <source>流媒体IP: </source>
+        <translation>Stream server IP: </translation>
+    </message>
+    <message>
+        <source>预览窗口数:</source>
+        <translation>Preview windows:</translation>
+    </message>
+    <message>
+        <source>间隔预览窗口数:</source>
+        <translation>Interval previews:</translation>
+    </message>
+    <message>
+        <source>实时预览窗口数:</source>
+        <translation>Live previews:</translation>
+    </message>
+    <message>
+        <source>管理设置</source>
+        <translation>Management</translation>
+    </message>
+    <message>
+        <source>管理IP: </source>
+        <translation>Management IP: </translation>
+    </message>
+    <message>
+        <source>数据自动同步: </source>
+        <translation>Automatic sync: </translation>
+    </message>
+    <message>
+        <source>不启用</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>数据同步模式: </source>
+        <translation>Sync mode: </translation>
+    </message>
+    <message>
+        <source>全量</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>增量</source>
+        <translation>Incremental</translation>
+    </message>
+    <message>
+        <source>下发数据</source>
+        <translation>Send data</translation>
+    </message>
+    <message>
+        <source>获取数据</source>
+        <translation>Get data</translation>
+    </message>
+    <message>
+        <source>一键配置</source>
+        <translation>Configure all</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据</source>
+        <translation>Factory data</translation>
+    </message>
+    <message>
+        <source>清空第三方数据</source>
+        <translation>Clear external</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>设置的管理IP不合法,请设置合法的IP,多个IP请用,隔开</source>
+        <translation>The management IP is invalid: enter valid IP addresses, several separated by commas</translation>
+    </message>
+    <message>
+        <source>设置的预览服务IP不合法</source>
+        <translation>The preview server IP is invalid</translation>
+    </message>
+    <message>
+        <source>设置的流媒体IP不合法</source>
+        <translation>The stream server IP is invalid</translation>
+    </message>
+    <message>
+        <source>请确定管理IP是否正确？此操作将发送配置到管理节点?</source>
+        <translation>Is the management IP right? This sends the configuration to the management node. Continue?</translation>
+    </message>
+    <message>
+        <source>请确定管理IP是否正确？此操作将下载管理节点数据到本地?</source>
+        <translation>Is the management IP right? This downloads the management node&apos;s data to this computer. Continue?</translation>
+    </message>
+    <message>
+        <source>管理IP不存在!</source>
+        <translation>No management IP!</translation>
+    </message>
+    <message>
+        <source>管理IP不合法!</source>
+        <translation>The management IP is invalid!</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>获取成功</source>
+        <translation>Data received</translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>The data version is the same</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>Getting the data failed</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Set successfully</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version yet</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>This deletes all walls, matrices, sources and user data. Continue?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>Restoring the factory data failed</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>Deleted. Please restart the software</translation>
+    </message>
+</context>
+<context>
     <name>TabWidgetCorner</name>
     <message>
         <source>网络已连接</source>
@@ -5333,6 +5671,148 @@
     <message>
         <source>发送已停止</source>
         <translation>sending stopped</translation>
+    </message>
+</context>
+<context>
+    <name>UserAuthDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>口令:</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>口令不正确</source>
+        <translation>The code is incorrect</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户列表</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>权限</source>
+        <translation>Rights</translation>
+    </message>
+    <message>
+        <source>添加用户</source>
+        <translation>Add User</translation>
+    </message>
+    <message>
+        <source>删除用户</source>
+        <translation>Delete User</translation>
+    </message>
+    <message>
+        <source>修改用户</source>
+        <translation>Modify User</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>Rights</translation>
+    </message>
+    <message>
+        <source>可控信源和信源分组</source>
+        <translation>Sources and source groups</translation>
+    </message>
+    <message>
+        <source>可控操作室</source>
+        <translation>Operation rooms</translation>
+    </message>
+    <message>
+        <source>用户名过长: 最多15个字节 (中文字符每个3个字节)!</source>
+        <translation>User name too long: at most 15 bytes (3 per Chinese character)!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>Password too long: at most 16 bytes (3 per Chinese character)!</translation>
+    </message>
+    <message>
+        <source>请先选中要修改的用户!</source>
+        <translation>Click the user to modify first!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>The user name must not be empty!</translation>
+    </message>
+    <message>
+        <source>admin用户无法被修改用户名!</source>
+        <translation>The admin user cannot be renamed!</translation>
+    </message>
+    <message>
+        <source>用户名已存在，无法修改!</source>
+        <translation>The user name exists already and cannot be used!</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>The operation failed</translation>
+    </message>
+    <message>
+        <source>admin用户无法被删除!</source>
+        <translation>The admin user cannot be deleted!</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>普通用户</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>不修改密码请留空</source>
+        <translation>Leave empty to keep the password</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete, are you sure?</translation>
     </message>
 </context>
 <context>

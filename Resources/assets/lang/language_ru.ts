@@ -180,6 +180,53 @@
     </message>
 </context>
 <context>
+    <name>AddUserDlg</name>
+    <message>
+        <source>添加用户</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>Логин и пароль не могут быть пустыми!</translation>
+    </message>
+    <message>
+        <source>用户名已存在，无法创建!</source>
+        <translation>Такой логин уже есть, создать нельзя!</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Операция не выполнена</translation>
+    </message>
+    <message>
+        <source>用户名过长: 最多15个字节 (中文字符每个3个字节)!</source>
+        <translation>Логин слишком длинный: не более 15 байт (3 на китайский символ)!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>Пароль слишком длинный: не более 16 байт (3 на китайский символ)!</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -5076,6 +5123,297 @@
     </message>
 </context>
 <context>
+    <name>SystemSettingForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Настройки системы</translation>
+    </message>
+    <message>
+        <source>系统版本</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>字体默认大小:</source>
+        <translation>Размер шрифта:</translation>
+    </message>
+    <message>
+        <source>预览模式:</source>
+        <translation>Просмотр:</translation>
+    </message>
+    <message>
+        <source>信源</source>
+        <translation>Источники</translation>
+    </message>
+    <message>
+        <source>窗口</source>
+        <translation>Окна</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>Сцены</translation>
+    </message>
+    <message>
+        <source>语言切换:</source>
+        <translation>Языки:</translation>
+    </message>
+    <message>
+        <source>zh</source>
+        <translation>zh</translation>
+    </message>
+    <message>
+        <source>tw</source>
+        <translation>tw</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <translation>ru</translation>
+    </message>
+    <message>
+        <source>跨Vlan多网卡模式:</source>
+        <translation>Неск. сетевых карт (VLAN):</translation>
+    </message>
+    <message>
+        <source>组播搜索模式:</source>
+        <translation>Поиск multicast:</translation>
+    </message>
+    <message>
+        <source>当前搜索模式: </source>
+        <translation>Режим поиска: </translation>
+    </message>
+    <message>
+        <source>组播和广播</source>
+        <translation>Оба</translation>
+    </message>
+    <message>
+        <source>组播</source>
+        <translation>Multicast</translation>
+    </message>
+    <message>
+        <source>广播</source>
+        <translation>Broadcast</translation>
+    </message>
+    <message>
+        <source>当前流模式: </source>
+        <translation>Режим потока: </translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>Основной</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>Дополн.</translation>
+    </message>
+    <message>
+        <source>场景调用模式: </source>
+        <translation>Вызов сцены: </translation>
+    </message>
+    <message>
+        <source>快速</source>
+        <translation>Быстро</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>屏组节点边界: </source>
+        <translation>Границы узлов: </translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation>Скрыть</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <source>进入控制界面: </source>
+        <translation>Экран управления: </translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>Обычно</translation>
+    </message>
+    <message>
+        <source>推流播放模式: </source>
+        <translation>Поток push: </translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>С текущего</translation>
+    </message>
+    <message>
+        <source>从头开始</source>
+        <translation>С начала</translation>
+    </message>
+    <message>
+        <source>预览服务IP: </source>
+        <translation>IP сервера просмотра: </translation>
+    </message>
+    <message>
+        <source>流媒体IP: </source>
+        <translation>IP медиасервера: </translation>
+    </message>
+    <message>
+        <source>预览窗口数:</source>
+        <translation>Окна просмотра:</translation>
+    </message>
+    <message>
+        <source>间隔预览窗口数:</source>
+        <translation>Окна с интервалом:</translation>
+    </message>
+    <message>
+        <source>实时预览窗口数:</source>
+        <translation>Окна реального времени:</translation>
+    </message>
+    <message>
+        <source>管理设置</source>
+        <translation>Управление</translation>
+    </message>
+    <message>
+        <source>管理IP: </source>
+        <translation>IP управления: </translation>
+    </message>
+    <message>
+        <source>数据自动同步: </source>
+        <translation>Автосинхронизация: </translation>
+    </message>
+    <message>
+        <source>不启用</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>数据同步模式: </source>
+        <translation>Режим синхронизации: </translation>
+    </message>
+    <message>
+        <source>全量</source>
+        <translation>Полный</translation>
+    </message>
+    <message>
+        <source>增量</source>
+        <translation>Инкрементный</translation>
+    </message>
+    <message>
+        <source>下发数据</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>获取数据</source>
+        <translation>Получить</translation>
+    </message>
+    <message>
+        <source>一键配置</source>
+        <translation>Настроить все</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据</source>
+        <translation>Заводские данные</translation>
+    </message>
+    <message>
+        <source>清空第三方数据</source>
+        <translation>Очистить внешние</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>设置的管理IP不合法,请设置合法的IP,多个IP请用,隔开</source>
+        <translation>Неверный IP управления: введите верные адреса, несколько — через запятую</translation>
+    </message>
+    <message>
+        <source>设置的预览服务IP不合法</source>
+        <translation>Неверный IP сервера просмотра</translation>
+    </message>
+    <message>
+        <source>设置的流媒体IP不合法</source>
+        <translation>Неверный IP медиасервера</translation>
+    </message>
+    <message>
+        <source>请确定管理IP是否正确？此操作将发送配置到管理节点?</source>
+        <translation>IP управления верен? Конфигурация будет отправлена на узел управления. Продолжить?</translation>
+    </message>
+    <message>
+        <source>请确定管理IP是否正确？此操作将下载管理节点数据到本地?</source>
+        <translation>IP управления верен? Данные узла управления будут загружены на этот компьютер. Продолжить?</translation>
+    </message>
+    <message>
+        <source>管理IP不存在!</source>
+        <translation>IP управления не задан!</translation>
+    </message>
+    <message>
+        <source>管理IP不合法!</source>
+        <translation>Неверный IP управления!</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Сохранено</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>获取成功</source>
+        <translation>Данные получены</translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>Версия данных та же</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>Не удалось получить данные</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Настройка выполнена</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка пока недоступна в этой версии</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>Будут удалены все стены, матрицы, сигналы и пользователи. Продолжить?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>Не удалось восстановить заводские данные</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>Удалено. Перезапустите программу</translation>
+    </message>
+</context>
+<context>
     <name>TabWidgetCorner</name>
     <message>
         <source>网络已连接</source>
@@ -5333,6 +5671,148 @@
     <message>
         <source>发送已停止</source>
         <translation>отправка остановлена</translation>
+    </message>
+</context>
+<context>
+    <name>UserAuthDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>口令:</source>
+        <translation>Код:</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Подтвердить</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>口令不正确</source>
+        <translation>Неверный код</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户列表</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>权限</source>
+        <translation>Права</translation>
+    </message>
+    <message>
+        <source>添加用户</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>删除用户</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>修改用户</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>Права доступа</translation>
+    </message>
+    <message>
+        <source>可控信源和信源分组</source>
+        <translation>Источники и группы</translation>
+    </message>
+    <message>
+        <source>可控操作室</source>
+        <translation>Помещения</translation>
+    </message>
+    <message>
+        <source>用户名过长: 最多15个字节 (中文字符每个3个字节)!</source>
+        <translation>Логин слишком длинный: не более 15 байт (3 на китайский символ)!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>Пароль слишком длинный: не более 16 байт (3 на китайский символ)!</translation>
+    </message>
+    <message>
+        <source>请先选中要修改的用户!</source>
+        <translation>Сначала выберите пользователя!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>Имя пользователя не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>admin用户无法被修改用户名!</source>
+        <translation>Пользователя admin нельзя переименовать!</translation>
+    </message>
+    <message>
+        <source>用户名已存在，无法修改!</source>
+        <translation>Такой логин уже есть, изменить нельзя!</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Операция не выполнена</translation>
+    </message>
+    <message>
+        <source>admin用户无法被删除!</source>
+        <translation>Пользователя admin нельзя удалить!</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Админ</translation>
+    </message>
+    <message>
+        <source>普通用户</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>不修改密码请留空</source>
+        <translation>Пусто — пароль не меняется</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>Список сигналов</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Места</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>Учётная запись</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Удалить? Вы уверены?</translation>
     </message>
 </context>
 <context>

@@ -180,6 +180,53 @@
     </message>
 </context>
 <context>
+    <name>AddUserDlg</name>
+    <message>
+        <source>添加用户</source>
+        <translation>添加用戶</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>用戶名</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>用户名和密码不能为空!</source>
+        <translation>用戶名和密碼不能為空!</translation>
+    </message>
+    <message>
+        <source>用户名已存在，无法创建!</source>
+        <translation>用戶名已存在，無法創建!</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>操作失敗</translation>
+    </message>
+    <message>
+        <source>用户名过长: 最多15个字节 (中文字符每个3个字节)!</source>
+        <translation>用戶名過長: 最多15個字節 (中文字符每個3個字節)!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>密碼過長: 最多16個字節 (中文字符每個3個字節)!</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -5076,6 +5123,297 @@
     </message>
 </context>
 <context>
+    <name>SystemSettingForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>系統設置</translation>
+    </message>
+    <message>
+        <source>系统版本</source>
+        <translation>系統版本</translation>
+    </message>
+    <message>
+        <source>字体默认大小:</source>
+        <translation>字體默認大小:</translation>
+    </message>
+    <message>
+        <source>预览模式:</source>
+        <translation>預覽模式:</translation>
+    </message>
+    <message>
+        <source>信源</source>
+        <translation>信源</translation>
+    </message>
+    <message>
+        <source>窗口</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>場景</translation>
+    </message>
+    <message>
+        <source>语言切换:</source>
+        <translation>語言切換:</translation>
+    </message>
+    <message>
+        <source>zh</source>
+        <translation>zh</translation>
+    </message>
+    <message>
+        <source>tw</source>
+        <translation>tw</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <translation>ru</translation>
+    </message>
+    <message>
+        <source>跨Vlan多网卡模式:</source>
+        <translation>跨Vlan多網卡模式:</translation>
+    </message>
+    <message>
+        <source>组播搜索模式:</source>
+        <translation>組播搜索模式:</translation>
+    </message>
+    <message>
+        <source>当前搜索模式: </source>
+        <translation>當前搜索模式: </translation>
+    </message>
+    <message>
+        <source>组播和广播</source>
+        <translation>組播和廣播</translation>
+    </message>
+    <message>
+        <source>组播</source>
+        <translation>組播</translation>
+    </message>
+    <message>
+        <source>广播</source>
+        <translation>廣播</translation>
+    </message>
+    <message>
+        <source>当前流模式: </source>
+        <translation>當前流模式: </translation>
+    </message>
+    <message>
+        <source>主码流</source>
+        <translation>主碼流</translation>
+    </message>
+    <message>
+        <source>子码流</source>
+        <translation>子碼流</translation>
+    </message>
+    <message>
+        <source>场景调用模式: </source>
+        <translation>場景調用模式: </translation>
+    </message>
+    <message>
+        <source>快速</source>
+        <translation>快速</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>預覽</translation>
+    </message>
+    <message>
+        <source>屏组节点边界: </source>
+        <translation>屏組節點邊界: </translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation>隱藏</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>顯示</translation>
+    </message>
+    <message>
+        <source>进入控制界面: </source>
+        <translation>進入控制界面: </translation>
+    </message>
+    <message>
+        <source>默认</source>
+        <translation>默認</translation>
+    </message>
+    <message>
+        <source>推流播放模式: </source>
+        <translation>推流播放模式: </translation>
+    </message>
+    <message>
+        <source>当前位置</source>
+        <translation>當前位置</translation>
+    </message>
+    <message>
+        <source>从头开始</source>
+        <translation>從頭開始</translation>
+    </message>
+    <message>
+        <source>预览服务IP: </source>
+        <translation>預覽服務IP: </translation>
+    </message>
+    <message>
+        <source>流媒体IP: </source>
+        <translation>流媒體IP: </translation>
+    </message>
+    <message>
+        <source>预览窗口数:</source>
+        <translation>預覽窗口數:</translation>
+    </message>
+    <message>
+        <source>间隔预览窗口数:</source>
+        <translation>間隔預覽窗口數:</translation>
+    </message>
+    <message>
+        <source>实时预览窗口数:</source>
+        <translation>實時預覽窗口數:</translation>
+    </message>
+    <message>
+        <source>管理设置</source>
+        <translation>管理設置</translation>
+    </message>
+    <message>
+        <source>管理IP: </source>
+        <translation>管理IP: </translation>
+    </message>
+    <message>
+        <source>数据自动同步: </source>
+        <translation>數據自動同步: </translation>
+    </message>
+    <message>
+        <source>不启用</source>
+        <translation>不啟用</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>数据同步模式: </source>
+        <translation>數據同步模式: </translation>
+    </message>
+    <message>
+        <source>全量</source>
+        <translation>全量</translation>
+    </message>
+    <message>
+        <source>增量</source>
+        <translation>增量</translation>
+    </message>
+    <message>
+        <source>下发数据</source>
+        <translation>下發數據</translation>
+    </message>
+    <message>
+        <source>获取数据</source>
+        <translation>獲取數據</translation>
+    </message>
+    <message>
+        <source>一键配置</source>
+        <translation>一鍵配置</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据</source>
+        <translation>恢復出廠數據</translation>
+    </message>
+    <message>
+        <source>清空第三方数据</source>
+        <translation>清空第三方數據</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>设置的管理IP不合法,请设置合法的IP,多个IP请用,隔开</source>
+        <translation>設置的管理IP不合法,請設置合法的IP,多個IP請用,隔開</translation>
+    </message>
+    <message>
+        <source>设置的预览服务IP不合法</source>
+        <translation>設置的預覽服務IP不合法</translation>
+    </message>
+    <message>
+        <source>设置的流媒体IP不合法</source>
+        <translation>設置的流媒體IP不合法</translation>
+    </message>
+    <message>
+        <source>请确定管理IP是否正确？此操作将发送配置到管理节点?</source>
+        <translation>請確定管理IP是否正確？此操作將發送配置到管理節點?</translation>
+    </message>
+    <message>
+        <source>请确定管理IP是否正确？此操作将下载管理节点数据到本地?</source>
+        <translation>請確定管理IP是否正確？此操作將下載管理節點數據到本地?</translation>
+    </message>
+    <message>
+        <source>管理IP不存在!</source>
+        <translation>管理IP不存在!</translation>
+    </message>
+    <message>
+        <source>管理IP不合法!</source>
+        <translation>管理IP不合法!</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>获取成功</source>
+        <translation>獲取成功</translation>
+    </message>
+    <message>
+        <source>数据版本一样</source>
+        <translation>數據版本一樣</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>獲取失敗</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>設置成功</translation>
+    </message>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設置在當前版本中暫不可用</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>此操作將刪除所有屏組，矩陣，信號，用戶數據,確定要繼續嗎?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>恢復出廠數據失敗</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>刪除成功, 請重啟軟件</translation>
+    </message>
+</context>
+<context>
     <name>TabWidgetCorner</name>
     <message>
         <source>网络已连接</source>
@@ -5333,6 +5671,148 @@
     <message>
         <source>发送已停止</source>
         <translation>發送已停止</translation>
+    </message>
+</context>
+<context>
+    <name>UserAuthDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>口令:</source>
+        <translation>口令:</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>口令不正确</source>
+        <translation>口令不正確</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>用户列表</source>
+        <translation>用戶列表</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>用戶名</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>权限</source>
+        <translation>權限</translation>
+    </message>
+    <message>
+        <source>添加用户</source>
+        <translation>添加用戶</translation>
+    </message>
+    <message>
+        <source>删除用户</source>
+        <translation>刪除用戶</translation>
+    </message>
+    <message>
+        <source>修改用户</source>
+        <translation>修改用戶</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>權限管理</translation>
+    </message>
+    <message>
+        <source>可控信源和信源分组</source>
+        <translation>可控信源和信源分組</translation>
+    </message>
+    <message>
+        <source>可控操作室</source>
+        <translation>可控操作室</translation>
+    </message>
+    <message>
+        <source>用户名过长: 最多15个字节 (中文字符每个3个字节)!</source>
+        <translation>用戶名過長: 最多15個字節 (中文字符每個3個字節)!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>密碼過長: 最多16個字節 (中文字符每個3個字節)!</translation>
+    </message>
+    <message>
+        <source>请先选中要修改的用户!</source>
+        <translation>請先選中要修改的用戶!</translation>
+    </message>
+    <message>
+        <source>用户名不能为空!</source>
+        <translation>用戶名不能為空!</translation>
+    </message>
+    <message>
+        <source>admin用户无法被修改用户名!</source>
+        <translation>admin用戶無法被修改用戶名!</translation>
+    </message>
+    <message>
+        <source>用户名已存在，无法修改!</source>
+        <translation>用戶名已存在，無法修改!</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>操作失敗</translation>
+    </message>
+    <message>
+        <source>admin用户无法被删除!</source>
+        <translation>admin用戶無法被刪除!</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>管理員</translation>
+    </message>
+    <message>
+        <source>普通用户</source>
+        <translation>普通用戶</translation>
+    </message>
+    <message>
+        <source>不修改密码请留空</source>
+        <translation>不修改密碼請留空</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>信號列表</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>账户</source>
+        <translation>賬戶</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,64 @@
+#include "client/adduserdlg.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/globaldata.h"
+#include "app/notifier.h"
+#include "client/useraccounts.h"
+
+#include "ui_adduserdlg.h"
+
+namespace {
+
+constexpr int kMaxInputChars = 16;
+
+} // namespace
+
+AddUserDlg::AddUserDlg(QList<SQLiteDB::UserInfo> *users, QWidget *parent)
+    : QDialog(parent), ui(new Ui::AddUserDlg), m_users(users)
+{
+    ui->setupUi(this);
+    for (QLineEdit *edit : {ui->lineEdit, ui->lineEdit_2}) {
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        connect(edit, &QLineEdit::textChanged, this, &AddUserDlg::checkInputText);
+    }
+    ui->lineEdit_2->setEchoMode(QLineEdit::Password);
+    connect(ui->submitBtn, &QPushButton::clicked, this, &AddUserDlg::onSubmitBtnClicked);
+    connect(ui->quitBtn, &QPushButton::clicked, this, &AddUserDlg::onQuitBtnClicked);
+}
+
+AddUserDlg::~AddUserDlg()
+{
+    delete ui;
+}
+
+void AddUserDlg::onSubmitBtnClicked()
+{
+    const UserAccounts::Outcome outcome = UserAccounts::add(ui->lineEdit->text(), ui->lineEdit_2->text(), m_users);
+    if (!outcome.ok) {
+        GlobalData::getInstance()->showInformation(tr("提示"), outcome.message, Notifier::Ok);
+        return;
+    }
+    emit signalAddUser();
+}
+
+void AddUserDlg::onQuitBtnClicked()
+{
+    accept();
+}
+
+void AddUserDlg::checkInputText(const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(sender());
+    if (edit && text.size() > kMaxInputChars)
+        edit->setText(text.left(kMaxInputChars));
+}
+
+void AddUserDlg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
