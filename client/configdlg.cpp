@@ -2,17 +2,19 @@
 
 #include <QDebug>
 #include <QEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/uidata.h"
+#include "client/factorydatareset.h"
 #include "client/logmodulewidget.h"
+#include "client/systemsettingform.h"
+#include "client/userauthdlg.h"
+#include "client/usermanagerwidget.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "matrix/outputwidget.h"
 #include "net/devsstatuswidget.h"
@@ -27,18 +29,14 @@
 namespace {
 ConfigDlg::AuthRunner g_authRunner;
 
-const char kUnavailable[] = QT_TRANSLATE_NOOP("ConfigDlg", "此设置在当前版本中暂不可用");
-
-// The authorisation dialog is not part of this version yet: the corner's
-// button says so and grants nothing.
+// The access-code dialog, run modally.
 bool runAuthDialog(QWidget *parent, int *level)
 {
-    Q_UNUSED(parent)
-    Q_UNUSED(level)
-    GlobalData::getInstance()->showMessageBox(QCoreApplication::translate("ConfigDlg", "提示"),
-                                              QCoreApplication::translate("ConfigDlg", kUnavailable),
-                                              Notifier::Ok, Notifier::Ok);
-    return false;
+    UserAuthDlg dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *level = dialog.m_level;
+    return true;
 }
 } // namespace
 
@@ -112,48 +110,30 @@ void ConfigDlg::createAdministratorPages()
     m_cameraPage = new IPCManagerWidget(tabs);
     addPage(m_cameraPage, QT_TR_NOOP("摄像头管理"));
     connect(m_cameraPage, &IPCManagerWidget::signalSourceChange, this, &ConfigDlg::onSourceChange);
-    m_userPage = createUserManagementPage();
+    m_userPage = new UserManagerWidget(tabs);
     addPage(m_userPage, QT_TR_NOOP("用户管理"));
     m_dataPage = new DataManager(tabs);
     addPage(m_dataPage, QT_TR_NOOP("数据管理"));
     m_statusPage = new DevsStatusWidget(tabs);
     addPage(m_statusPage, QT_TR_NOOP("设备状态"));
-    m_settingsPage = createSettingsPage();
-    addPage(m_settingsPage, QT_TR_NOOP("系统设置"));
+    createSettingsPage();
     m_logPage = new LogModuleWidget(tabs);
     addPage(m_logPage, QT_TR_NOOP("系统日志"));
 }
 
 void ConfigDlg::createUserPages()
 {
-    m_settingsPage = createSettingsPage();
-    addPage(m_settingsPage, QT_TR_NOOP("系统设置"));
+    createSettingsPage();
     m_dataPage = new DataManager(ui->tabWidget);
     addPage(m_dataPage, QT_TR_NOOP("数据管理"));
 }
 
-// The system settings page and the users page are not part of this version
-// yet; their tabs say so.
-QWidget *ConfigDlg::createSettingsPage()
+void ConfigDlg::createSettingsPage()
 {
-    auto *page = new QWidget(ui->tabWidget);
-    page->setObjectName(QStringLiteral("systemSettingPage"));
-    auto *layout = new QVBoxLayout(page);
-    auto *notice = new QLabel(tr(kUnavailable), page);
-    notice->setAlignment(Qt::AlignCenter);
-    layout->addWidget(notice);
-    m_notices.append(notice);
-    return page;
+    m_settingsPage = new SystemSettingForm(ui->tabWidget);
+    addPage(m_settingsPage, QT_TR_NOOP("系统设置"));
+    connect(m_settingsPage, &SystemSettingForm::signalDataChange, this, &ConfigDlg::onSystemDataChange);
 }
-
-QWidget *ConfigDlg::createUserManagementPage()
-{
-    QWidget *page = createSettingsPage();
-    page->setObjectName(QStringLiteral("userManagerPage"));
-    return page;
-}
-
-void ConfigDlg::refreshUserTrees() {}
 
 void ConfigDlg::releaseSearchThreads(bool device, bool input, bool output)
 {
@@ -196,7 +176,7 @@ void ConfigDlg::onCurrentIndexChange(int index)
         if (page == m_placePage)
             m_placePage->reloadData();
         else if (page == m_userPage)
-            refreshUserTrees();
+            m_userPage->refreshTrees();
     }
 }
 
@@ -243,9 +223,20 @@ void ConfigDlg::onClose()
     reject();
 }
 
-// The factory data reset lives on the system settings page; this dialog's
-// own button for it stays hidden.
-void ConfigDlg::onRestoreData() {}
+// The same reset as the system settings page's; this dialog's own button
+// for it stays hidden.
+void ConfigDlg::onRestoreData()
+{
+    GlobalData *global = GlobalData::getInstance();
+    if (global->showMessageBox(tr("提示"), tr("此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?"),
+                               Notifier::Yes | Notifier::No, Notifier::Yes) != Notifier::Yes)
+        return;
+    if (!FactoryDataReset::run()) {
+        global->showInformation(tr("提示"), tr("恢复出厂数据失败"), Notifier::Ok);
+        return;
+    }
+    global->showInformation(tr("提示"), tr("删除成功, 请重启软件"), Notifier::Ok);
+}
 
 void ConfigDlg::reject()
 {
@@ -272,8 +263,6 @@ void ConfigDlg::retranslate()
     for (int i = 0; i < m_captions.size() && i < ui->tabWidget->count(); ++i)
         ui->tabWidget->setTabText(i, tr(m_captions.at(i)));
     ui->maxBtn->setText(m_fullScreen ? tr("还原") : tr("全屏"));
-    for (QLabel *notice : qAsConst(m_notices))
-        notice->setText(tr(kUnavailable));
 }
 
 void ConfigDlg::changeEvent(QEvent *event)

@@ -13,9 +13,10 @@ class LogModuleWidget;
 class NetWorkDevSelWidget;
 class OutputWidget;
 class PlaceManagerWidget;
-class QLabel;
 class QTabWidget;
 class SourceManagerWidget;
+class SystemSettingForm;
+class UserManagerWidget;
 
 namespace Ui {
 class ConfigDlg;
@@ -31,8 +32,8 @@ class ConfigDlg : public QDialog
 {
     Q_OBJECT
 public:
-    // Runs the authorisation dialog over `parent`: true, with the level it
-    // granted, when it was accepted.
+    // Runs the authorisation dialog (UserAuthDlg) over `parent`: true, with
+    // the level it granted, when it was accepted.
     using AuthRunner = std::function<bool(QWidget *parent, int *level)>;
 
     explicit ConfigDlg(QWidget *parent = nullptr);
@@ -51,10 +52,10 @@ public:
     OutputWidget *outputPage() const { return m_outputPage; }
     PlaceManagerWidget *placePage() const { return m_placePage; }
     IPCManagerWidget *cameraPage() const { return m_cameraPage; }
-    QWidget *userPage() const { return m_userPage; }
+    UserManagerWidget *userPage() const { return m_userPage; }
     DataManager *dataPage() const { return m_dataPage; }
     DevsStatusWidget *statusPage() const { return m_statusPage; }
-    QWidget *settingsPage() const { return m_settingsPage; }
+    SystemSettingForm *settingsPage() const { return m_settingsPage; }
     LogModuleWidget *logPage() const { return m_logPage; }
 
 public slots:
@@ -77,9 +78,7 @@ private:
     void createAdministratorPages();
     void createUserPages();
     void addPage(QWidget *page, const char *caption);
-    QWidget *createSettingsPage();
-    QWidget *createUserManagementPage();
-    void refreshUserTrees();
+    void createSettingsPage();
     void releaseSearchThreads(bool device, bool input, bool output);
     void retranslate();
 
@@ -90,14 +89,12 @@ private:
     OutputWidget *m_outputPage = nullptr;
     PlaceManagerWidget *m_placePage = nullptr;
     IPCManagerWidget *m_cameraPage = nullptr;
-    QWidget *m_userPage = nullptr;
+    UserManagerWidget *m_userPage = nullptr;
     DataManager *m_dataPage = nullptr;
     DevsStatusWidget *m_statusPage = nullptr;
-    QWidget *m_settingsPage = nullptr;
+    SystemSettingForm *m_settingsPage = nullptr;
     LogModuleWidget *m_logPage = nullptr;
     int m_fullScreen = 0;
     // The caption of each tab, untranslated, in tab order.
     QVector<const char *> m_captions;
-    // The notices of the pages this version does not offer yet.
-    QVector<QLabel *> m_notices;
 };

@@ -8,12 +8,16 @@
 
 #include "app/uidata.h"
 #include "client/configdlg.h"
+#include "client/systemsettingform.h"
+#include "client/userauthdlg.h"
+#include "client/usermanagerwidget.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "matrix/outputwidget.h"
 #include "net/devsstatuswidget.h"
 #include "net/networkdevselwidget.h"
 #include "sources/placemanagerwidget.h"
 #include "sources/sourcemanagerwidget.h"
+#include "tests/support/nextmodal.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
@@ -67,6 +71,10 @@ private slots:
     void fullScreenToggles();
     void authorisation_data();
     void authorisation();
+    void authorisationDialog();
+    void usersPageRebuildsItsTrees();
+    void factoryReset_data();
+    void factoryReset();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -293,6 +301,64 @@ void TstConfigDlg::authorisation()
     QCOMPARE(UIData::getInstance()->m_accessLevel, storedLevel);
     QCOMPARE(UIData::getInstance()->m_extraControl, extra);
     QCOMPARE(kvm->isVisible(), kvmShown);
+}
+
+void TstConfigDlg::authorisationDialog()
+{
+    ConfigDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const bool opened = withModal<UserAuthDlg>([&] { emit dlg.cornerWidget()->signalBtnClicked(); },
+                                               [&](UserAuthDlg *auth) { QCOMPARE(auth->parentWidget(), &dlg); });
+    QVERIFY(opened);
+    // Closed without a code: nothing granted.
+    QCOMPARE(UIData::getInstance()->m_accessLevel, 0);
+    QCOMPARE(UIData::getInstance()->m_extraControl, 0);
+}
+
+void TstConfigDlg::usersPageRebuildsItsTrees()
+{
+    ConfigDlg dlg;
+    auto placeNames = [&] {
+        QStringList names;
+        const UserRightsModel &model = dlg.userPage()->rightsModel();
+        for (int i = 0; i < model.nodeCount(); ++i) {
+            if (model.node(i).kind == UserRightsModel::Place)
+                names << model.node(i).name;
+        }
+        return names;
+    };
+    QVERIFY(!placeNames().contains("Hall"));
+    QVERIFY(m_db->exec("INSERT INTO dp_place (id, name, sort) VALUES (7, 'Hall', 1);"
+                       "INSERT INTO dp_user_place (user_id, place_id) VALUES (0, 7);"));
+    dlg.tabWidget()->setCurrentIndex(tabOf(dlg, "用户管理"));
+    QVERIFY(placeNames().contains("Hall"));
+}
+
+void TstConfigDlg::factoryReset_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(Notifier::Yes);
+    QTest::newRow("no") << int(Notifier::No);
+}
+
+void TstConfigDlg::factoryReset()
+{
+    QFETCH(int, answer);
+    QVERIFY(m_db->exec("INSERT INTO dp_place (id, name, sort) VALUES (7, 'Hall', 1)"));
+    ConfigDlg dlg;
+    m_notifier->answerNext(answer);
+    dlg.onRestoreData();
+    QCOMPARE(m_notifier->boxes.size(), 1);
+    QCOMPARE(m_notifier->boxes[0].text, QStringLiteral("此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?"));
+    if (answer == Notifier::No) {
+        QCOMPARE(m_db->value("SELECT count(*) FROM dp_place"), QStringLiteral("1"));
+        return;
+    }
+    QTRY_COMPARE(m_notifier->boxes.size(), 2);
+    QCOMPARE(m_notifier->boxes[1].text, QStringLiteral("删除成功, 请重启软件"));
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_place"), QStringLiteral("0"));
+    QVERIFY(dlg.findChild<QPushButton *>("resetBtn")->isHidden());
 }
 
 QTEST_MAIN(TstConfigDlg)

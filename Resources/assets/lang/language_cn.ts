@@ -757,10 +757,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
@@ -818,6 +814,18 @@
     </message>
     <message>
         <source>有矩阵未添加到场所里,是否继续?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -757,10 +757,6 @@
         <translation>Exit</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>Tip</translation>
     </message>
@@ -819,6 +815,18 @@
     <message>
         <source>有矩阵未添加到场所里,是否继续?</source>
         <translation>Some matrices belong to no place. Continue?</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>This deletes all walls, matrices, sources and user data. Continue?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>Restoring the factory data failed</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>Deleted. Please restart the software</translation>
     </message>
 </context>
 <context>

@@ -757,10 +757,6 @@
         <translation>Выход</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>Эта настройка недоступна в данной версии</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>Подсказка</translation>
     </message>
@@ -819,6 +815,18 @@
     <message>
         <source>有矩阵未添加到场所里,是否继续?</source>
         <translation>Некоторые матрицы не относятся ни к одному месту. Продолжить?</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>Будут удалены все стены, матрицы, сигналы и пользователи. Продолжить?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>Не удалось восстановить заводские данные</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>Удалено. Перезапустите программу</translation>
     </message>
 </context>
 <context>

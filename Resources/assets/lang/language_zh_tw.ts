@@ -757,10 +757,6 @@
         <translation>退出</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>此設置在當前版本中暫不可用</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>提示</translation>
     </message>
@@ -819,6 +815,18 @@
     <message>
         <source>有矩阵未添加到场所里,是否继续?</source>
         <translation>有矩陣未添加到場所裡,是否繼續?</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>此操作將刪除所有屏組，矩陣，信號，用戶數據,確定要繼續嗎?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>恢復出廠數據失敗</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>刪除成功, 請重啟軟件</translation>
     </message>
 </context>
 <context>
