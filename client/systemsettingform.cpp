@@ -335,14 +335,16 @@ void SystemSettingForm::onRecvFileFinish(int code, quint64 exchange)
 
 void SystemSettingForm::onSetData()
 {
-    m_pusher->startThread();
+    m_pusher->startWork();
     showBusy(true);
 }
 
 void SystemSettingForm::onSetDataFinish()
 {
     showBusy(false);
-    info(m_pusher->pushed() ? tr("设置成功") : tr("此设置在当前版本中暂不可用"));
+    // Anything the push had to leave out (a refused upload, a picture that
+    // does not load, a wall the nodes cannot join) makes it a failure.
+    info(m_pusher->pushed() ? tr("设置成功") : tr("设置失败"));
 }
 
 void SystemSettingForm::onRestoreData()

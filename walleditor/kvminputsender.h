@@ -37,6 +37,7 @@ public:
     void setPictureSize(int width, int height);
     QSize pictureSize() const { return QSize(m_width, m_height); }
     void setOffset(int x, int y);
+    QPoint offset() const { return QPoint(m_offsetX, m_offsetY); }
     void setPositionMode(int mode) { m_mode = mode; }
     int positionMode() const { return m_mode; }
     QPoint lastRelativePosition() const { return m_last; }

@@ -2,25 +2,43 @@
 
 #include <atomic>
 
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QString>
 #include <QThread>
 
-// Pushes the stored configuration of every wall to its nodes in one go
-// (the "one-key configuration"), on a thread of its own, and emits finish
-// when it has ended. This build has no push of a whole stored wall yet:
-// the thread pushes nothing, says so in the log and through pushed(), and
-// ends at once, so that the caller tells the operator rather than report a
-// configuration that was never sent.
+class FileTcpThread;
+
+// Pushes the whole stored configuration of every matrix and every splicing
+// wall to the nodes that carry them, on a thread of its own: the wall or
+// matrix itself, its protocol, stream delay and key lock, its scenes, open
+// windows and audio, each as one JSON datagram to UDP 6004 of the node; then
+// each node's piece of its background picture, uploaded over TCP 9720 by one
+// FileTcpThread per picture. finish() comes once per startWork, after the
+// datagrams and the last upload; failedCount() then tells how much could
+// not be pushed (a refused upload, an unloadable picture, a wall without a
+// pixel size or stream group, a node address that takes no datagram).
 class SetNodeWallDataThread : public QThread
 {
     Q_OBJECT
 public:
+    static constexpr const char *kPictureFolder = "bk";
+
     explicit SetNodeWallDataThread(QObject *parent = nullptr);
+    // A push still running is ended without finish(): the owner is going.
     ~SetNodeWallDataThread() override;
 
-    // Starts the push unless it runs (the priority is the caller's).
-    void startThread();
-    // After finish: whether anything was pushed to a node.
-    bool pushed() const { return m_pushed.load(); }
+    // Starts a push of everything (again, after an earlier one finished);
+    // nothing while one runs. Always true.
+    bool startWork();
+
+    // After finish(): the parts of the last push that were skipped or failed.
+    int failedCount() const { return m_failed.load(); }
+    // After finish(): everything of the last push went out.
+    bool pushed() const { return m_failed.load() == 0; }
+    // Uploads started and not yet ended.
+    int pendingUploads() const { return m_pending.load(); }
 
 signals:
     void finish();
@@ -28,6 +46,25 @@ signals:
 protected:
     void run() override;
 
+private slots:
+    void onSendFileFinish(bool success);
+
 private:
-    std::atomic<bool> m_pushed{false};
+    void pushMatrixAndWallData();
+    void pushMatrices();
+    void pushWalls();
+    void pushBackgroundPictures();
+    void sendUdpJsonMessage(const QString &ip, const QJsonObject &command);
+    void sendDatagram(const QString &ip, const QByteArray &datagram);
+    void addUpload(const QString &ip, const QString &path);
+    void stopWorkers();
+
+    QString m_userDataDir;
+    QString m_streamServerIp;
+    QMutex m_workersLock;
+    QList<FileTcpThread *> m_workers;
+    std::atomic<int> m_pending{0};
+    std::atomic<int> m_failed{0};
+    // Set by the destructor: uploads that end now report nothing.
+    std::atomic<bool> m_closing{false};
 };

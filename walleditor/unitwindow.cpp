@@ -1,15 +1,25 @@
 #include "walleditor/unitwindow.h"
 
+#include <cstdlib>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDebug>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolTip>
+#include <QTouchEvent>
 
 #include "app/utf8text.h"
 #include "video/videoclientmanager.h"
 #include "video/winvideowidget.h"
+#include "walleditor/unitwindowgeometry.h"
+#include "walleditor/winrightbtnmenu.h"
 
 namespace {
 
@@ -51,6 +61,10 @@ UnitWindow::UnitWindow(int winId, const QString &title, QWidget *parent)
 {
     setObjectName(QStringLiteral("UnitWindow"));
     setAutoFillBackground(false);
+    // The cursor follows the handle under a hovering pointer.
+    setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    updateHandleWidth();
 }
 
 UnitWindow::~UnitWindow()
@@ -244,6 +258,27 @@ QString UnitWindow::winAttr() const
 
 bool UnitWindow::event(QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+        m_bTouch = true;
+        updateHandleWidth();
+        return touchBegin(static_cast<QTouchEvent *>(event));
+    case QEvent::TouchUpdate:
+        touchUpdate(static_cast<QTouchEvent *>(event));
+        return true;
+    case QEvent::TouchEnd: {
+        m_bTouch = false;
+        updateHandleWidth();
+        // The canvas may destroy the window when it asks to be closed.
+        QPointer<UnitWindow> self(this);
+        touchEnd(static_cast<QTouchEvent *>(event));
+        if (self)
+            event->accept();
+        return true;
+    }
+    default:
+        break;
+    }
     // The tool tip names the source and shows the information text as it is
     // when the pointer rests on the window.
     if (event->type() == QEvent::ToolTip) {
@@ -292,4 +327,274 @@ void UnitWindow::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     placeVideoWidget();
+}
+
+// --- gestures ----------------------------------------------------------------
+
+void UnitWindow::updateHandleWidth()
+{
+    m_handleWidth = UnitWindowGeometry::handleWidth(m_bTouch, width());
+}
+
+void UnitWindow::updateResizeRegion(const QPoint &p)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    m_direction = UnitWindowGeometry::resizeDirection(p, size(), m_handleWidth, &shape);
+    QCursor c = cursor();
+    c.setShape(shape);
+    setCursor(c);
+}
+
+void UnitWindow::mousePressEvent(QMouseEvent *event)
+{
+    if (m_bTouch || event->button() != Qt::LeftButton)
+        return;
+    m_toParentPos = mapToParent(event->pos());
+    m_pressGlobalPos = event->globalPos();
+    m_pressFramePos = pos();
+    m_bPressed = true;
+    emit signalWindowSelect();
+    raise();
+}
+
+void UnitWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_bTouch)
+        return;
+    if (!m_bPressed) {
+        updateResizeRegion(event->pos());
+        return;
+    }
+    if (m_direction != 0) {
+        resizeWindow(event->pos());
+        m_touchState = 3;
+    } else {
+        move(m_pressFramePos + (event->globalPos() - m_pressGlobalPos));
+        m_touchState = 1;
+    }
+    m_bGeometryChanged = true;
+}
+
+void UnitWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_bTouch)
+        return;
+    m_bPressed = false;
+    QFrame::mouseReleaseEvent(event);
+    if (!m_bGeometryChanged)
+        return;
+    m_bGeometryChanged = false;
+    m_direction = 0;
+    // The canvas may destroy the window in its answer to the report.
+    endGesture(event->globalPos());
+}
+
+void UnitWindow::endGesture(const QPoint &movePos)
+{
+    const int state = m_touchState;
+    m_touchState = 0;
+    if (state == 0)
+        return;
+    if (width() == 0 || height() == 0) {
+        qDebug() << "mouseReleaseEvent:error";
+        emit signalClose();
+        return;
+    }
+    if (state == 1) {
+        if (moveWindow(movePos))
+            emit windowRectChange(0);
+        else
+            emit signalClose();
+        return;
+    }
+    emit windowRectChange(1);
+}
+
+void UnitWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    Q_UNUSED(event)
+    if (!m_bTouch)
+        emit signalDoubleClicked();
+}
+
+bool UnitWindow::moveWindow(const QPoint &p)
+{
+    if (!parentWidget())
+        return true;
+    QPoint target;
+    if (!UnitWindowGeometry::moveTarget(m_pressFramePos, p - m_pressGlobalPos, size(), parentWidget()->size(),
+                                        &target))
+        return false;
+    move(target);
+    updateWinAttr();
+    return true;
+}
+
+void UnitWindow::resizeWindow(const QPoint &p)
+{
+    if (!parentWidget())
+        return;
+    const QSize view = parentWidget()->size();
+    qDebug() << "UnitWindow::resizeWindow " << geometry();
+    const QRect r = UnitWindowGeometry::proposedResize(m_direction, mapToParent(p), geometry(), view,
+                                                       QSize(m_minWidth, m_minHeight));
+    qDebug() << "UnitWindow::resizeWindow2 " << r;
+    QRect wallRect;
+    QRect viewRect;
+    // The canvas works out the wall rectangle again from the report.
+    if (!UnitWindowGeometry::fitResize(m_direction, r, view, QSize(m_wallWidth, m_wallHeight),
+                                       QSize(m_unitWidth, m_unitHeight), &wallRect, &viewRect))
+        viewRect = r;
+    qDebug() << "virWinRect" << viewRect;
+    setGeometry(viewRect);
+    updateWinAttr();
+}
+
+void UnitWindow::scaleWindow(float sx, float sy)
+{
+    if (!parentWidget())
+        return;
+    const QRect current(pos(), size());
+    const QSize view = parentWidget()->size();
+    const QRect scaled = UnitWindowGeometry::scaledRect(current, sx, sy, view);
+    QRect wallRect;
+    QRect viewRect;
+    if (!UnitWindowGeometry::realRectByScale(scaled, view, QSize(m_wallWidth, m_wallHeight),
+                                             QSize(m_unitWidth, m_unitHeight), "WinInLastScreenWidth", &wallRect,
+                                             &viewRect))
+        return;
+    setGeometry(viewRect);
+    updateWinAttr();
+}
+
+bool UnitWindow::touchBegin(QTouchEvent *event)
+{
+    const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
+    if (points.isEmpty())
+        return false;
+    event->accept();
+    emit signalWindowSelect();
+    raise();
+    clearLastTwoPoints();
+    const QPoint p = points.first().pos().toPoint();
+    m_pressStartPoint = p;
+    if (!m_clickTimer) {
+        m_clickTimer = new QTimer(this);
+        m_clickTimer->setSingleShot(true);
+        connect(m_clickTimer, &QTimer::timeout, this, [this] {
+            const int taps = m_nClickedTimes;
+            m_nClickedTimes = 0;
+            if (taps == 2)
+                emit signalDoubleClicked();
+        });
+    }
+    const int taps = m_nClickedTimes++;
+    if (taps == 0)
+        m_clickTimer->start(kTapMs);
+    else if (taps == 1)
+        m_clickTimer->start(kSecondTapMs);
+    updateResizeRegion(p);
+    m_pressFramePos = pos();
+    m_pressGlobalPos = mapToParent(p);
+    return true;
+}
+
+void UnitWindow::touchUpdate(QTouchEvent *event)
+{
+    const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
+    if (points.size() == 1) {
+        if (m_touchState == 2) {
+            clearLastTwoPoints();
+            return;
+        }
+        const QPoint p = points.first().pos().toPoint();
+        if (m_touchState != 1 && m_touchState != 3
+            && (p - m_pressStartPoint).manhattanLength() >= QApplication::startDragDistance())
+            m_touchState = m_direction != 0 ? 3 : 1;
+        if (m_touchState == 1) {
+            move(m_pressFramePos + (mapToParent(p) - m_pressGlobalPos));
+            m_bGeometryChanged = true;
+        } else if (m_touchState == 3) {
+            resizeWindow(p);
+            m_bGeometryChanged = true;
+        }
+        clearLastTwoPoints();
+        return;
+    }
+    if (points.size() != 2) {
+        clearLastTwoPoints();
+        return;
+    }
+    if (m_clickTimer)
+        m_clickTimer->stop();
+    m_nClickedTimes = 0;
+    const QPoint p1 = points.first().pos().toPoint();
+    const QPoint p2 = points.last().pos().toPoint();
+    if (m_hasLastTwoPoints) {
+        m_touchState = 2;
+        const int lastDx = std::abs(m_lastTwoPoints[0].x() - m_lastTwoPoints[1].x());
+        const int lastDy = std::abs(m_lastTwoPoints[0].y() - m_lastTwoPoints[1].y());
+        // Fingers on one line give no factor on that axis: the step is
+        // skipped rather than divided by zero.
+        if (lastDx != 0 && lastDy != 0)
+            scaleWindow(float(std::abs(p1.x() - p2.x())) / float(lastDx),
+                        float(std::abs(p1.y() - p2.y())) / float(lastDy));
+    }
+    m_lastTwoPoints[0] = p1;
+    m_lastTwoPoints[1] = p2;
+    m_hasLastTwoPoints = true;
+}
+
+void UnitWindow::touchEnd(QTouchEvent *event)
+{
+    const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
+    const QPoint end = points.isEmpty() ? m_pressGlobalPos : mapToParent(points.first().pos().toPoint());
+    endGesture(end);
+}
+
+// --- layers ------------------------------------------------------------------
+
+void UnitWindow::onRaiseAction()
+{
+    raise();
+    emit signalLayerChange(true);
+}
+
+void UnitWindow::onLowerAction()
+{
+    lower();
+    emit signalLayerChange(false);
+}
+
+void UnitWindow::onMenuAction(int index)
+{
+    switch (index) {
+    case 0:
+        emit signalClose();
+        break;
+    case 1:
+        onRaiseAction();
+        break;
+    case 2:
+        onLowerAction();
+        break;
+    case 3:
+        QToolTip::showText(mapToGlobal(QPoint(5, kTitleHeight)), winAttr().trimmed(), this);
+        break;
+    default:
+        break;
+    }
+}
+
+void UnitWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (m_bTouch)
+        return;
+    // Made on first use: most windows never show it.
+    if (!m_menu) {
+        m_menu = new WinRightBtnMenu(this);
+        connect(m_menu, &WinRightBtnMenu::menuItemAction, this, &UnitWindow::onMenuAction);
+    }
+    m_menu->popup(event->globalPos());
 }

@@ -8,6 +8,9 @@
 
 #include "db/sourceinfo.h"
 
+class QTimer;
+class QTouchEvent;
+class WinRightBtnMenu;
 class WinVideoWidget;
 
 // One window on a wall canvas: a frame child of the canvas with a title bar
@@ -17,6 +20,11 @@ class WinVideoWidget;
 // signals. It paints its bar and frame itself and makes its one child, the
 // video widget, when a preview first plays: hundreds of windows on a wall
 // cost little more than bare frames.
+//
+// The operator moves it by dragging (it stays on the wall unless dragged
+// more than a third of its size off it, then it asks to be closed), resizes
+// it by eight handles along its edges (fitted to the wall's screens), scales
+// it with two fingers, and raises or lowers it from its context menu.
 class UnitWindow : public QFrame
 {
     Q_OBJECT
@@ -28,6 +36,10 @@ public:
     // An encoder's preview is its stream 2; every other source's stream 1.
     static constexpr int kEncoderSourceType = 1;
     static constexpr int kDelayedShowMs = 1000;
+    // A second tap within kTapMs makes a double tap, told kSecondTapMs later.
+    static constexpr int kTapMs = 220;
+    static constexpr int kSecondTapMs = 10;
+    static constexpr int kMinResize = 16;
 
     UnitWindow(int winId, const QString &title, QWidget *parent);
     ~UnitWindow() override;
@@ -60,6 +72,11 @@ public:
     // The information text (window id, source id, source IP, wall rectangle)
     // is to be rewritten from the members; it is built when next read.
     void updateWinAttr();
+
+    // The handle width for the current input (finger or pointer).
+    void updateHandleWidth();
+    int handleWidth() const { return m_handleWidth; }
+    int resizeDirection() const { return m_direction; }
 
     QString title() const { return m_title; }
     QString winAttr() const;
@@ -96,12 +113,34 @@ signals:
     void signalLayerChange(bool raise);
     void signalSwitchSource(QString srcName);
 
+public slots:
+    void onRaiseAction();
+    void onLowerAction();
+
 protected:
     bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void onMenuAction(int index);
+    void updateResizeRegion(const QPoint &p);
+    void resizeWindow(const QPoint &p);
+    // The end of a move at `p` (in the coordinates the press was recorded
+    // in): false when the window was dragged off the wall.
+    bool moveWindow(const QPoint &p);
+    // The report at the end of a gesture that changed the geometry.
+    void endGesture(const QPoint &movePos);
+    bool touchBegin(QTouchEvent *event);
+    void touchUpdate(QTouchEvent *event);
+    void touchEnd(QTouchEvent *event);
+    void scaleWindow(float sx, float sy);
+    void clearLastTwoPoints() { m_hasLastTwoPoints = false; }
     void storeSource(const SourceInfo &source);
     void showPreviewFor(const SourceInfo &source, bool delayed);
     WinVideoWidget *ensureVideoWidget();
@@ -128,4 +167,24 @@ private:
     int m_unitHeight = 0;
     int m_wallWidth = 0;
     int m_wallHeight = 0;
+
+    int m_handleWidth = 10;
+    // 1 top, 2 bottom, 4 left, 8 right; corners combine two.
+    int m_direction = 0;
+    int m_minWidth = kMinResize;
+    int m_minHeight = kMinResize;
+    bool m_bPressed = false;
+    bool m_bGeometryChanged = false;
+    bool m_bTouch = false;
+    // 0 idle, 1 moving, 2 two-finger scaling, 3 resizing.
+    int m_touchState = 0;
+    QPoint m_toParentPos;
+    QPoint m_pressGlobalPos;
+    QPoint m_pressFramePos;
+    QPoint m_pressStartPoint;
+    QPoint m_lastTwoPoints[2];
+    bool m_hasLastTwoPoints = false;
+    int m_nClickedTimes = 0;
+    QTimer *m_clickTimer = nullptr;
+    WinRightBtnMenu *m_menu = nullptr;
 };

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QVector>
 
+#include "db/audiostateinfo.h"
+#include "db/scenewindowinfo.h"
 #include "db/wallnodetable.h"
 #include "db/walltable.h"
+#include "db/windowinfo.h"
 
 // The wall commands of the decoder nodes and the wall push: the seven commands
 // with which a node learns its place in a wall ("clearscene", "clearwindows",
@@ -14,6 +17,12 @@
 // built from the stored wall record and its node list. Regular walls give each
 // node its grid row and column; irregular walls keep every node in row 0 with
 // the column its index, and add each rectangle's corner ("x", "y").
+//
+// The configuration push of every stored wall and matrix at once speaks a
+// second form of the same commands (configurationPush, configurationNewWall
+// and the builders below it): no "clearscene" before the wall, each node's
+// own cell size only when the wall has its own timing, and the windows,
+// scenes and audio of the database replayed as they are stored.
 class WallPushCodec
 {
 public:
@@ -63,8 +72,44 @@ public:
     // "newwall" text does not fit one datagram.
     bool push(int row, int col, QVector<QByteArray> *datagrams, QString *error = nullptr) const;
 
+    // --- the configuration push of every wall and matrix -------------------
+    static constexpr int kConfigPushLength = 6;
+    static constexpr int kRelayPort = 9705;
+    static constexpr int kVideoMulticastPort = 1000;
+    static constexpr int kVideoUnicastPort = 2000;
+    static constexpr int kAudioMulticastPort = 3000;
+    // A wall without its own timing runs every node at this rate.
+    static constexpr int kDefaultHz = 60;
+    // "deletescene" with this type removes the audio part of a scene.
+    static constexpr int kSceneAudioPart = 2;
+
+    // "newwall" of the configuration push for the node at (row, col): with
+    // timing 0 the wall's unit size and 60 Hz, otherwise the node's own cell
+    // (the unit size when no cell sits there) and the wall's rate.
+    QJsonObject configurationNewWall(int row, int col) const;
+    // "clearwindows", "closeaudio", "newwall", "setprotocol",
+    // "setstreamdelay", "setkeylock" for one node, in compact JSON. False,
+    // nothing written, as push() does.
+    bool configurationPush(int row, int col, QVector<QByteArray> *datagrams, QString *error = nullptr) const;
+
+    static QJsonObject newMatrix();
+    static QJsonObject setVoAttr(int chn, int width, int height, int hz);
+    // A stored window replayed with the wall's or output's protocol;
+    // `serverIp` is the stream server's address, sent for relayed sources.
+    static QJsonObject openWindow(const SQLiteDB::WindowInfo &window, int protocol, const QString &serverIp);
+    static QJsonObject openAudio(const SQLiteDB::AudioStateInfo &audio, const QString &serverIp);
+    static QJsonObject syncScene(int sceneId, const QString &name);
+    static QJsonObject syncSceneVideo(const SQLiteDB::SceneWindowInfo &window, int protocol);
+    // "syncsceneaudio" for a scene audio state that plays (status 1), the
+    // audio part's "deletescene" for any other.
+    static QJsonObject syncSceneAudio(const SQLiteDB::AudioStateInfo &audio, int protocol);
+
 private:
     QJsonObject newWallWithoutNodes(int row, int col) const;
+    QJsonObject configurationNewWallWithoutNodes(int row, int col) const;
+    // "allres" in front of the other members' text: the array is written
+    // once per push, not once per node.
+    QByteArray withAllres(const QJsonObject &rest) const;
 
     SQLiteDB::WallInfo m_wall;
     QVector<SQLiteDB::WallNodeInfo> m_nodes;

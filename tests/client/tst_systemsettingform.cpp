@@ -358,18 +358,33 @@ private slots:
         QCOMPARE(UIData::getInstance()->m_searchMode, 0);
     }
 
-    void theOneKeyConfigurationSaysItIsNotAvailable()
+    void theOneKeyConfigurationTellsHowThePushEnded_data()
     {
+        QTest::addColumn<QByteArray>("fixture");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing stored: nothing to leave out") << QByteArray() << "设置成功";
+        // A wall id without a stream group cannot be pushed at all.
+        QTest::newRow("a wall that cannot be pushed")
+            << QByteArray("INSERT INTO dp_wall (id, name, sort, rows, cols, unitw, unith, hz, ledw, ledh, place_id)"
+                          " VALUES (65280, 'W', 1, 1, 1, 1920, 1080, 60, 1920, 1080, 0)")
+            << "设置失败";
+    }
+
+    void theOneKeyConfigurationTellsHowThePushEnded()
+    {
+        QFETCH(QByteArray, fixture);
         TestDatabase db;
+        if (!fixture.isEmpty())
+            QVERIFY(db.exec(fixture));
         RecordingNotifier notifier;
         notifier.install();
         SystemSettingForm form;
         form.show();
         click(&form, "oneKeyBtn");
         QTRY_COMPARE(notifier.boxes.size(), 1);
-        QTRY_COMPARE(notifier.texts(), QStringList{"此设置在当前版本中暂不可用"});
+        QTEST(notifier.texts().value(0), "message");
         QVERIFY(!form.busyDialog()->isVisible());
-        QVERIFY(!form.wallPusher()->pushed());
+        QVERIFY(form.wallPusher()->wait(5000));
     }
 };
 

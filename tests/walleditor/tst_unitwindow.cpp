@@ -59,6 +59,15 @@ private slots:
     void wallSourceNeverShowsAPreview();
     void delayedShowIsTiedToTheWindow();
     void clearedPreviewFlagTouchesNoPreview();
+    void dragEndsOnTheWallOrCloses_data();
+    void dragEndsOnTheWallOrCloses();
+    void handleDragResizesAndFits();
+    void zeroSizeAtTheEndCloses();
+    void hoverSetsDirectionAndCursor();
+    void touchResizesFromAHandleAndMovesFromTheMiddle_data();
+    void touchResizesFromAHandleAndMovesFromTheMiddle();
+    void twoFingersScale();
+    void raiseAndLowerReportTheLayer();
 };
 
 void TstUnitWindow::initTestCase()
@@ -262,6 +271,183 @@ void TstUnitWindow::clearedPreviewFlagTouchesNoPreview()
     QVERIFY(!bare.videoWidget());
     QCOMPARE(sinks(QStringLiteral("a_2")), 0);
     QCOMPARE(sinks(QStringLiteral("b_1")), 0);
+}
+
+namespace {
+
+// A canvas of 1920 x 1080 showing a wall of 2 x 2 screens of 1920 x 1080,
+// with one 300 x 150 window at (100, 100).
+struct Canvas
+{
+    QWidget parent;
+    UnitWindow *window;
+    Canvas()
+    {
+        parent.resize(1920, 1080);
+        window = new UnitWindow(1, QStringLiteral("Cam A"), &parent);
+        window->setWallValues(2, 2, 1920, 1080, 3840, 2160);
+        window->setGeometry(100, 100, 300, 150);
+        parent.show();
+    }
+    // A mouse event at a point of the canvas: the global position stays
+    // the canvas's while the window moves under the pointer.
+    void mouse(QEvent::Type type, const QPoint &canvasPos, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, window->mapFromParent(canvasPos), parent.mapToGlobal(canvasPos),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    }
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        mouse(QEvent::MouseMove, from, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, (from + to) / 2);
+        mouse(QEvent::MouseMove, to);
+        mouse(QEvent::MouseButtonRelease, to);
+    }
+};
+
+} // namespace
+
+void TstUnitWindow::dragEndsOnTheWallOrCloses_data()
+{
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("left edge to -99: kept at 0") << -199 << false << QPoint(0, 100);
+    QTest::newRow("left edge to -101: closed") << -201 << true << QPoint();
+    QTest::newRow("inside: where it was let go") << 300 << false << QPoint(400, 100);
+}
+
+void TstUnitWindow::dragEndsOnTheWallOrCloses()
+{
+    QFETCH(int, dx);
+    QFETCH(bool, closes);
+    Canvas c;
+    QSignalSpy changed(c.window, &UnitWindow::windowRectChange);
+    QSignalSpy closed(c.window, &UnitWindow::signalClose);
+    QSignalSpy selected(c.window, &UnitWindow::signalWindowSelect);
+    c.drag(QPoint(250, 175), QPoint(250 + dx, 175));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(closed.count(), closes ? 1 : 0);
+    if (closes) {
+        QCOMPARE(changed.count(), 0);
+        return;
+    }
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 0);
+    QTEST(c.window->pos(), "at");
+    QCOMPARE(c.window->size(), QSize(300, 150));
+}
+
+void TstUnitWindow::handleDragResizesAndFits()
+{
+    Canvas c;
+    QSignalSpy changed(c.window, &UnitWindow::windowRectChange);
+    // The right handle, dragged so that the window's right edge lies 20 wall
+    // pixels past the first seam (wall 1940): pulled back onto it (1920).
+    c.drag(QPoint(395, 175), QPoint(969, 175));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 1);
+    QCOMPARE(c.window->geometry(), QRect(100, 100, 860, 150));
+    QCOMPARE(c.window->resizeDirection(), 0);
+
+    // The bottom handle dragged below the canvas stops at its height.
+    changed.clear();
+    c.drag(QPoint(500, 245), QPoint(500, 1500));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 1);
+    QCOMPARE(c.window->geometry().bottom() + 1, 1080);
+}
+
+void TstUnitWindow::zeroSizeAtTheEndCloses()
+{
+    Canvas c;
+    QSignalSpy changed(c.window, &UnitWindow::windowRectChange);
+    QSignalSpy closed(c.window, &UnitWindow::signalClose);
+    c.mouse(QEvent::MouseButtonPress, QPoint(250, 175));
+    c.mouse(QEvent::MouseMove, QPoint(260, 175));
+    c.window->resize(0, 150);
+    QTest::ignoreMessage(QtDebugMsg, "mouseReleaseEvent:error");
+    c.mouse(QEvent::MouseButtonRelease, QPoint(260, 175));
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(changed.count(), 0);
+}
+
+void TstUnitWindow::hoverSetsDirectionAndCursor()
+{
+    Canvas c;
+    QCOMPARE(c.window->handleWidth(), 10);
+    c.mouse(QEvent::MouseMove, QPoint(105, 105), Qt::NoButton);
+    QCOMPARE(c.window->resizeDirection(), 5);
+    QCOMPARE(c.window->cursor().shape(), Qt::SizeFDiagCursor);
+    c.mouse(QEvent::MouseMove, QPoint(250, 245), Qt::NoButton);
+    QCOMPARE(c.window->resizeDirection(), 2);
+    QCOMPARE(c.window->cursor().shape(), Qt::SizeVerCursor);
+    c.mouse(QEvent::MouseMove, QPoint(250, 175), Qt::NoButton);
+    QCOMPARE(c.window->resizeDirection(), 0);
+    QCOMPARE(c.window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TstUnitWindow::touchResizesFromAHandleAndMovesFromTheMiddle_data()
+{
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QRect>("geometry");
+    // The finger's handle is 40 wide: (370, 175) lies within the right one.
+    QTest::newRow("right handle resizes") << QPoint(370, 175) << 1 << QRect(100, 100, 860, 150);
+    QTest::newRow("middle moves") << QPoint(250, 175) << 0 << QRect(699, 100, 300, 150);
+}
+
+void TstUnitWindow::touchResizesFromAHandleAndMovesFromTheMiddle()
+{
+    QFETCH(QPoint, start);
+    Canvas c;
+    QVERIFY(QTest::qWaitForWindowExposed(&c.parent));
+    static QTouchDevice *device = QTest::createTouchDevice();
+    QSignalSpy changed(c.window, &UnitWindow::windowRectChange);
+    const QPoint end = start + QPoint(599, 0);
+    QTest::touchEvent(&c.parent, device).press(0, start, &c.parent);
+    QCOMPARE(c.window->handleWidth(), 40);
+    QTest::touchEvent(&c.parent, device).move(0, start + QPoint(20, 0), &c.parent);
+    QTest::touchEvent(&c.parent, device).move(0, end, &c.parent);
+    QTest::touchEvent(&c.parent, device).release(0, end, &c.parent);
+    QCOMPARE(changed.count(), 1);
+    QTEST(changed.first().first().toInt(), "kind");
+    QTEST(c.window->geometry(), "geometry");
+    QCOMPARE(c.window->handleWidth(), 10);
+}
+
+void TstUnitWindow::twoFingersScale()
+{
+    Canvas c;
+    QVERIFY(QTest::qWaitForWindowExposed(&c.parent));
+    static QTouchDevice *device = QTest::createTouchDevice();
+    QSignalSpy changed(c.window, &UnitWindow::windowRectChange);
+    QTest::touchEvent(&c.parent, device).press(0, QPoint(200, 150), &c.parent).press(1, QPoint(300, 200), &c.parent);
+    QTest::touchEvent(&c.parent, device).move(0, QPoint(200, 150), &c.parent).move(1, QPoint(300, 200), &c.parent);
+    QTest::touchEvent(&c.parent, device).move(0, QPoint(150, 125), &c.parent).move(1, QPoint(350, 225), &c.parent);
+    QTest::touchEvent(&c.parent, device).release(0, QPoint(150, 125), &c.parent).release(1, QPoint(350, 225), &c.parent);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toInt(), 1);
+    // Twice the size about the centre (250, 175), fitted to the wall.
+    QVERIFY2(c.window->width() >= 590 && c.window->height() >= 290, qPrintable(QString("%1x%2").arg(c.window->width()).arg(c.window->height())));
+}
+
+void TstUnitWindow::raiseAndLowerReportTheLayer()
+{
+    Canvas c;
+    auto *other = new UnitWindow(2, QStringLiteral("Cam B"), &c.parent);
+    other->setGeometry(150, 150, 300, 150);
+    QSignalSpy layer(c.window, &UnitWindow::signalLayerChange);
+    c.window->onRaiseAction();
+    QCOMPARE(c.parent.children().last(), c.window);
+    c.window->onLowerAction();
+    QCOMPARE(c.parent.children().first(), c.window);
+    QCOMPARE(layer.count(), 2);
+    QCOMPARE(layer.at(0).first().toBool(), true);
+    QCOMPARE(layer.at(1).first().toBool(), false);
 }
 
 QTEST_MAIN(TstUnitWindow)

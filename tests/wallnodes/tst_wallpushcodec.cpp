@@ -83,6 +83,13 @@ private slots:
     void irregularWallGivesRectanglesAndIndex();
     void pushesThatCannotBeBuilt_data();
     void pushesThatCannotBeBuilt();
+    void configurationNewWallFollowsTiming_data();
+    void configurationNewWallFollowsTiming();
+    void configurationPushToOneNode();
+    void storedWindowReplayed_data();
+    void storedWindowReplayed();
+    void audioAndScenesReplayed_data();
+    void audioAndScenesReplayed();
 };
 
 void TstWallPushCodec::singleCommands_data()
@@ -293,6 +300,187 @@ void TstWallPushCodec::pushesThatCannotBeBuilt()
     }
     QVERIFY(datagrams.isEmpty());
     QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void TstWallPushCodec::configurationNewWallFollowsTiming_data()
+{
+    QTest::addColumn<int>("timing");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("hz");
+    // The wall's own rate is 50; its unit 1920 x 1080; node (0, 1) has a
+    // 1920 x 1200 cell, node (0, 0) a 1920 x 1080 one with unit_w 999.
+    QTest::newRow("timing 0: unit size and 60 Hz") << 0 << 0 << 1 << 1920 << 1080 << 60;
+    QTest::newRow("own timing: the node's cell and the wall's rate") << 1 << 0 << 1 << 1920 << 1200 << 50;
+    QTest::newRow("own timing: the cell size, not unit_w") << 2 << 0 << 0 << 1920 << 1080 << 50;
+    QTest::newRow("own timing, no cell there: the unit size") << 1 << 3 << 3 << 1920 << 1080 << 50;
+}
+
+void TstWallPushCodec::configurationNewWallFollowsTiming()
+{
+    QFETCH(int, timing);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    WallInfo w = wallFive();
+    w.hz = 50;
+    w.timing = timing;
+    const WallPushCodec codec(w, {node(0, 0, 0, 0, 1920, 1080, 999, 999), node(0, 1, 1920, 0, 1920, 1200)},
+                              Form::Regular);
+    const QJsonObject o = codec.configurationNewWall(row, col);
+    QTEST(o.value("w").toInt(), "w");
+    QTEST(o.value("h").toInt(), "h");
+    QTEST(o.value("hz").toInt(), "hz");
+    QCOMPARE(o.value("timing").toInt(), timing);
+    QCOMPARE(o.value("allres").toArray().size(), 2);
+}
+
+void TstWallPushCodec::configurationPushToOneNode()
+{
+    WallInfo w = wallFive();
+    w.id = 300;
+    w.protocol = 1;
+    w.node_r_level = 2;
+    w.hz = 30;
+    const WallPushCodec codec(w, twoNodes(), Form::Regular);
+    QVector<QByteArray> datagrams;
+    QVERIFY(codec.configurationPush(0, 1, &datagrams));
+    QCOMPARE(datagrams.size(), WallPushCodec::kConfigPushLength);
+    // No "clearscene" in front: the scenes of the wall come later, each
+    // behind a "clearscene" of its own.
+    QCOMPARE(datagrams.at(0), QByteArray(R"({"cmd":"clearwindows"})"));
+    QCOMPARE(datagrams.at(1), QByteArray(R"({"cmd":"closeaudio"})"));
+    QCOMPARE(datagrams.at(2),
+             QByteArray(R"({"allres":[{"col":0,"height":1080,"row":0,"width":1920},)"
+                        R"({"col":1,"height":1080,"row":0,"width":1920}],"cmd":"newwall","col":1,"cols":2,)"
+                        R"("h":1080,"hz":60,"id":300,"ledh":1080,"ledw":3840,"multiaddr":"239.1.2.44",)"
+                        R"("multiport":1100,"row":0,"rows":1,"timing":0,"type":0,"w":1920})"));
+    QCOMPARE(compact(codec.configurationNewWall(0, 1)), datagrams.at(2));
+    QCOMPARE(datagrams.at(3), QByteArray(R"({"cmd":"setprotocol","protocol":1})"));
+    QCOMPARE(datagrams.at(4), QByteArray(R"({"cmd":"setstreamdelay","streamdelay":100000})"));
+    QCOMPARE(datagrams.at(5), QByteArray(R"({"cmd":"setkeylock","lock":1})"));
+
+    w.id = 0;
+    const WallPushCodec zero(w, twoNodes(), Form::Regular);
+    QCOMPARE(zero.configurationNewWall(0, 0).value("multiaddr").toString(), QStringLiteral("239.1.1.0"));
+
+    w.id = WallPushCodec::kMaxWallId + 1;
+    const WallPushCodec tooLarge(w, twoNodes(), Form::Regular);
+    QString error;
+    QVERIFY(!tooLarge.configurationPush(0, 0, &datagrams, &error));
+    QVERIFY(datagrams.isEmpty());
+    QVERIFY(error.contains("65279"));
+}
+
+void TstWallPushCodec::storedWindowReplayed_data()
+{
+    QTest::addColumn<int>("sourceType");
+    QTest::addColumn<int>("server");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray head = R"({"cmd":"openwindow","devid":12,"height":540,"id":4,)";
+    const QByteArray tail = R"("mcast_ip":"239.2.0.7","mcast_port":1000,"protocol":1,"scast_ip":"239.2.0.7",)"
+                            R"("scast_port":2000,"source_id":"src-9","stream":2,"suburl":"rtsp://e/sub",)";
+    const QByteArray rest = R"("url":"rtsp://e/main","width":960,"wintype":0,"x":100,"y":50})";
+    QTest::newRow("encoder") << 1 << 0 << (head + tail + R"("type":0,)" + rest);
+    QTest::newRow("rtsp source") << 5 << 0 << (head + tail + R"("type":2,)" + rest);
+    QTest::newRow("other source keeps its type") << 7 << 0 << (head + tail + R"("type":7,)" + rest);
+    QTest::newRow("relayed source: 1 with the server")
+        << 5 << 1
+        << (head + R"("ip":"10.0.0.9","mcast_ip":"239.2.0.7","mcast_port":1000,"port":9705,"protocol":1,)"
+                   R"("scast_ip":"239.2.0.7","scast_port":2000,"source_id":"src-9","stream":2,"suburl":"rtsp://e/sub",)"
+                   R"("type":1,)" + rest);
+}
+
+void TstWallPushCodec::storedWindowReplayed()
+{
+    QFETCH(int, sourceType);
+    QFETCH(int, server);
+    SQLiteDB::WindowInfo win;
+    std::memset(&win, 0, sizeof win);
+    win.id = 4;
+    win.left = 100;
+    win.top = 50;
+    win.width = 960;
+    win.height = 540;
+    win.input_id = 12;
+    win.level = 3;
+    win.source_type = sourceType;
+    win.b_server = server;
+    win.stream_type = 2;
+    std::strcpy(win.source_id, "src-9");
+    std::strcpy(win.media_url, "rtsp://e/main");
+    std::strcpy(win.sub_media_url, "rtsp://e/sub");
+    std::strcpy(win.m_multicast_ip, "239.2.0.7");
+    QTEST(compact(WallPushCodec::openWindow(win, 1, QStringLiteral("10.0.0.9"))), "expected");
+}
+
+void TstWallPushCodec::audioAndScenesReplayed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("winId");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("server");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("openaudio")
+        << "open" << 3 << 1 << 0
+        << QByteArray(R"({"cmd":"openaudio","id":3,"mcast_ip":"239.3.0.1","mcast_port":3000,"source_type":0,)"
+                      R"("type":0,"url":"rtsp://a","vol":80})");
+    QTest::newRow("openaudio without a window, relayed")
+        << "open" << -1 << 1 << 1
+        << QByteArray(R"({"cmd":"openaudio","ip":"10.0.0.9","mcast_ip":"239.3.0.1","mcast_port":3000,)"
+                      R"("port":9705,"source_type":0,"type":1,"url":"rtsp://a","vol":80})");
+    QTest::newRow("scene audio that plays")
+        << "scene" << 3 << 1 << 0
+        << QByteArray(R"({"cmd":"syncsceneaudio","id":3,"protocol":2,"sceneid":7,"type":0,"url":"rtsp://a","vol":80})");
+    QTest::newRow("scene audio without a window")
+        << "scene" << -1 << 1 << 0
+        << QByteArray(R"({"cmd":"syncsceneaudio","protocol":2,"sceneid":7,"type":0,"url":"rtsp://a","vol":80})");
+    QTest::newRow("scene audio that does not play")
+        << "scene" << 3 << 0 << 0 << QByteArray(R"({"cmd":"deletescene","sceneid":7,"type":2})");
+}
+
+void TstWallPushCodec::audioAndScenesReplayed()
+{
+    QFETCH(QString, kind);
+    SQLiteDB::AudioStateInfo a;
+    std::memset(&a, 0, sizeof a);
+    QFETCH(int, winId);
+    QFETCH(int, status);
+    QFETCH(int, server);
+    a.win_id = winId;
+    a.status = status;
+    a.b_server = server;
+    a.volume = 80;
+    a.scene_id = 7;
+    std::strcpy(a.source_url, "rtsp://a");
+    std::strcpy(a.m_multicast_ip, "239.3.0.1");
+    const QJsonObject o = kind == "open" ? WallPushCodec::openAudio(a, QStringLiteral("10.0.0.9"))
+                                         : WallPushCodec::syncSceneAudio(a, 2);
+    QTEST(compact(o), "expected");
+
+    SQLiteDB::SceneWindowInfo sw;
+    std::memset(&sw, 0, sizeof sw);
+    sw.id = 2;
+    sw.scene_id = 7;
+    sw.left = 8;
+    sw.top = 4;
+    sw.width = 64;
+    sw.height = 64;
+    sw.source_type = 1;
+    sw.stream_type = 1;
+    sw.b_server = 1;
+    std::strcpy(sw.media_url, "u");
+    std::strcpy(sw.sub_media_url, "s");
+    // The stored type goes as it is, relayed or not.
+    QCOMPARE(compact(WallPushCodec::syncSceneVideo(sw, 2)),
+             QByteArray(R"({"cmd":"syncscenevideo","height":64,"id":2,"protocol":2,"sceneid":7,"stream":1,)"
+                        R"("suburl":"s","type":1,"url":"u","width":64,"x":8,"y":4})"));
+    QCOMPARE(compact(WallPushCodec::syncScene(7, QStringLiteral("早"))),
+             QByteArray(R"({"cmd":"syncscene","id":7,"name":"早"})"));
+    QCOMPARE(compact(WallPushCodec::setVoAttr(0, 1920, 1080, 60)),
+             QByteArray(R"({"chn":0,"cmd":"setvoattr","height":1080,"hz":60,"width":1920})"));
+    QCOMPARE(compact(WallPushCodec::newMatrix()), QByteArray(R"({"cmd":"newmatrix"})"));
 }
 
 QTEST_GUILESS_MAIN(TstWallPushCodec)

@@ -227,6 +227,25 @@
     </message>
 </context>
 <context>
+    <name>AllGridSettingFrame</name>
+    <message>
+        <source>行</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -395,6 +414,29 @@
     <message>
         <source>以下音频节点未能删除，仍然绑定：%1</source>
         <translation>These audio nodes could not be removed and are still bound: %1</translation>
+    </message>
+</context>
+<context>
+    <name>BtnMenuFrame</name>
+    <message>
+        <source>音频</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>标注</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>To bottom</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>Window info</translation>
     </message>
 </context>
 <context>
@@ -2448,6 +2490,116 @@
     </message>
 </context>
 <context>
+    <name>GridManagerDlg</name>
+    <message>
+        <source>布局管理</source>
+        <translation>Layout management</translation>
+    </message>
+    <message>
+        <source>所有网格</source>
+        <translation>All grids</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>网格配置</source>
+        <translation>Grid configuration</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>设置标注</source>
+        <translation>Set label</translation>
+    </message>
+    <message>
+        <source>清除标注</source>
+        <translation>Clear label</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Please enter a name</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>The name may not be empty</translation>
+    </message>
+    <message>
+        <source>名称不能超过127个字节</source>
+        <translation>The name may not exceed 127 bytes</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>请先选择标注区域先</source>
+        <translation>Select the area to label first</translation>
+    </message>
+</context>
+<context>
+    <name>GridSettingFrame</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
     <name>IOIRWidget</name>
     <message>
         <source>Form</source>
@@ -3190,6 +3342,61 @@
     <message>
         <source>相应的找不到页面配置文件</source>
         <translation>No page configuration file was found</translation>
+    </message>
+</context>
+<context>
+    <name>MarkDlg</name>
+    <message>
+        <source>标注</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>字体大小</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>文字颜色</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>透明背景</source>
+        <translation>Transparent background</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>文字颜色须为#AARRGGBB</source>
+        <translation>The text colour must be #AARRGGBB</translation>
+    </message>
+    <message>
+        <source>背景颜色须为#AARRGGBB</source>
+        <translation>The background colour must be #AARRGGBB</translation>
     </message>
 </context>
 <context>
@@ -4618,6 +4825,65 @@
     </message>
 </context>
 <context>
+    <name>SetWindowFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>设置窗口大小</source>
+        <translation>Set window size</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>窗口ID</source>
+        <translation>Window ID</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>添加窗口</source>
+        <translation>Add window</translation>
+    </message>
+    <message>
+        <source>修改窗口</source>
+        <translation>Modify window</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>所有位置参数必须是偶数</source>
+        <translation>All position values must be even</translation>
+    </message>
+    <message>
+        <source>窗口太小</source>
+        <translation>Window too small</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -5405,10 +5671,6 @@
         <translation>Set successfully</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version yet</translation>
-    </message>
-    <message>
         <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
         <translation>This deletes all walls, matrices, sources and user data. Continue?</translation>
     </message>
@@ -5419,6 +5681,10 @@
     <message>
         <source>删除成功, 请重启软件</source>
         <translation>Deleted. Please restart the software</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
     </message>
 </context>
 <context>

@@ -227,6 +227,25 @@
     </message>
 </context>
 <context>
+    <name>AllGridSettingFrame</name>
+    <message>
+        <source>行</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -395,6 +414,29 @@
     <message>
         <source>以下音频节点未能删除，仍然绑定：%1</source>
         <translation>Не удалось удалить эти аудиоузлы, они остаются привязанными: %1</translation>
+    </message>
+</context>
+<context>
+    <name>BtnMenuFrame</name>
+    <message>
+        <source>音频</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>标注</source>
+        <translation>Метка</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>Свойства</translation>
     </message>
 </context>
 <context>
@@ -2448,6 +2490,116 @@
     </message>
 </context>
 <context>
+    <name>GridManagerDlg</name>
+    <message>
+        <source>布局管理</source>
+        <translation>Управление раскладками</translation>
+    </message>
+    <message>
+        <source>所有网格</source>
+        <translation>Все сетки</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>网格配置</source>
+        <translation>Настройка сетки</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>设置标注</source>
+        <translation>Задать метку</translation>
+    </message>
+    <message>
+        <source>清除标注</source>
+        <translation>Убрать метку</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>Раскладка</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>Имя не может быть пустым</translation>
+    </message>
+    <message>
+        <source>名称不能超过127个字节</source>
+        <translation>Имя не может превышать 127 байт</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Удалить?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>请先选择标注区域先</source>
+        <translation>Сначала выберите область метки</translation>
+    </message>
+</context>
+<context>
+    <name>GridSettingFrame</name>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+</context>
+<context>
     <name>IOIRWidget</name>
     <message>
         <source>Form</source>
@@ -3190,6 +3342,61 @@
     <message>
         <source>相应的找不到页面配置文件</source>
         <translation>Файл настройки страниц не найден</translation>
+    </message>
+</context>
+<context>
+    <name>MarkDlg</name>
+    <message>
+        <source>标注</source>
+        <translation>Метка</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>字体大小</source>
+        <translation>Размер шрифта</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>文字颜色</source>
+        <translation>Цвет текста</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>Цвет фона</translation>
+    </message>
+    <message>
+        <source>透明背景</source>
+        <translation>Прозрачный фон</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>文字颜色须为#AARRGGBB</source>
+        <translation>Цвет текста должен быть #AARRGGBB</translation>
+    </message>
+    <message>
+        <source>背景颜色须为#AARRGGBB</source>
+        <translation>Цвет фона должен быть #AARRGGBB</translation>
     </message>
 </context>
 <context>
@@ -4618,6 +4825,65 @@
     </message>
 </context>
 <context>
+    <name>SetWindowFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>设置窗口大小</source>
+        <translation>Размер окна</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>窗口ID</source>
+        <translation>ID окна</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>添加窗口</source>
+        <translation>Добавить окно</translation>
+    </message>
+    <message>
+        <source>修改窗口</source>
+        <translation>Изменить окно</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>所有位置参数必须是偶数</source>
+        <translation>Все значения положения должны быть чётными</translation>
+    </message>
+    <message>
+        <source>窗口太小</source>
+        <translation>Окно слишком маленькое</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -5405,10 +5671,6 @@
         <translation>Настройка выполнена</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>Эта настройка пока недоступна в этой версии</translation>
-    </message>
-    <message>
         <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
         <translation>Будут удалены все стены, матрицы, сигналы и пользователи. Продолжить?</translation>
     </message>
@@ -5419,6 +5681,10 @@
     <message>
         <source>删除成功, 请重启软件</source>
         <translation>Удалено. Перезапустите программу</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Ошибка настройки</translation>
     </message>
 </context>
 <context>

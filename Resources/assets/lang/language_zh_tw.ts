@@ -227,6 +227,25 @@
     </message>
 </context>
 <context>
+    <name>AllGridSettingFrame</name>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
     <name>BatchAddIpDlg</name>
     <message>
         <source>添加设备</source>
@@ -395,6 +414,29 @@
     <message>
         <source>以下音频节点未能删除，仍然绑定：%1</source>
         <translation>以下音頻節點未能刪除，仍然綁定：%1</translation>
+    </message>
+</context>
+<context>
+    <name>BtnMenuFrame</name>
+    <message>
+        <source>音频</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>清屏</translation>
+    </message>
+    <message>
+        <source>标注</source>
+        <translation>標註</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>置底</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>視窗屬性</translation>
     </message>
 </context>
 <context>
@@ -2448,6 +2490,116 @@
     </message>
 </context>
 <context>
+    <name>GridManagerDlg</name>
+    <message>
+        <source>布局管理</source>
+        <translation>佈局管理</translation>
+    </message>
+    <message>
+        <source>所有网格</source>
+        <translation>所有網格</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>网格配置</source>
+        <translation>網格配置</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>设置标注</source>
+        <translation>設定標註</translation>
+    </message>
+    <message>
+        <source>清除标注</source>
+        <translation>清除標註</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>布局</source>
+        <translation>佈局</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>請輸入名稱</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>名称不能为空</source>
+        <translation>名稱不能為空</translation>
+    </message>
+    <message>
+        <source>名称不能超过127个字节</source>
+        <translation>名稱不能超過127個位元組</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>儲存失敗</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>请先选择标注区域先</source>
+        <translation>請先選擇標註區域</translation>
+    </message>
+</context>
+<context>
+    <name>GridSettingFrame</name>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
     <name>IOIRWidget</name>
     <message>
         <source>Form</source>
@@ -3190,6 +3342,61 @@
     <message>
         <source>相应的找不到页面配置文件</source>
         <translation>相應的找不到頁面配置文件</translation>
+    </message>
+</context>
+<context>
+    <name>MarkDlg</name>
+    <message>
+        <source>标注</source>
+        <translation>標註</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>文字</translation>
+    </message>
+    <message>
+        <source>字体大小</source>
+        <translation>字型大小</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>文字颜色</source>
+        <translation>文字顏色</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>背景顏色</translation>
+    </message>
+    <message>
+        <source>透明背景</source>
+        <translation>透明背景</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>文字颜色须为#AARRGGBB</source>
+        <translation>文字顏色須為#AARRGGBB</translation>
+    </message>
+    <message>
+        <source>背景颜色须为#AARRGGBB</source>
+        <translation>背景顏色須為#AARRGGBB</translation>
     </message>
 </context>
 <context>
@@ -4618,6 +4825,65 @@
     </message>
 </context>
 <context>
+    <name>SetWindowFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>设置窗口大小</source>
+        <translation>設定視窗大小</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>窗口ID</source>
+        <translation>視窗ID</translation>
+    </message>
+    <message>
+        <source>左边</source>
+        <translation>左邊</translation>
+    </message>
+    <message>
+        <source>上边</source>
+        <translation>上邊</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>寬度</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>添加窗口</source>
+        <translation>新增視窗</translation>
+    </message>
+    <message>
+        <source>修改窗口</source>
+        <translation>修改視窗</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>所有位置参数必须是偶数</source>
+        <translation>所有位置參數必須是偶數</translation>
+    </message>
+    <message>
+        <source>窗口太小</source>
+        <translation>視窗太小</translation>
+    </message>
+</context>
+<context>
     <name>SourceCropForm</name>
     <message>
         <source>提示</source>
@@ -5405,10 +5671,6 @@
         <translation>設置成功</translation>
     </message>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>此設置在當前版本中暫不可用</translation>
-    </message>
-    <message>
         <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
         <translation>此操作將刪除所有屏組，矩陣，信號，用戶數據,確定要繼續嗎?</translation>
     </message>
@@ -5419,6 +5681,10 @@
     <message>
         <source>删除成功, 请重启软件</source>
         <translation>刪除成功, 請重啟軟件</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>設定失敗</translation>
     </message>
 </context>
 <context>
