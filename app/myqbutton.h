@@ -37,6 +37,7 @@ public:
     int groupId() const { return m_groupId; }
     int selfLocking() const { return m_selfLocking; }
     int pressEffect() const { return m_pressEffect; }
+    int paintDisabled() const { return m_paintDisabled; }
     bool isSelected() const { return m_selected; }
     QString currentText() const { return m_currentText; }
     QString normalText() const { return m_normalText; }

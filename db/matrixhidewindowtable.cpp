@@ -70,4 +70,17 @@ int MatrixHideWindowTable::callWindows(int matrixId)
     return tx.commit(kOk);
 }
 
+int MatrixHideWindowTable::countWindows(int matrixId)
+{
+    static const char *const kOp = "SQLiteDB::MatrixHideWindowTable::countWindows";
+    DbTransaction tx(DbTransaction::Target::Main, DbTransaction::Mode::Autocommit);
+    if (!tx.isOpen())
+        return -1;
+    SqlStatement st(tx.db(), "SELECT COUNT(*) FROM `dp_matrix_hide_window` WHERE `wall_id` = ?1", DB_SITE(kOp));
+    if (!st.isValid())
+        return -1;
+    st.bind(1, matrixId);
+    return st.next() ? st.columnInt(0) : -1;
+}
+
 } // namespace SQLiteDB

@@ -15,6 +15,9 @@ public:
     // copied audio state over the live one of its output. The copy stays. All
     // or nothing: 0; 4 a step failed; 1.
     int callWindows(int matrixId);
+    // How many windows the copy holds for the matrix (-1 when it cannot be
+    // read): a matrix hidden before a restart is told by it.
+    int countWindows(int matrixId);
 };
 
 } // namespace SQLiteDB

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include <QJsonArray>
+
 #include "app/hexhelpers.h"
 #include "app/utf8text.h"
 #include "walleditor/wallcommandcodec.h"
@@ -175,4 +177,104 @@ bool MatrixCommandCodec::readPeerAdjustAudio(const QJsonObject &command, int *wa
     *wallId = id;
     *volume = vol;
     return true;
+}
+
+QJsonObject MatrixCommandCodec::matrixOpenWindow(int winId, const QRect &outputRect, const SourceInfo &source,
+                                                 int stream, int protocol, int winType, const QString &streamIp)
+{
+    QJsonObject o = WallCommandCodec::openWindow(winId, outputRect, source, 0, winType, protocol, streamIp);
+    o.remove(QStringLiteral("level"));
+    o.remove(QStringLiteral("source_type"));
+    o.insert(QStringLiteral("stream"), stream);
+    return o;
+}
+
+QJsonObject MatrixCommandCodec::mirroredOpenWindow(QJsonObject command)
+{
+    if (!command.contains(QLatin1String("level")))
+        command.insert(QStringLiteral("level"), 0);
+    return command;
+}
+
+QJsonObject MatrixCommandCodec::matrixOpenAudio(const SQLiteDB::AudioStateInfo &state, const QString &streamIp)
+{
+    QJsonObject o = WallCommandCodec::openAudio(state, streamIp);
+    o.remove(QStringLiteral("server"));
+    o.remove(QStringLiteral("name"));
+    if (state.win_id < 0)
+        o.remove(QStringLiteral("id"));
+    return o;
+}
+
+QJsonObject MatrixCommandCodec::matrixCloseAudio(const QString &url, int winId, int type)
+{
+    QJsonObject o = WallCommandCodec::closeAudio(url, winId);
+    o.insert(QStringLiteral("type"), type);
+    return o;
+}
+
+QJsonObject MatrixCommandCodec::checkIds(const QVector<SQLiteDB::WindowInfo> &windows)
+{
+    QJsonObject o{{QStringLiteral("cmd"), QStringLiteral("check")}};
+    if (windows.isEmpty())
+        return o;
+    QJsonArray ids;
+    for (const SQLiteDB::WindowInfo &w : windows)
+        ids.append(QJsonObject{{QStringLiteral("id"), w.id}});
+    o.insert(QStringLiteral("ids"), ids);
+    return o;
+}
+
+QJsonObject MatrixCommandCodec::saveScene(int sceneId, const QString &name)
+{
+    return WallCommandCodec::saveScene(sceneId, name.isNull() ? QString(QLatin1String("")) : name, WallCmd::kNoType);
+}
+
+QJsonObject MatrixCommandCodec::deleteScene(int sceneId)
+{
+    return WallCommandCodec::scene("deletescene", sceneId, WallCmd::kNoType);
+}
+
+QJsonObject MatrixCommandCodec::callScene(int sceneId)
+{
+    return WallCommandCodec::scene("callscene", sceneId, WallCmd::kNoType);
+}
+
+QJsonObject MatrixCommandCodec::clearScenes()
+{
+    return WallCommandCodec::clearScenes(WallCmd::kNoType);
+}
+
+QJsonObject MatrixCommandCodec::syncScene(int sceneId, const QString &name)
+{
+    return QJsonObject{{QStringLiteral("cmd"), QStringLiteral("syncscene")},
+                       {QStringLiteral("id"), sceneId},
+                       {QStringLiteral("name"), name}};
+}
+
+QJsonObject MatrixCommandCodec::syncSceneVideo(const SQLiteDB::SceneWindowInfo &window, int protocol,
+                                               const QString &streamIp)
+{
+    return WallCommandCodec::syncSceneVideo(window, protocol, streamIp);
+}
+
+QJsonObject MatrixCommandCodec::syncSceneAudioForOutput(const SQLiteDB::AudioStateInfo &state, int protocol,
+                                                        const QString &streamIp)
+{
+    return WallCommandCodec::syncSceneAudioForNodes(state, protocol, streamIp);
+}
+
+QJsonObject MatrixCommandCodec::syncSceneAudioForPeers(const SQLiteDB::AudioStateInfo &state, int protocol,
+                                                       const QString &streamIp)
+{
+    SQLiteDB::AudioStateInfo playing = state;
+    playing.status = 1;
+    QJsonObject o = WallCommandCodec::syncSceneAudioForNodes(playing, protocol, streamIp);
+    o.insert(QStringLiteral("status"), state.status);
+    return o;
+}
+
+QJsonObject MatrixCommandCodec::syncSceneFinish()
+{
+    return WallCommandCodec::syncSceneFinish();
 }

@@ -225,8 +225,11 @@ void TstMatrixWindowTable::hideAndShowWindows()
                                 window(1, 6, "10.0.0.3", 1, "s1")})
         QCOMPARE(windows.Create_Window(&w), 0);
     MatrixHideWindowTable hide;
+    QCOMPARE(hide.countWindows(5), 0);
     QCOMPARE(hide.saveWindows(5), 0);
     QCOMPARE(hide.saveWindows(5), 0);
+    QCOMPARE(hide.countWindows(5), 2);
+    QCOMPARE(hide.countWindows(6), 0);
     QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_hide_window"), QString("2"));
     QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_hide_audiostate"), QString("2"));
     QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_window"), QString("3"));

@@ -50,6 +50,8 @@ private slots:
     void peerOpenWindow();
     void peerOpenWindowValues();
     void peerAudio();
+    void matrixLevelCommands();
+    void sceneCommands();
 };
 
 void TstMatrixCommandCodec::deviceCommands()
@@ -227,3 +229,97 @@ void TstMatrixCommandCodec::peerAudio()
 
 QTEST_MAIN(TstMatrixCommandCodec)
 #include "tst_matrixcommandcodec.moc"
+
+void TstMatrixCommandCodec::matrixLevelCommands()
+{
+    // The caller's stream and protocol, no level, and sent without a size.
+    const QJsonObject open = MatrixCommandCodec::matrixOpenWindow(0, QRect(0, 0, 0, 1080), camera(), 0, 1, 0, "x");
+    QCOMPARE(compact(open),
+             QByteArray("{\"cmd\":\"openwindow\",\"devid\":3,\"height\":1080,\"id\":0,"
+                        "\"mcast_ip\":\"239.9.9.9\",\"mcast_port\":1000,\"protocol\":1,\"scast_ip\":\"239.9.9.9\","
+                        "\"scast_port\":2000,\"source_id\":\"abc\",\"stream\":0,\"suburl\":\"rtsp://127.0.0.40/abc/sub\","
+                        "\"type\":2,\"url\":\"rtsp://127.0.0.40/abc\",\"width\":0,\"wintype\":0,\"x\":0,\"y\":0}"));
+    const QJsonObject mirrored = MatrixCommandCodec::mirroredOpenWindow(open);
+    QCOMPARE(mirrored.value("level").toInt(-1), 0);
+    QCOMPARE(mirrored.size(), open.size() + 1);
+
+    SourceInfo relayed = camera();
+    relayed.b_server = 1;
+    const QJsonObject viaServer = MatrixCommandCodec::matrixOpenWindow(1, QRect(0, 0, 10, 10), relayed, 1, 0, 0, "10.9.9.9");
+    QCOMPARE(viaServer.value("type").toInt(), 3);
+    QCOMPARE(viaServer.value("port").toInt(), 9705);
+    QCOMPARE(viaServer.value("ip").toString(), QString("10.9.9.9"));
+
+    SQLiteDB::AudioStateInfo state{};
+    state.win_id = -1;
+    state.volume = 80;
+    setField(state.source_url, "rtsp://a");
+    setField(state.source_name, "Cam2");
+    QCOMPARE(compact(MatrixCommandCodec::matrixOpenAudio(state, "x")),
+             QByteArray("{\"cmd\":\"openaudio\",\"mcast_ip\":\"\",\"mcast_port\":3000,\"source_type\":0,\"type\":0,"
+                        "\"url\":\"rtsp://a\",\"vol\":80}"));
+    state.win_id = 0;
+    QCOMPARE(MatrixCommandCodec::matrixOpenAudio(state, "x").value("id").toInt(-1), 0);
+    QCOMPARE(compact(MatrixCommandCodec::matrixCloseAudio(QString(), -1, 0)),
+             QByteArray("{\"cmd\":\"closeaudio\",\"id\":-1,\"type\":0,\"url\":\"\"}"));
+
+    QCOMPARE(compact(MatrixCommandCodec::checkIds({})), QByteArray("{\"cmd\":\"check\"}"));
+    SQLiteDB::WindowInfo a{};
+    a.id = 0;
+    a.width = 5;
+    SQLiteDB::WindowInfo b{};
+    b.id = 7;
+    QCOMPARE(compact(MatrixCommandCodec::checkIds({a, b})),
+             QByteArray("{\"cmd\":\"check\",\"ids\":[{\"id\":0},{\"id\":7}]}"));
+}
+
+void TstMatrixCommandCodec::sceneCommands()
+{
+    QCOMPARE(compact(MatrixCommandCodec::saveScene(3, QString())),
+             QByteArray("{\"cmd\":\"savescene\",\"id\":3,\"name\":\"\"}"));
+    QCOMPARE(compact(MatrixCommandCodec::deleteScene(3)), QByteArray("{\"cmd\":\"deletescene\",\"id\":3}"));
+    QCOMPARE(compact(MatrixCommandCodec::callScene(3)), QByteArray("{\"cmd\":\"callscene\",\"id\":3}"));
+    QCOMPARE(compact(MatrixCommandCodec::clearScenes()), QByteArray("{\"cmd\":\"clearscenes\"}"));
+    QCOMPARE(compact(MatrixCommandCodec::syncScene(3, QString::fromUtf8("大厅"))),
+             QString::fromUtf8("{\"cmd\":\"syncscene\",\"id\":3,\"name\":\"大厅\"}").toUtf8());
+    QCOMPARE(compact(MatrixCommandCodec::syncSceneFinish()), QByteArray("{\"cmd\":\"syncscenefinish\"}"));
+
+    SQLiteDB::SceneWindowInfo w{};
+    w.id = 1;
+    w.scene_id = 3;
+    w.width = 960;
+    w.height = 540;
+    w.source_type = 5;
+    w.protocol = 9;
+    w.level = 2;
+    setField(w.server_ip, "10.1.1.1");
+    QCOMPARE(compact(MatrixCommandCodec::syncSceneVideo(w, 1, "10.9.9.9")),
+             QByteArray("{\"b_server\":0,\"cmd\":\"syncscenevideo\",\"devid\":0,\"height\":540,\"id\":1,"
+                        "\"ip\":\"10.1.1.1\",\"level\":2,\"mcast_ip\":\"\",\"mcast_port\":1000,\"protocol\":1,"
+                        "\"scast_ip\":\"\",\"scast_port\":2000,\"sceneid\":3,\"source_type\":5,\"stream\":0,"
+                        "\"suburl\":\"\",\"type\":2,\"url\":\"\",\"width\":960,\"x\":0,\"y\":0}"));
+    w.b_server = 1;
+    const QJsonObject relayed = MatrixCommandCodec::syncSceneVideo(w, 1, "10.9.9.9");
+    QCOMPARE(relayed.value("ip").toString(), QString("10.9.9.9"));
+    QCOMPARE(relayed.value("type").toInt(), 3);
+    QCOMPARE(relayed.value("port").toInt(), 9705);
+
+    SQLiteDB::AudioStateInfo a{};
+    a.win_id = -1;
+    a.scene_id = 3;
+    a.volume = 70;
+    a.status = 0;
+    QCOMPARE(compact(MatrixCommandCodec::syncSceneAudioForOutput(a, 1, "x")),
+             QByteArray("{\"cmd\":\"deletescene\",\"sceneid\":3,\"type\":2}"));
+    QCOMPARE(compact(MatrixCommandCodec::syncSceneAudioForPeers(a, 1, "x")),
+             QByteArray("{\"b_server\":0,\"cmd\":\"syncsceneaudio\",\"ip\":\"\",\"mcast_ip\":\"\",\"mcast_port\":3000,"
+                        "\"protocol\":1,\"sceneid\":3,\"source_type\":0,\"status\":0,\"type\":0,\"url\":\"\",\"vol\":70}"));
+    a.status = 1;
+    a.win_id = 2;
+    QJsonObject toOutput = MatrixCommandCodec::syncSceneAudioForOutput(a, 1, "x");
+    QCOMPARE(toOutput.value("cmd").toString(), QString("syncsceneaudio"));
+    QCOMPARE(toOutput.value("id").toInt(), 2);
+    QVERIFY(!toOutput.contains("status"));
+    toOutput.insert("status", 1);
+    QCOMPARE(MatrixCommandCodec::syncSceneAudioForPeers(a, 1, "x"), toOutput);
+}

@@ -3400,6 +3400,37 @@
     </message>
 </context>
 <context>
+    <name>Matrix</name>
+    <message>
+        <source>上一页</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>矩阵节点不存在，请绑定矩阵节点</source>
+        <translation>No outputs: bind outputs to the matrix</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>操作过快</source>
+        <translation>Operation too fast</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Set successfully</translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -4734,6 +4765,13 @@
     <message>
         <source>窗口宽度不能为0,窗口非法！</source>
         <translation>The window width may not be 0: invalid window!</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenButtonListFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
     </message>
 </context>
 <context>

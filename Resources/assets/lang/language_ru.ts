@@ -3400,6 +3400,37 @@
     </message>
 </context>
 <context>
+    <name>Matrix</name>
+    <message>
+        <source>上一页</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>矩阵节点不存在，请绑定矩阵节点</source>
+        <translation>У матрицы нет выходов; привяжите выходы матрицы</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>操作过快</source>
+        <translation>Слишком быстро</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Ошибка настройки</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Настройка выполнена</translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -4734,6 +4765,13 @@
     <message>
         <source>窗口宽度不能为0,窗口非法！</source>
         <translation>Ширина окна не может быть 0: недопустимое окно!</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenButtonListFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Рамка</translation>
     </message>
 </context>
 <context>

@@ -3400,6 +3400,37 @@
     </message>
 </context>
 <context>
+    <name>Matrix</name>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>矩阵节点不存在，请绑定矩阵节点</source>
+        <translation>矩陣節點不存在，請綁定矩陣節點</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>操作过快</source>
+        <translation>操作過快</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>設定失敗</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>設定成功</translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -4734,6 +4765,13 @@
     <message>
         <source>窗口宽度不能为0,窗口非法！</source>
         <translation>窗口寬度不能為0,窗口非法！</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenButtonListFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
     </message>
 </context>
 <context>
