@@ -7,6 +7,14 @@
 //   - Later resize: the geometry rebuilt and the 512 windows placed again.
 //     Baseline: the same 512 new rectangles set on 512 bare child frames.
 //     Target: at most 2 times.
+//   - Raising a window: the bottom one of the 512 selected (selected,
+//     "top" to the nodes, the levels permuted, all 512 stored, the mirror
+//     queued). Baseline: one bare SQLite transaction (open, BEGIN, one
+//     prepared UPDATE of 512 levels, COMMIT, close). Target: at most 2 times.
+//   - Painting the same wall without windows, a 16 x 16 standard grid, the
+//     node seams and margins shown. Baseline: the same lines, rectangles,
+//     labels and node marks drawn with a bare QPainter on the same image.
+//     Target: at most 3 times.
 // Medians of several rounds, canvas and baseline taken in turn. Window
 // previews are off (the "window_preview_val" setting 0): what the preview
 // streams cost is the video manager's and is measured with it. One round
@@ -17,6 +25,9 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLoggingCategory>
+#include <QPainter>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -71,6 +82,8 @@ class BenchScreen : public QObject
 private slots:
     void initTestCase();
     void layout();
+    void raiseAmong512();
+    void paintWall();
 
 private:
     qint64 firstResize(std::unique_ptr<Screen> *kept);
@@ -79,6 +92,7 @@ private:
     // "openwindow", built and sent by a sender of the wall's own in one
     // batch, as the canvas sends them.
     qint64 commandsAlone();
+    qint64 bareLevelTransaction(int round);
 
     std::unique_ptr<TestDatabase> m_db;
     // The page both the canvas and the baseline's parent lie on, as a canvas
@@ -262,6 +276,132 @@ void BenchScreen::layout()
                      "datagrams of their own (over twice the baseline)",
                  Continue);
     QVERIFY(firstRatio <= kFirstTarget);
+}
+
+qint64 BenchScreen::bareLevelTransaction(int round)
+{
+    const QByteArray path = m_db->path().toUtf8();
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.constData(), &db) != SQLITE_OK)
+        qFatal("database not opened");
+    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE `dp_wall_window` SET `level` = ?1 WHERE `id` = ?2 AND `wall_id` = ?3", -1, &st,
+                       nullptr);
+    for (int i = 0; i < kWindows; ++i) {
+        sqlite3_reset(st);
+        sqlite3_bind_int(st, 1, (i + round) % kWindows);
+        sqlite3_bind_int(st, 2, i);
+        sqlite3_bind_int(st, 3, kWall);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            qFatal("level not updated");
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return timer.nsecsElapsed();
+}
+
+void BenchScreen::raiseAmong512()
+{
+    std::unique_ptr<Screen> screen;
+    firstResize(&screen);
+    QVector<qint64> canvas, bare;
+    for (int round = 0; round < 3 * kRounds; ++round) {
+        UnitWindow *bottom = screen->windows().first().window;
+        QElapsedTimer timer;
+        timer.start();
+        emit bottom->signalWindowSelect();
+        canvas << timer.nsecsElapsed();
+        if (screen->windows().last().window != bottom || !bottom->m_selected)
+            qFatal("window not raised");
+        if (round == 0)
+            QCOMPARE(m_db->value("SELECT id FROM dp_wall_window WHERE wall_id = 1 ORDER BY level DESC LIMIT 1"),
+                     QString::number(bottom->m_winId));
+        bare << bareLevelTransaction(round);
+    }
+    screen.reset();
+    QCoreApplication::processEvents();
+
+    QVector<qint64> ratios;
+    for (int i = 0; i < canvas.size(); ++i)
+        ratios << qint64(1000.0 * canvas.at(i) / bare.at(i));
+    const double ratio = median(ratios) / 1000.0;
+    qInfo("raising a window among %d: %.2f ms, one bare transaction of %d levels %.2f ms: %.2f x (target %.1f)",
+          kWindows, median(canvas) / 1e6, kWindows, median(bare) / 1e6, ratio, kLaterTarget);
+    QVERIFY(ratio <= kLaterTarget);
+}
+
+void BenchScreen::paintWall()
+{
+    SQLiteDB::WallInfo wall = m_wall;
+    wall.id = kWall + 1;
+    wall.grid_standard = 1;
+    wall.grid_mode = 0;
+    wall.grid_row = 16;
+    wall.grid_col = 16;
+    wall.edge_left = wall.edge_top = wall.edge_right = wall.edge_bottom = 240;
+    QCOMPARE(SQLiteDB::WallTable().insertOne(&wall), 0);
+    QVERIFY(m_db->exec("UPDATE dp_wall_node SET ip = '127.0.1.' || (1 + row * 8 + col) WHERE wall_id = 2"));
+    UIData::getInstance()->m_showWallNodeGrid = 1;
+    Screen screen(m_page.get());
+    screen.setWallInfo(wall);
+    screen.setGeometry(QRect(QPoint(0, 0), kLarge));
+    screen.show();
+    const WallCanvasGeometry &g = screen.geometry();
+    if (g.canvasGridRowLines().size() != 17 || g.canvasGridColLines().size() != 17)
+        qFatal("no 16 x 16 grid");
+
+    const QPixmap icon(QStringLiteral(":/Resources/img/icon/pc.png"));
+    QImage image(kLarge, QImage::Format_ARGB32_Premultiplied);
+    QVector<qint64> canvas, bare;
+    for (int round = 0; round < 3 * kRounds; ++round) {
+        image.fill(Qt::transparent);
+        QElapsedTimer timer;
+        timer.start();
+        screen.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        canvas << timer.nsecsElapsed();
+
+        image.fill(Qt::transparent);
+        timer.restart();
+        {
+            QPainter p(&image);
+            p.fillRect(image.rect(), QColor(210, 226, 241, 0));
+            p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DashLine));
+            p.drawLines(g.canvasGridRowLines());
+            p.drawLines(g.canvasGridColLines());
+            p.setPen(QPen(QColor(255, 30, 30, 200), 1));
+            const int e = g.canvasEdgeLeft();
+            p.drawLine(e, 0, e, kLarge.height());
+            p.drawLine(0, e, kLarge.width(), e);
+            p.drawLine(kLarge.width() - e, 0, kLarge.width() - e, kLarge.height());
+            p.drawLine(0, kLarge.height() - e, kLarge.width(), kLarge.height() - e);
+            p.setPen(QPen(QColor(100, 100, 100, 200), 1));
+            p.drawLines(g.canvasNodeColLines());
+            p.drawLines(g.canvasNodeRowLines());
+            p.setPen(QColor(0xc4, 0xc4, 0xc4));
+            for (const ScreenCellInfo &cell : g.cellList()) {
+                p.drawText(cell.canvasRect(), Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter,
+                           QString::fromLatin1(cell.ip));
+                p.drawPixmap(QRect(cell.canvasLeft + 5, cell.canvasTop + 5, 32, 32), icon);
+            }
+            p.setPen(QPen(QColor(0, 255, 0), 2));
+            p.drawRect(0, 0, kLarge.width(), kLarge.height());
+        }
+        bare << timer.nsecsElapsed();
+    }
+    UIData::getInstance()->m_showWallNodeGrid = 0;
+
+    QVector<qint64> ratios;
+    for (int i = 0; i < canvas.size(); ++i)
+        ratios << qint64(1000.0 * canvas.at(i) / bare.at(i));
+    const double ratio = median(ratios) / 1000.0;
+    qInfo("painting an 8 x 8 wall with a 16 x 16 grid: %.2f ms, the same drawn with a bare QPainter %.2f ms: "
+          "%.2f x (target %.1f)",
+          median(canvas) / 1e6, median(bare) / 1e6, ratio, kFirstTarget);
+    QVERIFY(ratio <= kFirstTarget);
 }
 
 QTEST_MAIN(BenchScreen)

@@ -146,8 +146,8 @@ void ConfigDlg::releaseSearchThreads(bool device, bool input, bool output)
         m_inputPage->destroyUdpSearchThread();
     }
     if (output && m_outputPage) {
-        m_outputPage->destroySearchThread();
-        m_outputPage->destroyUdpSearchThread();
+        m_outputPage->releaseSearchThread();
+        m_outputPage->releaseUdpSearchThread();
     }
 }
 
@@ -169,8 +169,8 @@ void ConfigDlg::onCurrentIndexChange(int index)
         m_inputPage->createUdpSearchThread();
     } else if (page == m_outputPage) {
         releaseSearchThreads(true, true, false);
-        m_outputPage->createSearchThread();
-        m_outputPage->createUdpSearchThread();
+        m_outputPage->initSearchThread();
+        m_outputPage->initUdpSearchThread();
     } else {
         releaseSearchThreads(true, true, true);
         if (page == m_placePage)

@@ -118,6 +118,27 @@ int WallWindowTable::Modify_Window_Stream_Type(WindowInfo *info)
                               info);
 }
 
+int WallWindowTable::Modify_Window_Levels(int wallId, const QVector<QPair<int, int>> &levels)
+{
+    static const char *const op = "SQLiteDB::WallWindowTable::Modify_Window_Levels";
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    SqlStatement st(tx.db(), "UPDATE `dp_wall_window` SET `level` = ?1 WHERE `id` = ?2 AND `wall_id` = ?3",
+                    DB_SITE(op));
+    if (!st.isValid())
+        return tx.rollback(kWriteFailed);
+    for (const QPair<int, int> &entry : levels) {
+        st.reset();
+        st.bindAll(entry.second, entry.first, wallId);
+        if (st.exec() != SQLITE_OK) {
+            DB_ERROR(op, "update window level error: %s !\n", sqlite3_errmsg(tx.db()));
+            return tx.rollback(kWriteFailed);
+        }
+    }
+    return tx.commit(kOk);
+}
+
 bool WallWindowTable::checkSourceWindows(const QStringList &sourceIds)
 {
     return anySourceInUse("SQLiteDB::WallWindowTable::checkSourceWindows", "dp_wall_window", sourceIds);

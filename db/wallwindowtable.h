@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPair>
 #include <QStringList>
 #include <QVector>
 
@@ -38,6 +39,10 @@ public:
     int Modify_Window_Rect(WindowInfo *info);
     int Modify_Window_Source(WindowInfo *info);
     int Modify_Window_Stream_Type(WindowInfo *info);
+    // The levels of several windows of the wall (id, level), all in one
+    // transaction: 0; 4 when one update fails (none kept); 1. A window that
+    // does not exist changes nothing.
+    int Modify_Window_Levels(int wallId, const QVector<QPair<int, int>> &levels);
     // Whether some window shows one of the sources; false for an empty list.
     bool checkSourceWindows(const QStringList &sourceIds);
 };

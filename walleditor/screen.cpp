@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QCursor>
 #include <QDebug>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHash>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include "app/appicons.h"
@@ -29,12 +36,16 @@
 #include "scenes/sourcepollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/pushstreammanager.h"
+#include "walleditor/itemmodeldragcodec.h"
 #include "walleditor/nodecapacitycheck.h"
 #include "walleditor/sourcesizecheck.h"
 #include "walleditor/unitwindow.h"
 #include "walleditor/wallcommandcodec.h"
 #include "walleditor/wallcommandsender.h"
 #include "walleditor/wallnodeprofile.h"
+#include "walleditor/windowlevels.h"
+#include "walleditor/windowrectrules.h"
+#include "walleditor/zoomtarget.h"
 
 namespace {
 
@@ -85,15 +96,8 @@ Screen::Screen(QWidget *parent)
 Screen::~Screen()
 {
     for (const WindowItem &item : qAsConst(m_winVector)) {
-        UnitWindow *w = item.window;
-        disconnect(w, &UnitWindow::windowRectChange, this, &Screen::onWinRectChange);
-        disconnect(w, &UnitWindow::signalDoubleClicked, this, &Screen::onWinDoubleClicked);
-        disconnect(w, &UnitWindow::signalClose, this, &Screen::onCloseOneWin);
-        disconnect(w, &UnitWindow::signalWindowSelect, this, &Screen::onSelectWindow);
-        disconnect(w, &UnitWindow::signalAudioClicked, this, &Screen::onAudioBtnClicked);
-        disconnect(w, &UnitWindow::signalLayerChange, this, &Screen::onWinLayerChanged);
-        disconnect(w, &UnitWindow::signalSwitchSource, this, &Screen::onWinSwitchSrc);
-        w->deleteLater();
+        disconnectWindow(item.window);
+        item.window->deleteLater();
     }
     m_winVector.clear();
     disconnectAll();
@@ -132,6 +136,16 @@ void Screen::setWallInfo(SQLiteDB::WallInfo info)
     m_wallNodeList.clear();
     SQLiteDB::WallNodeTable().getWallNodeList(m_wallID, m_wallNodeList);
     m_geometry.setNodes(m_wallNodeList);
+    m_nodeOnline.fill(1, m_wallNodeList.size());
+    const QVector<DevNetState> known = DevsMantain::getInstance()->outputStates();
+    for (int i = 0; i < m_wallNodeList.size(); ++i) {
+        for (const DevNetState &state : known) {
+            if (qstrncmp(state.ip, m_wallNodeList.at(i).ip, sizeof state.ip) == 0) {
+                m_nodeOnline[i] = state.online;
+                break;
+            }
+        }
+    }
 
     QVector<SQLiteDB::WallGridRect> stored;
     SQLiteDB::WallGridTable().getList(m_wallID, stored);
@@ -592,8 +606,7 @@ void Screen::openWindowFitted(SourceInfo *source, QRect rect, const char *fillSt
         return;
     }
 
-    const bool choosesStream = source->type == kEncoderSourceType || source->type == kRtspSourceType;
-    source->stream_type = choosesStream && UIData::getInstance()->m_sourceMode != 0 ? 1 : 0;
+    applyStreamChoice(source);
     std::vector<SourceInfo> subSources;
     SourceInfo play = playRecordFor(*source, &subSources);
 
@@ -1050,10 +1063,6 @@ void Screen::onOpenWindowKvmModeChange(int wallType, int wallId, int mode)
 // them and, until their behaviour is built, leave the canvas as it is.
 
 void Screen::onSetGrid(int, int, GridSettingData, QVector<QRect> &, QVector<MarkInfo> &) {}
-void Screen::onClearScreen(QWidget *) {}
-void Screen::onCleanAllScreen(QWidget *) {}
-void Screen::onOpenllScreen(QWidget *) {}
-void Screen::onToTop(QWidget *, int) {}
 void Screen::onStopPollScene(int, int) {}
 void Screen::onSetBackground(int, int, QString, QString, QString) {}
 void Screen::onClearBackground(int, int, QString) {}
@@ -1062,11 +1071,8 @@ void Screen::onApplyScene(int, int, int) {}
 void Screen::onSaveScene(int, int, int) {}
 void Screen::onDeleteScene(int, int, int) {}
 void Screen::onApplyPlan(int, int, int) {}
-void Screen::onDragSignalEnd(int, int, QRect, char *, int) {}
-void Screen::onAddWindow(int, int, int, int, int, int, int) {}
 void Screen::onCallPreLayout(int, int) {}
 void Screen::onRunPollScene(int, int, int) {}
-void Screen::onUpdateDevState(const QVector<DevNetState> &) {}
 void Screen::onPollSource(const QString &, const QString &) {}
 void Screen::onSetBGImageResult(QString, int) {}
 void Screen::onOpenWindowProcess(QJsonObject &, int, int, const QString &) {}
@@ -1080,10 +1086,818 @@ void Screen::onOpenAudioProcess(QJsonObject &, int, int, const QString &) {}
 void Screen::onCloseAudioProcess(QJsonObject &, int, int, const QString &) {}
 void Screen::onCallSceneProcess(QJsonObject &, int, int, const QString &) {}
 void Screen::onThirdCallSceneProcess(QJsonObject &, int, int, QString) {}
-void Screen::onWinRectChange(int) {}
-void Screen::onWinDoubleClicked() {}
-void Screen::onCloseOneWin() {}
-void Screen::onSelectWindow() {}
-void Screen::onAudioBtnClicked(bool) {}
-void Screen::onWinLayerChanged(bool) {}
-void Screen::onWinSwitchSrc(QString) {}
+
+// --- operations on open windows ---------------------------------------------
+
+void Screen::applyStreamChoice(SourceInfo *source)
+{
+    if (!source)
+        return;
+    const bool choosesStream = source->type == kEncoderSourceType || source->type == kRtspSourceType;
+    source->stream_type = choosesStream && UIData::getInstance()->m_sourceMode != 0 ? 1 : 0;
+}
+
+int Screen::indexOf(const UnitWindow *window) const
+{
+    for (int i = 0; i < m_winVector.size(); ++i) {
+        if (m_winVector.at(i).window == window)
+            return i;
+    }
+    return -1;
+}
+
+int Screen::levelOf(const UnitWindow *window) const
+{
+    const int i = indexOf(window);
+    return i < 0 ? 0 : m_winVector.at(i).level;
+}
+
+const SourceInfo &Screen::sizeSourceOf(const UnitWindow *window)
+{
+    return window->m_sourceInfo.type == kPollingSourceType ? window->m_previewSource : window->m_sourceInfo;
+}
+
+void Screen::disconnectWindow(UnitWindow *w)
+{
+    disconnect(w, &UnitWindow::windowRectChange, this, &Screen::onWinRectChange);
+    disconnect(w, &UnitWindow::signalDoubleClicked, this, &Screen::onWinDoubleClicked);
+    disconnect(w, &UnitWindow::signalClose, this, &Screen::onCloseOneWin);
+    disconnect(w, &UnitWindow::signalWindowSelect, this, &Screen::onSelectWindow);
+    disconnect(w, &UnitWindow::signalAudioClicked, this, &Screen::onAudioBtnClicked);
+    disconnect(w, &UnitWindow::signalLayerChange, this, &Screen::onWinLayerChanged);
+    disconnect(w, &UnitWindow::signalSwitchSource, this, &Screen::onWinSwitchSrc);
+}
+
+void Screen::sendLayerCommand(int windowId, bool raise)
+{
+    if (raise)
+        m_sender->sendTop(windowId);
+    else
+        m_sender->sendBottom(windowId);
+}
+
+void Screen::sendChangeWindow(QRect rect, int windowId)
+{
+    m_sender->sendChangeWindow(windowId, rect);
+}
+
+void Screen::storeWindowRect(int windowId, QRect rect, int level)
+{
+    SQLiteDB::WindowInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.id = windowId;
+    info.wall_id = m_wallID;
+    info.left = rect.x();
+    info.top = rect.y();
+    info.width = rect.width();
+    info.height = rect.height();
+    info.level = level;
+    SQLiteDB::WallWindowTable().Modify_Window_Rect(&info);
+}
+
+void Screen::storeWindowLevel(int windowId, int level)
+{
+    SQLiteDB::WindowInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.id = windowId;
+    info.wall_id = m_wallID;
+    info.level = level;
+    SQLiteDB::WallWindowTable().Modify_Window_Level(&info);
+}
+
+void Screen::storeAllWindowLevels()
+{
+    // One transaction for the whole permutation: a wall of hundreds of
+    // windows is one write, and a failure keeps the old levels together.
+    QVector<QPair<int, int>> levels;
+    levels.reserve(m_winVector.size());
+    for (const WindowItem &item : qAsConst(m_winVector))
+        levels.append({item.window->m_winId, item.level});
+    SQLiteDB::WallWindowTable().Modify_Window_Levels(m_wallID, levels);
+}
+
+void Screen::mirrorWindowLevels(bool raise)
+{
+    QVector<WallCommandCodec::WindowLevel> list;
+    list.reserve(m_winVector.size());
+    for (const WindowItem &item : qAsConst(m_winVector))
+        list.append({item.window->m_winId, item.level});
+    m_sender->sendUpdateWinLevel(raise, list);
+}
+
+void Screen::setWindowLevel(int windowId, bool raise)
+{
+    if (m_winVector.isEmpty())
+        return;
+    UnitWindow *window = windowById(windowId);
+    if (!WindowLevels::setLevel(m_winVector, windowId, raise,
+                                [](const WindowItem &item) { return item.window->m_winId; }))
+        return;
+    if (window) {
+        if (raise)
+            window->raise();
+        else
+            window->lower();
+    }
+    if (m_planRunning)
+        raisePollingMask();
+    for (const WindowItem &item : qAsConst(m_winVector))
+        qDebug("id:%d, level:%d \n", item.window->m_winId, item.level);
+}
+
+void Screen::computeZoomTarget(int *state, QRect rect, QRect *target) const
+{
+    ZoomTarget::compute(m_geometry, rect, state, target);
+}
+
+void Screen::onWinRectChange(int kind)
+{
+    auto *window = qobject_cast<UnitWindow *>(sender());
+    if (!window)
+        return;
+    const QRect cur = window->geometry();
+    const QRect old = window->m_wallRect;
+    const QRect oldOnCanvas = wallToCanvas(old);
+    if (cur == oldOnCanvas) {
+        qDebug() << "no move or no resize" << cur << old;
+        return;
+    }
+    const WindowRectRules rules(m_geometry);
+    const bool resized = kind != 0;
+    const QRect request = rules.cutToMargins(resized ? rules.resizeRequest(cur, old) : rules.moveRequest(cur, old));
+
+    QRect final = request;
+    if (m_checkSourceSize == 1
+        && checkSourceSize(request, &final, sizeSourceOf(window),
+                           resized ? SourceSizeCheck::Resizing : SourceSizeCheck::Moving)
+               != SourceSizeCheck::Fits) {
+        window->setGeometry(oldOnCanvas);
+        return;
+    }
+    // The size check may pull a moved window back where it was: it then
+    // shows there again and nothing has changed.
+    if (final == old) {
+        window->setGeometry(oldOnCanvas);
+        return;
+    }
+    const QRect reference = resized ? request : old;
+    const QRect show = final != reference ? wallToCanvas(final) : cur;
+
+    if (!m_allowOverlap) {
+        for (const WindowItem &item : qAsConst(m_winVector)) {
+            if (item.window == window || !WallCanvasGeometry::overlaps(final, item.window->m_wallRect))
+                continue;
+            qWarning() << "Rect1OverlayRect2 fail " << final << item.window->m_wallRect << m_winVector.size();
+            window->setGeometry(oldOnCanvas);
+            // A window let go just beside where it was goes back silently.
+            if (WindowRectRules::isNoticeableSlip(oldOnCanvas, cur))
+                refuse(tr("无法叠加！"));
+            return;
+        }
+    }
+    const int index = indexOf(window);
+    if (index < 0)
+        return;
+    if (final.width() <= 0 || final.height() <= 0) {
+        window->setGeometry(oldOnCanvas);
+        refuse(tr("窗口大小不能是0!"));
+        return;
+    }
+    if (m_checkCapacity
+        && checkMoveCapacityWithFallback(final, window, NodeCapacityCheck::kMoveOrResize)
+               == NodeCapacityCheck::kRefused) {
+        window->setGeometry(oldOnCanvas);
+        refuse(tr("超过开窗能力上限"));
+        return;
+    }
+    sendChangeWindow(final, window->m_winId);
+    storeWindowRect(window->m_winId, final, m_winVector.at(index).level);
+    if (show != cur)
+        window->setGeometry(show);
+    window->m_wallRect = final;
+    window->updateWinAttr();
+    window->m_zoomState = ZoomTarget::kNormal;
+    window->m_canvasRect = cur;
+    qDebug("m_winVector[%d].level:%d \n", index, m_winVector.at(index).level);
+}
+
+void Screen::setWindowRect(UnitWindow *window, QRect rect)
+{
+    if (!window)
+        return;
+    const QRect old = window->m_wallRect;
+    const QRect oldOnCanvas = wallToCanvas(old);
+    const QRect request = WindowRectRules(m_geometry).setRectRequest(rect);
+    QRect final = request;
+    if (m_checkSourceSize == 1
+        && checkSourceSize(request, &final, sizeSourceOf(window), SourceSizeCheck::Resizing)
+               != SourceSizeCheck::Fits) {
+        window->setGeometry(oldOnCanvas);
+        return;
+    }
+    const QRect show = final == old ? window->geometry() : wallToCanvas(final);
+    if (!m_allowOverlap) {
+        for (const WindowItem &item : qAsConst(m_winVector)) {
+            if (item.window != window && WallCanvasGeometry::overlaps(final, item.window->m_wallRect)) {
+                qWarning() << "Rect1OverlayRect2 fail " << final << item.window->m_wallRect << m_winVector.size();
+                return;
+            }
+        }
+    }
+    const int index = indexOf(window);
+    if (index < 0)
+        return;
+    if (final.width() <= 0 || final.height() <= 0) {
+        window->setGeometry(oldOnCanvas);
+        refuse(tr("窗口大小不能是0!"));
+        return;
+    }
+    if (m_checkCapacity
+        && checkMoveCapacityWithFallback(final, window, NodeCapacityCheck::kMoveOrResize)
+               == NodeCapacityCheck::kRefused) {
+        window->setGeometry(oldOnCanvas);
+        refuse(tr("超过开窗能力上限"));
+        return;
+    }
+    sendChangeWindow(final, window->m_winId);
+    storeWindowRect(window->m_winId, final, m_winVector.at(index).level);
+    window->setGeometry(show);
+    window->m_wallRect = final;
+    window->updateWinAttr();
+    window->m_zoomState = ZoomTarget::kNormal;
+    window->m_canvasRect = show;
+}
+
+void Screen::onWinDoubleClicked()
+{
+    qDebug() << "void Screen::onWinDoubleClicked()";
+    auto *window = qobject_cast<UnitWindow *>(sender());
+    if (!window)
+        return;
+    const int index = indexOf(window);
+    if (index < 0) {
+        refuse(tr("窗口不存在"));
+        return;
+    }
+    const WindowRectRules rules(m_geometry);
+    QRect target;
+    int state = ZoomTarget::kNormal;
+    switch (window->m_zoomState) {
+    case ZoomTarget::kWholeWall:
+        target = window->m_zoomReturnRect;
+        state = ZoomTarget::kCells;
+        break;
+    case ZoomTarget::kCells:
+        target = rules.cutToMargins(QRect(0, 0, m_geometry.wallWidth(), m_geometry.wallHeight()));
+        state = ZoomTarget::kWholeWall;
+        break;
+    default:
+        computeZoomTarget(&state, window->m_wallRect, &target);
+        target = rules.cutToMargins(target);
+        break;
+    }
+    const QRect show = wallToCanvas(target);
+    const int level = m_winVector.at(index).level;
+    if (!m_allowOverlap) {
+        for (const WindowItem &item : qAsConst(m_winVector)) {
+            if (item.window != window && WallCanvasGeometry::overlaps(target, item.window->m_wallRect)) {
+                refuse(tr("窗口无法叠加，请先关闭其他窗口再进行双击放大!"));
+                return;
+            }
+        }
+    }
+    if (target.width() <= 0 || target.height() <= 0) {
+        refuse(tr("窗口大小不能是0!"));
+        return;
+    }
+    const int mode = state == ZoomTarget::kWholeWall ? NodeCapacityCheck::kKeepStream : NodeCapacityCheck::kMoveOrResize;
+    if (m_checkCapacity && checkMoveCapacityWithFallback(target, window, mode) == NodeCapacityCheck::kRefused) {
+        refuse(tr("超过开窗能力上限"));
+        return;
+    }
+    window->m_zoomState = state;
+    const QRect previous = window->m_wallRect;
+    window->setGeometry(show);
+    window->m_wallRect = target;
+    window->updateWinAttr();
+    window->m_canvasRect = previous;
+    window->m_zoomReturnRect = previous;
+    sendChangeWindow(target, window->m_winId);
+    storeWindowRect(window->m_winId, target, level);
+    qDebug() << "void Screen::onWinDoubleClicked() end" << target;
+}
+
+void Screen::onSelectWindow()
+{
+    auto *window = qobject_cast<UnitWindow *>(sender());
+    if (!window)
+        return;
+    if (m_winVector.size() >= 2) {
+        if (m_winVector.last().window != window) {
+            selectWindow(window->m_winId);
+            sendLayerCommand(window->m_winId, true);
+            setWindowLevel(window->m_winId, true);
+            storeAllWindowLevels();
+            mirrorWindowLevels(true);
+        } else if (!window->m_selected) {
+            selectWindow(window->m_winId);
+            mirrorWindowLevels(true);
+        }
+        return;
+    }
+    for (const WindowItem &item : qAsConst(m_winVector)) {
+        if (item.window == window) {
+            emit signalSelectWindow(m_wallID, kSplicingWall, window->m_winId,
+                                    fieldText(window->m_sourceInfo.media_url));
+            window->setSelected(true, false);
+        } else {
+            item.window->setSelected(false, false);
+        }
+    }
+}
+
+void Screen::onWinLayerChanged(bool raise)
+{
+    auto *window = qobject_cast<UnitWindow *>(sender());
+    if (!window)
+        return;
+    sendLayerCommand(window->m_winId, raise);
+    setWindowLevel(window->m_winId, raise);
+    storeAllWindowLevels();
+    mirrorWindowLevels(raise);
+}
+
+void Screen::onToTop(QWidget *page, int raise)
+{
+    if (page != this || !m_allowOverlap)
+        return;
+    const WindowItem *chosen = nullptr;
+    for (int i = 0; i < m_winVector.size(); ++i) {
+        const WindowItem &item = m_winVector.at(i);
+        qDebug() << "window" << i << "id" << item.window->m_winId << "level" << item.level << "selected"
+                 << item.window->m_selected;
+        if (!chosen && item.window->m_selected)
+            chosen = &item;
+    }
+    if (!chosen)
+        return;
+    UnitWindow *window = chosen->window;
+    if (raise) {
+        if (window == m_winVector.last().window)
+            return;
+        window->raise();
+    } else {
+        if (window == m_winVector.first().window)
+            return;
+        window->lower();
+    }
+    const int id = window->m_winId;
+    sendLayerCommand(id, raise != 0);
+    setWindowLevel(id, raise != 0);
+    storeAllWindowLevels();
+    mirrorWindowLevels(raise != 0);
+}
+
+void Screen::onCloseOneWin()
+{
+    auto *window = qobject_cast<UnitWindow *>(sender());
+    const int index = indexOf(window);
+    if (!window || index < 0)
+        return;
+    const int id = window->m_winId;
+    disconnectWindow(window);
+    m_sender->sendCloseWindow(id);
+    SQLiteDB::WallWindowTable().Delete_Window(id, m_wallID);
+    if (m_audioState.win_id == id && m_audioMode == 0)
+        closeWallAudio();
+    if (m_checkCapacity)
+        restoreStreamsOnClose(window);
+    if (window->m_selected)
+        PushStreamManager::getInstance()->onCloseStreamInfo(m_wallID, kSplicingWall, id,
+                                                            fieldText(window->m_sourceInfo.media_url));
+    window->deleteLater();
+    m_winVector.remove(indexOf(window));
+}
+
+bool Screen::switchWindowSource(SourceInfo *source, UnitWindow *window, int level)
+{
+    if (!window || !source)
+        return false;
+    if (m_checkSourceSize == 1) {
+        QRect scratch;
+        if (checkSourceSize(window->m_wallRect, &scratch, *source, SourceSizeCheck::Replacing)
+            != SourceSizeCheck::Fits)
+            return false;
+    }
+    if (m_checkCapacity && checkReplaceCapacityWithFallback(source, window) == NodeCapacityCheck::kRefused) {
+        refuse(tr("超过开窗能力上限"));
+        return false;
+    }
+    if (qstrncmp(source->id, window->m_sourceInfo.id, sizeof source->id) == 0
+        && source->stream_type == window->m_sourceInfo.stream_type)
+        return false;
+
+    window->updateSourceTitle(*source);
+    window->m_subSourceList.clear();
+    std::vector<SourceInfo> subSources;
+    const SourceInfo play = playRecordFor(*source, &subSources);
+    window->m_subSourceList = std::move(subSources);
+    window->updatePreviewStream(play);
+
+    int newLevel = level;
+    if (m_winVector.size() >= 2 && m_winVector.last().window != window) {
+        setWindowLevel(window->m_winId, true);
+        newLevel = m_winVector.last().level;
+        storeAllWindowLevels();
+        mirrorWindowLevels(true);
+    }
+    m_sender->sendOpenWindow(window->m_winId, window->m_wallRect, play, newLevel, WallCmd::kWinTypeOperator);
+
+    SQLiteDB::WindowInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.id = window->m_winId;
+    info.wall_id = m_wallID;
+    info.input_id = source->dev_id;
+    info.level = newLevel;
+    copyUtf8Field(info.source_id, fieldText(source->id));
+    copyUtf8Field(info.media_url, fieldText(source->media_url));
+    copyUtf8Field(info.sub_media_url, fieldText(source->sub_media_url));
+    copyUtf8Field(info.server_ip, fieldText(source->server_ip));
+    info.stream_type = source->stream_type;
+    info.has_audio = source->b_audio;
+    info.b_server = source->b_server;
+    info.protocol = m_protocol;
+    info.source_type = source->b_server == 1 ? 1 : source->type == kRtspSourceType ? 2 : 0;
+    SQLiteDB::WallWindowTable().Modify_Window_Source(&info);
+
+    selectWindow(window->m_winId);
+    const QString url = fieldText(source->media_url);
+    if (UIData::getInstance()->m_pushStreamOpenMode == 1 && url.startsWith(QLatin1String("stcpm")))
+        PushStreamManager::getInstance()->seekStream(url);
+
+    if (m_audioMode == 0) {
+        if (play.type == kWallSourceType) {
+            closeWallAudio();
+        } else {
+            setAudioSource(window->m_winId, play);
+            updateAudioMarks(true);
+            SQLiteDB::WallAudioStateTable().updateStatus(&m_audioState);
+            reportAudioState();
+        }
+    }
+    return true;
+}
+
+void Screen::onWinSwitchSrc(QString name)
+{
+    auto *window = qobject_cast<UnitWindow *>(sender());
+    if (!window)
+        return;
+    const QList<SourceInfo> sources = sourceList();
+    for (const SourceInfo &s : sources) {
+        if (fieldText(s.name) != name)
+            continue;
+        if (qstrncmp(s.id, window->m_sourceInfo.id, sizeof s.id) == 0
+            && window->m_sourceInfo.stream_type == UIData::getInstance()->m_sourceMode)
+            return;
+        SourceInfo source = s;
+        applyStreamChoice(&source);
+        switchWindowSource(&source, window, levelOf(window));
+        return;
+    }
+}
+
+void Screen::clearWindows()
+{
+    m_sender->sendClearWindows();
+    for (const WindowItem &item : qAsConst(m_winVector)) {
+        disconnectWindow(item.window);
+        item.window->deleteLater();
+    }
+    m_winVector.clear();
+    SQLiteDB::WallWindowTable().Clear_Wall_Windows(m_wallID);
+    if (m_checkCapacity)
+        resetNodeLoads();
+}
+
+void Screen::onClearScreen(QWidget *page)
+{
+    if (page != this)
+        return;
+    clearWindows();
+    if (m_audioMode == 0)
+        closeWallAudio();
+    PushStreamManager::getInstance()->onClearStreamInfo(m_wallID, kSplicingWall);
+}
+
+void Screen::onCleanAllScreen(QWidget *page)
+{
+    if (page != this)
+        return;
+    clearWindows();
+    closeWallAudio();
+    PushStreamManager::getInstance()->onClearStreamInfo(m_wallID, kSplicingWall);
+}
+
+void Screen::onOpenllScreen(QWidget *page)
+{
+    if (page != this)
+        return;
+    SourceInfo source = UIData::getInstance()->m_selectedSource;
+    if (!source.id[0])
+        return;
+    clearWindows();
+    openWindow(&source, QRect(0, 0, m_geometry.wallWidth(), m_geometry.wallHeight()), nullptr, 0);
+}
+
+void Screen::onAddWindow(int wallType, int wallId, int type, int left, int top, int width, int height)
+{
+    if (!isThisWall(wallType, wallId))
+        return;
+    const QRect rect(left, top, width, height);
+    if (type == 1) {
+        for (const WindowItem &item : qAsConst(m_winVector)) {
+            if (item.window->m_selected) {
+                setWindowRect(item.window, rect);
+                return;
+            }
+        }
+        return;
+    }
+    SourceInfo source = UIData::getInstance()->m_selectedSource;
+    if (!source.id[0])
+        return;
+    openWindowInRect(&source, rect, nullptr, 0);
+}
+
+// --- pointer input ----------------------------------------------------------
+
+UnitWindow *Screen::windowAt(const QPoint &point) const
+{
+    QVector<QRect> rects;
+    rects.reserve(m_winVector.size());
+    for (const WindowItem &item : m_winVector)
+        rects.append(item.window->geometry());
+    const int i = WindowRectRules::topmostStrictlyContaining(rects, point);
+    return i < 0 ? nullptr : m_winVector.at(i).window;
+}
+
+bool Screen::replaceSourceAt(const QPoint &point, SourceInfo *source)
+{
+    UnitWindow *window = windowAt(point);
+    if (!window)
+        return false;
+    if (qstrncmp(source->id, window->m_sourceInfo.id, sizeof source->id) == 0
+        && window->m_sourceInfo.stream_type == UIData::getInstance()->m_sourceMode)
+        return true;
+    switchWindowSource(source, window, levelOf(window));
+    return true;
+}
+
+void Screen::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->accept();
+}
+
+void Screen::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void Screen::dropEvent(QDropEvent *event)
+{
+    if (m_planRunning == 1) {
+        event->ignore();
+        return;
+    }
+    const QMimeData *mime = event->mimeData();
+    if (!mime)
+        return;
+    if (mime->hasText())
+        qDebug() << "drop text:" << mime->text();
+    // A drag may carry the same items under several formats: the first one
+    // that names a known source acts, once.
+    for (const QString &format : mime->formats()) {
+        QVector<ItemModelDragRecord> records;
+        QString why;
+        if (!ItemModelDragCodec::decode(mime->data(format), &records, &why)) {
+            qDebug() << "Screen::dropEvent" << format << "not an item stream:" << why;
+            continue;
+        }
+        for (const ItemModelDragRecord &r : qAsConst(records))
+            qDebug() << "Screen::dropEvent " << "row: " << r.row << "col" << r.column << " data:" << r.data;
+        // The source's id: the text of the last record's Qt::UserRole.
+        const QVariant idValue = records.last().data.value(Qt::UserRole);
+        const QString id = idValue.type() == QVariant::String || idValue.type() == QVariant::ByteArray ? idValue.toString() : QString();
+        SourceInfo source;
+        if (id.isEmpty() || !findSource(id, &source))
+            continue;
+        applyStreamChoice(&source);
+        // The drop's own position: where the pointer let go.
+        const QPoint point = event->pos();
+        if (!replaceSourceAt(point, &source)) {
+            const int x = int(qint64(m_geometry.wallWidth()) * point.x() / std::max(1, m_geometry.canvasWidth()));
+            const int y = int(qint64(m_geometry.wallHeight()) * point.y() / std::max(1, m_geometry.canvasHeight()));
+            openWindow(&source, getGridCellRect(x, y), nullptr, 0);
+        }
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+}
+
+void Screen::onDragSignalEnd(int wallType, int wallId, QRect rect, char *fillStream, int fillStreamSize)
+{
+    if (m_planRunning == 1 || !isThisWall(wallType, wallId))
+        return;
+    openDraggedSource(rect, fillStream, fillStreamSize);
+}
+
+void Screen::openDraggedSource(QRect rect, char *fillStream, int fillStreamSize)
+{
+    SourceInfo source = UIData::getInstance()->m_selectedSource;
+    if (!source.id[0])
+        return;
+    applyStreamChoice(&source);
+    if (!(m_allowOverlap && m_overlayMode != 0) && replaceSourceAt(mapFromGlobal(QCursor::pos()), &source))
+        return;
+    const QPoint topLeft = mapFromGlobal(rect.topLeft());
+    const QRect fitted = WindowRectRules(m_geometry).fitDraggedRect(QRect(topLeft, rect.size()));
+    openWindow(&source, canvasToWall(fitted), fillStream, fillStreamSize);
+}
+
+void Screen::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        WallWidget::mousePressEvent(event);
+        return;
+    }
+    m_mousePressed = true;
+    m_dragRect.moveTopLeft(event->pos());
+    m_pressPosX = event->pos().x();
+    m_pressPosY = event->pos().y();
+    // A press on a window belongs to that window.
+    if (windowAt(event->pos()))
+        m_mousePressed = false;
+}
+
+void Screen::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_mousePressed)
+        return;
+    qDebug() << "Screen::mouseMoveEvent";
+    m_mouseDragging = true;
+    m_dragRect = WindowRectRules::drawnRect(QPoint(m_pressPosX, m_pressPosY), event->pos(),
+                                            m_geometry.canvasWidth(), m_geometry.canvasHeight());
+    m_rubberBand->show();
+    m_rubberBand->raise();
+    m_rubberBand->setGeometry(m_dragRect);
+    update();
+}
+
+void Screen::mouseReleaseEvent(QMouseEvent *event)
+{
+    Q_UNUSED(event)
+    qDebug() << "Screen::mouseReleaseEvent";
+    if (!m_mousePressed || !m_mouseDragging)
+        return;
+    const QRect wall = canvasToWall(m_dragRect);
+    if (wall.width() >= m_minWindowWidth && wall.height() >= m_minWindowHeight) {
+        SourceInfo source = UIData::getInstance()->m_selectedSource;
+        if (!source.id[0])
+            refuse(tr("未选择信号源！"));
+        else
+            openWindow(&source, wall, nullptr, 0);
+    }
+    m_rubberBand->hide();
+    m_mousePressed = false;
+    m_mouseDragging = false;
+    update();
+}
+
+void Screen::onAudioBtnClicked(bool on)
+{
+    qDebug() << "screen set audio:" << on;
+    if (!on)
+        return;
+    QObject *from = sender();
+    for (const WindowItem &item : qAsConst(m_winVector)) {
+        if (item.window != from)
+            item.window->setAudioStatus(false);
+    }
+}
+
+void Screen::onUpdateDevState(const QVector<DevNetState> &states)
+{
+    bool changed = false;
+    for (const DevNetState &state : states) {
+        for (int i = 0; i < m_wallNodeList.size(); ++i) {
+            if (qstrncmp(state.ip, m_wallNodeList.at(i).ip, sizeof state.ip) != 0)
+                continue;
+            if (m_nodeOnline.value(i, 1) != state.online) {
+                m_nodeOnline[i] = state.online;
+                changed = true;
+            }
+            break;
+        }
+    }
+    if (changed)
+        update();
+}
+
+void Screen::onWinNotityMenuShow(int x, int y, bool isShow)
+{
+    Q_UNUSED(x)
+    Q_UNUSED(y)
+    Q_UNUSED(isShow)
+}
+
+void Screen::onTimeout()
+{
+    const QPoint cursor = QCursor::pos();
+    const QRect global = parentWidget() ? QRect(parentWidget()->mapToGlobal(QWidget::geometry().topLeft()), size())
+                                        : QRect(mapToGlobal(QPoint(0, 0)), size());
+    qDebug() << "mousePos" << cursor << "virScreen gloal rect" << global;
+}
+
+// --- painting ---------------------------------------------------------------
+
+void Screen::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    const int CW = m_geometry.canvasWidth();
+    const int CH = m_geometry.canvasHeight();
+
+    if (m_bgImage.isNull())
+        painter.fillRect(0, 0, width(), height(), QColor(210, 226, 241, 0));
+    else
+        painter.drawPixmap(0, 0, QPixmap::fromImage(m_bgImage).scaled(width(), height(), Qt::IgnoreAspectRatio,
+                                                                      Qt::FastTransformation));
+
+    painter.setPen(QPen(QColor(200, 200, 200), 1, Qt::DashLine));
+    if (m_geometry.gridStandard() == 1) {
+        painter.drawLines(m_geometry.canvasGridRowLines());
+        painter.drawLines(m_geometry.canvasGridColLines());
+    } else {
+        painter.drawLines(m_geometry.canvasGridCellLines());
+    }
+
+    const int el = m_geometry.canvasEdgeLeft();
+    const int et = m_geometry.canvasEdgeTop();
+    const int er = m_geometry.canvasEdgeRight();
+    const int eb = m_geometry.canvasEdgeBottom();
+    if (el > 0 || et > 0 || er > 0 || eb > 0) {
+        painter.setPen(QPen(QColor(255, 30, 30, 200), 1, Qt::SolidLine));
+        if (el > 0)
+            painter.drawLine(el, 0, el, CH);
+        if (et > 0)
+            painter.drawLine(0, et, CW, et);
+        if (er > 0)
+            painter.drawLine(CW - er, 0, CW - er, CH);
+        if (eb > 0)
+            painter.drawLine(0, CH - eb, CW, CH - eb);
+    }
+
+    const std::vector<ScreenCellInfo> &cells = m_geometry.cellList();
+    if (UIData::getInstance()->m_showWallNodeGrid != 0) {
+        painter.setPen(QPen(QColor(100, 100, 100, 200), 1, Qt::SolidLine));
+        if (m_wallInfo.screen_type == WallCanvasGeometry::kIrregularScreenType) {
+            for (const ScreenCellInfo &cell : cells)
+                painter.drawRect(cell.canvasRect());
+        } else {
+            painter.drawLines(m_geometry.canvasNodeColLines());
+            painter.drawLines(m_geometry.canvasNodeRowLines());
+        }
+    }
+
+    painter.setPen(QColor(m_gridColor));
+    QFont labelFont = font();
+    if (m_fontSize > 0)
+        labelFont.setPointSize(m_fontSize);
+    labelFont.setWeight(m_fontBold ? QFont::Bold : QFont::Normal);
+    painter.setFont(labelFont);
+    for (const ScreenCellInfo &cell : cells) {
+        if (!cell.ip[0])
+            continue;
+        const QRect r = cell.canvasRect();
+        painter.drawText(r, Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter, fieldText(cell.ip));
+        // An offline node shows so; a node not reported yet shows as the
+        // wall's nodes normally do.
+        bool offline = false;
+        for (int i = 0; i < m_wallNodeList.size(); ++i) {
+            if (qstrncmp(m_wallNodeList.at(i).ip, cell.ip, sizeof cell.ip) == 0) {
+                offline = m_nodeOnline.value(i, 1) == 0;
+                break;
+            }
+        }
+        const QPixmap &icon = offline && !m_offlineIcon.isNull() ? m_offlineIcon : m_onlineIcon;
+        if (!icon.isNull() && r.width() > 40 && r.height() > 40)
+            painter.drawPixmap(QRect(r.left() + 5, r.top() + 5, 32, 32), icon);
+    }
+
+    painter.setPen(QPen(QColor(QStringLiteral("#00FF00")), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(0, 0, width(), height());
+}

@@ -156,6 +156,48 @@ public:
     bool moveWindowLoad(const QRect &wallRect, UnitWindow *window);
     bool changeWindowSourceLoad(const SourceInfo *source, UnitWindow *window);
 
+    // Operations on open windows. Each runs all its checks first; a refusal
+    // is shown and leaves the window, the nodes, the peers and the database
+    // as they were.
+    //
+    // The window to the rectangle (wall pixels) the page names: not aligned
+    // and not cut to the margins.
+    void setWindowRect(UnitWindow *window, QRect rect);
+    // The window shows the source instead (a polling source plays its sub
+    // source on now), raised to the top, announced, stored and selected;
+    // the wall's audio follows it when the audio mode says so. False when
+    // refused or when the window already shows that source and stream.
+    bool switchWindowSource(SourceInfo *source, UnitWindow *window, int level);
+    // Every window closed ("clearwindows" to the nodes and the peers), the
+    // rows removed and the loads 0.
+    void clearWindows();
+    // Raises (or lowers) the window among the others: see WindowLevels.
+    void setWindowLevel(int windowId, bool raise);
+    // "top" or "bottom" to the nodes only.
+    void sendLayerCommand(int windowId, bool raise);
+    // "changewindow" to the nodes and the peers.
+    void sendChangeWindow(QRect rect, int windowId);
+    void storeWindowRect(int windowId, QRect rect, int level);
+    void storeWindowLevel(int windowId, int level);
+    // Every window's level in one transaction.
+    void storeAllWindowLevels();
+    // Where a window at `rect` that is not zoomed goes on a double-click
+    // (ZoomTarget).
+    void computeZoomTarget(int *state, QRect rect, QRect *target) const;
+    // A source drag the page reports ended over the canvas (`rect` in
+    // global coordinates): replaces the source of the window under the
+    // pointer, or, with overlapping and the overlay mode on or over empty
+    // canvas, opens the current source at the dragged rectangle.
+    void openDraggedSource(QRect rect, char *fillStream, int fillStreamSize);
+
+    // The node's online value as last reported (1 until a report says
+    // otherwise), by its index in the wall's node list.
+    int nodeOnline(int index) const { return m_nodeOnline.value(index, 1); }
+    bool mousePressed() const { return m_mousePressed; }
+    bool mouseDragging() const { return m_mouseDragging; }
+    QRect dragRect() const { return m_dragRect; }
+    QLabel *rubberBand() const { return m_rubberBand; }
+
     // Replaces the canvas's command sender (tests record what it sends); the
     // canvas owns it and gives it the wall's context.
     void setCommandSender(WallCommandSender *sender);
@@ -186,7 +228,8 @@ public slots:
     void onClearScreen(QWidget *page);
     void onCleanAllScreen(QWidget *page);
     void onOpenllScreen(QWidget *page);
-    void onToTop(QWidget *page, int windowId);
+    // The page's raise (nonzero) or lower button for the selected window.
+    void onToTop(QWidget *page, int raise);
     void onStopPollScene(int wallType, int wallId);
     void onSetBackground(int wallType, int wallId, QString picPath, QString clientPicPath, QString name);
     void onClearBackground(int wallType, int wallId, QString name);
@@ -223,9 +266,19 @@ public slots:
     void onCloseAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
     void onCallSceneProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
     void onThirdCallSceneProcess(QJsonObject &obj, int wallType, int wallId, QString ip);
+    void onWinNotityMenuShow(int x, int y, bool isShow);
+    // A diagnostic line on the pointer and the canvas's place on screen.
+    void onTimeout();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private slots:
     // The windows' gestures.
@@ -259,6 +312,22 @@ private:
     void setAudioSource(int windowId, const SourceInfo &source);
     void reportAudioState();
     void refuse(const QString &text);
+    // The stream a new source plays by the user's source mode (encoder and
+    // RTSP sources; others their main stream).
+    static void applyStreamChoice(SourceInfo *source);
+    int levelOf(const UnitWindow *window) const;
+    int indexOf(const UnitWindow *window) const;
+    void disconnectWindow(UnitWindow *window);
+    void mirrorWindowLevels(bool raise);
+    // What a window's source size is checked with (a polling source: what
+    // it plays).
+    static const SourceInfo &sizeSourceOf(const UnitWindow *window);
+    // The window under the canvas point, topmost first, or null.
+    UnitWindow *windowAt(const QPoint &point) const;
+    // The drop or drag acts on the source: a window under the point gets it
+    // (nothing when it already shows it with the chosen stream), otherwise
+    // `openHere` runs.
+    bool replaceSourceAt(const QPoint &point, SourceInfo *source);
     void audioOn();
     void audioOff();
     void setMute(bool mute);
@@ -291,6 +360,8 @@ private:
     SQLiteDB::WallInfo m_wallInfo{};
     QVector<SQLiteDB::WallAudioNodeInfo> m_audioNodeList;
     QVector<SQLiteDB::WallNodeInfo> m_wallNodeList;
+    // Each node's online value (1 online) as the status poller reports it.
+    QVector<int> m_nodeOnline;
     // Cells, seams, grid lines, canvas size and edges.
     WallCanvasGeometry m_geometry;
     NodeLoadMap m_nodeLoadMap;

@@ -95,6 +95,10 @@ public:
     QRect m_wallRect;
     QRect m_canvasRect;
     int m_zoomState = 0;
+    // While zoomed: the wall rectangle the window had before its last
+    // double-click. Kept by the canvas apart from m_canvasRect, which a
+    // canvas resize or a scene call overwrites.
+    QRect m_zoomReturnRect;
     bool m_selected = false;
     bool m_previewEnabled = true;
     WinVideoWidget *m_videoWidget = nullptr;

@@ -102,6 +102,7 @@ private slots:
     void modifyPattern_data();
     void modifyPattern();
     void failedInsertKeepsTheOldWindow();
+    void levelsInOneTransaction();
     void deletes();
     void layoutWindowsLeaveTheServerColumns();
     void audioStateUpdates();
@@ -232,6 +233,31 @@ void TstWallWindowTable::modifyPattern()
     QCOMPARE(modify(&missing), 2);
     QCOMPARE(missing.flag, 9);
     QCOMPARE(modify(nullptr), 7);
+}
+
+void TstWallWindowTable::levelsInOneTransaction()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    WallWindowTable table;
+    for (int id = 1; id <= 3; ++id) {
+        WindowInfo w = window(id, 5, 0, id, "s1");
+        QCOMPARE(table.Create_Window(&w), 0);
+    }
+    WindowInfo other = window(1, 6, 0, 1, "s1");
+    QCOMPARE(table.Create_Window(&other), 0);
+    const QByteArray levels("SELECT id, level FROM dp_wall_window WHERE wall_id = ?1 ORDER BY id");
+    // A window that is not there changes nothing; another wall's window
+    // with the same id keeps its level.
+    QCOMPARE(table.Modify_Window_Levels(5, {{1, 3}, {2, 1}, {3, 2}, {9, 4}}), 0);
+    QCOMPARE(db.rows(levels, {5}), (QList<QStringList>{{"1", "3"}, {"2", "1"}, {"3", "2"}}));
+    QCOMPARE(db.rows(levels, {6}), (QList<QStringList>{{"1", "1"}}));
+    // One failing update keeps none of them.
+    QVERIFY(db.exec("CREATE TRIGGER refuse_two BEFORE UPDATE ON dp_wall_window WHEN NEW.id = 2 "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    QCOMPARE(table.Modify_Window_Levels(5, {{1, 7}, {2, 8}, {3, 9}}), 4);
+    QCOMPARE(db.rows(levels, {5}), (QList<QStringList>{{"1", "3"}, {"2", "1"}, {"3", "2"}}));
+    QCOMPARE(table.Modify_Window_Levels(5, {}), 0);
 }
 
 void TstWallWindowTable::failedInsertKeepsTheOldWindow()

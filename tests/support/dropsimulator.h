@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMap>
 #include <QMimeData>
+#include <QVariant>
 #include <QWidget>
 
 // Delivers a drag that enters `target` at `pos` and drops there, through the
@@ -26,4 +29,24 @@ inline Qt::DropAction simulateDrop(QWidget *target, const QPoint &pos, const QMi
     drop.setDropAction(proposed);
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// What a Qt item view puts in a drag of its items: one record (row, column,
+// role data) per item in the item-model stream, under the item views'
+// format "application/x-qabstractitemmodeldatalist".
+inline QByteArray itemModelStream(const QList<QMap<int, QVariant>> &items)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    int row = 0;
+    for (const QMap<int, QVariant> &roles : items)
+        out << row++ << 0 << roles;
+    return data;
+}
+
+inline QMimeData *itemModelMimeData(const QList<QMap<int, QVariant>> &items)
+{
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("application/x-qabstractitemmodeldatalist"), itemModelStream(items));
+    return mime;
 }

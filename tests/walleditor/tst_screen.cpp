@@ -19,7 +19,9 @@
 #include "scenes/pollmanager.h"
 #include "scenes/sourcepollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "tests/support/dropsimulator.h"
 #include "tests/support/fakejsondevice.h"
+#include "tests/support/paintcounter.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
@@ -198,6 +200,33 @@ private slots:
     void modeSwitches_data();
     void modeSwitches();
 
+    void moveAndResize_data();
+    void moveAndResize();
+    void setWindowRectFromThePage();
+    void zoomByDoubleClick();
+    void zoomRefusedByAnotherWindow();
+    void zoomedWindowReturnsAfterAResize();
+    void raisingAndLowering_data();
+    void raisingAndLowering();
+    void levelsOfOneClickInOneTransaction();
+    void selectionOfTheTopWindow();
+    void toTopFromThePage();
+    void replacingASource();
+    void replacingByName();
+    void clearingTheWall();
+    void closingAWindow();
+    void addWindowFromThePage();
+    void drops_data();
+    void drops();
+    void dragEnd_data();
+    void dragEnd();
+    void drawingAWindow_data();
+    void drawingAWindow();
+    void audioButtonLeavesOneMark();
+    void nodeStatesRepaintOnlyOnChange();
+    void painting_data();
+    void painting();
+
 private:
     bool storeWall(const SQLiteDB::WallInfo &wall, bool bindNodes = true);
     bool storeSource(const Source &s, int userId = -1);
@@ -216,6 +245,13 @@ private:
     // The texts of the boxes shown so far.
     QStringList boxes() const;
     QStringList row(const QByteArray &sql) { return m_db->rows(sql).value(0); }
+    // The canvas of a stored 2 x 2 wall of 1920 x 1080 nodes on 960 x 540
+    // canvas pixels (four wall pixels each), shown; one standard grid cell
+    // per node.
+    std::unique_ptr<Screen> opsCanvas(int nodeType, RecordingWallSender **sender, int edgeRight = 0);
+    // Opens a window of the source at the rectangle; the new window.
+    UnitWindow *open(Screen *screen, const QByteArray &sourceId, const QRect &rect);
+    QStringList storedLevels();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<RecordingNotifier> m_notifier;
@@ -251,6 +287,9 @@ void TstScreen::cleanup()
     PollManager::getInstance()->endAllWallPlan();
     QVERIFY(VideoClientManager::getInstance()->shutdown());
     DevsMantain::getInstance()->clearEncoderList();
+    std::memset(&UIData::getInstance()->m_selectedSource, 0, sizeof(SourceInfo));
+    UIData::getInstance()->m_sourceMode = 0;
+    UIData::getInstance()->m_showWallNodeGrid = 0;
     m_notifier.reset();
     m_db.reset();
 }
@@ -1570,6 +1609,822 @@ void TstScreen::modeSwitches()
     if (column == "kvm_mode")
         QCOMPARE(screen->kvmMode(), 2);
     QCOMPARE(screen->wallInfo().free_open_mode, 0);
+}
+
+
+// --- operations on open windows ---------------------------------------------
+
+std::unique_ptr<Screen> TstScreen::opsCanvas(int nodeType, RecordingWallSender **sender, int edgeRight)
+{
+    SQLiteDB::WallInfo wall = wallRow(2, 2, nodeType);
+    wall.grid_standard = 1;
+    wall.grid_mode = 1;
+    wall.grid_row = 1;
+    wall.grid_col = 1;
+    wall.edge_right = edgeRight;
+    if (!storeWall(wall))
+        qFatal("wall not stored");
+    for (const QByteArray &id : {"s1", "s2", "s3", "s4", "s5"}) {
+        if (!storeSource({id}))
+            qFatal("source not stored");
+    }
+    DevsMantain::getInstance()->loadEncoderList(0);
+    // No live previews: the operations do not depend on them.
+    UIData::getInstance()->m_windowPreviewVal = 0;
+    auto screen = canvas(sender);
+    screen->resize(960, 540);
+    screen->show();
+    return screen;
+}
+
+UnitWindow *TstScreen::open(Screen *screen, const QByteArray &sourceId, const QRect &rect)
+{
+    SourceInfo s = sourceInfo({sourceId});
+    const int before = screen->windows().size();
+    screen->openWindowInRect(&s, rect, nullptr, 0);
+    return screen->windows().size() == before ? nullptr : screen->windows().last().window;
+}
+
+QStringList TstScreen::storedLevels()
+{
+    QStringList out;
+    for (const QStringList &r : m_db->rows("SELECT id, level FROM dp_wall_window WHERE wall_id = 7 ORDER BY id"))
+        out << r.join(':');
+    return out;
+}
+
+void TstScreen::moveAndResize_data()
+{
+    QTest::addColumn<int>("edgeRight");
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QRect>("letGo");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QRect>("wallRect");
+    QTest::addColumn<QRect>("shown");
+    QTest::addColumn<QStringList>("messages");
+    // Window 0 on node 0_0, window 1 on node 0_1; canvas (0, 0, 480, 270)
+    // and (480, 0, 480, 270). Overlap is off. Windows 2 and 3 lie side by
+    // side inside node 1_0, away from its seams: canvas (100, 300, 100, 100)
+    // and (200, 300, 100, 100).
+    const QRect w0(0, 0, 1920, 1080);
+    const QRect w1(1920, 0, 1920, 1080);
+    const QRect w2(400, 1200, 400, 400);
+    QTest::newRow("2 px into the other: back silently")
+        << 0 << 2 << QRect(102, 300, 100, 100) << 0 << w2 << QRect(100, 300, 100, 100) << QStringList();
+    QTest::newRow("4 px into the other: back with a message")
+        << 0 << 2 << QRect(104, 300, 100, 100) << 0 << w2 << QRect(100, 300, 100, 100) << QStringList{"无法叠加！"};
+    QTest::newRow("past the right edge: flush with it")
+        << 0 << 1 << QRect(700, 270, 480, 270) << 0 << QRect(1920, 1080, 1920, 1080) << QRect(480, 270, 480, 270)
+        << QStringList();
+    QTest::newRow("right margin 100: cut to end 100 before the edge")
+        << 100 << 1 << QRect(700, 270, 480, 270) << 0 << QRect(1920, 1080, 1820, 1080) << QRect(480, 270, 455, 270)
+        << QStringList();
+    QTest::newRow("left edge resized: the right edge stays")
+        << 0 << 1 << QRect(490, 0, 470, 270) << 1 << QRect(1960, 0, 1880, 1080) << QRect(490, 0, 470, 270)
+        << QStringList();
+    QTest::newRow("resized to nothing: back with a message")
+        << 0 << 1 << QRect(960, 0, 0, 270) << 1 << w1 << QRect(480, 0, 480, 270) << QStringList{"窗口大小不能是0!"};
+    // Let go 2 px off a seam: the size check pulls it back; nothing changes.
+    QTest::newRow("just off its node: back where it was")
+        << 0 << 0 << QRect(2, 0, 480, 270) << 0 << w0 << QRect(0, 0, 480, 270) << QStringList();
+}
+
+void TstScreen::moveAndResize()
+{
+    QFETCH(int, edgeRight);
+    QFETCH(int, which);
+    QFETCH(QRect, letGo);
+    QFETCH(int, kind);
+    QFETCH(QRect, wallRect);
+    QFETCH(QRect, shown);
+    QFETCH(QStringList, messages);
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(51, &sender, edgeRight);
+    QVERIFY(!screen->allowOverlap());
+    QVERIFY(open(screen.get(), "s1", QRect(0, 0, 1920, 1080)));
+    QVERIFY(open(screen.get(), "s2", QRect(1920, 0, 1920, 1080)));
+    QVERIFY(open(screen.get(), "s3", QRect(400, 1200, 400, 400)));
+    QVERIFY(open(screen.get(), "s4", QRect(800, 1200, 400, 400)));
+    UnitWindow *w = screen->windows().at(which).window;
+    const QRect before = w->m_wallRect;
+    sender->log.clear();
+
+    w->setGeometry(letGo);
+    emit w->windowRectChange(kind);
+
+    QCOMPARE(boxes(), messages);
+    QCOMPARE(w->m_wallRect, wallRect);
+    QCOMPARE(w->geometry(), shown);
+    const QStringList stored = row("SELECT left, top, width, height FROM dp_wall_window WHERE wall_id = 7 AND id = "
+                                   + QByteArray::number(w->m_winId));
+    QCOMPARE(stored, (QStringList{QString::number(wallRect.x()), QString::number(wallRect.y()),
+                                  QString::number(wallRect.width()), QString::number(wallRect.height())}));
+    if (wallRect == before) {
+        // A refusal: nothing on the wire.
+        QVERIFY(sender->log.isEmpty());
+        return;
+    }
+    QCOMPARE(sender->sequence(), (QStringList{"wall changewindow", "peers changewindow"}));
+    const QJsonObject change = sender->to("wall").first();
+    QCOMPARE(QRect(change.value("x").toInt(), change.value("y").toInt(), change.value("width").toInt(),
+                   change.value("height").toInt()),
+             wallRect);
+    QCOMPARE(w->m_zoomState, 0);
+    // The node loads followed the window.
+    const qint64 cost = 1920LL * 1080 * 60;
+    if (which == 1 && wallRect.y() == 1080) {
+        QCOMPARE(screen->nodeLoadMap().load("0_1"), Q_INT64_C(0));
+        QCOMPARE(screen->nodeLoadMap().load("1_1"), cost);
+    }
+}
+
+void TstScreen::setWindowRectFromThePage()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(51, &sender, 100);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    QVERIFY(open(screen.get(), "s2", QRect(1920, 1080, 1920, 1080)));
+    sender->log.clear();
+    // Neither aligned nor cut to the margins; up to the wall's border.
+    screen->setWindowRect(a, QRect(3, -20, 1000, 5000));
+    // (Only the source size check's step alignment.)
+    QCOMPARE(a->m_wallRect, QRect(2, 0, 1000, 2160));
+    QCOMPARE(a->geometry(), screen->wallToCanvas(QRect(2, 0, 1000, 2160)));
+    QCOMPARE(sender->commands("wall"), QStringList{"changewindow"});
+    // Onto the other window: nothing, no message.
+    sender->log.clear();
+    screen->setWindowRect(a, QRect(1800, 1000, 400, 400));
+    QCOMPARE(a->m_wallRect, QRect(2, 0, 1000, 2160));
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(boxes(), QStringList());
+    screen->setWindowRect(nullptr, QRect(0, 0, 10, 10));
+    QVERIFY(sender->log.isEmpty());
+}
+
+void TstScreen::zoomByDoubleClick()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(51, &sender);
+    // Exactly one standard grid cell (node 0_0).
+    UnitWindow *w = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    QVERIFY(w);
+    const QRect cell(0, 0, 1920, 1080);
+    const QRect wall(0, 0, 3840, 2160);
+    const QList<QPair<int, QRect>> expected{{99, wall}, {1, cell}, {99, wall}};
+    for (const auto &step : expected) {
+        sender->log.clear();
+        emit w->signalDoubleClicked();
+        QCOMPARE(w->m_zoomState, step.first);
+        QCOMPARE(w->m_wallRect, step.second);
+        QCOMPARE(w->geometry(), screen->wallToCanvas(step.second));
+        QCOMPARE(sender->sequence(), (QStringList{"wall changewindow", "peers changewindow"}));
+        QCOMPARE(row("SELECT width, height FROM dp_wall_window WHERE id = 0"),
+                 (QStringList{QString::number(step.second.width()), QString::number(step.second.height())}));
+    }
+    QCOMPARE(boxes(), QStringList());
+
+    // Across parts of two rows: both rows whole.
+    SourceInfo s = sourceInfo({"s2"});
+    screen->clearWindows();
+    screen->openWindowInRect(&s, QRect(0, 800, 1000, 600), nullptr, 0);
+    UnitWindow *tall = screen->windows().last().window;
+    emit tall->signalDoubleClicked();
+    QCOMPARE(tall->m_zoomState, 1);
+    QCOMPARE(tall->m_wallRect, QRect(0, 0, 1920, 2160));
+    // Then the whole wall, then back to both rows.
+    emit tall->signalDoubleClicked();
+    QCOMPARE(tall->m_wallRect, wall);
+    emit tall->signalDoubleClicked();
+    QCOMPARE(tall->m_wallRect, QRect(0, 0, 1920, 2160));
+}
+
+void TstScreen::zoomRefusedByAnotherWindow()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(51, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1000, 600));
+    UnitWindow *b = open(screen.get(), "s2", QRect(1000, 600, 800, 400));
+    QVERIFY(a && b);
+    sender->log.clear();
+    emit a->signalDoubleClicked();
+    QCOMPARE(boxes(), QStringList{"窗口无法叠加，请先关闭其他窗口再进行双击放大!"});
+    QCOMPARE(a->m_wallRect, QRect(0, 0, 1000, 600));
+    QCOMPARE(a->m_zoomState, 0);
+    QCOMPARE(b->m_wallRect, QRect(1000, 600, 800, 400));
+    QCOMPARE(a->geometry(), screen->wallToCanvas(a->m_wallRect));
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(row("SELECT width FROM dp_wall_window WHERE id = 0"), QStringList{"1000"});
+}
+
+void TstScreen::zoomedWindowReturnsAfterAResize()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(51, &sender);
+    UnitWindow *w = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    emit w->signalDoubleClicked();
+    QCOMPARE(w->m_zoomState, 99);
+    // A resize overwrites the window's canvas rectangle; the way back stays.
+    screen->resize(800, 450);
+    QCOMPARE(w->m_canvasRect, QRect(0, 0, 800, 450));
+    emit w->signalDoubleClicked();
+    QCOMPARE(w->m_zoomState, 1);
+    QCOMPARE(w->m_wallRect, QRect(0, 0, 1920, 1080));
+    QCOMPARE(w->geometry(), QRect(0, 0, 400, 225));
+}
+
+void TstScreen::raisingAndLowering_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("raise");
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<int>("mirroredRaise");
+    // Windows A..D are ids 0..3 with levels 1..4.
+    QTest::newRow("selecting B raises it") << 1 << true << false << QStringList{"0:1", "2:2", "3:3", "1:4"}
+                                           << QByteArray(R"({"cmd":"top","id":1,"wallid":7})") << 1;
+    QTest::newRow("raising B from its menu") << 1 << true << true << QStringList{"0:1", "2:2", "3:3", "1:4"}
+                                             << QByteArray(R"({"cmd":"top","id":1,"wallid":7})") << 1;
+    QTest::newRow("lowering C from its menu") << 2 << false << true << QStringList{"2:1", "0:2", "1:3", "3:4"}
+                                              << QByteArray(R"({"cmd":"bottom","id":2,"wallid":7})") << 0;
+}
+
+void TstScreen::raisingAndLowering()
+{
+    QFETCH(int, id);
+    QFETCH(bool, raise);
+    QFETCH(bool, fromMenu);
+    QFETCH(QStringList, order);
+    QFETCH(QByteArray, wire);
+    QFETCH(int, mirroredRaise);
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(storeWindow(i, QRect(i * 400, 0, 400, 400), "s1", i + 1));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(960, 540);
+    screen->show();
+    QCOMPARE(screen->windows().size(), 4);
+    UnitWindow *w = screen->windows().at(id).window;
+    sender->log.clear();
+
+    if (fromMenu)
+        emit w->signalLayerChange(raise);
+    else
+        emit w->signalWindowSelect();
+
+    QStringList got;
+    for (const WindowItem &item : screen->windows())
+        got << QStringLiteral("%1:%2").arg(item.window->m_winId).arg(item.level);
+    QCOMPARE(got, order);
+    QCOMPARE(sender->log.first(), QByteArray("wall ") + wire);
+    QCOMPARE(sender->sequence().last(), QStringLiteral("peers updatewinlevel"));
+    QCOMPARE(sender->log.size(), 2);
+    const QJsonObject mirror = sender->to("peers").first();
+    QCOMPARE(mirror.value("raise").toInt(), mirroredRaise);
+    const QJsonArray list = mirror.value("list").toArray();
+    QCOMPARE(list.size(), 4);
+    QStringList listed;
+    for (const QJsonValue &v : list)
+        listed << QStringLiteral("%1:%2").arg(v.toObject().value("id").toInt()).arg(v.toObject().value("level").toInt());
+    QCOMPARE(listed, order);
+    // Stored, and the widgets stacked the same way.
+    QStringList byId = order;
+    std::sort(byId.begin(), byId.end());
+    QCOMPARE(storedLevels(), byId);
+    QList<UnitWindow *> stacked;
+    for (QObject *child : screen->children()) {
+        if (auto *u = qobject_cast<UnitWindow *>(child))
+            stacked << u;
+    }
+    QCOMPARE(raise ? stacked.last() : stacked.first(), w);
+    if (!fromMenu)
+        QCOMPARE(screen->getSelectedWindowId(), id);
+}
+
+void TstScreen::levelsOfOneClickInOneTransaction()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(storeWindow(i, QRect(i * 400, 0, 400, 400), "s1", i + 1));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(960, 540);
+    screen->show();
+    // The database refuses D's new level: none of the click's levels stays
+    // (one commit per window would have kept A, B and C).
+    QVERIFY(m_db->exec("CREATE TRIGGER refuse_d BEFORE UPDATE OF level ON dp_wall_window WHEN NEW.id = 3 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    emit screen->windows().at(1).window->signalWindowSelect();
+    QCOMPARE(screen->windows().last().window->m_winId, 1);
+    QCOMPARE(storedLevels(), (QStringList{"0:1", "1:2", "2:3", "3:4"}));
+    QVERIFY(m_db->exec("DROP TRIGGER refuse_d"));
+    emit screen->windows().at(0).window->signalLayerChange(true);
+    QCOMPARE(storedLevels(), (QStringList{"0:4", "1:3", "2:1", "3:2"}));
+}
+
+void TstScreen::selectionOfTheTopWindow()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 400, 400));
+    UnitWindow *b = open(screen.get(), "s2", QRect(400, 0, 400, 400));
+    QVERIFY(a && b);
+    // The top window, already selected: nothing.
+    sender->log.clear();
+    QCOMPARE(screen->getSelectedWindowId(), 1);
+    emit b->signalWindowSelect();
+    QVERIFY(sender->log.isEmpty());
+    // Not selected: selected and mirrored, no node command.
+    screen->selectWindow(0);
+    sender->log.clear();
+    emit b->signalWindowSelect();
+    QCOMPARE(screen->getSelectedWindowId(), 1);
+    QCOMPARE(sender->sequence(), QStringList{"peers updatewinlevel"});
+    // One window alone: selected, not raised, nothing sent.
+    screen->clearWindows();
+    UnitWindow *c = open(screen.get(), "s3", QRect(0, 0, 400, 400));
+    screen->selectWindow(-1);
+    QSignalSpy selected(screen.get(), &Screen::signalSelectWindow);
+    sender->log.clear();
+    emit c->signalWindowSelect();
+    QVERIFY(c->m_selected);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first(), (QList<QVariant>{kWall, 1, c->m_winId, QStringLiteral("rtsp://127.0.0.40/s3")}));
+    QVERIFY(sender->log.isEmpty());
+}
+
+void TstScreen::toTopFromThePage()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(open(screen.get(), "s1", QRect(i * 400, 0, 400, 400)));
+    screen->selectWindow(1);
+    sender->log.clear();
+    // Another canvas's button: nothing.
+    QWidget other;
+    emit screen->signalToTop(&other, 1);
+    QVERIFY(sender->log.isEmpty());
+    emit screen->signalToTop(screen.get(), 1);
+    QCOMPARE(screen->windows().last().window->m_winId, 1);
+    QCOMPARE(sender->sequence(), (QStringList{"wall top", "peers updatewinlevel"}));
+    // Already on top: nothing more.
+    sender->log.clear();
+    emit screen->signalToTop(screen.get(), 1);
+    QVERIFY(sender->log.isEmpty());
+    emit screen->signalToTop(screen.get(), 0);
+    QCOMPARE(screen->windows().first().window->m_winId, 1);
+    QCOMPARE(sender->sequence(), (QStringList{"wall bottom", "peers updatewinlevel"}));
+    QCOMPARE(sender->to("peers").last().value("raise").toInt(), 0);
+}
+
+void TstScreen::replacingASource()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    UnitWindow *b = open(screen.get(), "s2", QRect(1920, 0, 1920, 1080));
+    QVERIFY(a && b);
+    QVERIFY(screen->checkCapacity());
+    sender->log.clear();
+
+    // The same source and stream: false, nothing sent.
+    SourceInfo same = sourceInfo({"s1"});
+    QVERIFY(!screen->switchWindowSource(&same, a, 0));
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(QByteArray(a->m_sourceInfo.id), QByteArray("s1"));
+
+    // Another: raised, announced, stored, selected, the audio follows.
+    SourceInfo other = sourceInfo({"s3"});
+    QVERIFY(screen->switchWindowSource(&other, a, 0));
+    QCOMPARE(QByteArray(a->m_sourceInfo.id), QByteArray("s3"));
+    QCOMPARE(a->title(), QStringLiteral("0-name s3"));
+    QCOMPARE(screen->windows().last().window, a);
+    QCOMPARE(sender->sequence(), (QStringList{"peers updatewinlevel", "wall openwindow", "peers openwindow",
+                                              "audio openaudio", "peers openaudio"}));
+    const QJsonObject open = sender->to("wall").first();
+    QCOMPARE(open.value("id").toInt(), 0);
+    QCOMPARE(open.value("level").toInt(), 1);
+    QCOMPARE(open.value("url").toString(), QStringLiteral("rtsp://127.0.0.40/s3"));
+    QCOMPARE(row("SELECT source_id, media_url, level FROM dp_wall_window WHERE id = 0"),
+             (QStringList{"s3", "rtsp://127.0.0.40/s3", "1"}));
+    QCOMPARE(screen->getSelectedWindowId(), 0);
+    QVERIFY(a->audioStatus());
+    QVERIFY(!b->audioStatus());
+    QCOMPARE(row("SELECT win_id, source_id FROM dp_wall_audiostate WHERE wall_id = 7"), (QStringList{"0", "s3"}));
+    QCOMPARE(boxes(), QStringList());
+}
+
+void TstScreen::replacingByName()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    sender->log.clear();
+    emit a->signalSwitchSource(QStringLiteral("no such name"));
+    emit a->signalSwitchSource(QStringLiteral("name s1"));
+    QVERIFY(sender->log.isEmpty());
+    emit a->signalSwitchSource(QStringLiteral("name s4"));
+    QCOMPARE(QByteArray(a->m_sourceInfo.id), QByteArray("s4"));
+    QCOMPARE(sender->commands("wall"), QStringList{"openwindow"});
+}
+
+void TstScreen::clearingTheWall()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    QVERIFY(open(screen.get(), "s1", QRect(0, 0, 1920, 1080)));
+    QVERIFY(open(screen.get(), "s2", QRect(1000, 500, 1920, 1080)));
+    QVERIFY(screen->nodeLoadMap().load("0_0") > 0);
+    sender->log.clear();
+    QWidget other;
+    emit screen->signalCleanScreen(&other);
+    QCOMPARE(screen->windows().size(), 2);
+
+    emit screen->signalCleanScreen(screen.get());
+    QCOMPARE(sender->log.first(), QByteArray(R"(wall {"cmd":"clearwindows","wallid":7})"));
+    QCOMPARE(sender->sequence(),
+             (QStringList{"wall clearwindows", "peers clearwindows", "audio closeaudio", "peers closeaudio"}));
+    QVERIFY(screen->windows().isEmpty());
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_window WHERE wall_id = 7"), QStringLiteral("0"));
+    for (qint64 load : screen->nodeLoadMap().map())
+        QCOMPARE(load, Q_INT64_C(0));
+
+    // One window over the whole wall, of the current source.
+    UIData::getInstance()->m_selectedSource = sourceInfo({"s5"});
+    emit screen->signalOpenAllScreen(screen.get());
+    QCOMPARE(screen->windows().size(), 1);
+    QCOMPARE(screen->windows().first().window->m_wallRect, QRect(0, 0, 3840, 2160));
+    QCOMPARE(QByteArray(screen->windows().first().window->m_sourceInfo.id), QByteArray("s5"));
+}
+
+void TstScreen::closingAWindow()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    // The last opened is selected, heard and followed by the push manager.
+    SourceInfo pushed = sourceInfo({"s2"});
+    setField(pushed.media_url, "stcpm://127.0.0.50:9000/file");
+    screen->openWindowInRect(&pushed, QRect(1920, 0, 1920, 1080), nullptr, 0);
+    UnitWindow *b = screen->windows().last().window;
+    QCOMPARE(PushStreamManager::getInstance()->followedUrl(), QStringLiteral("stcpm://127.0.0.50:9000/file"));
+    QSignalSpy forgotten(PushStreamManager::getInstance(), &PushStreamManager::signalClearStreamInfo);
+    QPointer<UnitWindow> gone(b);
+    sender->log.clear();
+
+    emit b->signalClose();
+    QCOMPARE(sender->log.first(), QByteArray(R"(wall {"cmd":"closewindow","id":1,"wallid":7})"));
+    QCOMPARE(sender->sequence(),
+             (QStringList{"wall closewindow", "peers closewindow", "audio closeaudio", "peers closeaudio"}));
+    QCOMPARE(m_db->column("SELECT id FROM dp_wall_window WHERE wall_id = 7"), QStringList{"0"});
+    QCOMPARE(forgotten.size(), 1);
+    QCOMPARE(screen->windows().size(), 1);
+    QTRY_VERIFY(gone.isNull());
+    // Node 0_1 lost the closed window's cost.
+    QCOMPARE(screen->nodeLoadMap().load("0_1"), Q_INT64_C(0));
+    QCOMPARE(screen->nodeLoadMap().load("0_0"), 1920LL * 1080 * 60);
+
+    // A window that is not the audio window closes without "closeaudio".
+    sender->log.clear();
+    emit a->signalClose();
+    QCOMPARE(sender->commands("wall"), QStringList{"closewindow"});
+    QCOMPARE(sender->commands("audio"), QStringList());
+}
+
+void TstScreen::addWindowFromThePage()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    screen->selectWindow(-1);
+    sender->log.clear();
+    // Type 1 without a selected window: nothing.
+    emit screen->signalAddWindow(1, kWall, 1, 100, 100, 600, 400);
+    QVERIFY(sender->log.isEmpty());
+    QCOMPARE(a->m_wallRect, QRect(0, 0, 1920, 1080));
+    // Another wall: nothing.
+    screen->selectWindow(0);
+    emit screen->signalAddWindow(1, kWall + 1, 1, 100, 100, 600, 400);
+    QVERIFY(sender->log.isEmpty());
+    emit screen->signalAddWindow(1, kWall, 1, 100, 100, 600, 400);
+    QCOMPARE(a->m_wallRect, QRect(100, 100, 600, 400));
+    // Another type: the current source opens there; none chosen, nothing.
+    emit screen->signalAddWindow(1, kWall, 0, 2000, 100, 600, 400);
+    QCOMPARE(screen->windows().size(), 1);
+    UIData::getInstance()->m_selectedSource = sourceInfo({"s2"});
+    emit screen->signalAddWindow(1, kWall, 0, 2000, 100, 600, 400);
+    QCOMPARE(screen->windows().size(), 2);
+    QCOMPARE(screen->windows().last().window->m_wallRect, QRect(2000, 100, 600, 400));
+}
+
+// --- pointer input ----------------------------------------------------------
+
+void TstScreen::drops_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("windows");
+    QTest::addColumn<QByteArray>("sourceOfWindow0");
+    QTest::addColumn<QRect>("lastWindowRect");
+    QTest::addColumn<QStringList>("wallCommands");
+    // Window 0 shows s1 at wall (0, 0, 1000, 600), canvas (0, 0, 250, 150).
+    const QRect w0(0, 0, 1000, 600);
+    QTest::newRow("empty canvas: a window in the grid cell there")
+        << "s2" << QPoint(600, 400) << 2 << QByteArray("s1") << QRect(1920, 1080, 1920, 1080)
+        << QStringList{"openwindow"};
+    QTest::newRow("onto a window: its source replaced")
+        << "s2" << QPoint(100, 100) << 1 << QByteArray("s2") << w0 << QStringList{"openwindow"};
+    QTest::newRow("exactly on its border: a new window")
+        << "s2" << QPoint(250, 100) << 2 << QByteArray("s1") << QRect(0, 0, 1920, 1080) << QStringList{"openwindow"};
+    QTest::newRow("the source it shows: nothing") << "s1" << QPoint(100, 100) << 1 << QByteArray("s1") << w0
+                                                  << QStringList();
+    QTest::newRow("the data under two formats: acts once")
+        << "twice" << QPoint(600, 400) << 2 << QByteArray("s1") << QRect(1920, 1080, 1920, 1080)
+        << QStringList{"openwindow"};
+    QTest::newRow("a truncated stream: nothing") << "truncated" << QPoint(600, 400) << 1 << QByteArray("s1") << w0
+                                                 << QStringList();
+    QTest::newRow("garbage: nothing") << "garbage" << QPoint(600, 400) << 1 << QByteArray("s1") << w0
+                                      << QStringList();
+    QTest::newRow("an unknown source: nothing") << "nosuch" << QPoint(600, 400) << 1 << QByteArray("s1") << w0
+                                                << QStringList();
+    QTest::newRow("while a polling plan runs: nothing")
+        << "polling" << QPoint(600, 400) << 1 << QByteArray("s1") << w0 << QStringList();
+}
+
+void TstScreen::drops()
+{
+    QFETCH(QString, kind);
+    QFETCH(QPoint, at);
+    QFETCH(int, windows);
+    QFETCH(QByteArray, sourceOfWindow0);
+    QFETCH(QRect, lastWindowRect);
+    QFETCH(QStringList, wallCommands);
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    QVERIFY(open(screen.get(), "s1", QRect(0, 0, 1000, 600)));
+    sender->log.clear();
+
+    auto item = [](const QString &id) {
+        return QMap<int, QVariant>{{Qt::DisplayRole, "name " + id}, {256, id}, {258, QStringLiteral("127.0.0.40")},
+                                   {262, 1}, {263, 5}};
+    };
+    // A drag of a group header and the source under it: the last record counts.
+    const QByteArray stream = itemModelStream({item(QStringLiteral("group")), item(QStringLiteral("s2"))});
+    std::unique_ptr<QMimeData> mime(new QMimeData);
+    const QString format = QStringLiteral("application/x-qabstractitemmodeldatalist");
+    if (kind == "s1" || kind == "s2" || kind == "nosuch")
+        mime.reset(itemModelMimeData({item(kind)}));
+    else if (kind == "twice") {
+        mime->setData(format, stream);
+        mime->setData(QStringLiteral("application/x-trivane-sources"), stream);
+        mime->setText(QStringLiteral("s2"));
+    } else if (kind == "truncated")
+        mime->setData(format, stream.left(stream.size() - 6));
+    else if (kind == "garbage")
+        mime->setData(format, QByteArray("\x00\x00\x00\x01\xff\xff\xff\xff\x00\x00\x00\x05junk", 17));
+    else if (kind == "polling") {
+        mime.reset(itemModelMimeData({item(QStringLiteral("s2"))}));
+        screen->m_planRunning = 1;
+    }
+
+    const Qt::DropAction action = simulateDrop(screen.get(), at, mime.get());
+    screen->m_planRunning = 0;
+    QCOMPARE(sender->commands("wall"), wallCommands);
+    QCOMPARE(screen->windows().size(), windows);
+    QCOMPARE(QByteArray(screen->windows().first().window->m_sourceInfo.id), sourceOfWindow0);
+    QCOMPARE(screen->windows().last().window->m_wallRect, lastWindowRect);
+    QCOMPARE(action != Qt::IgnoreAction, !wallCommands.isEmpty() || kind == "s1");
+    QCOMPARE(boxes(), QStringList());
+}
+
+void TstScreen::dragEnd_data()
+{
+    QTest::addColumn<bool>("overlay");
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<int>("windows");
+    QTest::addColumn<QByteArray>("sourceOfWindow0");
+    QTest::addColumn<QRect>("lastWindowRect");
+    // Window 0 shows s1 at wall (0, 0, 1920, 1080); the drag of s2 ends with
+    // the pointer at `cursor`, its rectangle (100, 80, 200, 100) on the canvas.
+    QTest::newRow("overlay on, over a window: a second window")
+        << true << QPoint(150, 100) << 2 << QByteArray("s1") << QRect(400, 320, 800, 400);
+    QTest::newRow("overlay off, over a window: replaced")
+        << false << QPoint(150, 100) << 1 << QByteArray("s2") << QRect(0, 0, 1920, 1080);
+    QTest::newRow("overlay off, over empty canvas: a window at the rectangle")
+        << false << QPoint(700, 400) << 2 << QByteArray("s1") << QRect(400, 320, 800, 400);
+}
+
+void TstScreen::dragEnd()
+{
+    QFETCH(bool, overlay);
+    QFETCH(QPoint, cursor);
+    QFETCH(int, windows);
+    QFETCH(QByteArray, sourceOfWindow0);
+    QFETCH(QRect, lastWindowRect);
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    emit screen->signalOpenOverlayModeChange(1, kWall, overlay ? 1 : 0);
+    emit screen->signalFreeOpenModeChange(1, kWall, 1);
+    QVERIFY(open(screen.get(), "s1", QRect(0, 0, 1920, 1080)));
+    QCursor::setPos(screen->mapToGlobal(cursor));
+    QCOMPARE(screen->mapFromGlobal(QCursor::pos()), cursor);
+    const QRect dragged(screen->mapToGlobal(QPoint(100, 80)), QSize(200, 100));
+
+    // No current source: nothing.
+    emit screen->signalDragSignalEnd(1, kWall, dragged, nullptr, 0);
+    QCOMPARE(screen->windows().size(), 1);
+    UIData::getInstance()->m_selectedSource = sourceInfo({"s2"});
+    // Another wall, or a polling plan running: nothing.
+    emit screen->signalDragSignalEnd(1, kWall + 1, dragged, nullptr, 0);
+    screen->m_planRunning = 1;
+    emit screen->signalDragSignalEnd(1, kWall, dragged, nullptr, 0);
+    screen->m_planRunning = 0;
+    QCOMPARE(screen->windows().size(), 1);
+    QCOMPARE(QByteArray(screen->windows().first().window->m_sourceInfo.id), QByteArray("s1"));
+
+    emit screen->signalDragSignalEnd(1, kWall, dragged, nullptr, 0);
+    QCOMPARE(screen->windows().size(), windows);
+    QCOMPARE(QByteArray(screen->windows().first().window->m_sourceInfo.id), sourceOfWindow0);
+    QCOMPARE(screen->windows().last().window->m_wallRect, lastWindowRect);
+    QCOMPARE(boxes(), QStringList());
+}
+
+void TstScreen::drawingAWindow_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("withSource");
+    QTest::addColumn<QRect>("opened");
+    QTest::addColumn<QStringList>("messages");
+    // A 1920 x 1080 wall on 960 x 540: two wall pixels per canvas pixel.
+    QTest::newRow("top-left to bottom-right") << QPoint(20, 30) << QPoint(220, 130) << true
+                                              << QRect(40, 60, 400, 200) << QStringList();
+    QTest::newRow("bottom-right to top-left") << QPoint(220, 130) << QPoint(20, 30) << true
+                                              << QRect(40, 60, 400, 200) << QStringList();
+    QTest::newRow("62 x 200 wall pixels: nothing, silently")
+        << QPoint(20, 30) << QPoint(51, 130) << true << QRect() << QStringList();
+    QTest::newRow("no current source") << QPoint(20, 30) << QPoint(220, 130) << false << QRect()
+                                       << QStringList{"未选择信号源！"};
+}
+
+void TstScreen::drawingAWindow()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, withSource);
+    QFETCH(QRect, opened);
+    QFETCH(QStringList, messages);
+    QVERIFY(storeWall(wallRow(1, 1, 53)));
+    QVERIFY(storeSource({"s1"}));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = canvas(&sender);
+    screen->resize(960, 540);
+    screen->show();
+    emit screen->signalFreeOpenModeChange(1, kWall, 1);
+    sender->log.clear();
+    if (withSource)
+        UIData::getInstance()->m_selectedSource = sourceInfo({"s1"});
+
+    QTest::mousePress(screen.get(), Qt::LeftButton, Qt::NoModifier, from);
+    QVERIFY(screen->mousePressed());
+    QMouseEvent move(QEvent::MouseMove, to, screen->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen.get(), &move);
+    QVERIFY(screen->mouseDragging());
+    QVERIFY(screen->rubberBand()->isVisible());
+    QCOMPARE(screen->rubberBand()->geometry(), screen->dragRect());
+    QTest::mouseRelease(screen.get(), Qt::LeftButton, Qt::NoModifier, to);
+
+    QCOMPARE(boxes(), messages);
+    QVERIFY(!screen->rubberBand()->isVisible());
+    QVERIFY(!screen->mousePressed());
+    QVERIFY(!screen->mouseDragging());
+    QCOMPARE(screen->windows().size(), opened.isNull() ? 0 : 1);
+    if (!opened.isNull())
+        QCOMPARE(screen->windows().first().window->m_wallRect, opened);
+    else
+        QVERIFY(sender->log.isEmpty());
+
+    // A press on a window belongs to it: nothing is drawn.
+    if (!opened.isNull()) {
+        const QPoint inside = screen->windows().first().window->geometry().center();
+        QTest::mousePress(screen.get(), Qt::LeftButton, Qt::NoModifier, inside);
+        QVERIFY(!screen->mousePressed());
+        QTest::mouseRelease(screen.get(), Qt::LeftButton, Qt::NoModifier, inside);
+        QCOMPARE(screen->windows().size(), 1);
+    }
+}
+
+void TstScreen::audioButtonLeavesOneMark()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 400, 400));
+    UnitWindow *b = open(screen.get(), "s2", QRect(400, 0, 400, 400));
+    QVERIFY(b->audioStatus());
+    sender->log.clear();
+    a->setAudioStatus(true);
+    emit a->signalAudioClicked(true);
+    QVERIFY(a->audioStatus());
+    QVERIFY(!b->audioStatus());
+    emit b->signalAudioClicked(false);
+    QVERIFY(a->audioStatus());
+    QVERIFY(sender->log.isEmpty());
+}
+
+void TstScreen::nodeStatesRepaintOnlyOnChange()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    QCOMPARE(screen->nodeOnline(0), 1);
+    const QImage before = screen->grab().toImage();
+    PaintCounter paints(screen.get());
+    QCoreApplication::processEvents();
+    paints.count = 0;
+
+    DevNetState same;
+    qstrncpy(same.ip, "127.0.0.10", sizeof same.ip);
+    same.online = 1;
+    DevNetState stranger;
+    qstrncpy(stranger.ip, "127.0.0.99", sizeof stranger.ip);
+    stranger.online = 0;
+    screen->onUpdateDevState({same, stranger});
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+
+    DevNetState off = same;
+    off.online = 0;
+    DevsMantain::getInstance()->updateDevsState({off});
+    QTRY_COMPARE(paints.count, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 1);
+    QCOMPARE(screen->nodeOnline(0), 0);
+    QCOMPARE(screen->nodeOnline(1), 1);
+    // Node 0_0 shows the offline mark; node 0_1 is as it was.
+    const QImage after = screen->grab().toImage();
+    QVERIFY(after.copy(5, 5, 32, 32) != before.copy(5, 5, 32, 32));
+    QCOMPARE(after.copy(485, 5, 32, 32), before.copy(485, 5, 32, 32));
+}
+
+void TstScreen::painting_data()
+{
+    QTest::addColumn<bool>("nodeGrid");
+    QTest::addColumn<int>("edge");
+    QTest::newRow("plain") << false << 0;
+    QTest::newRow("node seams") << true << 0;
+    QTest::newRow("margins of 400 wall pixels") << false << 400;
+}
+
+void TstScreen::painting()
+{
+    QFETCH(bool, nodeGrid);
+    QFETCH(int, edge);
+    SQLiteDB::WallInfo wall = wallRow(2, 2, 53);
+    wall.edge_left = wall.edge_top = wall.edge_right = wall.edge_bottom = edge;
+    QVERIFY(storeWall(wall, false));
+    UIData::getInstance()->m_showWallNodeGrid = nodeGrid ? 1 : 0;
+    // On a white page: what the canvas leaves transparent shows it.
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page.setPalette(palette);
+    page.resize(1000, 600);
+    auto screen = std::make_unique<Screen>(&page);
+    screen->setCommandSender(new RecordingWallSender);
+    SQLiteDB::WallInfo stored;
+    QCOMPARE(SQLiteDB::WallTable().getOne(kWall, &stored), 0);
+    screen->setWallInfo(stored);
+    screen->setGeometry(20, 30, 960, 540);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QImage image = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto at = [&](int x, int y) { return QColor(image.pixel(20 + x, 30 + y)); };
+    auto near = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+               && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    // The 2 px frame, #00FF00, on every border.
+    for (const QPoint &p : {QPoint(0, 270), QPoint(959, 270), QPoint(480, 0), QPoint(480, 539)})
+        QCOMPARE(at(p.x(), p.y()), QColor(0, 255, 0));
+    // No background: the page shows through.
+    QCOMPARE(at(300, 400), QColor(Qt::white));
+    // rgba(100,100,100,200) over white; rgba(255,30,30,200) over white.
+    const QColor seam(133, 133, 133);
+    const QColor margin(255, 79, 79);
+    QCOMPARE(near(at(480, 400), seam), nodeGrid);
+    QCOMPARE(near(at(300, 270), seam), nodeGrid);
+    // A margin of 400 wall pixels is 100 canvas pixels.
+    QCOMPARE(near(at(100, 400), margin), edge > 0);
+    QCOMPARE(near(at(860, 400), margin), edge > 0);
+    QCOMPARE(near(at(300, 100), margin), edge > 0);
+    QCOMPARE(near(at(300, 440), margin), edge > 0);
 }
 
 QTEST_MAIN(TstScreen)

@@ -69,6 +69,77 @@
     </message>
 </context>
 <context>
+    <name>AddMatrixNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>输出节点</source>
+        <translation>Output nodes</translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation>Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; 删除</source>
+        <translation>&lt;&lt; Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>Output resolution</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Binding</translation>
+    </message>
+    <message>
+        <source>矩阵名称: </source>
+        <translation>Matrix name: </translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>Binding failed</translation>
+    </message>
+</context>
+<context>
     <name>AddRtspDlg</name>
     <message>
         <source>添加rtsp/rtmp</source>
@@ -2490,6 +2561,121 @@
     </message>
 </context>
 <context>
+    <name>GenMatrixWallDlg</name>
+    <message>
+        <source>管理矩阵</source>
+        <translation>Manage matrices</translation>
+    </message>
+    <message>
+        <source>删除矩阵</source>
+        <translation>Delete matrix</translation>
+    </message>
+    <message>
+        <source>更新矩阵</source>
+        <translation>Update matrix</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>显示行</source>
+        <translation>Display rows</translation>
+    </message>
+    <message>
+        <source>显示列</source>
+        <translation>Display columns</translation>
+    </message>
+    <message>
+        <source>音视频模式</source>
+        <translation>Audio/video mode</translation>
+    </message>
+    <message>
+        <source>视频流模式</source>
+        <translation>Video stream mode</translation>
+    </message>
+    <message>
+        <source>新建矩阵</source>
+        <translation>New matrix</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>Open audio with video</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>Video only</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP multicast</translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>自动协议</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>名字长度过长!</source>
+        <translation>The name is too long!</translation>
+    </message>
+    <message>
+        <source>名字为空!</source>
+        <translation>The name is empty!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列不能为0!</source>
+        <translation>Display rows and columns of the matrix may not be 0!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列大于3!</source>
+        <translation>Display rows or columns of the matrix are greater than 3!</translation>
+    </message>
+    <message>
+        <source>矩阵ID或名字和已存在的矩阵有冲突！</source>
+        <translation>The matrix ID or name conflicts with an existing matrix!</translation>
+    </message>
+    <message>
+        <source>矩阵名字和已存在的矩阵有冲突！</source>
+        <translation>The matrix name conflicts with an existing matrix!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>此操作将会更新矩阵信息,是否继续?</source>
+        <translation>This will update the matrix information. Continue?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete, are you sure?</translation>
+    </message>
+</context>
+<context>
     <name>GridManagerDlg</name>
     <message>
         <source>布局管理</source>
@@ -3431,6 +3617,53 @@
     </message>
 </context>
 <context>
+    <name>MatrixBackgroundDlg</name>
+    <message>
+        <source>选择图片</source>
+        <translation>Choose picture</translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation>Clear background</translation>
+    </message>
+    <message>
+        <source>底图设置</source>
+        <translation>Background Picture Settings</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>Pictures (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation>The picture cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>图片保存失败</source>
+        <translation>The picture could not be saved</translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -3945,10 +4178,97 @@
     </message>
 </context>
 <context>
+    <name>OutputList</name>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+</context>
+<context>
     <name>OutputWidget</name>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version</translation>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Add Manually</translation>
+    </message>
+    <message>
+        <source>输出设备节点</source>
+        <translation>Output devices found</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>所有输出节点</source>
+        <translation>All output nodes</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Device name</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>Output resolution</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation>Device IDs repeat. Go back to the device management page, change the device ID, then add again!</translation>
+    </message>
+    <message>
+        <source>输出节点保存失败</source>
+        <translation>The output nodes could not be saved</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete, are you sure?</translation>
     </message>
 </context>
 <context>
@@ -4765,6 +5085,26 @@
     <message>
         <source>窗口宽度不能为0,窗口非法！</source>
         <translation>The window width may not be 0: invalid window!</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>Windows cannot overlap!</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>The window size cannot be 0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>The window does not exist</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>Windows cannot overlap. Close the other windows before zooming by double-click!</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>No signal source selected!</translation>
     </message>
 </context>
 <context>

@@ -69,6 +69,77 @@
     </message>
 </context>
 <context>
+    <name>AddMatrixNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>输出节点</source>
+        <translation>輸出節點</translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation>新增 &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; 删除</source>
+        <translation>&lt;&lt; 刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>輸出解析度</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>綁定狀態</translation>
+    </message>
+    <message>
+        <source>矩阵名称: </source>
+        <translation>矩陣名稱: </translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在線</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>已綁定</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>空閒</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>綁定失敗</translation>
+    </message>
+</context>
+<context>
     <name>AddRtspDlg</name>
     <message>
         <source>添加rtsp/rtmp</source>
@@ -2490,6 +2561,121 @@
     </message>
 </context>
 <context>
+    <name>GenMatrixWallDlg</name>
+    <message>
+        <source>管理矩阵</source>
+        <translation>管理矩陣</translation>
+    </message>
+    <message>
+        <source>删除矩阵</source>
+        <translation>刪除矩陣</translation>
+    </message>
+    <message>
+        <source>更新矩阵</source>
+        <translation>更新矩陣</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>底圖</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>显示行</source>
+        <translation>顯示行</translation>
+    </message>
+    <message>
+        <source>显示列</source>
+        <translation>顯示列</translation>
+    </message>
+    <message>
+        <source>音视频模式</source>
+        <translation>音視訊模式</translation>
+    </message>
+    <message>
+        <source>视频流模式</source>
+        <translation>視訊串流模式</translation>
+    </message>
+    <message>
+        <source>新建矩阵</source>
+        <translation>新建矩陣</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>同步開啟音視訊</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>只開視訊</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>udp組播</translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation>tcp</translation>
+    </message>
+    <message>
+        <source>自动协议</source>
+        <translation>自動協定</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>名字长度过长!</source>
+        <translation>名字長度過長!</translation>
+    </message>
+    <message>
+        <source>名字为空!</source>
+        <translation>名字為空!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列不能为0!</source>
+        <translation>矩陣顯示行列不能為0!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列大于3!</source>
+        <translation>矩陣顯示行列大於3!</translation>
+    </message>
+    <message>
+        <source>矩阵ID或名字和已存在的矩阵有冲突！</source>
+        <translation>矩陣ID或名字和已存在的矩陣有衝突！</translation>
+    </message>
+    <message>
+        <source>矩阵名字和已存在的矩阵有冲突！</source>
+        <translation>矩陣名字和已存在的矩陣有衝突！</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>此操作将会更新矩阵信息,是否继续?</source>
+        <translation>此操作將會更新矩陣資訊,是否繼續?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
+    </message>
+</context>
+<context>
     <name>GridManagerDlg</name>
     <message>
         <source>布局管理</source>
@@ -3431,6 +3617,53 @@
     </message>
 </context>
 <context>
+    <name>MatrixBackgroundDlg</name>
+    <message>
+        <source>选择图片</source>
+        <translation>選擇圖片</translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation>清除底圖</translation>
+    </message>
+    <message>
+        <source>底图设置</source>
+        <translation>底圖設置</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>底圖</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>圖片 (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation>圖片無法開啟: %1</translation>
+    </message>
+    <message>
+        <source>图片保存失败</source>
+        <translation>圖片儲存失敗</translation>
+    </message>
+</context>
+<context>
     <name>MatrixScreen</name>
     <message>
         <source>提示</source>
@@ -3945,10 +4178,97 @@
     </message>
 </context>
 <context>
+    <name>OutputList</name>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+</context>
+<context>
     <name>OutputWidget</name>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>此設置在當前版本中暫不可用</translation>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>手動新增</translation>
+    </message>
+    <message>
+        <source>输出设备节点</source>
+        <translation>輸出設備節點</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>所有输出节点</source>
+        <translation>所有輸出節點</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>設備名稱</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>輸出解析度</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation>設備ID有重複的.請先回到設備管理的頁修改設備ID，然後再新增!</translation>
+    </message>
+    <message>
+        <source>输出节点保存失败</source>
+        <translation>輸出節點儲存失敗</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
     </message>
 </context>
 <context>
@@ -4765,6 +5085,26 @@
     <message>
         <source>窗口宽度不能为0,窗口非法！</source>
         <translation>窗口寬度不能為0,窗口非法！</translation>
+    </message>
+    <message>
+        <source>无法叠加！</source>
+        <translation>無法疊加！</translation>
+    </message>
+    <message>
+        <source>窗口大小不能是0!</source>
+        <translation>視窗大小不能是0!</translation>
+    </message>
+    <message>
+        <source>窗口不存在</source>
+        <translation>視窗不存在</translation>
+    </message>
+    <message>
+        <source>窗口无法叠加，请先关闭其他窗口再进行双击放大!</source>
+        <translation>視窗無法疊加，請先關閉其他視窗再進行雙擊放大!</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>未選擇信號源！</translation>
     </message>
 </context>
 <context>
