@@ -42,21 +42,6 @@ const char kVersionTxt[] = "./Resources/assets/etc/version.txt";
 const char kAssetsConfIni[] = "./Resources/assets/etc/conf.ini";
 const int kDefaultIpcNum = 50;
 
-// The captions of the windows on screen, one line each, so that a test that
-// runs the whole program sees what it shows.
-void logShownCaptions()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (const QWidget *window : windows) {
-        if (!window->isVisible())
-            continue;
-        qDebug("test hook: window \"%s\"", qUtf8Printable(window->windowTitle()));
-        const auto labels = window->findChildren<QLabel *>();
-        for (const QLabel *label : labels)
-            qDebug("test hook: label \"%s\"", qUtf8Printable(label->text()));
-    }
-}
-
 // Test hook: with TRIVANE_TEST_REPORT_SHOWN set in the environment, the line
 // "first window shown" goes to standard output once the first window has been
 // painted, so that a benchmark can time the start-up of the whole process.
@@ -80,26 +65,6 @@ public:
     }
 };
 
-void armShownReport(QWidget *window)
-{
-    if (qEnvironmentVariableIsSet("TRIVANE_TEST_REPORT_SHOWN"))
-        new FirstPaintReporter(window);
-}
-
-// Test hook: the environment (never the command line) may ask the event loop
-// to quit after a delay with a given code, so a test can run the whole program.
-void armTestQuitHook()
-{
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("TRIVANE_TEST_QUIT_AFTER_MS", &ok);
-    if (!ok)
-        return;
-    const int code = qEnvironmentVariableIntValue("TRIVANE_TEST_EXIT_CODE");
-    QTimer::singleShot(ms, qApp, [code]() {
-        logShownCaptions();
-        QCoreApplication::exit(code);
-    });
-}
 } // namespace
 
 void registerMetaTypes()
@@ -192,14 +157,8 @@ void setScreenScaleFactors()
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
 }
 
-int runApplication(int argc, char **argv)
+void startServices(QApplication &app)
 {
-    registerMetaTypes();
-    // FFmpeg is initialised when it is loaded, before its first use
-    // (FfmpegRuntime); nothing before the first window uses it.
-    QApplication app(argc, argv);
-    logLibraryVersions();
-
     const QString configPath = QString::fromLatin1(kConfigIni);
     writeConfigDefaultsIfMissing(configPath);
     if (readIniInt(configPath, QStringLiteral("/log/on")) == 1)
@@ -223,10 +182,65 @@ int runApplication(int argc, char **argv)
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));
     global->initDbPath();
     global->initStyleSheet();
-    UIData *uiData = UIData::getInstance();
+    UIData::getInstance();
     global->initFonts();
     PollPowerManager::getInstance()->startWork();
-    uiData->m_extraControl = 1;
+}
+
+void stopServices()
+{
+    // Worker threads with event loops are ended before the application object
+    // goes, so that none outlives the objects it uses.
+    for (QThread *thread : {static_cast<QThread *>(SourceManager::getInstance()),
+                            static_cast<QThread *>(PollPowerManager::getInstance())}) {
+        thread->quit();
+        thread->wait(3000);
+    }
+    ThirdDataManager::getInstance()->stopUdpServer();
+    LogMessageClient::getInstance()->stop();
+}
+
+void armShownReport(QWidget *window)
+{
+    if (qEnvironmentVariableIsSet("TRIVANE_TEST_REPORT_SHOWN"))
+        new FirstPaintReporter(window);
+}
+
+void armTestQuitHook()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TRIVANE_TEST_QUIT_AFTER_MS", &ok);
+    if (!ok)
+        return;
+    const int code = qEnvironmentVariableIntValue("TRIVANE_TEST_EXIT_CODE");
+    QTimer::singleShot(ms, qApp, [code]() {
+        logShownCaptions();
+        QCoreApplication::exit(code);
+    });
+}
+
+void logShownCaptions()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        if (!window->isVisible())
+            continue;
+        qDebug("test hook: window \"%s\"", qUtf8Printable(window->windowTitle()));
+        const auto labels = window->findChildren<QLabel *>();
+        for (const QLabel *label : labels)
+            qDebug("test hook: label \"%s\"", qUtf8Printable(label->text()));
+    }
+}
+
+int runApplication(int argc, char **argv)
+{
+    registerMetaTypes();
+    // FFmpeg is initialised when it is loaded, before its first use
+    // (FfmpegRuntime); nothing before the first window uses it.
+    QApplication app(argc, argv);
+    logLibraryVersions();
+    startServices(app);
+    UIData::getInstance()->m_extraControl = 1;
 
     int code = 0;
     {
@@ -237,14 +251,6 @@ int runApplication(int argc, char **argv)
         code = app.exec();
         qDebug("---------->exit \n");
     }
-    // Worker threads with event loops are ended before the application object
-    // goes, so that none outlives the objects it uses.
-    for (QThread *thread : {static_cast<QThread *>(SourceManager::getInstance()),
-                            static_cast<QThread *>(PollPowerManager::getInstance())}) {
-        thread->quit();
-        thread->wait(3000);
-    }
-    ThirdDataManager::getInstance()->stopUdpServer();
-    LogMessageClient::getInstance()->stop();
+    stopServices();
     return code;
 }

@@ -5,6 +5,9 @@
 #include <QPair>
 #include <QString>
 
+class QApplication;
+class QWidget;
+
 // The program's start-up and shutdown, step by step; main() only calls
 // runApplication. The steps are separate functions so that tests can run them.
 
@@ -34,4 +37,21 @@ void readAppIdentity(const QString &confPath, const QString &appObjectName, QStr
 QByteArray screenScaleFactorsText(const QList<ScreenWidth> &screens);
 void setScreenScaleFactors();
 
+// Start-up up to the first window: the settings files and the log, the
+// external control, log forwarding and source API servers, the screen, the
+// style sheet, the database and settings, the fonts and the timed-reboot
+// checker. stopServices ends the worker threads again before the
+// application object goes.
+void startServices(QApplication &app);
+void stopServices();
+
+// Test hooks, read from the environment (never the command line):
+// TRIVANE_TEST_REPORT_SHOWN reports the window's first paint on standard
+// output; TRIVANE_TEST_QUIT_AFTER_MS (with TRIVANE_TEST_EXIT_CODE) quits the
+// event loop after that delay, logging first the captions on screen.
+void armShownReport(QWidget *window);
+void armTestQuitHook();
+void logShownCaptions();
+
+// The device configuration program.
 int runApplication(int argc, char **argv);

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
     <name>AddGraphicsSourceDlg</name>
@@ -65,6 +66,77 @@
     <message>
         <source>删除失败!</source>
         <translation>Deleting failed!</translation>
+    </message>
+</context>
+<context>
+    <name>AddMatrixNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>输出节点</source>
+        <translation>Output nodes</translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation>Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; 删除</source>
+        <translation>&lt;&lt; Delete</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>Output resolution</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Binding</translation>
+    </message>
+    <message>
+        <source>矩阵名称: </source>
+        <translation>Matrix name: </translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>Binding failed</translation>
     </message>
 </context>
 <context>
@@ -780,6 +852,97 @@
     </message>
 </context>
 <context>
+    <name>ConfigDlg</name>
+    <message>
+        <source>系统配置</source>
+        <translation>System Configuration</translation>
+    </message>
+    <message>
+        <source>重置软件</source>
+        <translation>Reset Software</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full Screen</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>设备管理</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>输入管理</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>输出管理</source>
+        <translation>Outputs</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>摄像头管理</source>
+        <translation>Cameras</translation>
+    </message>
+    <message>
+        <source>用户管理</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>设备状态</source>
+        <translation>Device Status</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>System Settings</translation>
+    </message>
+    <message>
+        <source>系统日志</source>
+        <translation>System Log</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>有屏组和矩阵未添加到场所里,是否继续?</source>
+        <translation>Some walls and matrices belong to no place. Continue?</translation>
+    </message>
+    <message>
+        <source>有屏组未添加到场所里,是否继续?</source>
+        <translation>Some walls belong to no place. Continue?</translation>
+    </message>
+    <message>
+        <source>有矩阵未添加到场所里,是否继续?</source>
+        <translation>Some matrices belong to no place. Continue?</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>This deletes all walls, matrices, sources and user data. Continue?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>Restoring the factory data failed</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>Deleted. Please restart the software</translation>
+    </message>
+</context>
+<context>
     <name>CreateScreenDlg</name>
     <message>
         <source>管理屏组</source>
@@ -1164,8 +1327,8 @@
         <translation>listen to %1 success. waiting for uploading</translation>
     </message>
     <message>
-        <source>Come from %1's connect.</source>
-        <translation>Come from %1's connect.</translation>
+        <source>Come from %1&apos;s connect.</source>
+        <translation>Come from %1&apos;s connect.</translation>
     </message>
     <message>
         <source>Upload success !</source>
@@ -2398,6 +2561,121 @@
     </message>
 </context>
 <context>
+    <name>GenMatrixWallDlg</name>
+    <message>
+        <source>管理矩阵</source>
+        <translation>Manage matrices</translation>
+    </message>
+    <message>
+        <source>删除矩阵</source>
+        <translation>Delete matrix</translation>
+    </message>
+    <message>
+        <source>更新矩阵</source>
+        <translation>Update matrix</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>Bind nodes</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>显示行</source>
+        <translation>Display rows</translation>
+    </message>
+    <message>
+        <source>显示列</source>
+        <translation>Display columns</translation>
+    </message>
+    <message>
+        <source>音视频模式</source>
+        <translation>Audio/video mode</translation>
+    </message>
+    <message>
+        <source>视频流模式</source>
+        <translation>Video stream mode</translation>
+    </message>
+    <message>
+        <source>新建矩阵</source>
+        <translation>New matrix</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>Open audio with video</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>Video only</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP multicast</translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>自动协议</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>名字长度过长!</source>
+        <translation>The name is too long!</translation>
+    </message>
+    <message>
+        <source>名字为空!</source>
+        <translation>The name is empty!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列不能为0!</source>
+        <translation>Display rows and columns of the matrix may not be 0!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列大于3!</source>
+        <translation>Display rows or columns of the matrix are greater than 3!</translation>
+    </message>
+    <message>
+        <source>矩阵ID或名字和已存在的矩阵有冲突！</source>
+        <translation>The matrix ID or name conflicts with an existing matrix!</translation>
+    </message>
+    <message>
+        <source>矩阵名字和已存在的矩阵有冲突！</source>
+        <translation>The matrix name conflicts with an existing matrix!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>此操作将会更新矩阵信息,是否继续?</source>
+        <translation>This will update the matrix information. Continue?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete, are you sure?</translation>
+    </message>
+</context>
+<context>
     <name>GridManagerDlg</name>
     <message>
         <source>布局管理</source>
@@ -2839,6 +3117,60 @@
     </message>
 </context>
 <context>
+    <name>InitDataWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>Initial Configuration</translation>
+    </message>
+    <message>
+        <source>初始化数据</source>
+        <translation>Restore Default Data</translation>
+    </message>
+    <message>
+        <source>开启上传服务</source>
+        <translation>Start Upload Service</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>默认配置不存在</source>
+        <translation>The default configuration does not exist</translation>
+    </message>
+    <message>
+        <source>初始化默认配置失败!</source>
+        <translation>Restoring the default configuration failed!</translation>
+    </message>
+    <message>
+        <source>初始化默认配置成功!</source>
+        <translation>The default configuration was restored!</translation>
+    </message>
+    <message>
+        <source>文件已经存在，是否删除原来文件，继续恢复默认文件?</source>
+        <translation>Files exist already. Delete them and restore the default files?</translation>
+    </message>
+    <message>
+        <source>初始化成功!</source>
+        <translation>Restored!</translation>
+    </message>
+</context>
+<context>
+    <name>InitDlg</name>
+    <message>
+        <source>初始化配置</source>
+        <translation>Initial Configuration</translation>
+    </message>
+</context>
+<context>
     <name>IpcUserDlg</name>
     <message>
         <source>批量密码</source>
@@ -3097,7 +3429,7 @@
     </message>
     <message>
         <source>正在同步节点数据，请稍后！</source>
-        <translation>Synchronising the node's data, please wait!</translation>
+        <translation>Synchronising the node&apos;s data, please wait!</translation>
     </message>
     <message>
         <source>更新数据成功</source>
@@ -3117,7 +3449,7 @@
     </message>
     <message>
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
-        <translation>admin has no password yet. Make the password you typed admin's password?</translation>
+        <translation>admin has no password yet. Make the password you typed admin&apos;s password?</translation>
     </message>
 </context>
 <context>
@@ -3153,6 +3485,49 @@
     <message>
         <source>退出</source>
         <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>场所</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>请选择场所</source>
+        <translation>Choose a place</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>System Configuration</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next page</translation>
+    </message>
+    <message>
+        <source>场所_1</source>
+        <translation>Place_1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>相应的找不到页面配置文件</source>
+        <translation>No page configuration file was found</translation>
     </message>
 </context>
 <context>
@@ -3239,6 +3614,53 @@
     <message>
         <source>设置成功</source>
         <translation>Set successfully</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixBackgroundDlg</name>
+    <message>
+        <source>选择图片</source>
+        <translation>Choose picture</translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation>Clear background</translation>
+    </message>
+    <message>
+        <source>底图设置</source>
+        <translation>Background Picture Settings</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>Pictures (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation>The picture cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>图片保存失败</source>
+        <translation>The picture could not be saved</translation>
     </message>
 </context>
 <context>
@@ -3756,6 +4178,100 @@
     </message>
 </context>
 <context>
+    <name>OutputList</name>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+</context>
+<context>
+    <name>OutputWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Add Manually</translation>
+    </message>
+    <message>
+        <source>输出设备节点</source>
+        <translation>Output devices found</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>所有输出节点</source>
+        <translation>All output nodes</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Device name</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>Output resolution</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation>Device IDs repeat. Go back to the device management page, change the device ID, then add again!</translation>
+    </message>
+    <message>
+        <source>输出节点保存失败</source>
+        <translation>The output nodes could not be saved</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete, are you sure?</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -3783,6 +4299,13 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1 must be a whole number from %2 to %3!</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceManagerWidget</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>This setting is not available in this version</translation>
     </message>
 </context>
 <context>
@@ -4557,7 +5080,7 @@
     </message>
     <message>
         <source>替换失败，替换后单节点窗口信源大小须大于64</source>
-        <translation>Replacement failed: each node's part of the window must show more than 64 source pixels</translation>
+        <translation>Replacement failed: each node&apos;s part of the window must show more than 64 source pixels</translation>
     </message>
     <message>
         <source>窗口宽度不能为0,窗口非法！</source>
@@ -4600,6 +5123,17 @@
     <message>
         <source>搜索</source>
         <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>SelectLangWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>Next</translation>
     </message>
 </context>
 <context>
@@ -5180,6 +5714,17 @@
     </message>
 </context>
 <context>
+    <name>StackPage</name>
+    <message>
+        <source>场所页面</source>
+        <translation>Pages of the place</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeDlg</name>
     <message>
         <source>模式</source>
@@ -5469,7 +6014,7 @@
     </message>
     <message>
         <source>请确定管理IP是否正确？此操作将下载管理节点数据到本地?</source>
-        <translation>Is the management IP right? This downloads the management node's data to this computer. Continue?</translation>
+        <translation>Is the management IP right? This downloads the management node&apos;s data to this computer. Continue?</translation>
     </message>
     <message>
         <source>管理IP不存在!</source>
@@ -5518,6 +6063,25 @@
     <message>
         <source>设置失败</source>
         <translation>Setting failed</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidgetCorner</name>
+    <message>
+        <source>网络已连接</source>
+        <translation>Network connected</translation>
+    </message>
+    <message>
+        <source>网络未连接</source>
+        <translation>Network disconnected</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
     </message>
 </context>
 <context>
@@ -6058,6 +6622,37 @@
     </message>
 </context>
 <context>
+    <name>WelcomeDlg</name>
+    <message>
+        <source>欢迎</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>System Configuration</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>欢迎使用视频墙控制系统</source>
+        <translation>Welcome to the video wall control system</translation>
+    </message>
+    <message>
+        <source>进入系统</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>退出系统</source>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>Synchronising the node&apos;s data, please wait!</translation>
+    </message>
+</context>
+<context>
     <name>WinRightBtnMenu</name>
     <message>
         <source>关闭窗口</source>
@@ -6080,316 +6675,4 @@
         <translation>Cancel</translation>
     </message>
 </context>
-<context><name>AddMatrixNodeDlg</name><message>
-        <source>绑定节点</source>
-        <translation>Bind nodes</translation>
-    </message>
-    <message>
-        <source>输出节点</source>
-        <translation>Output nodes</translation>
-    </message>
-    <message>
-        <source>添加 &gt;&gt;</source>
-        <translation>Add &gt;&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;&lt; 删除</source>
-        <translation>&lt;&lt; Delete</translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP address</translation>
-    </message>
-    <message>
-        <source>状态</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>输出分辨率</source>
-        <translation>Output resolution</translation>
-    </message>
-    <message>
-        <source>绑定状态</source>
-        <translation>Binding</translation>
-    </message>
-    <message>
-        <source>矩阵名称: </source>
-        <translation>Matrix name: </translation>
-    </message>
-    <message>
-        <source>在线</source>
-        <translation>Online</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>Offline</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>Bound</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>Free</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>绑定失败</source>
-        <translation>Binding failed</translation>
-    </message>
-</context><context><name>GenMatrixWallDlg</name><message>
-        <source>管理矩阵</source>
-        <translation>Manage matrices</translation>
-    </message>
-    <message>
-        <source>删除矩阵</source>
-        <translation>Delete matrix</translation>
-    </message>
-    <message>
-        <source>更新矩阵</source>
-        <translation>Update matrix</translation>
-    </message>
-    <message>
-        <source>绑定节点</source>
-        <translation>Bind nodes</translation>
-    </message>
-    <message>
-        <source>底图</source>
-        <translation>Background</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>显示行</source>
-        <translation>Display rows</translation>
-    </message>
-    <message>
-        <source>显示列</source>
-        <translation>Display columns</translation>
-    </message>
-    <message>
-        <source>音视频模式</source>
-        <translation>Audio/video mode</translation>
-    </message>
-    <message>
-        <source>视频流模式</source>
-        <translation>Video stream mode</translation>
-    </message>
-    <message>
-        <source>新建矩阵</source>
-        <translation>New matrix</translation>
-    </message>
-    <message>
-        <source>同步开启音视频</source>
-        <translation>Open audio with video</translation>
-    </message>
-    <message>
-        <source>只开视频</source>
-        <translation>Video only</translation>
-    </message>
-    <message>
-        <source>udp组播</source>
-        <translation>UDP multicast</translation>
-    </message>
-    <message>
-        <source>tcp</source>
-        <translation>TCP</translation>
-    </message>
-    <message>
-        <source>自动协议</source>
-        <translation>Automatic</translation>
-    </message>
-    <message>
-        <source>场所</source>
-        <translation>Place</translation>
-    </message>
-    <message>
-        <source>名字长度过长!</source>
-        <translation>The name is too long!</translation>
-    </message>
-    <message>
-        <source>名字为空!</source>
-        <translation>The name is empty!</translation>
-    </message>
-    <message>
-        <source>矩阵显示行列不能为0!</source>
-        <translation>Display rows and columns of the matrix may not be 0!</translation>
-    </message>
-    <message>
-        <source>矩阵显示行列大于3!</source>
-        <translation>Display rows or columns of the matrix are greater than 3!</translation>
-    </message>
-    <message>
-        <source>矩阵ID或名字和已存在的矩阵有冲突！</source>
-        <translation>The matrix ID or name conflicts with an existing matrix!</translation>
-    </message>
-    <message>
-        <source>矩阵名字和已存在的矩阵有冲突！</source>
-        <translation>The matrix name conflicts with an existing matrix!</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>此操作将会更新矩阵信息,是否继续?</source>
-        <translation>This will update the matrix information. Continue?</translation>
-    </message>
-    <message>
-        <source>更新成功</source>
-        <translation>Updated</translation>
-    </message>
-    <message>
-        <source>确定删除吗?</source>
-        <translation>Delete, are you sure?</translation>
-    </message>
-</context><context><name>MatrixBackgroundDlg</name><message>
-        <source>选择图片</source>
-        <translation>Choose picture</translation>
-    </message>
-    <message>
-        <source>清除底图</source>
-        <translation>Clear background</translation>
-    </message>
-    <message>
-        <source>底图设置</source>
-        <translation>Background Picture Settings</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP address</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>底图</source>
-        <translation>Background</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
-        <translation>Pictures (*.png *.jpg *.jpeg *.bmp)</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>图片无法打开: %1</source>
-        <translation>The picture cannot be opened: %1</translation>
-    </message>
-    <message>
-        <source>图片保存失败</source>
-        <translation>The picture could not be saved</translation>
-    </message>
-</context><context><name>OutputList</name><message>
-        <source>全选</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-</context><context><name>OutputWidget</name><message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>搜索</source>
-        <translation>Search</translation>
-    </message>
-    <message>
-        <source>手动添加</source>
-        <translation>Add Manually</translation>
-    </message>
-    <message>
-        <source>输出设备节点</source>
-        <translation>Output devices found</translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation>Add</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>所有输出节点</source>
-        <translation>All output nodes</translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation>No.</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP address</translation>
-    </message>
-    <message>
-        <source>设备名称</source>
-        <translation>Device name</translation>
-    </message>
-    <message>
-        <source>输出分辨率</source>
-        <translation>Output resolution</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
-        <translation>Device IDs repeat. Go back to the device management page, change the device ID, then add again!</translation>
-    </message>
-    <message>
-        <source>输出节点保存失败</source>
-        <translation>The output nodes could not be saved</translation>
-    </message>
-    <message>
-        <source>确定删除吗?</source>
-        <translation>Delete, are you sure?</translation>
-    </message>
-</context></TS>
+</TS>

@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="zh_CN">
 <context>
     <name>AddGraphicsSourceDlg</name>
@@ -65,6 +66,77 @@
     <message>
         <source>删除失败!</source>
         <translation>Не удалось удалить!</translation>
+    </message>
+</context>
+<context>
+    <name>AddMatrixNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>输出节点</source>
+        <translation>Узлы вывода</translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation>Добавить &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; 删除</source>
+        <translation>&lt;&lt; Удалить</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>Разрешение вывода</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>Привязка</translation>
+    </message>
+    <message>
+        <source>矩阵名称: </source>
+        <translation>Имя матрицы: </translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Привязан</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Свободен</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>Не удалось привязать</translation>
     </message>
 </context>
 <context>
@@ -780,6 +852,97 @@
     </message>
 </context>
 <context>
+    <name>ConfigDlg</name>
+    <message>
+        <source>系统配置</source>
+        <translation>Настройка системы</translation>
+    </message>
+    <message>
+        <source>重置软件</source>
+        <translation>Сброс ПО</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Во весь экран</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>设备管理</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>输入管理</source>
+        <translation>Входы</translation>
+    </message>
+    <message>
+        <source>输出管理</source>
+        <translation>Выходы</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>Места</translation>
+    </message>
+    <message>
+        <source>摄像头管理</source>
+        <translation>Камеры</translation>
+    </message>
+    <message>
+        <source>用户管理</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation>Данные</translation>
+    </message>
+    <message>
+        <source>设备状态</source>
+        <translation>Состояние устройств</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>Параметры системы</translation>
+    </message>
+    <message>
+        <source>系统日志</source>
+        <translation>Журнал системы</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>有屏组和矩阵未添加到场所里,是否继续?</source>
+        <translation>Некоторые стены и матрицы не относятся ни к одному месту. Продолжить?</translation>
+    </message>
+    <message>
+        <source>有屏组未添加到场所里,是否继续?</source>
+        <translation>Некоторые стены не относятся ни к одному месту. Продолжить?</translation>
+    </message>
+    <message>
+        <source>有矩阵未添加到场所里,是否继续?</source>
+        <translation>Некоторые матрицы не относятся ни к одному месту. Продолжить?</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>Будут удалены все стены, матрицы, сигналы и пользователи. Продолжить?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>Не удалось восстановить заводские данные</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>Удалено. Перезапустите программу</translation>
+    </message>
+</context>
+<context>
     <name>CreateScreenDlg</name>
     <message>
         <source>管理屏组</source>
@@ -1164,7 +1327,7 @@
         <translation>Порт %1 открыт, ожидание загрузки</translation>
     </message>
     <message>
-        <source>Come from %1's connect.</source>
+        <source>Come from %1&apos;s connect.</source>
         <translation>Подключение от %1.</translation>
     </message>
     <message>
@@ -2398,6 +2561,121 @@
     </message>
 </context>
 <context>
+    <name>GenMatrixWallDlg</name>
+    <message>
+        <source>管理矩阵</source>
+        <translation>Управление матрицами</translation>
+    </message>
+    <message>
+        <source>删除矩阵</source>
+        <translation>Удалить матрицу</translation>
+    </message>
+    <message>
+        <source>更新矩阵</source>
+        <translation>Обновить матрицу</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>Привязка узлов</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>显示行</source>
+        <translation>Строк на экране</translation>
+    </message>
+    <message>
+        <source>显示列</source>
+        <translation>Столбцов на экране</translation>
+    </message>
+    <message>
+        <source>音视频模式</source>
+        <translation>Режим аудио/видео</translation>
+    </message>
+    <message>
+        <source>视频流模式</source>
+        <translation>Режим видеопотока</translation>
+    </message>
+    <message>
+        <source>新建矩阵</source>
+        <translation>Новая матрица</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>Аудио вместе с видео</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>Только видео</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>UDP multicast</translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>自动协议</source>
+        <translation>Автоматически</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>名字长度过长!</source>
+        <translation>Имя слишком длинное!</translation>
+    </message>
+    <message>
+        <source>名字为空!</source>
+        <translation>Имя пустое!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列不能为0!</source>
+        <translation>Строки и столбцы матрицы не могут быть 0!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列大于3!</source>
+        <translation>Строк или столбцов матрицы больше 3!</translation>
+    </message>
+    <message>
+        <source>矩阵ID或名字和已存在的矩阵有冲突！</source>
+        <translation>ID или имя матрицы совпадает с существующей матрицей!</translation>
+    </message>
+    <message>
+        <source>矩阵名字和已存在的矩阵有冲突！</source>
+        <translation>Имя матрицы совпадает с существующей матрицей!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>此操作将会更新矩阵信息,是否继续?</source>
+        <translation>Данные матрицы будут обновлены. Продолжить?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Обновлено</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Удалить? Вы уверены?</translation>
+    </message>
+</context>
+<context>
     <name>GridManagerDlg</name>
     <message>
         <source>布局管理</source>
@@ -2839,6 +3117,60 @@
     </message>
 </context>
 <context>
+    <name>InitDataWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>Начальная настройка</translation>
+    </message>
+    <message>
+        <source>初始化数据</source>
+        <translation>Восстановить данные</translation>
+    </message>
+    <message>
+        <source>开启上传服务</source>
+        <translation>Запустить приём</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>默认配置不存在</source>
+        <translation>Настройки по умолчанию отсутствуют</translation>
+    </message>
+    <message>
+        <source>初始化默认配置失败!</source>
+        <translation>Не удалось восстановить настройки по умолчанию!</translation>
+    </message>
+    <message>
+        <source>初始化默认配置成功!</source>
+        <translation>Настройки по умолчанию восстановлены!</translation>
+    </message>
+    <message>
+        <source>文件已经存在，是否删除原来文件，继续恢复默认文件?</source>
+        <translation>Файлы уже существуют. Удалить их и восстановить файлы по умолчанию?</translation>
+    </message>
+    <message>
+        <source>初始化成功!</source>
+        <translation>Восстановлено!</translation>
+    </message>
+</context>
+<context>
+    <name>InitDlg</name>
+    <message>
+        <source>初始化配置</source>
+        <translation>Начальная настройка</translation>
+    </message>
+</context>
+<context>
     <name>IpcUserDlg</name>
     <message>
         <source>批量密码</source>
@@ -3156,6 +3488,49 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>场所</source>
+        <translation>Места</translation>
+    </message>
+    <message>
+        <source>请选择场所</source>
+        <translation>Выберите место</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>Настройка системы</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>场所_1</source>
+        <translation>Место_1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>相应的找不到页面配置文件</source>
+        <translation>Файл настройки страниц не найден</translation>
+    </message>
+</context>
+<context>
     <name>MarkDlg</name>
     <message>
         <source>标注</source>
@@ -3239,6 +3614,53 @@
     <message>
         <source>设置成功</source>
         <translation>Настройка выполнена</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixBackgroundDlg</name>
+    <message>
+        <source>选择图片</source>
+        <translation>Выбрать изображение</translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation>Убрать фон</translation>
+    </message>
+    <message>
+        <source>底图设置</source>
+        <translation>Настройки фона</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>Изображения (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation>Не удалось открыть изображение: %1</translation>
+    </message>
+    <message>
+        <source>图片保存失败</source>
+        <translation>Не удалось сохранить изображение</translation>
     </message>
 </context>
 <context>
@@ -3756,6 +4178,100 @@
     </message>
 </context>
 <context>
+    <name>OutputList</name>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+</context>
+<context>
+    <name>OutputWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Добавить вручную</translation>
+    </message>
+    <message>
+        <source>输出设备节点</source>
+        <translation>Найденные устройства вывода</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>所有输出节点</source>
+        <translation>Все узлы вывода</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Имя устройства</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>Разрешение вывода</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation>ID устройств повторяются. Измените ID на странице управления устройствами, затем добавьте снова!</translation>
+    </message>
+    <message>
+        <source>输出节点保存失败</source>
+        <translation>Не удалось сохранить узлы вывода</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Удалить? Вы уверены?</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -3783,6 +4299,13 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1: нужно целое число от %2 до %3!</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceManagerWidget</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>Эта настройка недоступна в данной версии</translation>
     </message>
 </context>
 <context>
@@ -4603,6 +5126,17 @@
     </message>
 </context>
 <context>
+    <name>SelectLangWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>Далее</translation>
+    </message>
+</context>
+<context>
     <name>SetSourceExtensionDlg</name>
     <message>
         <source>信号扩展屏设置</source>
@@ -5180,6 +5714,17 @@
     </message>
 </context>
 <context>
+    <name>StackPage</name>
+    <message>
+        <source>场所页面</source>
+        <translation>Страницы места</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeDlg</name>
     <message>
         <source>模式</source>
@@ -5518,6 +6063,25 @@
     <message>
         <source>设置失败</source>
         <translation>Ошибка настройки</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidgetCorner</name>
+    <message>
+        <source>网络已连接</source>
+        <translation>Сеть подключена</translation>
+    </message>
+    <message>
+        <source>网络未连接</source>
+        <translation>Сеть не подключена</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Загрузить</translation>
     </message>
 </context>
 <context>
@@ -6058,6 +6622,37 @@
     </message>
 </context>
 <context>
+    <name>WelcomeDlg</name>
+    <message>
+        <source>欢迎</source>
+        <translation>Добро пожаловать</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>Настройка системы</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Свернуть</translation>
+    </message>
+    <message>
+        <source>欢迎使用视频墙控制系统</source>
+        <translation>Добро пожаловать в систему управления видеостеной</translation>
+    </message>
+    <message>
+        <source>进入系统</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>退出系统</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>Синхронизация данных узла, подождите!</translation>
+    </message>
+</context>
+<context>
     <name>WinRightBtnMenu</name>
     <message>
         <source>关闭窗口</source>
@@ -6080,316 +6675,4 @@
         <translation>Отмена</translation>
     </message>
 </context>
-<context><name>AddMatrixNodeDlg</name><message>
-        <source>绑定节点</source>
-        <translation>Привязка узлов</translation>
-    </message>
-    <message>
-        <source>输出节点</source>
-        <translation>Узлы вывода</translation>
-    </message>
-    <message>
-        <source>添加 &gt;&gt;</source>
-        <translation>Добавить &gt;&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;&lt; 删除</source>
-        <translation>&lt;&lt; Удалить</translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation>Все</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP-адрес</translation>
-    </message>
-    <message>
-        <source>状态</source>
-        <translation>Состояние</translation>
-    </message>
-    <message>
-        <source>输出分辨率</source>
-        <translation>Разрешение вывода</translation>
-    </message>
-    <message>
-        <source>绑定状态</source>
-        <translation>Привязка</translation>
-    </message>
-    <message>
-        <source>矩阵名称: </source>
-        <translation>Имя матрицы: </translation>
-    </message>
-    <message>
-        <source>在线</source>
-        <translation>В сети</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>Не в сети</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>Привязан</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>Свободен</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
-        <source>绑定失败</source>
-        <translation>Не удалось привязать</translation>
-    </message>
-</context><context><name>GenMatrixWallDlg</name><message>
-        <source>管理矩阵</source>
-        <translation>Управление матрицами</translation>
-    </message>
-    <message>
-        <source>删除矩阵</source>
-        <translation>Удалить матрицу</translation>
-    </message>
-    <message>
-        <source>更新矩阵</source>
-        <translation>Обновить матрицу</translation>
-    </message>
-    <message>
-        <source>绑定节点</source>
-        <translation>Привязка узлов</translation>
-    </message>
-    <message>
-        <source>底图</source>
-        <translation>Фон</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Имя</translation>
-    </message>
-    <message>
-        <source>显示行</source>
-        <translation>Строк на экране</translation>
-    </message>
-    <message>
-        <source>显示列</source>
-        <translation>Столбцов на экране</translation>
-    </message>
-    <message>
-        <source>音视频模式</source>
-        <translation>Режим аудио/видео</translation>
-    </message>
-    <message>
-        <source>视频流模式</source>
-        <translation>Режим видеопотока</translation>
-    </message>
-    <message>
-        <source>新建矩阵</source>
-        <translation>Новая матрица</translation>
-    </message>
-    <message>
-        <source>同步开启音视频</source>
-        <translation>Аудио вместе с видео</translation>
-    </message>
-    <message>
-        <source>只开视频</source>
-        <translation>Только видео</translation>
-    </message>
-    <message>
-        <source>udp组播</source>
-        <translation>UDP multicast</translation>
-    </message>
-    <message>
-        <source>tcp</source>
-        <translation>TCP</translation>
-    </message>
-    <message>
-        <source>自动协议</source>
-        <translation>Автоматически</translation>
-    </message>
-    <message>
-        <source>场所</source>
-        <translation>Место</translation>
-    </message>
-    <message>
-        <source>名字长度过长!</source>
-        <translation>Имя слишком длинное!</translation>
-    </message>
-    <message>
-        <source>名字为空!</source>
-        <translation>Имя пустое!</translation>
-    </message>
-    <message>
-        <source>矩阵显示行列不能为0!</source>
-        <translation>Строки и столбцы матрицы не могут быть 0!</translation>
-    </message>
-    <message>
-        <source>矩阵显示行列大于3!</source>
-        <translation>Строк или столбцов матрицы больше 3!</translation>
-    </message>
-    <message>
-        <source>矩阵ID或名字和已存在的矩阵有冲突！</source>
-        <translation>ID или имя матрицы совпадает с существующей матрицей!</translation>
-    </message>
-    <message>
-        <source>矩阵名字和已存在的矩阵有冲突！</source>
-        <translation>Имя матрицы совпадает с существующей матрицей!</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
-        <source>此操作将会更新矩阵信息,是否继续?</source>
-        <translation>Данные матрицы будут обновлены. Продолжить?</translation>
-    </message>
-    <message>
-        <source>更新成功</source>
-        <translation>Обновлено</translation>
-    </message>
-    <message>
-        <source>确定删除吗?</source>
-        <translation>Удалить? Вы уверены?</translation>
-    </message>
-</context><context><name>MatrixBackgroundDlg</name><message>
-        <source>选择图片</source>
-        <translation>Выбрать изображение</translation>
-    </message>
-    <message>
-        <source>清除底图</source>
-        <translation>Убрать фон</translation>
-    </message>
-    <message>
-        <source>底图设置</source>
-        <translation>Настройки фона</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP-адрес</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Имя</translation>
-    </message>
-    <message>
-        <source>底图</source>
-        <translation>Фон</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
-        <translation>Изображения (*.png *.jpg *.jpeg *.bmp)</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
-        <source>图片无法打开: %1</source>
-        <translation>Не удалось открыть изображение: %1</translation>
-    </message>
-    <message>
-        <source>图片保存失败</source>
-        <translation>Не удалось сохранить изображение</translation>
-    </message>
-</context><context><name>OutputList</name><message>
-        <source>全选</source>
-        <translation>Все</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-</context><context><name>OutputWidget</name><message>
-        <source>Form</source>
-        <translation>Форма</translation>
-    </message>
-    <message>
-        <source>搜索</source>
-        <translation>Поиск</translation>
-    </message>
-    <message>
-        <source>手动添加</source>
-        <translation>Добавить вручную</translation>
-    </message>
-    <message>
-        <source>输出设备节点</source>
-        <translation>Найденные устройства вывода</translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation>Добавить</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Удалить</translation>
-    </message>
-    <message>
-        <source>所有输出节点</source>
-        <translation>Все узлы вывода</translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation>Все</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation>№</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP-адрес</translation>
-    </message>
-    <message>
-        <source>设备名称</source>
-        <translation>Имя устройства</translation>
-    </message>
-    <message>
-        <source>输出分辨率</source>
-        <translation>Разрешение вывода</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Имя</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
-        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
-        <translation>ID устройств повторяются. Измените ID на странице управления устройствами, затем добавьте снова!</translation>
-    </message>
-    <message>
-        <source>输出节点保存失败</source>
-        <translation>Не удалось сохранить узлы вывода</translation>
-    </message>
-    <message>
-        <source>确定删除吗?</source>
-        <translation>Удалить? Вы уверены?</translation>
-    </message>
-</context></TS>
+</TS>

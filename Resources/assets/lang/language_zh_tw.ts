@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
     <name>AddGraphicsSourceDlg</name>
@@ -65,6 +66,77 @@
     <message>
         <source>删除失败!</source>
         <translation>刪除失敗!</translation>
+    </message>
+</context>
+<context>
+    <name>AddMatrixNodeDlg</name>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>输出节点</source>
+        <translation>輸出節點</translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation>新增 &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; 删除</source>
+        <translation>&lt;&lt; 刪除</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>輸出解析度</translation>
+    </message>
+    <message>
+        <source>绑定状态</source>
+        <translation>綁定狀態</translation>
+    </message>
+    <message>
+        <source>矩阵名称: </source>
+        <translation>矩陣名稱: </translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在線</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>已綁定</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>空閒</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>綁定失敗</translation>
     </message>
 </context>
 <context>
@@ -780,6 +852,97 @@
     </message>
 </context>
 <context>
+    <name>ConfigDlg</name>
+    <message>
+        <source>系统配置</source>
+        <translation>系統配置</translation>
+    </message>
+    <message>
+        <source>重置软件</source>
+        <translation>重置軟體</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>全螢幕</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>设备管理</source>
+        <translation>設備管理</translation>
+    </message>
+    <message>
+        <source>输入管理</source>
+        <translation>輸入管理</translation>
+    </message>
+    <message>
+        <source>输出管理</source>
+        <translation>輸出管理</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>場所管理</translation>
+    </message>
+    <message>
+        <source>摄像头管理</source>
+        <translation>攝像頭管理</translation>
+    </message>
+    <message>
+        <source>用户管理</source>
+        <translation>用戶管理</translation>
+    </message>
+    <message>
+        <source>数据管理</source>
+        <translation>數據管理</translation>
+    </message>
+    <message>
+        <source>设备状态</source>
+        <translation>設備狀態</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>系統設置</translation>
+    </message>
+    <message>
+        <source>系统日志</source>
+        <translation>系統日誌</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>有屏组和矩阵未添加到场所里,是否继续?</source>
+        <translation>有屏組和矩陣未添加到場所裡,是否繼續?</translation>
+    </message>
+    <message>
+        <source>有屏组未添加到场所里,是否继续?</source>
+        <translation>有屏組未添加到場所裡,是否繼續?</translation>
+    </message>
+    <message>
+        <source>有矩阵未添加到场所里,是否继续?</source>
+        <translation>有矩陣未添加到場所裡,是否繼續?</translation>
+    </message>
+    <message>
+        <source>此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?</source>
+        <translation>此操作將刪除所有屏組，矩陣，信號，用戶數據,確定要繼續嗎?</translation>
+    </message>
+    <message>
+        <source>恢复出厂数据失败</source>
+        <translation>恢復出廠數據失敗</translation>
+    </message>
+    <message>
+        <source>删除成功, 请重启软件</source>
+        <translation>刪除成功, 請重啟軟件</translation>
+    </message>
+</context>
+<context>
     <name>CreateScreenDlg</name>
     <message>
         <source>管理屏组</source>
@@ -1164,7 +1327,7 @@
         <translation>監聽 %1 成功，等待上傳</translation>
     </message>
     <message>
-        <source>Come from %1's connect.</source>
+        <source>Come from %1&apos;s connect.</source>
         <translation>來自 %1 的連接。</translation>
     </message>
     <message>
@@ -2398,6 +2561,121 @@
     </message>
 </context>
 <context>
+    <name>GenMatrixWallDlg</name>
+    <message>
+        <source>管理矩阵</source>
+        <translation>管理矩陣</translation>
+    </message>
+    <message>
+        <source>删除矩阵</source>
+        <translation>刪除矩陣</translation>
+    </message>
+    <message>
+        <source>更新矩阵</source>
+        <translation>更新矩陣</translation>
+    </message>
+    <message>
+        <source>绑定节点</source>
+        <translation>綁定節點</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>底圖</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>显示行</source>
+        <translation>顯示行</translation>
+    </message>
+    <message>
+        <source>显示列</source>
+        <translation>顯示列</translation>
+    </message>
+    <message>
+        <source>音视频模式</source>
+        <translation>音視訊模式</translation>
+    </message>
+    <message>
+        <source>视频流模式</source>
+        <translation>視訊串流模式</translation>
+    </message>
+    <message>
+        <source>新建矩阵</source>
+        <translation>新建矩陣</translation>
+    </message>
+    <message>
+        <source>同步开启音视频</source>
+        <translation>同步開啟音視訊</translation>
+    </message>
+    <message>
+        <source>只开视频</source>
+        <translation>只開視訊</translation>
+    </message>
+    <message>
+        <source>udp组播</source>
+        <translation>udp組播</translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation>tcp</translation>
+    </message>
+    <message>
+        <source>自动协议</source>
+        <translation>自動協定</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>名字长度过长!</source>
+        <translation>名字長度過長!</translation>
+    </message>
+    <message>
+        <source>名字为空!</source>
+        <translation>名字為空!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列不能为0!</source>
+        <translation>矩陣顯示行列不能為0!</translation>
+    </message>
+    <message>
+        <source>矩阵显示行列大于3!</source>
+        <translation>矩陣顯示行列大於3!</translation>
+    </message>
+    <message>
+        <source>矩阵ID或名字和已存在的矩阵有冲突！</source>
+        <translation>矩陣ID或名字和已存在的矩陣有衝突！</translation>
+    </message>
+    <message>
+        <source>矩阵名字和已存在的矩阵有冲突！</source>
+        <translation>矩陣名字和已存在的矩陣有衝突！</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>此操作将会更新矩阵信息,是否继续?</source>
+        <translation>此操作將會更新矩陣資訊,是否繼續?</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
+    </message>
+</context>
+<context>
     <name>GridManagerDlg</name>
     <message>
         <source>布局管理</source>
@@ -2839,6 +3117,60 @@
     </message>
 </context>
 <context>
+    <name>InitDataWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>初始化配置</source>
+        <translation>初始化配置</translation>
+    </message>
+    <message>
+        <source>初始化数据</source>
+        <translation>初始化數據</translation>
+    </message>
+    <message>
+        <source>开启上传服务</source>
+        <translation>開啟上傳服務</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>默认配置不存在</source>
+        <translation>默認配置不存在</translation>
+    </message>
+    <message>
+        <source>初始化默认配置失败!</source>
+        <translation>初始化默認配置失敗!</translation>
+    </message>
+    <message>
+        <source>初始化默认配置成功!</source>
+        <translation>初始化默認配置成功!</translation>
+    </message>
+    <message>
+        <source>文件已经存在，是否删除原来文件，继续恢复默认文件?</source>
+        <translation>文件已經存在，是否刪除原來文件，繼續恢復默認文件?</translation>
+    </message>
+    <message>
+        <source>初始化成功!</source>
+        <translation>初始化成功!</translation>
+    </message>
+</context>
+<context>
+    <name>InitDlg</name>
+    <message>
+        <source>初始化配置</source>
+        <translation>初始化配置</translation>
+    </message>
+</context>
+<context>
     <name>IpcUserDlg</name>
     <message>
         <source>批量密码</source>
@@ -3156,6 +3488,49 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>场所</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>请选择场所</source>
+        <translation>請選擇場所</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>系統配置</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>场所_1</source>
+        <translation>場所_1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>相应的找不到页面配置文件</source>
+        <translation>相應的找不到頁面配置文件</translation>
+    </message>
+</context>
+<context>
     <name>MarkDlg</name>
     <message>
         <source>标注</source>
@@ -3239,6 +3614,53 @@
     <message>
         <source>设置成功</source>
         <translation>設定成功</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixBackgroundDlg</name>
+    <message>
+        <source>选择图片</source>
+        <translation>選擇圖片</translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation>清除底圖</translation>
+    </message>
+    <message>
+        <source>底图设置</source>
+        <translation>底圖設置</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>底图</source>
+        <translation>底圖</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>圖片 (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation>圖片無法開啟: %1</translation>
+    </message>
+    <message>
+        <source>图片保存失败</source>
+        <translation>圖片儲存失敗</translation>
     </message>
 </context>
 <context>
@@ -3756,6 +4178,100 @@
     </message>
 </context>
 <context>
+    <name>OutputList</name>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+</context>
+<context>
+    <name>OutputWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>手動新增</translation>
+    </message>
+    <message>
+        <source>输出设备节点</source>
+        <translation>輸出設備節點</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>所有输出节点</source>
+        <translation>所有輸出節點</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>設備名稱</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>輸出解析度</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
+        <translation>設備ID有重複的.請先回到設備管理的頁修改設備ID，然後再新增!</translation>
+    </message>
+    <message>
+        <source>输出节点保存失败</source>
+        <translation>輸出節點儲存失敗</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
@@ -3783,6 +4299,13 @@
     <message>
         <source>%1必须是%2到%3之间的整数!</source>
         <translation>%1必須是%2到%3之間的整數!</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceManagerWidget</name>
+    <message>
+        <source>此设置在当前版本中暂不可用</source>
+        <translation>此設置在當前版本中暫不可用</translation>
     </message>
 </context>
 <context>
@@ -4603,6 +5126,17 @@
     </message>
 </context>
 <context>
+    <name>SelectLangWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation>下一步</translation>
+    </message>
+</context>
+<context>
     <name>SetSourceExtensionDlg</name>
     <message>
         <source>信号扩展屏设置</source>
@@ -5180,6 +5714,17 @@
     </message>
 </context>
 <context>
+    <name>StackPage</name>
+    <message>
+        <source>场所页面</source>
+        <translation>場所頁面</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeDlg</name>
     <message>
         <source>模式</source>
@@ -5518,6 +6063,25 @@
     <message>
         <source>设置失败</source>
         <translation>設定失敗</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidgetCorner</name>
+    <message>
+        <source>网络已连接</source>
+        <translation>網絡已連接</translation>
+    </message>
+    <message>
+        <source>网络未连接</source>
+        <translation>網絡未連接</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>上傳</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
     </message>
 </context>
 <context>
@@ -6058,6 +6622,37 @@
     </message>
 </context>
 <context>
+    <name>WelcomeDlg</name>
+    <message>
+        <source>欢迎</source>
+        <translation>歡迎</translation>
+    </message>
+    <message>
+        <source>系统配置</source>
+        <translation>系統配置</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>欢迎使用视频墙控制系统</source>
+        <translation>歡迎使用視頻牆控制系統</translation>
+    </message>
+    <message>
+        <source>进入系统</source>
+        <translation>進入系統</translation>
+    </message>
+    <message>
+        <source>退出系统</source>
+        <translation>退出系統</translation>
+    </message>
+    <message>
+        <source>正在同步节点数据，请稍后！</source>
+        <translation>正在同步節點數據，請稍後！</translation>
+    </message>
+</context>
+<context>
     <name>WinRightBtnMenu</name>
     <message>
         <source>关闭窗口</source>
@@ -6080,316 +6675,4 @@
         <translation>取消</translation>
     </message>
 </context>
-<context><name>AddMatrixNodeDlg</name><message>
-        <source>绑定节点</source>
-        <translation>綁定節點</translation>
-    </message>
-    <message>
-        <source>输出节点</source>
-        <translation>輸出節點</translation>
-    </message>
-    <message>
-        <source>添加 &gt;&gt;</source>
-        <translation>新增 &gt;&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;&lt; 删除</source>
-        <translation>&lt;&lt; 刪除</translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation>全選</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP位址</translation>
-    </message>
-    <message>
-        <source>状态</source>
-        <translation>狀態</translation>
-    </message>
-    <message>
-        <source>输出分辨率</source>
-        <translation>輸出解析度</translation>
-    </message>
-    <message>
-        <source>绑定状态</source>
-        <translation>綁定狀態</translation>
-    </message>
-    <message>
-        <source>矩阵名称: </source>
-        <translation>矩陣名稱: </translation>
-    </message>
-    <message>
-        <source>在线</source>
-        <translation>在線</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>離線</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>已綁定</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>空閒</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>绑定失败</source>
-        <translation>綁定失敗</translation>
-    </message>
-</context><context><name>GenMatrixWallDlg</name><message>
-        <source>管理矩阵</source>
-        <translation>管理矩陣</translation>
-    </message>
-    <message>
-        <source>删除矩阵</source>
-        <translation>刪除矩陣</translation>
-    </message>
-    <message>
-        <source>更新矩阵</source>
-        <translation>更新矩陣</translation>
-    </message>
-    <message>
-        <source>绑定节点</source>
-        <translation>綁定節點</translation>
-    </message>
-    <message>
-        <source>底图</source>
-        <translation>底圖</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>名稱</translation>
-    </message>
-    <message>
-        <source>显示行</source>
-        <translation>顯示行</translation>
-    </message>
-    <message>
-        <source>显示列</source>
-        <translation>顯示列</translation>
-    </message>
-    <message>
-        <source>音视频模式</source>
-        <translation>音視訊模式</translation>
-    </message>
-    <message>
-        <source>视频流模式</source>
-        <translation>視訊串流模式</translation>
-    </message>
-    <message>
-        <source>新建矩阵</source>
-        <translation>新建矩陣</translation>
-    </message>
-    <message>
-        <source>同步开启音视频</source>
-        <translation>同步開啟音視訊</translation>
-    </message>
-    <message>
-        <source>只开视频</source>
-        <translation>只開視訊</translation>
-    </message>
-    <message>
-        <source>udp组播</source>
-        <translation>udp組播</translation>
-    </message>
-    <message>
-        <source>tcp</source>
-        <translation>tcp</translation>
-    </message>
-    <message>
-        <source>自动协议</source>
-        <translation>自動協定</translation>
-    </message>
-    <message>
-        <source>场所</source>
-        <translation>場所</translation>
-    </message>
-    <message>
-        <source>名字长度过长!</source>
-        <translation>名字長度過長!</translation>
-    </message>
-    <message>
-        <source>名字为空!</source>
-        <translation>名字為空!</translation>
-    </message>
-    <message>
-        <source>矩阵显示行列不能为0!</source>
-        <translation>矩陣顯示行列不能為0!</translation>
-    </message>
-    <message>
-        <source>矩阵显示行列大于3!</source>
-        <translation>矩陣顯示行列大於3!</translation>
-    </message>
-    <message>
-        <source>矩阵ID或名字和已存在的矩阵有冲突！</source>
-        <translation>矩陣ID或名字和已存在的矩陣有衝突！</translation>
-    </message>
-    <message>
-        <source>矩阵名字和已存在的矩阵有冲突！</source>
-        <translation>矩陣名字和已存在的矩陣有衝突！</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>此操作将会更新矩阵信息,是否继续?</source>
-        <translation>此操作將會更新矩陣資訊,是否繼續?</translation>
-    </message>
-    <message>
-        <source>更新成功</source>
-        <translation>更新成功</translation>
-    </message>
-    <message>
-        <source>确定删除吗?</source>
-        <translation>確定刪除嗎?</translation>
-    </message>
-</context><context><name>MatrixBackgroundDlg</name><message>
-        <source>选择图片</source>
-        <translation>選擇圖片</translation>
-    </message>
-    <message>
-        <source>清除底图</source>
-        <translation>清除底圖</translation>
-    </message>
-    <message>
-        <source>底图设置</source>
-        <translation>底圖設置</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP位址</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>名稱</translation>
-    </message>
-    <message>
-        <source>底图</source>
-        <translation>底圖</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>關閉</translation>
-    </message>
-    <message>
-        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
-        <translation>圖片 (*.png *.jpg *.jpeg *.bmp)</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>图片无法打开: %1</source>
-        <translation>圖片無法開啟: %1</translation>
-    </message>
-    <message>
-        <source>图片保存失败</source>
-        <translation>圖片儲存失敗</translation>
-    </message>
-</context><context><name>OutputList</name><message>
-        <source>全选</source>
-        <translation>全選</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-</context><context><name>OutputWidget</name><message>
-        <source>Form</source>
-        <translation>表單</translation>
-    </message>
-    <message>
-        <source>搜索</source>
-        <translation>搜尋</translation>
-    </message>
-    <message>
-        <source>手动添加</source>
-        <translation>手動新增</translation>
-    </message>
-    <message>
-        <source>输出设备节点</source>
-        <translation>輸出設備節點</translation>
-    </message>
-    <message>
-        <source>添加</source>
-        <translation>新增</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>刪除</translation>
-    </message>
-    <message>
-        <source>所有输出节点</source>
-        <translation>所有輸出節點</translation>
-    </message>
-    <message>
-        <source>全选</source>
-        <translation>全選</translation>
-    </message>
-    <message>
-        <source>序号</source>
-        <translation>序號</translation>
-    </message>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP地址</source>
-        <translation>IP位址</translation>
-    </message>
-    <message>
-        <source>设备名称</source>
-        <translation>設備名稱</translation>
-    </message>
-    <message>
-        <source>输出分辨率</source>
-        <translation>輸出解析度</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>名稱</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>设备ID有重复的.请先回到设备管理的页修改设备ID，然后再添加!</source>
-        <translation>設備ID有重複的.請先回到設備管理的頁修改設備ID，然後再新增!</translation>
-    </message>
-    <message>
-        <source>输出节点保存失败</source>
-        <translation>輸出節點儲存失敗</translation>
-    </message>
-    <message>
-        <source>确定删除吗?</source>
-        <translation>確定刪除嗎?</translation>
-    </message>
-</context></TS>
+</TS>

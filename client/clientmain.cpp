@@ -1,0 +1,6 @@
+#include "client/clientstartup.h"
+
+int main(int argc, char *argv[])
+{
+    return runClientApplication(argc, argv);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+
+#include <QDialog>
+#include <QVector>
+
+class DataManager;
+class DeviceParamSettingWidget;
+class DevsStatusWidget;
+class IPCManagerWidget;
+class LogModuleWidget;
+class NetWorkDevSelWidget;
+class OutputWidget;
+class PlaceManagerWidget;
+class QTabWidget;
+class SourceManagerWidget;
+class SystemSettingForm;
+class UserManagerWidget;
+
+namespace Ui {
+class ConfigDlg;
+}
+
+// "系统配置": the installation's configuration pages in one tab widget. The
+// administrator (user 0) gets all ten; everybody else the system settings
+// and the data management pages. Of the device, input and output pages only
+// the current one holds search threads. Closing warns about walls and
+// matrices that belong to no place; the local-address corner's button asks
+// for a service access code.
+class ConfigDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    // Runs the authorisation dialog (UserAuthDlg) over `parent`: true, with
+    // the level it granted, when it was accepted.
+    using AuthRunner = std::function<bool(QWidget *parent, int *level)>;
+
+    explicit ConfigDlg(QWidget *parent = nullptr);
+    ~ConfigDlg() override;
+
+    // Replaces how the authorisation dialog runs (tests); an empty runner
+    // restores the real dialog.
+    static void setAuthRunner(AuthRunner runner);
+
+    QTabWidget *tabWidget() const;
+    NetWorkDevSelWidget *cornerWidget() const { return m_corner; }
+    int fullScreenFlag() const { return m_fullScreen; }
+
+    DeviceParamSettingWidget *devicePage() const { return m_devicePage; }
+    SourceManagerWidget *inputPage() const { return m_inputPage; }
+    OutputWidget *outputPage() const { return m_outputPage; }
+    PlaceManagerWidget *placePage() const { return m_placePage; }
+    IPCManagerWidget *cameraPage() const { return m_cameraPage; }
+    UserManagerWidget *userPage() const { return m_userPage; }
+    DataManager *dataPage() const { return m_dataPage; }
+    DevsStatusWidget *statusPage() const { return m_statusPage; }
+    SystemSettingForm *settingsPage() const { return m_settingsPage; }
+    LogModuleWidget *logPage() const { return m_logPage; }
+
+public slots:
+    void onCurrentIndexChange(int index);
+    void onSourceNodeChange();
+    void onNodeChange();
+    void onSourceChange() {}
+    void onUserAuth();
+    void onSetMax();
+    void onClose();
+    void onSaveConfig() {}
+    void onSystemDataChange() {}
+    void onRestoreData();
+    void reject() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void createAdministratorPages();
+    void createUserPages();
+    void addPage(QWidget *page, const char *caption);
+    void createSettingsPage();
+    void releaseSearchThreads(bool device, bool input, bool output);
+    void retranslate();
+
+    Ui::ConfigDlg *ui;
+    NetWorkDevSelWidget *m_corner = nullptr;
+    DeviceParamSettingWidget *m_devicePage = nullptr;
+    SourceManagerWidget *m_inputPage = nullptr;
+    OutputWidget *m_outputPage = nullptr;
+    PlaceManagerWidget *m_placePage = nullptr;
+    IPCManagerWidget *m_cameraPage = nullptr;
+    UserManagerWidget *m_userPage = nullptr;
+    DataManager *m_dataPage = nullptr;
+    DevsStatusWidget *m_statusPage = nullptr;
+    SystemSettingForm *m_settingsPage = nullptr;
+    LogModuleWidget *m_logPage = nullptr;
+    int m_fullScreen = 0;
+    // The caption of each tab, untranslated, in tab order.
+    QVector<const char *> m_captions;
+};

@@ -1,0 +1,89 @@
+// Draws the client shell's windows into PNG files, to look at them as an
+// operator would: trivane_screenshot_client <folder> <language index>.
+// It prepares a throw-away working folder with a few places and a project.
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/globaldata.h"
+#include "app/uidata.h"
+#include "client/configdlg.h"
+#include "client/initdlg.h"
+#include "client/mainwindow.h"
+#include "client/selectlangdlg.h"
+#include "client/welcomedlg.h"
+#include "panel/stackpage.h"
+#include "tests/support/recordingnotifier.h"
+#include "tests/support/testdatabase.h"
+
+namespace {
+void grab(QWidget *w, const QString &file)
+{
+    w->show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    w->grab().save(file);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const int language = QString::fromLatin1(argv[2]).toInt();
+    TestDatabase db;
+    for (const char *f : {"language_cn.qm", "language_en.qm", "language_zh_tw.qm", "language_ru.qm"})
+        db.dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QString::fromLatin1(f));
+    for (int n = 1; n <= 6; ++n)
+        db.dir().copyRunFile(QStringLiteral("Resources/data/assets/img/room_%1.png").arg(n));
+    db.exec("INSERT INTO dp_place (id, name, sort) VALUES (1, '一号会议室', 1), (2, 'Control room', 2),"
+            "(3, '大厅', 3), (4, 'Lobby', 4), (5, '五楼', 5), (6, 'Hall B', 6);"
+            "INSERT INTO dp_user_place (user_id, place_id) VALUES (0,1),(0,2),(0,3),(0,4),(0,5),(0,6);");
+    RecordingNotifier notifier;
+    notifier.install();
+    GlobalData *global = GlobalData::getInstance();
+    global->initScreenInfo();
+    global->initFonts();
+    UIData *ui = UIData::getInstance();
+    ui->setLanguage(language);
+    ui->m_currentUserId = 0;
+    const QString folder = global->getProjectConfigPath();
+    db.dir().writeFile(folder + "/p.projectui", R"({"Page":[{"File":"main.json","MainPage":1},{"File":"hall.json"}]})");
+    db.dir().writeFile(folder + "/main.json", "{}");
+    db.dir().writeFile(folder + "/hall.json", "{}");
+    const QString suffix = QStringLiteral("_%1.png").arg(language);
+
+    SelectLangDlg lang;
+    grab(&lang, out + "/selectlang" + suffix);
+    InitDlg init(db.dir().path(), db.dir().path());
+    grab(&init, out + "/init" + suffix);
+    WelcomeDlg welcome;
+    welcome.checkTimer()->stop();
+    grab(&welcome, out + "/welcome" + suffix);
+    {
+        ConfigDlg config;
+        config.resize(1366, 740);
+        grab(&config, out + "/config" + suffix);
+        config.tabWidget()->setCurrentIndex(2);
+        grab(&config, out + "/config_output" + suffix);
+    }
+    ui->m_currentUserId = -1;
+    {
+        ConfigDlg config;
+        config.resize(1366, 740);
+        grab(&config, out + "/config_user" + suffix);
+    }
+    ui->m_currentUserId = 0;
+    MainWindow window;
+    window.resize(1600, 900);
+    grab(&window, out + "/mainwindow" + suffix);
+    StackPage pages;
+    QVector<PageInfo> list = window.pageList();
+    pages.loadPages(1, list);
+    pages.resize(1000, 600);
+    grab(&pages, out + "/stackpage" + suffix);
+    return 0;
+}
