@@ -263,13 +263,16 @@ private slots:
         std::atomic<int> writes{0};
         std::thread writer([&] {
             while (!stop) {
-                SQLiteDB::DbTransaction tx;
-                if (!tx.isOpen())
-                    continue;
-                sqlite3_exec(tx.db(), "INSERT INTO pairs VALUES (1); INSERT INTO pairs VALUES (2);", nullptr, nullptr,
-                             nullptr);
-                tx.commit();
-                ++writes;
+                {
+                    // The lock is held until the transaction is destroyed.
+                    SQLiteDB::DbTransaction tx;
+                    if (tx.isOpen()) {
+                        sqlite3_exec(tx.db(), "INSERT INTO pairs VALUES (1); INSERT INTO pairs VALUES (2);", nullptr,
+                                     nullptr, nullptr);
+                        if (tx.commit() == 0)
+                            ++writes;
+                    }
+                }
                 // The lock is not fair: a writer that takes it again at once
                 // could keep the copy waiting for ever, and on a busy machine
                 // the woken copy needs a few milliseconds to run.
