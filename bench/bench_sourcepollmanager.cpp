@@ -35,32 +35,28 @@ QString nodeIp(int wall, int node)
     return QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(1 + i % 200);
 }
 
-QByteArray fixture()
+// One camera and kWalls walls of kNodesPerWall nodes, each wall showing the
+// polling source in kWindowsPerWall windows.
+bool storeFixture(TestDatabase &db)
 {
-    QByteArray sql = "BEGIN;"
-                     "INSERT INTO dp_source (id, name, type, ip, media_url, sub_media_url, m_multicast_ip, dev_id)"
-                     " VALUES ('a', 'cam a', 1, '10.0.0.1', 'rtsp://10.0.0.1/main', 'rtsp://10.0.0.1/sub',"
-                     " '238.0.0.7', 3);";
+    QList<QVariantList> walls;
+    QList<QVariantList> nodes;
+    QList<QVariantList> windows;
     for (int w = 0; w < kWalls; ++w) {
-        sql += QStringLiteral("INSERT INTO dp_wall (id, name, rows, cols) VALUES (%1, 'wall %1', 4, 4);")
-                   .arg(w + 1)
-                   .toUtf8();
+        walls << QVariantList{w + 1, QStringLiteral("wall %1").arg(w + 1)};
         for (int n = 0; n < kNodesPerWall; ++n)
-            sql += QStringLiteral("INSERT INTO dp_wall_node (ip, wall_id, row, col) VALUES ('%1', %2, %3, %4);")
-                       .arg(nodeIp(w, n))
-                       .arg(w + 1)
-                       .arg(n / 4)
-                       .arg(n % 4)
-                       .toUtf8();
+            nodes << QVariantList{nodeIp(w, n), w + 1, n / 4, n % 4};
         for (int k = 0; k < kWindowsPerWall; ++k)
-            sql += QStringLiteral("INSERT INTO dp_wall_window (id, wall_id, user_id, left, top, width, height, level,"
-                                  " source_id, stream_type) VALUES (%1, %2, 0, %3, 0, 960, 540, %1, 'poll', 1);")
-                       .arg(k + 1)
-                       .arg(w + 1)
-                       .arg(k * 960)
-                       .toUtf8();
+            windows << QVariantList{k + 1, w + 1, k * 960, k + 1};
     }
-    return sql + "COMMIT;";
+    return db.exec("INSERT INTO dp_source (id, name, type, ip, media_url, sub_media_url, m_multicast_ip, dev_id)"
+                   " VALUES ('a', 'cam a', 1, '10.0.0.1', 'rtsp://10.0.0.1/main', 'rtsp://10.0.0.1/sub',"
+                   " '238.0.0.7', 3);") &&
+           db.execEach("INSERT INTO dp_wall (id, name, rows, cols) VALUES (?, ?, 4, 4)", walls) &&
+           db.execEach("INSERT INTO dp_wall_node (ip, wall_id, row, col) VALUES (?, ?, ?, ?)", nodes) &&
+           db.execEach("INSERT INTO dp_wall_window (id, wall_id, user_id, left, top, width, height, level,"
+                       " source_id, stream_type) VALUES (?, ?, 0, ?, 0, 960, 540, ?, 'poll', 1)",
+                       windows);
 }
 
 double median(std::vector<qint64> v)
@@ -96,7 +92,7 @@ void BenchSourcePollManager::oneStep()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(fixture()));
+    QVERIFY(storeFixture(db));
     UIData::getInstance()->m_vlanMode = 0;
     QVERIFY(m_nodes.bind(QHostAddress::AnyIPv4, 6004));
     // Room for a whole step; the forced form passes the system's cap (the

@@ -35,38 +35,45 @@ QString nodeIp(int i)
     return QStringLiteral("127.0.%1.%2").arg(1 + i / 200).arg(1 + i % 200);
 }
 
-QByteArray fixture()
+// The wall of 8 x 8 nodes, its audio nodes and one scene of kWindows windows.
+bool storeFixture(TestDatabase &db)
 {
-    QByteArray sql = "INSERT INTO dp_wall (id, name, rows, cols) VALUES (1, 'bench', 8, 8);";
+    QList<QVariantList> nodes;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c)
-            sql += QStringLiteral("INSERT INTO dp_wall_node (ip, wall_id, row, col) VALUES ('%1', 1, %2, %3);")
-                       .arg(nodeIp(r * kCols + c))
-                       .arg(r)
-                       .arg(c)
-                       .toUtf8();
+            nodes << QVariantList{nodeIp(r * kCols + c), r, c};
     }
+    QList<QVariantList> audioNodes;
+    QList<QVariantList> sceneAudio;
     for (int a = 0; a < kAudioNodes; ++a) {
         const QString ip = nodeIp(kRows * kCols + a);
-        sql += QStringLiteral("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES ('%1', 1);"
-                              "INSERT INTO dp_wall_audiostate (wall_id, ip, win_id, volume) VALUES (1, '%1', -1, 50);"
-                              "INSERT INTO dp_wall_scene_audiostate (wall_id, scene_id, ip, win_id, volume, status)"
-                              " VALUES (1, 1, '%1', %2, 80, 1);")
-                   .arg(ip)
-                   .arg(a)
-                   .toUtf8();
+        audioNodes << QVariantList{ip};
+        sceneAudio << QVariantList{ip, a};
     }
-    sql += "INSERT INTO dp_wall_scene (id, name, user_id, wall_id, sort) VALUES (1, 'one', 0, 1, 1);";
-    for (int w = 0; w < kWindows; ++w)
-        sql += QStringLiteral("INSERT INTO dp_wall_scene_window (id, wall_id, user_id, scene_id, left, top, width,"
-                              " height, level, source_id, media_url) VALUES (%1, 1, 0, 1, %2, %3, 480, 270, %1,"
-                              " 'source%1', 'rtsp://10.0.0.1/stream%1');"
-                              "INSERT INTO dp_wall_window (id, wall_id, user_id, left) VALUES (%1, 1, 0, 0);")
-                   .arg(w)
-                   .arg((w % 16) * 480)
-                   .arg((w / 16) * 270)
-                   .toUtf8();
-    return sql;
+    QList<QVariantList> sceneWindows;
+    QList<QVariantList> windows;
+    for (int w = 0; w < kWindows; ++w) {
+        sceneWindows << QVariantList{w,
+                                     (w % 16) * 480,
+                                     (w / 16) * 270,
+                                     w,
+                                     QStringLiteral("source%1").arg(w),
+                                     QStringLiteral("rtsp://10.0.0.1/stream%1").arg(w)};
+        windows << QVariantList{w};
+    }
+    return db.exec("INSERT INTO dp_wall (id, name, rows, cols) VALUES (1, 'bench', 8, 8);"
+                   "INSERT INTO dp_wall_scene (id, name, user_id, wall_id, sort) VALUES (1, 'one', 0, 1, 1);") &&
+           db.execEach("INSERT INTO dp_wall_node (ip, wall_id, row, col) VALUES (?, 1, ?, ?)", nodes) &&
+           db.execEach("INSERT INTO dp_wall_audio_node (ip, wall_id) VALUES (?, 1)", audioNodes) &&
+           db.execEach("INSERT INTO dp_wall_audiostate (wall_id, ip, win_id, volume) VALUES (1, ?, -1, 50)",
+                       audioNodes) &&
+           db.execEach("INSERT INTO dp_wall_scene_audiostate (wall_id, scene_id, ip, win_id, volume, status)"
+                       " VALUES (1, 1, ?, ?, 80, 1)",
+                       sceneAudio) &&
+           db.execEach("INSERT INTO dp_wall_scene_window (id, wall_id, user_id, scene_id, left, top, width, height,"
+                       " level, source_id, media_url) VALUES (?, 1, 0, 1, ?, ?, 480, 270, ?, ?, ?)",
+                       sceneWindows) &&
+           db.execEach("INSERT INTO dp_wall_window (id, wall_id, user_id, left) VALUES (?, 1, 0, 0)", windows);
 }
 
 double median(std::vector<qint64> v)
@@ -103,7 +110,7 @@ void BenchWallPlanManager::recallStep()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec(fixture()));
+    QVERIFY(storeFixture(db));
     UIData::getInstance()->m_vlanMode = 0;
     GlobalData::getInstance()->m_pageOpen = 0;
     m_nodes.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 << 20);
