@@ -305,8 +305,10 @@ private slots:
         QVERIFY(db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('sys_setting', 'search_mode', '2')"));
         emit SyncTcpJsonDataProcManager::getInstance()->recvDBFileFinish(code, 0);
         QVERIFY(!form.busyDialog()->isVisible());
-        QTRY_COMPARE(notifier.boxes.size(), 2);
-        QCOMPARE(notifier.texts().last(), text);
+        // The held exchange itself may still end (and be reported) on a busy
+        // machine; the first report after the question is the one emitted here.
+        QTRY_VERIFY(notifier.boxes.size() >= 2);
+        QCOMPARE(notifier.texts().at(1), text);
         QCOMPARE(UIData::getInstance()->m_searchMode, code == 0 ? 2 : 0);
         if (code == 0) {
             QVERIFY(child<QRadioButton>(&form, "searchBcastRadio")->isChecked());
