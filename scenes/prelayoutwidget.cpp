@@ -61,6 +61,31 @@ int PreLayoutWidget::currentPage() const
     return ui->stackedWidget->currentIndex();
 }
 
+QStackedWidget *PreLayoutWidget::stackedWidget() const
+{
+    return ui->stackedWidget;
+}
+
+QPushButton *PreLayoutWidget::previewButton() const
+{
+    return ui->previewButton;
+}
+
+QPushButton *PreLayoutWidget::groupButton() const
+{
+    return ui->groupButton;
+}
+
+QPushButton *PreLayoutWidget::cancelButton() const
+{
+    return ui->cancelButton;
+}
+
+QPushButton *PreLayoutWidget::submitButton() const
+{
+    return ui->submitButton;
+}
+
 void PreLayoutWidget::onCanelClicked()
 {
     emit signalHide();

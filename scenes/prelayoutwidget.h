@@ -10,6 +10,8 @@
 #include "db/sourceinfo.h"
 
 class PreLayoutPreviewFrame;
+class QPushButton;
+class QStackedWidget;
 class WinVideoWidget;
 
 namespace Ui {
@@ -44,7 +46,11 @@ public:
     PreLayoutPreviewFrame *previewFrame() const { return m_previewFrame; }
     WinVideoWidget *dragPreview() const { return m_dragPreview; }
     int currentPage() const;
-    Ui::PreLayoutWidget *form() const { return ui; }
+    QStackedWidget *stackedWidget() const;
+    QPushButton *previewButton() const;
+    QPushButton *groupButton() const;
+    QPushButton *cancelButton() const;
+    QPushButton *submitButton() const;
 
 signals:
     void signalHide();
