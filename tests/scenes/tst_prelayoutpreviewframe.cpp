@@ -145,10 +145,14 @@ void TstPreLayoutPreviewFrame::modeButtons()
     three.setGroupId(7);
     QCOMPARE(three.pressEffect(), 0);
 
-    three.onGetModeData(3);
-    QVERIFY(three.isSelected());
-    three.onGetModeData(2);
-    QVERIFY(!three.isSelected());
+    // The page hands the wall's preset-layout number to every button: one
+    // lights up.
+    for (int reported : {3, 2, 5}) {
+        two.onGetModeData(reported);
+        three.onGetModeData(reported);
+        QCOMPARE(two.isSelected(), reported == 2);
+        QCOMPARE(three.isSelected(), reported == 3);
+    }
 
     struct Case
     {
