@@ -12,6 +12,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
+#include "app/myqbutton.h"
 #include "app/uidata.h"
 #include "walleditor/kvminputpacket.h"
 #include "walleditor/kvmkeynames.h"
@@ -140,6 +141,12 @@ void PageWidget::placeElement(QWidget *widget, ElementType type, const CommonKey
     info.designRect = keys.designRect;
     info.hasDesignRect = true;
     registerElement(info);
+}
+
+void PageWidget::applyButtonStyle(MyQButton *button, const CommonKeys &keys)
+{
+    button->setBgStyle(keys.normalBkColor, keys.pressBkColor, keys.normalImagePath, keys.pressImagePath);
+    button->setTextStyle(keys.text, keys.fontSize, keys.bold, keys.normalColor, keys.pressColor);
 }
 
 void PageWidget::registerElement(const PageElementInfo &info)

@@ -24,6 +24,8 @@
 // it built and is the hub between its elements and the walls and services.
 // The design size comes from the page file, the target size from the screen
 // area; every element is placed by scaling the one to the other.
+class MyQButton;
+
 class PageWidget : public QWidget
 {
     Q_OBJECT
@@ -67,6 +69,9 @@ public:
     void placeElement(QWidget *widget, ElementType type, const CommonKeys &keys, const QString &ref = QString(),
                       const QString &fixedObjectName = QString());
     void registerElement(const PageElementInfo &info);
+    // The style step of every button element: the background colours and
+    // pictures, then the text, font and text colours of the common keys.
+    static void applyButtonStyle(MyQButton *button, const CommonKeys &keys);
     const QVector<PageElementInfo> &elementList() const { return m_elementList; }
     // The first registered widget of the type; null when there is none.
     QWidget *getWidgetByType(int type) const;

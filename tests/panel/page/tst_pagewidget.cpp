@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/globaldata.h"
+#include "app/myqbutton.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
 #include "tests/support/testworkdir.h"
@@ -19,6 +20,14 @@ void createStandIn(PageWidget &page, const QJsonObject &element)
     const CommonKeys keys = page.readCommonKeys(element);
     auto *label = new QLabel(keys.text, &page);
     page.placeElement(label, ElementType(getElementType(element.value("type").toString())), keys);
+}
+
+void createButton(PageWidget &page, const QJsonObject &element)
+{
+    const CommonKeys keys = page.readCommonKeys(element);
+    auto *button = new MyQButton(&page);
+    PageWidget::applyButtonStyle(button, keys);
+    page.placeElement(button, ElementType::HomeButton, keys, QString(), QStringLiteral("homebutton"));
 }
 
 QByteArray pageText(const QByteArray &controls)
@@ -74,6 +83,7 @@ private slots:
     void jsonToNode();
     void preLayoutModeAndExit();
     void teardownRunsTheDisconnectHooks();
+    void buttonsTakeTheCommonStyle();
 
 private:
     PageWidget *makePage(const QByteArray &controls, const QString &name = QStringLiteral("main.json"));
@@ -360,5 +370,25 @@ void TstPageWidget::teardownRunsTheDisconnectHooks()
     QVERIFY(!label);
 }
 
+void TstPageWidget::buttonsTakeTheCommonStyle()
+{
+    PageWidget::creators().setCreator(ElementType::HomeButton, createButton);
+    QScopedPointer<PageWidget> page(makePage(R"({"type": "HomeButton", "name": "h", "text": "Home", "x": 1, "y": 2,
+        "w": 30, "h": 20, "normalBkColor": "#101010", "pressBkColor": "#202020", "normalColor": "#303030",
+        "pressColor": "#404040"})"));
+    auto *button = qobject_cast<MyQButton *>(page->getWidgetByType(int(ElementType::HomeButton)));
+    QVERIFY(button);
+    QCOMPARE(button->objectName(), QStringLiteral("homebutton"));
+    QCOMPARE(page->elementList().first().name, QStringLiteral("h"));
+    QCOMPARE(button->geometry(), QRect(1, 2, 30, 20));
+    QCOMPARE(button->currentText(), QStringLiteral("Home"));
+    QCOMPARE(button->currentBkColor(), QStringLiteral("#101010"));
+    QCOMPARE(button->currentTextColor(), QStringLiteral("#303030"));
+    button->onSelect(true);
+    QCOMPARE(button->currentBkColor(), QStringLiteral("#202020"));
+    QCOMPARE(button->currentTextColor(), QStringLiteral("#404040"));
+}
+
 QTEST_MAIN(TstPageWidget)
 #include "tst_pagewidget.moc"
+
