@@ -9,11 +9,14 @@
 #include <QJsonDocument>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
 #include "app/myqbutton.h"
 #include "app/uidata.h"
+#include "net/udpclient.h"
+#include "video/winvideowidget.h"
 #include "walleditor/kvminputpacket.h"
 #include "walleditor/kvmkeynames.h"
 #include "panel/page/pagefilereader.h"
@@ -22,6 +25,7 @@
 namespace {
 
 constexpr int kSourceTypeEncoder = 1;
+constexpr QSize kDragWidgetSize(160, 90);
 
 std::function<void(int)> &exitFunction()
 {
@@ -65,13 +69,25 @@ PageWidget::PageWidget(int placeId, int isMainPage, const QString &pageFilePath,
     loadPage();
 
     emit signalGetSourceModeData(UIData::getInstance()->m_sourceMode);
+
+    m_dragWidget = new WinVideoWidget(this);
+    m_dragWidget->setObjectName(QStringLiteral("dragwidget"));
+    m_dragWidget->setFixedSize(kDragWidgetSize);
+    m_dragWidget->hide();
+    m_scenePreviewTimer = new QTimer(this);
+    m_udpClient = new UDPClient(this);
+
     connect(GlobalData::getInstance(), &GlobalData::signalOrientationChanged, this,
             &PageWidget::onOrientationChanged);
 }
 
 PageWidget::~PageWidget()
 {
+    disconnect(m_udpClient, nullptr, this, nullptr);
+    delete m_udpClient;
+    m_udpClient = nullptr;
     qWarning().noquote() << "PageWidget::~PageWidget()" << m_pageFilePath;
+    m_scenePreviewTimer->stop();
     // The elements' widgets go with the page (its children); what their
     // creators connected elsewhere is undone first, so no signal reaches an
     // element of a page being torn down.

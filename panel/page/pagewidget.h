@@ -25,6 +25,9 @@
 // The design size comes from the page file, the target size from the screen
 // area; every element is placed by scaling the one to the other.
 class MyQButton;
+class QTimer;
+class UDPClient;
+class WinVideoWidget;
 
 class PageWidget : public QWidget
 {
@@ -52,6 +55,12 @@ public:
     int preLayoutMode() const { return m_preLayoutMode; }
     int currentWallId() const { return m_curWallId; }
     int currentWallType() const { return m_curWallType; }
+    // The picture that follows a source dragged onto a wall (hidden).
+    WinVideoWidget *dragWidget() const { return m_dragWidget; }
+    // Paces the scene preview; not started until a scene list asks.
+    QTimer *scenePreviewTimer() const { return m_scenePreviewTimer; }
+    // The page's own datagram endpoint for requests whose answers it reads.
+    UDPClient *udpClient() const { return m_udpClient; }
 
     // The element factory: the creator of the type's code, nothing for types
     // without one. "Matrix" reads its common keys and builds nothing.
@@ -180,4 +189,7 @@ private:
     bool m_popFrameClosing = false;
     QMutex m_popFrameMutex;
     PageKeyReader m_keyReader;
+    WinVideoWidget *m_dragWidget = nullptr;
+    QTimer *m_scenePreviewTimer = nullptr;
+    UDPClient *m_udpClient = nullptr;
 };
