@@ -1,51 +1,29 @@
 #include "panel/feedbackinfo.h"
 
-#include <cstring>
-
 #include <QStringList>
 
 #include "app/hexhelpers.h"
+#include "panel/feedback/feedbacktext.h"
 #include "panel/jsmanager.h"
-
-namespace {
-// Cuts at a character boundary so the stored text stays valid UTF-8.
-void storeUtf8(char *dest, std::size_t size, const QString &text)
-{
-    std::memset(dest, 0, size);
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() > int(size) - 1) {
-        int n = int(size) - 1;
-        while (n > 0 && (static_cast<unsigned char>(bytes.at(n)) & 0xC0) == 0x80)
-            --n;
-        bytes.truncate(n);
-    }
-    std::memcpy(dest, bytes.constData(), std::size_t(bytes.size()));
-}
-
-QString readUtf8(const char *text, std::size_t size)
-{
-    return QString::fromUtf8(text, int(qstrnlen(text, uint(size))));
-}
-} // namespace
 
 void FeedbackInfo::setFunctionName(const QString &name)
 {
-    storeUtf8(functionName, sizeof functionName, name);
+    storeFeedBackText(functionName, sizeof functionName, name);
 }
 
 void FeedbackInfo::setFunctionArgs(const QString &args)
 {
-    storeUtf8(functionArgs, sizeof functionArgs, args);
+    storeFeedBackText(functionArgs, sizeof functionArgs, args);
 }
 
 QString FeedbackInfo::functionNameText() const
 {
-    return readUtf8(functionName, sizeof functionName);
+    return feedBackText(functionName, sizeof functionName);
 }
 
 QString FeedbackInfo::functionArgsText() const
 {
-    return readUtf8(functionArgs, sizeof functionArgs);
+    return feedBackText(functionArgs, sizeof functionArgs);
 }
 
 bool feedbackScriptResult(const FeedbackInfo &info, int feedUuid, int feedEventUuid, const QByteArray &data,
