@@ -26,6 +26,27 @@ QString FeedbackInfo::functionArgsText() const
     return feedBackText(functionArgs, sizeof functionArgs);
 }
 
+namespace {
+// One answer reaches every bound element in turn, and the elements of one pair
+// mostly share their function and arguments: the texts made of the last ones
+// are kept, so each element pays little more than its script call.
+struct LastConversion
+{
+    QByteArray data;
+    QString hex;
+    QByteArray name;
+    QString nameText;
+    QByteArray args;
+    QStringList parts;
+    QList<int> numbers;
+};
+
+QByteArray fieldBytes(const char *field, std::size_t size)
+{
+    return QByteArray::fromRawData(field, int(qstrnlen(field, uint(size))));
+}
+} // namespace
+
 bool feedbackScriptResult(const FeedbackInfo &info, int feedUuid, int feedEventUuid, const QByteArray &data,
                           int *result)
 {
@@ -33,19 +54,30 @@ bool feedbackScriptResult(const FeedbackInfo &info, int feedUuid, int feedEventU
         return false;
     if (feedUuid != info.feedbackUuid || feedEventUuid != info.feedbackEventUuid)
         return false;
-    const QString name = info.functionNameText();
-    if (name.isEmpty() || info.outArgsType != 0)
+    if (info.functionName[0] == '\0' || info.outArgsType != 0)
         return false;
 
-    const QString hex = byteArrayToHex(data);
-    const QStringList parts = info.functionArgsText().split(QLatin1Char(','), Qt::KeepEmptyParts);
-    JsManager *js = JsManager::getInstance();
-    if (info.inArgsType == 0) {
-        QList<int> numbers;
-        numbers.reserve(parts.size());
-        for (const QString &part : parts)
-            numbers << part.toInt(); // not a number: 0
-        return js->callWithIntArgs(name, hex, numbers, result);
+    thread_local LastConversion last;
+    const QByteArray name = fieldBytes(info.functionName, sizeof info.functionName);
+    if (name != last.name) {
+        last.name = QByteArray(name.constData(), name.size()); // a copy: the field is the element's
+        last.nameText = info.functionNameText();
     }
-    return js->callWithStringArgs(name, hex, parts, result);
+    if (data != last.data || last.hex.isNull()) {
+        last.data = data;
+        last.hex = byteArrayToHex(data);
+    }
+    const QByteArray args = fieldBytes(info.functionArgs, sizeof info.functionArgs);
+    if (args != last.args || last.parts.isEmpty()) {
+        last.args = QByteArray(args.constData(), args.size());
+        last.parts = info.functionArgsText().split(QLatin1Char(','), Qt::KeepEmptyParts);
+        last.numbers.clear();
+        last.numbers.reserve(last.parts.size());
+        for (const QString &part : qAsConst(last.parts))
+            last.numbers << part.toInt(); // not a number: 0
+    }
+    JsManager *js = JsManager::getInstance();
+    if (info.inArgsType == 0)
+        return js->callWithIntArgs(last.nameText, last.hex, last.numbers, result);
+    return js->callWithStringArgs(last.nameText, last.hex, last.parts, result);
 }

@@ -83,6 +83,7 @@ private slots:
     void init();
     void cleanup();
     void loadsTheFolderFile();
+    void sampleConfiguration();
     void binding_data();
     void binding();
     void secondBinding_data();
@@ -141,6 +142,28 @@ void TstFeedBackManager::loadsTheFolderFile()
     QVERIFY(none->definitions().isEmpty());
     none->startWork(3, 12);
     QCOMPARE(none->workerCount(), 0);
+}
+
+void TstFeedBackManager::sampleConfiguration()
+{
+    // The files the build places in every language's configuration folder.
+    for (const char *lang : {"zh_cn", "zh_tw", "en", "ru"}) {
+        const QString folder = QStringLiteral("Resources/data/Project/config/%1/").arg(lang);
+        QVERIFY(m_work->copyRunFile(folder + "mid_ctrl.dat"));
+        QVERIFY(m_work->copyRunFile(folder + "feedback.js"));
+        FeedBackManager manager(m_work->filePath(folder), m_client.get(), m_js.get());
+        QCOMPARE(manager.definitions().size(), 2);
+        QCOMPARE(manager.definitions().at(0).cmds.size(), 2);
+        QCOMPARE(manager.definitions().at(1).cmds.size(), 1);
+        QCOMPARE(manager.definitions().at(1).cmds.at(0).dataText(), QString("get mute\r\n"));
+        int result = -1;
+        QVERIFY(m_js->callWithIntArgs("isOn", "0001", {1}, &result));
+        QCOMPARE(result, 1);
+        QVERIFY(m_js->callWithStringArgs("contains", "4F4E", {"ON"}, &result));
+        QCOMPARE(result, 1);
+        QVERIFY(m_js->callWithIntArgs("byteAt", "00FF", {1}, &result));
+        QCOMPARE(result, 255);
+    }
 }
 
 void TstFeedBackManager::binding_data()
