@@ -50,6 +50,7 @@ private slots:
     void tcp();
     void refusedConnectionDoesNotHoldTheNext();
     void everyQueryServed();
+    void servedInQueueOrder();
     void pairWaitsOnce();
     void stopWhileServing();
     void localPortSetting();
@@ -212,6 +213,25 @@ void TstFeedBackMessageClient::everyQueryServed()
         QVERIFY(m_client->addRequest(request(9, 9, 0, "127.0.0.9", 7000, "M", 1)));
         QTRY_COMPARE_WITH_TIMEOUT(m_spy->count(), i + 1, 5000);
     }
+}
+
+void TstFeedBackMessageClient::servedInQueueOrder()
+{
+    m_marker->setAnswer("N", "n");
+    FakeControlBox tcpBox;
+    QVERIFY(tcpBox.listenTcp("127.0.0.4", 6000));
+    tcpBox.setAnswer("T", "t");
+    // Queued together while the thread is busy with a silent box: served
+    // strictly one after another in queue order, whatever the protocol.
+    FakeControlBox silent;
+    QVERIFY(silent.listenTcp("127.0.0.6", 6000));
+    QVERIFY(m_client->addRequest(request(6, 1, 1, "127.0.0.6", 6000, "01")));
+    QVERIFY(m_client->addRequest(request(9, 2, 0, "127.0.0.9", 7000, "N", 1)));
+    QVERIFY(m_client->addRequest(request(4, 3, 1, "127.0.0.4", 6000, "T", 1)));
+    QVERIFY(m_client->addRequest(request(9, 4, 0, "127.0.0.9", 7000, "M", 1)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_spy->count(), 3, 5000);
+    const QList<Answer> got = answers(*m_spy);
+    QCOMPARE(got, (QList<Answer>{Answer("9_2", "n"), Answer("4_3", "t"), Answer("9_4", "m")}));
 }
 
 void TstFeedBackMessageClient::pairWaitsOnce()
