@@ -289,7 +289,9 @@ bool WallCommandSender::pushAllScenes()
             m_pushSteps.append(v);
         }
         QVector<SQLiteDB::AudioStateInfo> states;
-        readsOk = SQLiteDB::WallSceneAudioStateTable().getList(scene.id, m_wallID, states) == SQLiteDB::kOk && readsOk;
+        // This reader also answers 8 for a scene without audio states.
+        const int audioRead = SQLiteDB::WallSceneAudioStateTable().getList(scene.id, m_wallID, states);
+        readsOk = (audioRead == SQLiteDB::kOk || audioRead == SQLiteDB::kNotFound) && readsOk;
         for (const SQLiteDB::AudioStateInfo &a : qAsConst(states)) {
             PushStep s;
             s.kind = PushStep::Audio;

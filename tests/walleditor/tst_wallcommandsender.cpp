@@ -647,15 +647,15 @@ void TstWallCommandSender::scenePushOfAWallWithoutScenes()
 
 void TstWallCommandSender::scenePushTellsAFailedRead()
 {
-    // The audio states of the wall's one scene cannot be read: what was read
+    // The windows of the wall's one scene cannot be read: what was read
     // still goes out, and the end says that something is missing.
-    QVERIFY(m_db->exec("ALTER TABLE dp_wall_scene_audiostate RENAME TO gone"));
+    QVERIFY(m_db->exec("ALTER TABLE dp_wall_scene_window RENAME TO gone"));
     RecordingWallSender sender;
     sender.setWallId(kWall);
     QSignalSpy finished(&sender, &WallCommandSender::signalScenePushFinished);
     QVERIFY(sender.pushAllScenes());
     QVERIFY(finished.wait(5000));
-    QVERIFY(m_db->exec("ALTER TABLE gone RENAME TO dp_wall_scene_audiostate"));
+    QVERIFY(m_db->exec("ALTER TABLE gone RENAME TO dp_wall_scene_window"));
     QCOMPARE(finished.first(), QList<QVariant>{false});
     QVERIFY(sender.log.contains(R"(peers {"cmd":"syncscenefinish"})"));
     const bool sceneSent = std::any_of(sender.log.cbegin(), sender.log.cend(), [](const QByteArray &line) {
