@@ -317,6 +317,8 @@ void TstGenMatrixWallDlg::bindAndBackground()
                                             bind->addBtnClicked();
                                         }));
     QVERIFY(dlg.changed());
+    // The datagram reaches the fake node through the event loop.
+    QTRY_VERIFY(!m_env.nodes->sentTo("127.0.0.7", "setprotocol").isEmpty());
     QCOMPARE(m_env.nodes->sentTo("127.0.0.7", "setprotocol").first().value("protocol").toInt(), 255);
     QCOMPARE(m_env.db->value("SELECT audio_mode FROM dp_matrix_outputs WHERE ip = '127.0.0.7'"),
              QStringLiteral("1"));
