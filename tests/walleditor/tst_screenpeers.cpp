@@ -170,6 +170,17 @@ void TstScreenPeers::framesFromTheManagementNode()
     QCOMPARE(m_db->rows("SELECT left, top FROM dp_wall_window WHERE id = 3").value(0), (QStringList{"1920", "1080"}));
     QCOMPARE(screen->nodeLoadMap().map(), (Loads{{"0_0", kMain}, {"0_1", 0}, {"1_0", kMain}, {"1_1", kMain}}));
 
+    // "openwindow" for window 3 with another source, back at the top right:
+    // the same widget, its cost moved and changed to the sub stream's.
+    m_node->sendCommand(0, parse(R"({"cmd":"openwindow","id":3,"x":1920,"y":0,"width":1920,"height":1080,)"
+                                 R"("devid":3,"url":"rtsp://127.0.0.40/s4","suburl":"","type":1,"level":1,)"
+                                 R"("wallid":7,"walltype":1,"source_id":"s4","stream":1})"));
+    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(w3->m_sourceInfo.id), QByteArray("s4"), 5000);
+    QCOMPARE(screen->windows().at(1).window, w3);
+    QCOMPARE(w3->m_wallRect, QRect(1920, 0, 1920, 1080));
+    QCOMPARE(QByteArray(w3->m_previewSource.id), QByteArray("s4"));
+    QCOMPARE(screen->nodeLoadMap().map(), (Loads{{"0_0", kMain}, {"0_1", kSub}, {"1_0", kMain}, {"1_1", 0}}));
+
     // A command for another wall reaches the manager, not this canvas.
     m_node->sendCommand(0, parse(R"({"cmd":"closewindow","id":2,"wallid":8,"walltype":1})"));
     m_node->sendCommand(0, parse(R"({"cmd":"closewindow","id":4,"wallid":7,"walltype":1})"));

@@ -37,6 +37,15 @@ namespace {
 constexpr int kWall = ScreenTestWall::kWall;
 constexpr qint64 k1080p60 = 1920LL * 1080 * 60;
 
+// What cuts a background picture into one file per node, as the canvas
+// expects it to report.
+class CutJob : public QObject
+{
+    Q_OBJECT
+signals:
+    void finish(QList<QString> files);
+};
+
 QSet<int> windowIds(const Screen &screen)
 {
     QSet<int> ids;
@@ -638,11 +647,12 @@ void TstScreenScenes::backgroundUpload()
         jpgs << path;
     }
     // The job that cut the picture: the canvas deletes it when done.
-    QPointer<QObject> job = new QObject;
-    screen->setBackgroundCutJob(job);
+    auto *cut = new CutJob;
+    QPointer<QObject> job = cut;
+    screen->setBackgroundCutJob(cut);
     QSignalSpy okSpy(screen.get(), &Screen::signalBackImageSetOK);
     QSignalSpy failedSpy(screen.get(), &Screen::signalBackImageSetFailed);
-    QMetaObject::invokeMethod(screen.get(), "onProcessImageFinish", Q_ARG(QList<QString>, jpgs));
+    emit cut->finish(jpgs);
     for (const QString &path : jpgs)
         QVERIFY(!QFile::exists(path));
     QTRY_COMPARE_WITH_TIMEOUT(okSpy.size() + failedSpy.size(), 1, 20000);
