@@ -1237,11 +1237,11 @@ void Screen::onDeleteScene(int wallType, int wallId, int sceneId)
 
 void Screen::onApplyPlan(int wallType, int wallId, int planId)
 {
-    // Plans run through the polling manager; its steps arrive as
-    // onRunPollScene.
+    // Plans run through the polling manager: its steps arrive as
+    // onRunPollScene, and onStopPollScene ends them.
+    Q_UNUSED(wallType)
+    Q_UNUSED(wallId)
     Q_UNUSED(planId)
-    if (!isThisWall(wallType, wallId))
-        return;
 }
 
 void Screen::onRunPollScene(int wallType, int wallId, int sceneId)

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
-#include <QMutex>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
