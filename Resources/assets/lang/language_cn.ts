@@ -5785,11 +5785,15 @@
 <context>
     <name>StackPage</name>
     <message>
-        <source>场所页面</source>
+        <source>Form</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>返回</source>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳转页不能为空!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

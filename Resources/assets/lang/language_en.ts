@@ -5785,12 +5785,16 @@
 <context>
     <name>StackPage</name>
     <message>
-        <source>场所页面</source>
-        <translation>Pages of the place</translation>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
     <message>
-        <source>返回</source>
-        <translation>Back</translation>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>跳转页不能为空!</source>
+        <translation>The target page must not be empty!</translation>
     </message>
 </context>
 <context>

@@ -5785,12 +5785,16 @@
 <context>
     <name>StackPage</name>
     <message>
-        <source>场所页面</source>
-        <translation>Страницы места</translation>
+        <source>Form</source>
+        <translation>Форма</translation>
     </message>
     <message>
-        <source>返回</source>
-        <translation>Назад</translation>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>跳转页不能为空!</source>
+        <translation>Страница перехода не может быть пустой!</translation>
     </message>
 </context>
 <context>

@@ -5785,12 +5785,16 @@
 <context>
     <name>StackPage</name>
     <message>
-        <source>场所页面</source>
-        <translation>場所頁面</translation>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
     <message>
-        <source>返回</source>
-        <translation>返回</translation>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>跳转页不能为空!</source>
+        <translation>跳轉頁不能為空!</translation>
     </message>
 </context>
 <context>
