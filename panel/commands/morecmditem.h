@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QVector>
 
@@ -18,6 +19,8 @@ struct MoreCmdItem
     QString ip;
     QByteArray data; // sent as it is
 };
+
+Q_DECLARE_METATYPE(MoreCmdItem)
 
 // The one command list of a click: the items with data, a positive port and a
 // dotted IPv4 address, in order (their protocol is passed on as it is; the
