@@ -1,6 +1,7 @@
 #include "panel/commands/cmdlistsender.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <sys/socket.h>
 
@@ -24,6 +25,17 @@ int sendLength(const CmdMessageNode &node)
 {
     return std::min(std::max(node.dataLen, 0), int(node.data.size()));
 }
+
+bool sameIp(const char *a, const char *b)
+{
+    return std::strncmp(a, b, CmdMessageNode::kIpSize) == 0;
+}
+
+void copyIp(char *to, const char *from)
+{
+    std::memset(to, 0, CmdMessageNode::kIpSize);
+    std::memcpy(to, from, strnlen(from, CmdMessageNode::kIpSize - 1));
+}
 } // namespace
 
 CmdListSender::CmdListSender(Pause pause) : m_pause(std::move(pause)) {}
@@ -37,7 +49,7 @@ CmdListSender::~CmdListSender()
 bool CmdListSender::send(const QVector<CmdMessageNode> &list)
 {
     m_lastProtocol = -1;
-    m_lastIp.clear();
+    std::memset(m_lastIp, 0, sizeof m_lastIp);
     m_lastPort = -1;
     bool completed = true;
     for (const CmdMessageNode &node : list) {
@@ -48,13 +60,14 @@ bool CmdListSender::send(const QVector<CmdMessageNode> &list)
         }
         bool goOn = true;
         if (node.protocol == CmdMessageNode::Udp || node.protocol == CmdMessageNode::Tcp) {
-            const QString ip = node.ipText();
             const int length = sendLength(node);
             if (node.port > kMaxPort)
-                qWarning().noquote() << QStringLiteral("Command to %1 skipped: port %2 is out of range").arg(ip).arg(node.port);
-            if (length <= 0 || node.port <= 0 || node.port > kMaxPort || !isValidIp(ip))
+                qWarning().noquote() << QStringLiteral("Command to %1 skipped: port %2 is out of range")
+                                            .arg(node.ipText())
+                                            .arg(node.port);
+            if (length <= 0 || node.port <= 0 || node.port > kMaxPort || !isSendableIp(node))
                 continue;
-            goOn = node.protocol == CmdMessageNode::Udp ? sendUdp(node, ip, length) : sendTcp(node, ip, length);
+            goOn = node.protocol == CmdMessageNode::Udp ? sendUdp(node, length) : sendTcp(node, length);
         } else if (node.protocol == CmdMessageNode::Http) {
             sendHttp(node);
         }
@@ -68,45 +81,56 @@ bool CmdListSender::send(const QVector<CmdMessageNode> &list)
     return completed;
 }
 
-bool CmdListSender::sendUdp(const CmdMessageNode &node, const QString &ip, int length)
+bool CmdListSender::isSendableIp(const CmdMessageNode &node)
+{
+    if (m_checkedIp[0] != '\0' && sameIp(node.ip, m_checkedIp))
+        return true;
+    if (!isValidIp(node.ipText()))
+        return false;
+    copyIp(m_checkedIp, node.ip);
+    return true;
+}
+
+bool CmdListSender::sendUdp(const CmdMessageNode &node, int length)
 {
     closeTcp();
-    if (!m_udp || !sameTarget(CmdMessageNode::Udp, ip, node.port)) {
+    if (!m_udp || !sameTarget(node)) {
         closeUdp();
         m_udp.reset(new QUdpSocket);
         GlobalData::getInstance()->bindSocket(m_udp.get());
-        m_udp->connectToHost(QHostAddress(ip), quint16(node.port), QIODevice::ReadWrite);
+        m_udp->connectToHost(QHostAddress(node.ipText()), quint16(node.port), QIODevice::ReadWrite);
     }
     m_udp->write(node.data.constData(), length);
     m_udp->waitForBytesWritten(kWaitMs);
-    remember(CmdMessageNode::Udp, ip, node.port);
+    remember(node);
     return pauseAfter(node);
 }
 
-bool CmdListSender::sendTcp(const CmdMessageNode &node, const QString &ip, int length)
+bool CmdListSender::sendTcp(const CmdMessageNode &node, int length)
 {
     closeUdp();
     // A connection the device has closed is made again.
-    if (!m_tcp || m_tcp->state() != QAbstractSocket::ConnectedState || !sameTarget(CmdMessageNode::Tcp, ip, node.port)) {
+    if (!m_tcp || m_tcp->state() != QAbstractSocket::ConnectedState || !sameTarget(node)) {
         closeTcp();
+        const QString ipText = node.ipText();
         m_tcp.reset(new QTcpSocket);
         GlobalData::getInstance()->bindSocket(m_tcp.get());
-        m_tcp->connectToHost(ip, quint16(node.port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+        m_tcp->connectToHost(ipText, quint16(node.port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
         if (!m_tcp->waitForConnected(kWaitMs)) {
             qDebug().noquote() << QStringLiteral("connect:%1:%2 timeout, error:%3")
-                                      .arg(ip)
+                                      .arg(ipText)
                                       .arg(node.port)
                                       .arg(int(m_tcp->error()));
             m_tcp->abort();
             m_tcp.reset();
-            remember(CmdMessageNode::Tcp, ip, node.port);
+            remember(node);
             return true;
         }
-        qDebug().noquote() << QStringLiteral("connect:%1OK").arg(ip);
+        qDebug().noquote() << QStringLiteral("connect:%1OK").arg(ipText);
     }
     m_tcp->write(node.data.constData(), length);
     waitWritten(kWaitMs);
-    remember(CmdMessageNode::Tcp, ip, node.port);
+    remember(node);
     const bool goOn = pauseAfter(node);
     if (node.pauseMs > kKeepConnectionMs)
         closeTcp();
@@ -126,7 +150,7 @@ void CmdListSender::sendHttp(const CmdMessageNode &node)
         HttpClientManager::getInstance()->request(url, node.httpMethod, node.httpContentType, QString::fromUtf8(body));
     }
     // HTTP entries make no pause, whatever they say.
-    remember(CmdMessageNode::Http, node.ipText(), node.port);
+    remember(node);
 }
 
 bool CmdListSender::pauseAfter(const CmdMessageNode &node)
@@ -141,16 +165,17 @@ bool CmdListSender::pauseAfter(const CmdMessageNode &node)
     return m_pause(ms);
 }
 
-void CmdListSender::remember(int protocol, const QString &ip, int port)
+void CmdListSender::remember(const CmdMessageNode &node)
 {
-    m_lastProtocol = protocol;
-    m_lastIp = ip;
-    m_lastPort = port;
+    m_lastProtocol = node.protocol;
+    if (!sameIp(m_lastIp, node.ip))
+        copyIp(m_lastIp, node.ip);
+    m_lastPort = node.port;
 }
 
-bool CmdListSender::sameTarget(int protocol, const QString &ip, int port) const
+bool CmdListSender::sameTarget(const CmdMessageNode &node) const
 {
-    return m_lastProtocol == protocol && m_lastIp == ip && m_lastPort == port;
+    return m_lastProtocol == node.protocol && m_lastPort == node.port && sameIp(m_lastIp, node.ip);
 }
 
 void CmdListSender::closeUdp()

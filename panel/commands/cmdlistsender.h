@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 
-#include <QString>
 #include <QVector>
 
 #include "panel/commands/cmdmessagenode.h"
@@ -38,12 +37,13 @@ public:
     bool send(const QVector<CmdMessageNode> &list);
 
 private:
-    bool sendUdp(const CmdMessageNode &node, const QString &ip, int length);
-    bool sendTcp(const CmdMessageNode &node, const QString &ip, int length);
+    bool sendUdp(const CmdMessageNode &node, int length);
+    bool sendTcp(const CmdMessageNode &node, int length);
+    bool isSendableIp(const CmdMessageNode &node);
     void sendHttp(const CmdMessageNode &node);
     bool pauseAfter(const CmdMessageNode &node);
-    void remember(int protocol, const QString &ip, int port);
-    bool sameTarget(int protocol, const QString &ip, int port) const;
+    void remember(const CmdMessageNode &node);
+    bool sameTarget(const CmdMessageNode &node) const;
     void closeUdp();
     void closeTcp();
     void waitWritten(int timeoutMs);
@@ -51,7 +51,11 @@ private:
     Pause m_pause;
     std::unique_ptr<QUdpSocket> m_udp;
     std::unique_ptr<QTcpSocket> m_tcp;
+    // Kept in the entries' own form: a burst of thousands of entries to one
+    // device compares them without making a text of each.
     int m_lastProtocol = -1;
-    QString m_lastIp;
+    char m_lastIp[CmdMessageNode::kIpSize] = {};
     int m_lastPort = -1;
+    // The last address that passed the dotted-address check.
+    char m_checkedIp[CmdMessageNode::kIpSize] = {};
 };

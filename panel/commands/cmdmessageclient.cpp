@@ -84,6 +84,8 @@ bool CmdMessageClient::takeList(QVector<CmdMessageNode> *list)
 
 bool CmdMessageClient::pause(int ms)
 {
+    if (ms <= 0)
+        return m_running;
     QDeadlineTimer deadline(ms, Qt::PreciseTimer);
     QMutexLocker lock(&m_mutex);
     while (m_running && !deadline.hasExpired())

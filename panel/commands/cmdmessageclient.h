@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QList>
 #include <QMutex>
 #include <QThread>
@@ -41,8 +43,9 @@ private:
     // not shorten it); false when stopping.
     bool pause(int ms);
 
-    mutable QMutex m_mutex; // guards the queue and the running flag, and the waits
+    mutable QMutex m_mutex; // guards the queue, and the waits
     QWaitCondition m_condition;
-    bool m_running = true;
+    // Written under the mutex; read without it between the entries of a list.
+    std::atomic<bool> m_running {true};
     QList<QVector<CmdMessageNode>> m_cmdQueue;
 };

@@ -77,7 +77,8 @@ void DatagramRecorder::receive()
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         m_received.append(d);
-        m_changed.notify_all();
+        if (m_received.size() >= m_wakeAt)
+            m_changed.notify_all();
     }
 }
 
@@ -105,6 +106,7 @@ int DatagramRecorder::count() const
 bool DatagramRecorder::waitForCount(int count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    m_wakeAt = count;
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
 }
 

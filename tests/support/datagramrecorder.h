@@ -47,4 +47,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     QList<Datagram> m_received;
+    // Only a waiter's count wakes it: waking on every datagram of a burst
+    // would take the time the burst is measured by.
+    mutable int m_wakeAt = 0;
 };
