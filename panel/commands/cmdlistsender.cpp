@@ -190,8 +190,12 @@ void CmdListSender::closeTcp()
     if (!m_tcp)
         return;
     if (m_tcp->state() == QAbstractSocket::ConnectedState) {
-        // What is still buffered goes out first, then our end says it is done.
-        waitWritten(kWaitMs);
+        // What is still buffered goes out first (only a payload larger than
+        // the system's own buffers waits here), then our end says it is done.
+        QDeadlineTimer flush(kCloseFlushMs);
+        while (m_tcp->bytesToWrite() > 0 && m_tcp->state() == QAbstractSocket::ConnectedState && m_pause(0)
+               && !flush.hasExpired())
+            waitWritten(int(std::min<qint64>(kWaitMs, std::max<qint64>(flush.remainingTime(), 1))));
         ::shutdown(int(m_tcp->socketDescriptor()), SHUT_WR);
         // Closing with unread answers in the socket would reset the connection,
         // and a reset drops what the device has not taken in yet: read until

@@ -21,6 +21,8 @@ class CmdListSender
 public:
     // The bounded waits for a connection and for written bytes.
     static constexpr int kWaitMs = 200;
+    // The longest a closing connection waits for its unwritten bytes.
+    static constexpr int kCloseFlushMs = 5000;
     // A longer pause than this after a TCP entry closes its connection.
     static constexpr int kKeepConnectionMs = 3000;
 

@@ -13,6 +13,7 @@
 #include "tests/support/faketcpnode.h"
 #include "tests/support/fixturehttpserver.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/stubbornreceiver.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -74,6 +75,7 @@ private slots:
     void tcpConnections_data();
     void tcpConnections();
     void tcpCloseDeliversEveryByte();
+    void slowDeviceReceivesEveryByte();
     void http_data();
     void http();
     void listsFromTwoThreadsNeverInterleave();
@@ -250,6 +252,22 @@ void TstCmdMessageClient::tcpCloseDeliversEveryByte()
     QTRY_COMPARE(node.connectionCount(), 1);
     QTRY_COMPARE(node.received().first().size(), first.size() + second.size());
     QVERIFY(node.received().first() == first + second);
+}
+
+void TstCmdMessageClient::slowDeviceReceivesEveryByte()
+{
+    // The device takes about 800 KB/s, and the system buffers at most 4 MiB of
+    // what is written: the rest waits in the socket long after any 200 ms wait.
+    constexpr quint16 kSlowPort = 5600;
+    StubbornReceiver device(StubbornReceiver::Slow, kSlowPort);
+    QVERIFY(device.isListening());
+    const QByteArray payload(6 << 20, 'p');
+    CmdMessageClient client;
+    client.addCmdList({tcp(QStringLiteral("127.0.0.1"), payload, 0, kSlowPort)});
+    QVERIFY(drained(client));
+    QTRY_VERIFY_WITH_TIMEOUT(device.senderClosed(), 20000);
+    QCOMPARE(device.received(), qint64(payload.size()));
+    QCOMPARE(device.connections(), 1);
 }
 
 void TstCmdMessageClient::http_data()
