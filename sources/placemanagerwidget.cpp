@@ -77,7 +77,9 @@ void PlaceManagerWidget::initTree()
     tree->header()->setStretchLastSection(true);
     tree->header()->setSortIndicator(0, Qt::AscendingOrder);
     tree->setColumnCount(2);
-    tree->setColumnWidth(0, 500);
+    // Names take the room they need, so the id column beside them stays in
+    // view on a page of ordinary width.
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree->setExpandsOnDoubleClick(false);
     tree->setDragEnabled(false);
     tree->setAcceptDrops(false);
