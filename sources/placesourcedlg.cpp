@@ -300,7 +300,12 @@ void PlaceSourceDlg::onSourceTreeItemChanged(QTreeWidgetItem *item, int col)
     connectTree(false);
     const UserRightsModel::Outcome outcome = m_model.setCheck(node, item->checkState(0));
     if (outcome.ok) {
+        // A group takes thousands of items along: one repaint rather than a
+        // signal per item (check states change no layout).
+        const bool blocked = ui->treeWidget->model()->blockSignals(true);
         showStates(outcome.changed);
+        ui->treeWidget->model()->blockSignals(blocked);
+        ui->treeWidget->viewport()->update();
         UIData::getInstance()->setDataChanged();
     } else if (outcome.writeResult != 0) {
         GlobalData::getInstance()->showInformation(tr("提示"), tr("操作失败"), Notifier::Ok);
