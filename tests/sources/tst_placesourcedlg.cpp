@@ -28,6 +28,7 @@ private slots:
     void untickKeepsAncestorWithOtherTicks();
     void untickLastSourceClearsAncestors();
     void expandingChangesNothingStored();
+    void refusedWriteShowsWhatIsStored();
 
 private:
     QTreeWidgetItem *find(PlaceSourceDlg &d, const QString &text)
@@ -203,6 +204,22 @@ void TstPlaceSourceDlg::expandingChangesNothingStored()
              QIcon(QStringLiteral(":/Resources/img/icon/folder.png")).pixmap(16).toImage());
     QCOMPARE(stored(1), before);
     QCOMPARE(states(d), shown);
+}
+
+void TstPlaceSourceDlg::refusedWriteShowsWhatIsStored()
+{
+    PlaceSourceDlg d;
+    showPlace(d, 1);
+    QVERIFY(m_db->exec("CREATE TRIGGER refuse BEFORE INSERT ON dp_place_source BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+    find(d, "G")->setCheckState(0, Qt::Checked);
+    QTRY_COMPARE(m_notifier->texts(), QStringList{"操作失败"});
+    // Nothing was kept, and the boxes say so.
+    QCOMPARE(stored(2), QStringLiteral("|"));
+    QCOMPARE(states(d), QStringLiteral("G:0 H:0 s1:0 s2:0 s3:0 E:0 s0:0"));
+    // The next tick still works once the database takes it.
+    QVERIFY(m_db->exec("DROP TRIGGER refuse;"));
+    find(d, "s0")->setCheckState(0, Qt::Checked);
+    QCOMPARE(stored(2), QStringLiteral("|s0"));
 }
 
 QTEST_MAIN(TstPlaceSourceDlg)
