@@ -1,14 +1,45 @@
 #include "db/matrixlayoutaudiostatetable.h"
 
-#include "db/audiostaterows.h"
+#include <sqlite3.h>
+
+#include "db/dberror.h"
 #include "db/dbresult.h"
 #include "db/dbtransaction.h"
-#include "db/matrixaudiostatesql.h"
-#include "db/matrixaudiostatetable.h"
+#include "db/parambinder.h"
 #include "db/rowreader.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB {
+
+namespace {
+
+// Makes the output's row when it has none, then runs `updateSql` (values
+// named as the AudioStateInfo fields), all in one transaction.
+int writeRow(const char *op, const char *updateSql, const AudioStateInfo *info)
+{
+    if (!info || !isValidRecord(*info)) {
+        DB_ERROR(op, "param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (!MatrixLayoutAudioStateTable::checkDataExist(tx.db(), info->wall_id, info->ip)) {
+        if (SqlStatement::run(tx.db(),
+                              "insert into `dp_matrix_layout_audiostate` (`wall_id`, `ip`) values (?1, ?2)",
+                              DB_SITE(op), info->wall_id, info->ip)
+            != SQLITE_OK)
+            return tx.rollback(kUpdateFailed);
+    }
+    SqlStatement st(tx.db(), updateSql, DB_SITE(op));
+    ParamBinder params(st);
+    bindRecord(params, *info);
+    if (st.exec() != SQLITE_OK)
+        return tx.rollback(kUpdateFailed);
+    return tx.commit(kOk);
+}
+
+} // namespace
 
 int MatrixLayoutAudioStateTable::getOne(int matrixId, const char *ip, AudioStateInfo *info)
 {
@@ -21,52 +52,54 @@ int MatrixLayoutAudioStateTable::getOne(int matrixId, const char *ip, AudioState
     if (!tx.isOpen())
         return kNoDatabase;
     SqlStatement st(tx.db(),
-                    "select `wall_id`,`win_id`,`volume`, `mute`,`delay`, `status`, `ip`, `source_id`, `source_url` "
-                    "from `dp_matrix_audiostate` where `wall_id` = ?1 and `ip` = ?2 limit 1",
+                    "select a.`wall_id`, a.`win_id`, a.`volume`, a.`mute`, a.`delay`, a.`status`, a.`ip`, "
+                    "a.`source_id`, a.`source_url`, a.`protocol`, a.`b_server`, a.`server_ip`, b.`m_multicast_ip`, "
+                    "b.`name` from `dp_matrix_layout_audiostate` as a left join `dp_source` as b on "
+                    "a.`source_id` = b.`id` where a.`wall_id` = ?1 and a.`ip` = ?2 limit 1",
                     DB_SITE(kOp));
     if (!st.isValid())
         return kNotFound;
     st.bindAll(matrixId, ip);
     if (!st.next())
         return kNotFound;
-    const RowReader row(st);
-    info->wall_id = row.integer("wall_id");
-    info->win_id = row.integer("win_id");
-    info->volume = row.integer("volume");
-    info->mute = row.integer("mute");
-    info->delay = row.integer("delay");
-    info->status = row.integer("status");
-    row.text("ip", info->ip);
-    row.text("source_id", info->source_id);
-    row.text("source_url", info->source_url);
-    info->valid = 0;
+    readRecord(RowReader(st), *info);
+    info->valid = 1;
     return kOk;
 }
 
 int MatrixLayoutAudioStateTable::updateMute(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateMute", MatrixAudioStateSql::kExists,
-                                  MatrixAudioStateSql::kUpdateMute, info);
+    return writeRow("SQLiteDB::MatrixLayoutAudioStateTable::updateMute",
+                    "update `dp_matrix_layout_audiostate` set `mute` = :mute where `wall_id` = :wall_id and "
+                    "`ip` = :ip",
+                    info);
 }
 
 int MatrixLayoutAudioStateTable::updateVolume(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateVolume", MatrixAudioStateSql::kExists,
-                                  MatrixAudioStateSql::kUpdateVolume, info);
+    return writeRow("SQLiteDB::MatrixLayoutAudioStateTable::updateVolume",
+                    "update `dp_matrix_layout_audiostate` set `volume` = :volume where `wall_id` = :wall_id and "
+                    "`ip` = :ip",
+                    info);
 }
 
 int MatrixLayoutAudioStateTable::updateStatus(const AudioStateInfo *info)
 {
-    return AudioStateRows::update("SQLiteDB::MatrixLayoutAudioStateTable::updateStatus", MatrixAudioStateSql::kExists,
-                                  "update `dp_matrix_audiostate` set `win_id` = :win_id, `status` = :status, "
-                                  "`source_id` = :source_id, `source_url` = :source_url where `wall_id` = :wall_id "
-                                  "and `ip` = :ip",
-                                  info);
+    return writeRow("SQLiteDB::MatrixLayoutAudioStateTable::updateStatus",
+                    "update `dp_matrix_layout_audiostate` set `win_id` = :win_id, `status` = :status, "
+                    "`source_id` = :source_id, `source_url` = :source_url, `protocol` = :protocol, "
+                    "`b_server` = :b_server, `server_ip` = :server_ip where `wall_id` = :wall_id and `ip` = :ip",
+                    info);
 }
 
 bool MatrixLayoutAudioStateTable::checkDataExist(sqlite3 *db, int matrixId, const char *ip)
 {
-    return MatrixAudioStateTable::checkDataExist(db, matrixId, ip);
+    if (!db || !ip)
+        return false;
+    SqlStatement st(db, "SELECT 1 FROM `dp_matrix_layout_audiostate` WHERE `wall_id` = ?1 and `ip` = ?2 limit 1",
+                    DB_SITE("SQLiteDB::MatrixLayoutAudioStateTable::checkDataExist"));
+    st.bindAll(matrixId, ip);
+    return st.next();
 }
 
 } // namespace SQLiteDB

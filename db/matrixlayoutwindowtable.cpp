@@ -42,6 +42,15 @@ int MatrixLayoutWindowTable::Clear_Wall_Windows(int matrixId, const char *ip)
                               WindowRows::clearWallFailText(matrixId), matrixId, ip);
 }
 
+int MatrixLayoutWindowTable::Modify_Window_Rect(WindowInfo *info)
+{
+    return WindowRows::modify("SQLiteDB::MatrixLayoutWindowTable::Modify_Window_Rect", "dp_matrix_layout_window",
+                              true,
+                              "UPDATE `dp_matrix_layout_window` SET  `left`= :left, `top`= :top, `width`= :width, "
+                              "`height`= :height WHERE `id` = :id  AND `wall_id` = :wall_id AND `ip` = :ip",
+                              info);
+}
+
 int MatrixLayoutWindowTable::Modify_Window_Source(WindowInfo *info)
 {
     return WindowRows::modify("SQLiteDB::MatrixLayoutWindowTable::Modify_Window_Source", "dp_matrix_layout_window",

@@ -16,6 +16,7 @@ public:
     int Delete_Window(int id, int matrixId);
     int Delete_Window(int id, int matrixId, const char *ip);
     int Clear_Wall_Windows(int matrixId, const char *ip);
+    int Modify_Window_Rect(WindowInfo *info);
     int Modify_Window_Source(WindowInfo *info);
     int Modify_Window_Stream_Type(WindowInfo *info);
     // The output's layout windows, lowest level first; appended, without

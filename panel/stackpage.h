@@ -1,19 +1,23 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QRect>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include "panel/pageinfo.h"
 
-class QLabel;
-class QListWidget;
-class QPushButton;
+class PageWidget;
 
-// The host of a place's control-panel pages, shown full screen in place of
-// the main window. This version lists the page files of the place (the
-// pages themselves are not drawn yet) and offers "返回", which asks to go
-// back to the main window.
+namespace Ui {
+class StackPage;
+}
+
+// The window of a place's control-panel pages: one page host per page file
+// of the place, all stacked over the screen area, exactly one shown. Pages
+// switch on page links, on external page changes, and pages of other places
+// are built when a link first names them.
 class StackPage : public QWidget
 {
     Q_OBJECT
@@ -21,33 +25,40 @@ public:
     explicit StackPage(QWidget *parent = nullptr);
     ~StackPage() override;
 
-    // The pages of the place (those of place 0 and -1 belong to every
-    // place), in the order given; the host takes the primary screen's
-    // available area.
+    // Builds the pages of the place (entries of place 0 and -1 belong to
+    // every place) in list order and shows the main page. A second call
+    // replaces the pages of the first.
     void loadPages(int placeId, QVector<PageInfo> pages);
+    // Shows the page at the index of pageList() and hides every other one.
+    void showPage(int index);
 
-    const QVector<PageInfo> &pages() const { return m_pages; }
+    // The entries given to loadPages (pages not built yet are built from
+    // them on demand).
+    const QVector<PageInfo> &pages() const { return m_pageInfoList; }
+    // The built pages, in the order they were built.
+    const QVector<PageWidget *> &pageList() const { return m_pageList; }
     int placeId() const { return m_placeId; }
-    QListWidget *pageList() const { return m_list; }
-    QPushButton *backButton() const { return m_back; }
 
-    // The screen area the host sizes itself to; tests set one (an empty
-    // rectangle: the primary screen's available geometry again).
+    // The screen area pages fill; tests set one (an empty rectangle: the
+    // primary screen's available geometry again).
     static void setScreenArea(const QRect &area);
     static QRect screenArea();
 
 signals:
     void signalShowMainWindow();
 
-protected:
-    void changeEvent(QEvent *event) override;
+public slots:
+    void slotSwitchPage(QString pagefile);
+    void slotUpdateDataBaseProcess(QJsonObject &obj);
+    void onThirdChangePageProcess(QJsonObject &obj);
+    void onOrientationChanged(int orientation);
 
 private:
-    void retranslate();
+    PageWidget *buildPage(int placeId, const PageInfo &entry);
+    void clearPages();
 
-    QLabel *m_title = nullptr;
-    QListWidget *m_list = nullptr;
-    QPushButton *m_back = nullptr;
-    QVector<PageInfo> m_pages;
+    Ui::StackPage *ui;
+    QVector<PageInfo> m_pageInfoList;
+    QVector<PageWidget *> m_pageList;
     int m_placeId = 0;
 };

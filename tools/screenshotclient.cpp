@@ -51,9 +51,9 @@ int main(int argc, char **argv)
     ui->setLanguage(language);
     ui->m_currentUserId = 0;
     const QString folder = global->getProjectConfigPath();
-    db.dir().writeFile(folder + "/p.projectui", R"({"Page":[{"File":"main.json","MainPage":1},{"File":"hall.json"}]})");
-    db.dir().writeFile(folder + "/main.json", "{}");
-    db.dir().writeFile(folder + "/hall.json", "{}");
+    // The sample project the build wrote into the run folder.
+    for (const char *f : {"sample.projectui", "main.json", "second.json", "main_bg.png", "button.png", "button_press.png"})
+        db.dir().copyRunFile(QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromLatin1(f));
     const QString suffix = QStringLiteral("_%1.png").arg(language);
 
     SelectLangDlg lang;

@@ -14,6 +14,7 @@
 #include "client/configdlg.h"
 #include "client/mainwindow.h"
 #include "net/devsmantain.h"
+#include "panel/page/pagewidget.h"
 #include "panel/stackpage.h"
 #include "scenes/pollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
@@ -145,7 +146,7 @@ void TstMainWindow::pagesOfTheProject()
     QVERIFY(window.stackPage());
     QCOMPARE(window.stackPage()->placeId(), 2);
     QCOMPARE(pageFiles(window.stackPage()->pages()), QStringList({"p1.json"}));
-    QCOMPARE(window.stackPage()->pageList()->count(), 1);
+    QCOMPARE(window.stackPage()->pageList().count(), 1);
     QCOMPARE(window.stackPage()->size(), QSize(1024, 700));
     QVERIFY(m_notifier->boxes.isEmpty());
 }
@@ -279,7 +280,9 @@ void TstMainWindow::openingAndLeavingAPlace()
     QCOMPARE(host->placeId(), 1);
 
     QSignalSpy ended(PollManager::getInstance(), &PollManager::signalEndWallPlan);
-    QTest::mouseClick(host->backButton(), Qt::LeftButton);
+    // A page's home button asks for the main window.
+    QCOMPARE(host->pageList().size(), 2);
+    emit host->pageList().first()->signalShowMainWindow();
     QVERIFY(!window.stackPage());
     QVERIFY(window.isVisible());
     QCOMPARE(GlobalData::getInstance()->m_pageOpen, 0);

@@ -200,6 +200,12 @@ void TstMatrixWindowTable::layoutWindows()
     w.stream_type = 1;
     QCOMPARE(table.Modify_Window_Source(&w), 0);
     QCOMPARE(table.Modify_Window_Stream_Type(&w), 0);
+    w.left = 100;
+    w.width = 320;
+    QCOMPARE(table.Modify_Window_Rect(&w), 0);
+    QCOMPARE(db.value("SELECT left || ',' || top || ',' || width || ',' || height FROM dp_matrix_layout_window "
+                      "WHERE id = 1"),
+             QString("100,20,320,360"));
     QVector<WindowInfo> list;
     table.Get_Windows(5, "10.0.0.1", list);
     QCOMPARE(keys(list), (QStringList{"2/5/10.0.0.1 L1 mc ''", "1/5/10.0.0.1 L2 mc ''"}));
@@ -310,21 +316,35 @@ void TstMatrixWindowTable::audioStates()
     QCOMPARE(table.getOne(5, "10.0.0.9", &read), 8);
     QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_audiostate"), QString("2"));
 
-    // The layout editor's variant writes the same rows, without the stream server.
+    // The layout editor's table has rows of its own, made on the first
+    // write; the live rows stay as they are.
+    const QList<QStringList> live = db.rows(kAudio);
     MatrixLayoutAudioStateTable layout;
     AudioStateInfo c = audio(5, "10.0.0.2");
     c.win_id = 8;
-    SQLiteDB::setField(c.server_ip, "9.9.9.9");
+    QCOMPARE(layout.getOne(5, "10.0.0.2", &read), 8);
     QCOMPARE(layout.updateStatus(&c), 0);
-    QCOMPARE(db.value("SELECT win_id || ' ' || server_ip FROM dp_matrix_audiostate WHERE ip = '10.0.0.2'"),
-             QString("8 10.0.0.200"));
-    AudioStateInfo untouched;
-    std::memset(&untouched, 0, sizeof untouched);
-    untouched.protocol = 42;
-    QCOMPARE(layout.getOne(5, "10.0.0.2", &untouched), 0);
-    QCOMPARE(untouched.win_id, 8);
-    QCOMPARE(untouched.protocol, 42);
-    QCOMPARE(layout.updateVolume(&none), 6);
+    QCOMPARE(layout.updateVolume(&c), 0);
+    QCOMPARE(layout.updateMute(&c), 0);
+    c.volume = 3;
+    QCOMPARE(layout.updateVolume(&c), 0);
+    QCOMPARE(db.rows("SELECT ip, win_id, volume, mute, status, source_id, server_ip FROM "
+                     "dp_matrix_layout_audiostate ORDER BY rowid"),
+             (QList<QStringList>{{"10.0.0.2", "8", "3", "1", "1", "s1", "10.0.0.200"}}));
+    QCOMPARE(db.rows(kAudio), live);
+    AudioStateInfo got;
+    std::memset(&got, 0x55, sizeof got);
+    QCOMPARE(layout.getOne(5, "10.0.0.2", &got), 0);
+    QCOMPARE(got.valid, 1);
+    QCOMPARE(got.win_id, 8);
+    QCOMPARE(QByteArray(got.m_multicast_ip), QByteArray("238.0.0.1"));
+    QCOMPARE(QByteArray(got.source_name), QByteArray("one"));
+    QCOMPARE(layout.getOne(5, "10.0.0.1", &got), 8);
+    AudioStateInfo bad = audio(5, "10.0.0.3");
+    std::memset(bad.source_url, 'x', sizeof bad.source_url);
+    QCOMPARE(layout.updateStatus(&bad), 7);
+    QCOMPARE(layout.updateStatus(nullptr), 7);
+    QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_layout_audiostate"), QString("1"));
     QVERIFY(!MatrixLayoutAudioStateTable::checkDataExist(nullptr, 5, "10.0.0.1"));
 }
 

@@ -4672,6 +4672,40 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutMatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreLayoutPreviewFrame</name>
+    <message>
+        <source>上一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreLayoutScreen</name>
     <message>
         <source>提示</source>
@@ -4719,6 +4753,29 @@
     </message>
     <message>
         <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreLayoutWidget</name>
+    <message>
+        <source>预布局</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号分组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提交</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5846,11 +5903,15 @@
 <context>
     <name>StackPage</name>
     <message>
-        <source>场所页面</source>
+        <source>Form</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>返回</source>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳转页不能为空!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4672,6 +4672,40 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutMatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Too many windows on this output</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Windows may not overlap</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Beyond what the output can decode</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>No signal source selected!</translation>
+    </message>
+</context>
+<context>
+    <name>PreLayoutPreviewFrame</name>
+    <message>
+        <source>上一页</source>
+        <translation>Previous page</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next page</translation>
+    </message>
+</context>
+<context>
     <name>PreLayoutScreen</name>
     <message>
         <source>提示</source>
@@ -4720,6 +4754,29 @@
     <message>
         <source>离线</source>
         <translation>offline</translation>
+    </message>
+</context>
+<context>
+    <name>PreLayoutWidget</name>
+    <message>
+        <source>预布局</source>
+        <translation>Preset layout</translation>
+    </message>
+    <message>
+        <source>信号预览</source>
+        <translation>Previews</translation>
+    </message>
+    <message>
+        <source>信号分组</source>
+        <translation>Groups</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>Submit</translation>
     </message>
 </context>
 <context>
@@ -5846,12 +5903,16 @@
 <context>
     <name>StackPage</name>
     <message>
-        <source>场所页面</source>
-        <translation>Pages of the place</translation>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
     <message>
-        <source>返回</source>
-        <translation>Back</translation>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>跳转页不能为空!</source>
+        <translation>The target page must not be empty!</translation>
     </message>
 </context>
 <context>

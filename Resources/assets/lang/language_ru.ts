@@ -4672,6 +4672,40 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutMatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>Слишком много окон на выходе</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>Окна не должны перекрываться</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>Выход не сможет декодировать столько</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>Источник сигнала не выбран!</translation>
+    </message>
+</context>
+<context>
+    <name>PreLayoutPreviewFrame</name>
+    <message>
+        <source>上一页</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Следующая страница</translation>
+    </message>
+</context>
+<context>
     <name>PreLayoutScreen</name>
     <message>
         <source>提示</source>
@@ -4720,6 +4754,29 @@
     <message>
         <source>离线</source>
         <translation>не в сети</translation>
+    </message>
+</context>
+<context>
+    <name>PreLayoutWidget</name>
+    <message>
+        <source>预布局</source>
+        <translation>Предварительная раскладка</translation>
+    </message>
+    <message>
+        <source>信号预览</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>信号分组</source>
+        <translation>Группы</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>Применить</translation>
     </message>
 </context>
 <context>
@@ -5846,12 +5903,16 @@
 <context>
     <name>StackPage</name>
     <message>
-        <source>场所页面</source>
-        <translation>Страницы места</translation>
+        <source>Form</source>
+        <translation>Форма</translation>
     </message>
     <message>
-        <source>返回</source>
-        <translation>Назад</translation>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>跳转页不能为空!</source>
+        <translation>Страница перехода не может быть пустой!</translation>
     </message>
 </context>
 <context>

@@ -4672,6 +4672,40 @@
     </message>
 </context>
 <context>
+    <name>PreLayoutMatrixScreen</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>开窗数量超过上限</source>
+        <translation>開窗數量超過上限</translation>
+    </message>
+    <message>
+        <source>禁止叠加</source>
+        <translation>禁止疊加</translation>
+    </message>
+    <message>
+        <source>超过开窗能力上限</source>
+        <translation>超過開窗能力上限</translation>
+    </message>
+    <message>
+        <source>未选择信号源！</source>
+        <translation>未選擇信號源！</translation>
+    </message>
+</context>
+<context>
+    <name>PreLayoutPreviewFrame</name>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+</context>
+<context>
     <name>PreLayoutScreen</name>
     <message>
         <source>提示</source>
@@ -4720,6 +4754,29 @@
     <message>
         <source>离线</source>
         <translation>離線</translation>
+    </message>
+</context>
+<context>
+    <name>PreLayoutWidget</name>
+    <message>
+        <source>预布局</source>
+        <translation>預佈局</translation>
+    </message>
+    <message>
+        <source>信号预览</source>
+        <translation>信號預覽</translation>
+    </message>
+    <message>
+        <source>信号分组</source>
+        <translation>信號分組</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>提交</translation>
     </message>
 </context>
 <context>
@@ -5846,12 +5903,16 @@
 <context>
     <name>StackPage</name>
     <message>
-        <source>场所页面</source>
-        <translation>場所頁面</translation>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
     <message>
-        <source>返回</source>
-        <translation>返回</translation>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>跳转页不能为空!</source>
+        <translation>跳轉頁不能為空!</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMutex>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+#include "db/sourceinfo.h"
+#include "panel/page/elementtype.h"
+#include "panel/page/pagecreatortable.h"
+#include "panel/page/pageelementinfo.h"
+#include "panel/page/pagekeyreader.h"
+#include "walleditor/gridsettingdata.h"
+#include "walleditor/markinfo.h"
+
+// One full-screen control-panel page: reads its page file once, builds one
+// widget per element through the creator table, keeps the registry of what
+// it built and is the hub between its elements and the walls and services.
+// The design size comes from the page file, the target size from the screen
+// area; every element is placed by scaling the one to the other.
+class MyQButton;
+class QTimer;
+class UDPClient;
+class WinVideoWidget;
+
+class PageWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    PageWidget(int placeId, int isMainPage, const QString &pageFilePath, QWidget *parent = nullptr);
+    ~PageWidget() override;
+
+    // The creators every page uses; the element folders fill it.
+    static PageCreatorTable &creators();
+    // What slotExit calls; tests put a recorder in place of the
+    // application's exit (null restores it).
+    static void setExitFunction(std::function<void(int)> exit);
+
+    int placeId() const { return m_placeId; }
+    int isMainPage() const { return m_isMainPage; }
+    QString pageFilePath() const { return m_pageFilePath; }
+    QString pageFileName() const { return m_pageFileName; }
+    QString pageDir() const { return m_pageDir; }
+    QSize designSize() const { return QSize(m_pageWidth, m_pageHeight); }
+    QSize targetSize() const { return QSize(m_screenWidth, m_screenHeight); }
+    QString backgroundColor() const { return m_bkColor; }
+    QString backgroundImagePath() const { return m_bkImagePath; }
+    QPixmap backgroundPixmap() const { return m_bkPixmap; }
+    int preLayoutMode() const { return m_preLayoutMode; }
+    int currentWallId() const { return m_curWallId; }
+    int currentWallType() const { return m_curWallType; }
+    // The picture that follows a source dragged onto a wall (hidden).
+    WinVideoWidget *dragWidget() const { return m_dragWidget; }
+    // Paces the scene preview; not started until a scene list asks.
+    QTimer *scenePreviewTimer() const { return m_scenePreviewTimer; }
+    // The page's own datagram endpoint for requests whose answers it reads.
+    UDPClient *udpClient() const { return m_udpClient; }
+
+    // The element factory: the creator of the type's code, nothing for types
+    // without one. "Matrix" reads its common keys and builds nothing.
+    void createElement(const QString &typeName, const QJsonObject &element);
+
+    // Reads element keys against this page's design size, target size and
+    // folder.
+    const PageKeyReader &keyReader() const { return m_keyReader; }
+    CommonKeys readCommonKeys(const QJsonObject &element) const;
+    QString resolveImagePath(const QString &path) const { return m_keyReader.resolveImagePath(path); }
+
+    // The common end of every creator: object name (the "name" key unless
+    // the kind has a fixed one), geometry from the scaled common keys, and
+    // the registry entry that remembers the design geometry.
+    void placeElement(QWidget *widget, ElementType type, const CommonKeys &keys, const QString &ref = QString(),
+                      const QString &fixedObjectName = QString());
+    void registerElement(const PageElementInfo &info);
+    // The style step of every button element: the background colours and
+    // pictures, then the text, font and text colours of the common keys.
+    static void applyButtonStyle(MyQButton *button, const CommonKeys &keys);
+    const QVector<PageElementInfo> &elementList() const { return m_elementList; }
+    // The first registered widget of the type; null when there is none.
+    QWidget *getWidgetByType(int type) const;
+
+    // Places every element for a new target size, from its design geometry.
+    void rescaleElements(int toW, int toH);
+
+    // One datagram of compact JSON; nothing for an empty address, port 0 or
+    // a port outside 1..65535.
+    void sendJsonToNode(const QString &ip, int port, const QJsonObject &json);
+    // One datagram of `length` bytes from a socket bound like every socket of
+    // the program (multi-NIC mode); nothing for a negative length or an
+    // invalid port. UDP: a lost datagram is not noticed.
+    void sendDataToNode(const QString &ip, int port, const char *data, int length);
+    // The keys pressed in order, then released in order, in one datagram to
+    // an encoder's KVM port; names not in the key table are skipped. Nothing
+    // for a source that is not an encoder or when no name is known.
+    void sendKeyCombination(const SourceInfo &source, const QStringList &keyNames);
+
+signals:
+    void signalShowMainWindow();
+    void signalSwitchPage(QString pagefile);
+    void signalWallChange(int wallType, int wallID);
+    void signalCleanScreen();
+    void signalToTop(int);
+    void signalCleanAllScreen();
+    void signalOpenFullScreen();
+    void signalHideAllScreen();
+    void signalSetMatrixDiv(int row, int col);
+    void signalSetMatrixNext(int);
+    void signalSetWallGrid(GridSettingData, QVector<QRect> &, QVector<MarkInfo> &);
+    void signalAudioModeChange(int);
+    void signalGetAudioModeData(int);
+    void signalFreeOpenModeChange(int);
+    void signalGetFreeOpenModeData(int);
+    void signalOpenOverlayModeChange(int);
+    void signalGetOpenOverlayModeData(int);
+    void signalOpenWindowKvmModeChange(int);
+    void signalGetOpenWindowKvmModeData(int);
+    void signalSourceModeChange(int, int);
+    void signalGetSourceModeData(int);
+    void signalAddWindow(int, int, int, int, int);
+    void signalOpenAudio();
+    void signalAudioChange(int, int);
+    void signalGetAudioSwitchData(int);
+    void signalGetAudioStatusData(int, QString);
+    void signalGetAudioMuteData(int);
+    void signalGetAudioVolumeData(int);
+    void signalSetBackground(int wall_type, int wall_id, QString ip, QString, QString);
+    void signalClearBackground(int wall_type, int wall_id, QString ip);
+    void signalUpdateScene();
+    void signalUpdatePlan();
+    void signalCallPlan();
+    void signalCallScene(int wall_type, int wall_id, int sceneID);
+    void signalApplyScene(int wall_type, int wall_id, int sceneID);
+    void signalSaveScene(int wall_type, int wall_id, int sceneID);
+    void signalDeleteScene(int wall_type, int wall_id, int sceneID);
+    void signalApplyPlan(int wall_type, int wall_id, int planID);
+    void signalSignalDragEnd(QRect rect, char *buffer, int size);
+    void signalStopPollScenes(int wall_type, int wall_id);
+    void signalSourceSearch(QString);
+    void signalSceneSearch(QString);
+    void signalPageTurn(int);
+    void signalGetVideoSwitchData(int);
+    void signalGetVideoData(QString, int, int, int);
+    void signalGetVideoStatus(int);
+    void signalGetModeData(int);
+    void signalCallPreLayout();
+    void signalPreLayoutSelect(int);
+
+public slots:
+    void onAvailableGeometryChanged(const QRect &rect);
+    void slotGetPreLayoutData(int, int, int mode);
+    void slotExit();
+    void onOrientationChanged(int);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void loadPage();
+
+    int m_placeId = 0;
+    int m_isMainPage = 0;
+    QString m_pageFilePath;
+    QString m_pageFileName;
+    QString m_pageDir = QStringLiteral("./");
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    QString m_bkColor;
+    QString m_bkImagePath;
+    QPixmap m_bkPixmap;
+    int m_curWallId = -1;
+    int m_curWallType = -1;
+    QString m_curNodeIp;
+    int m_curNodeType = 0;
+    int m_preLayoutMode = 0;
+    QVector<PageElementInfo> m_elementList;
+    bool m_popFrameBusy = false;
+    bool m_popFrameClosing = false;
+    QMutex m_popFrameMutex;
+    PageKeyReader m_keyReader;
+    WinVideoWidget *m_dragWidget = nullptr;
+    QTimer *m_scenePreviewTimer = nullptr;
+    UDPClient *m_udpClient = nullptr;
+};

@@ -1,0 +1,132 @@
+#include "panel/page/samplepanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+struct Texts
+{
+    const char *language;
+    const char *title;
+    const char *second;
+    const char *back;
+    const char *home;
+    const char *secondTitle;
+};
+
+// UTF-8 texts of the sample pages; they are data of the pages, not captions
+// of the program.
+const Texts kTexts[] = {
+    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页"},
+    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁"},
+    {"en", "Control panel", "Second page", "Back", "Home", "Second page"},
+    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница"},
+};
+
+const Texts &textsOf(const QString &language)
+{
+    for (const Texts &t : kTexts) {
+        if (language == QLatin1String(t.language))
+            return t;
+    }
+    return kTexts[2];
+}
+
+} // namespace
+
+QStringList SamplePanel::languages()
+{
+    return {QStringLiteral("zh_cn"), QStringLiteral("zh_tw"), QStringLiteral("en"), QStringLiteral("ru")};
+}
+
+QStringList SamplePanel::pictures()
+{
+    return {QStringLiteral("main_bg.png"), QStringLiteral("button.png"), QStringLiteral("button_press.png")};
+}
+
+QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
+{
+    const Texts &t = textsOf(language);
+    Page main;
+    main.fileName = QStringLiteral("main.json");
+    main.mainPage = 1;
+    main.design = QSize(1920, 1080);
+    main.bkPicture = QStringLiteral("main_bg.png");
+    main.elements = {
+        {QStringLiteral("Label"), QStringLiteral("title"), QRect(60, 40, 900, 90), QString::fromUtf8(t.title), {}, {},
+         {}},
+        {QStringLiteral("PageButton"), QStringLiteral("toSecond"), QRect(1500, 960, 360, 80),
+         QString::fromUtf8(t.second), QStringLiteral("button.png"), QStringLiteral("button_press.png"),
+         QStringLiteral("second.json")},
+        {QStringLiteral("HomeButton"), QStringLiteral("home"), QRect(60, 960, 240, 80), QString::fromUtf8(t.home),
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("VirWall"), QStringLiteral("wall"), QRect(60, 160, 1800, 760), {}, {}, {}, {}},
+    };
+    Page second;
+    second.fileName = QStringLiteral("second.json");
+    second.design = QSize(1920, 1080);
+    second.bkColor = QStringLiteral("#1f2a36");
+    second.elements = {
+        {QStringLiteral("Label"), QStringLiteral("title"), QRect(60, 40, 900, 90),
+         QString::fromUtf8(t.secondTitle), {}, {}, {}},
+        {QStringLiteral("PageButton"), QStringLiteral("back"), QRect(60, 960, 240, 80), QString::fromUtf8(t.back),
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), QStringLiteral("main.json")},
+    };
+    return {main, second};
+}
+
+QByteArray SamplePanel::pageJson(const Page &page)
+{
+    QJsonArray control;
+    QJsonObject pageElement{{"type", "Page"}, {"w", page.design.width()}, {"h", page.design.height()}};
+    if (!page.bkColor.isEmpty())
+        pageElement.insert(QStringLiteral("normalBkColor"), page.bkColor);
+    if (!page.bkPicture.isEmpty())
+        pageElement.insert(QStringLiteral("normal_image_path"), page.bkPicture);
+    control.append(pageElement);
+    for (const Element &e : page.elements) {
+        QJsonObject o{{"type", e.type},           {"name", e.name},           {"x", e.rect.x()},
+                      {"y", e.rect.y()},          {"w", e.rect.width()},      {"h", e.rect.height()},
+                      {"fontsize", 28},           {"normalColor", "#ffffff"}, {"pressColor", "#ffd54f"}};
+        if (!e.text.isEmpty())
+            o.insert(QStringLiteral("text"), e.text);
+        if (!e.picture.isEmpty())
+            o.insert(QStringLiteral("normal_image_path"), e.picture);
+        if (!e.pressPicture.isEmpty())
+            o.insert(QStringLiteral("press_image_path"), e.pressPicture);
+        if (!e.link.isEmpty()) {
+            o.insert(QStringLiteral("func_type"), 0);
+            o.insert(QStringLiteral("goto"), e.link);
+        }
+        control.append(o);
+    }
+    return QJsonDocument(QJsonObject{{"Control", control}}).toJson(QJsonDocument::Indented);
+}
+
+QByteArray SamplePanel::projectUi(const QVector<Page> &pages)
+{
+    QJsonArray list;
+    for (const Page &page : pages)
+        list.append(QJsonObject{{"File", page.fileName}, {"MainPage", page.mainPage}, {"PlaceId", 0}, {"PageType", 0}});
+    return QJsonDocument(QJsonObject{{"Page", list}}).toJson(QJsonDocument::Indented);
+}
+
+bool SamplePanel::write(const QString &folder, const QString &language)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QVector<Page> all = pages(language);
+    auto save = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(QDir(folder).filePath(name));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    for (const Page &page : all) {
+        if (!save(page.fileName, pageJson(page)))
+            return false;
+    }
+    return save(projectUiFileName(), projectUi(all));
+}
