@@ -54,13 +54,19 @@ constexpr int kProbed = 3000;
 constexpr int kRounds = 7;
 constexpr int kPlace = 1;
 
-double median(const std::function<double()> &once)
+// Both sides round by round, so that a busy machine slows both alike; the
+// median of each side.
+QPair<double, double> sideBySide(const std::function<double()> &baseline, const std::function<double()> &ours)
 {
-    QVector<double> ms;
-    for (int i = 0; i < kRounds; ++i)
-        ms << once();
-    std::sort(ms.begin(), ms.end());
-    return ms.at(kRounds / 2);
+    QVector<double> a;
+    QVector<double> b;
+    for (int i = 0; i < kRounds; ++i) {
+        a << baseline();
+        b << ours();
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return qMakePair(a.at(kRounds / 2), b.at(kRounds / 2));
 }
 
 template <typename Work> double timed(Work work)
@@ -113,7 +119,7 @@ void BenchPlaceSourceDlg::initTestCase()
 void BenchPlaceSourceDlg::buildAndTickRoot()
 {
     const QByteArray path = m_db->path().toUtf8();
-    const double bare = median([&] {
+    const auto bareOnce = [&] {
         if (!m_db->exec("DELETE FROM dp_place_source; DELETE FROM dp_place_sourcegroup;"))
             return -1.0;
         QTreeWidget tree;
@@ -177,10 +183,9 @@ void BenchPlaceSourceDlg::buildAndTickRoot()
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             sqlite3_close(db);
         });
-    });
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_place_source"), QString::number(kGroups * kSourcesPerGroup));
+    };
 
-    const double dialog = median([&] {
+    const auto dialogOnce = [&] {
         if (!m_db->exec("DELETE FROM dp_place_source; DELETE FROM dp_place_sourcegroup;"))
             return -1.0;
         std::unique_ptr<PlaceSourceDlg> d;
@@ -194,7 +199,11 @@ void BenchPlaceSourceDlg::buildAndTickRoot()
         if (d->rootItem()->child(0)->checkState(0) != Qt::Checked)
             return -1.0;
         return ms;
-    });
+    };
+    const QPair<double, double> result = sideBySide(bareOnce, dialogOnce);
+    const double bare = result.first;
+    const double dialog = result.second;
+    QVERIFY(bare > 0);
     QVERIFY(dialog > 0);
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_place_source WHERE place_id = 1"),
              QString::number(kGroups * kSourcesPerGroup));
@@ -241,7 +250,7 @@ void BenchPlaceSourceDlg::iconUpdate()
     const QIcon icons[] = {QIcon(SourceProbeResults::iconPath(SourceProbeResults::State::Online)),
                            QIcon(SourceProbeResults::iconPath(SourceProbeResults::State::NoInput)),
                            QIcon(SourceProbeResults::iconPath(SourceProbeResults::State::Offline))};
-    const double bare = median([&] {
+    const auto bareOnce = [&] {
         return timed([&] {
             QHash<QString, int> first;
             for (const auto &a : qAsConst(answers))
@@ -252,15 +261,17 @@ void BenchPlaceSourceDlg::iconUpdate()
                 item->setIcon(0, icons[it == first.constEnd() ? 2 : (it.value() != 0 ? 0 : 1)]);
             }
         });
-    });
-
-    const double widget = median([&] {
+    };
+    const auto widgetOnce = [&] {
         return timed([&] {
             for (const auto &a : qAsConst(answers))
                 w.onSourceState(a.first, a.second);
             w.onSourceAttrFinish();
         });
-    });
+    };
+    const QPair<double, double> result = sideBySide(bareOnce, widgetOnce);
+    const double bare = result.first;
+    const double widget = result.second;
     // Every source shows what its IP answered.
     QHash<QString, int> expected;
     for (int i = 0; i < kProbed; ++i)

@@ -6,43 +6,18 @@
 #include <QTableWidgetItem>
 #include <QTreeWidgetItem>
 
-#include "app/appicons.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/uidata.h"
-#include "client/clienticons.h"
 #include "db/userrightstable.h"
 #include "sources/placesourceswriter.h"
-#include "sources/sourcesicons.h"
 
 #include "ui_placesourcedlg.h"
 
 namespace {
 
-const char kFolderIcon[] = ":/Resources/img/icon/folder.png";
-const char kFolderOpenIcon[] = ":/Resources/img/icon/folder-open.png";
-const char kSourceIcon[] = ":/Resources/img/icon/pc.png";
-
 // The administrator's places and sources are the ones every place can show.
 constexpr int kAdminId = 0;
-
-const QIcon &folderIcon()
-{
-    static const QIcon icon(QString::fromLatin1(kFolderIcon));
-    return icon;
-}
-
-const QIcon &folderOpenIcon()
-{
-    static const QIcon icon(QString::fromLatin1(kFolderOpenIcon));
-    return icon;
-}
-
-const QIcon &sourceIcon()
-{
-    static const QIcon icon(QString::fromLatin1(kSourceIcon));
-    return icon;
-}
 
 template <typename T>
 QSet<T> toSet(const QList<T> &list)
@@ -54,9 +29,7 @@ QSet<T> toSet(const QList<T> &list)
 
 PlaceSourceDlg::PlaceSourceDlg(QWidget *parent) : QDialog(parent), ui(new Ui::PlaceSourceDlg)
 {
-    initAppIcons();
-    initClientIcons();
-    initSourcesIcons();
+    UserRightsTreeItem::icons();
     ui->setupUi(this);
 
     QTableWidget *table = ui->tableWidget;
@@ -158,47 +131,6 @@ void PlaceSourceDlg::loadPlaceTable()
     }
 }
 
-void PlaceSourceDlg::buildSourceTree(const UserRightsModel &model, QTreeWidgetItem *root,
-                                     QVector<QTreeWidgetItem *> *items)
-{
-    const int count = model.nodeCount();
-    items->fill(nullptr, count);
-    (*items)[UserRightsModel::sourceRoot()] = root;
-    const Qt::ItemFlags flags = (Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-    for (int i = 0; i < count; ++i) {
-        const UserRightsModel::Node &n = model.node(i);
-        if (n.kind != UserRightsModel::Group && n.kind != UserRightsModel::Source)
-            continue;
-        auto *item = new QTreeWidgetItem;
-        item->setText(0, n.name);
-        if (n.kind == UserRightsModel::Group) {
-            item->setData(0, kIdRole, static_cast<uint>(n.id));
-            item->setData(0, kLevelRole, 0);
-            item->setIcon(0, folderIcon());
-        } else {
-            item->setData(0, kIdRole, n.sourceId);
-            item->setData(0, kLevelRole, 1);
-            item->setIcon(0, sourceIcon());
-        }
-        item->setData(0, kNodeRole, i);
-        item->setFlags(flags);
-        (*items)[i] = item;
-    }
-    // Deepest first, so that each subtree is whole before it goes into the
-    // view: an item inside the view reports every change.
-    for (int i = count - 1; i >= 0; --i) {
-        const UserRightsModel::Node &n = model.node(i);
-        if (n.children.isEmpty() || !items->at(i))
-            continue;
-        QList<QTreeWidgetItem *> list;
-        list.reserve(n.children.size());
-        for (int c : n.children)
-            if (items->at(c))
-                list.append(items->at(c));
-        items->at(i)->addChildren(list);
-    }
-}
-
 void PlaceSourceDlg::loadSourceTree()
 {
     SQLiteDB::UserRightsTree data;
@@ -208,31 +140,17 @@ void PlaceSourceDlg::loadSourceTree()
         [](int placeId, const SQLiteDB::UserRightsChange &change) { return PlaceSourcesWriter::apply(placeId, change); });
     m_model.lock();
     qDeleteAll(m_root->takeChildren());
-    buildSourceTree(m_model, m_root, &m_items);
-}
-
-void PlaceSourceDlg::expandGroupIcon(QTreeWidgetItem *item)
-{
-    if (item && item->data(0, kIdRole).toInt() != 0)
-        item->setIcon(0, folderOpenIcon());
-}
-
-void PlaceSourceDlg::collapseGroupIcon(QTreeWidgetItem *item)
-{
-    if (item && item->data(0, kIdRole).toInt() != 0)
-        item->setIcon(0, folderIcon());
+    UserRightsTreeItem::buildItems(&m_model, m_root, nullptr, &m_items);
 }
 
 void PlaceSourceDlg::onItemExpanded(QTreeWidgetItem *item)
 {
-    if (item && item->data(0, kLevelRole).toInt() == 0 && item != m_root)
-        expandGroupIcon(item);
+    UserRightsTreeItem::showGroupOpen(item, true);
 }
 
 void PlaceSourceDlg::onItemCollapsed(QTreeWidgetItem *item)
 {
-    if (item && item->data(0, kLevelRole).toInt() == 0 && item != m_root)
-        collapseGroupIcon(item);
+    UserRightsTreeItem::showGroupOpen(item, false);
 }
 
 void PlaceSourceDlg::onItemClicked(QTableWidgetItem *item)

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include "client/userrightsmodel.h"
+#include "client/userrightstreeitem.h"
 #include "db/placetable.h"
 
 class QTableWidgetItem;
@@ -20,30 +21,21 @@ class PlaceSourceDlg;
 // tree of every group and source with a check box each. Clicking a place
 // shows its sets; each tick is stored at once, the items it governs
 // following: a group takes its whole subtree along, and every group above
-// a changed item takes its state from its own subtree. The tree is built
-// and its ticks are worked out by the same rights model that the users page
-// uses.
+// a changed item takes its state from its own subtree. The tree, its items
+// and its ticks are the users page's rights tree's (model and items).
 class PlaceSourceDlg : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kIdRole = Qt::UserRole;        // group id or source id text
-    static constexpr int kLevelRole = Qt::UserRole + 1; // 0 group, 1 source
-    static constexpr int kNodeRole = Qt::UserRole + 3;  // the item's node in the rights model
+    // The items are the rights tree's: the group id or source id text, the
+    // level (0 group, 1 source) and the node in the rights model.
+    static constexpr int kIdRole = UserRightsTreeItem::kIdRole;
+    static constexpr int kLevelRole = UserRightsTreeItem::kLevelRole;
+    static constexpr int kNodeRole = UserRightsTreeItem::kNodeRole;
     static constexpr int kRowHeight = 22;
 
     explicit PlaceSourceDlg(QWidget *parent = nullptr);
     ~PlaceSourceDlg() override;
-
-    // Builds the items of the model's source tree under root (the model's
-    // source root), each with its id, level and node; items[node] receives
-    // each item. Groups come before sources under every parent.
-    static void buildSourceTree(const UserRightsModel &model, QTreeWidgetItem *root,
-                                QVector<QTreeWidgetItem *> *items);
-    // The pictures of a group while it is open and closed; sources and the
-    // top item keep theirs.
-    static void expandGroupIcon(QTreeWidgetItem *item);
-    static void collapseGroupIcon(QTreeWidgetItem *item);
 
     int currentPlaceId() const { return m_placeId; }
     QTreeWidgetItem *rootItem() const { return m_root; }

@@ -12,10 +12,10 @@
 #include "app/globaldata.h"
 #include "app/uidata.h"
 #include "client/userrightsmodel.h"
+#include "client/userrightstreeitem.h"
 #include "db/sourcegrouptable.h"
 #include "db/sourcetable.h"
 #include "net/devsmantainproc.h"
-#include "sources/placesourcedlg.h"
 #include "sources/sourceinfouserdata.h"
 #include "sources/sourcesicons.h"
 
@@ -165,30 +165,49 @@ void SrcGroupListWidget::initSourceTree()
     }
     UserRightsModel model;
     model.load(groups, shown, {}, {}, {});
-    QTreeWidgetItem *holder = new QTreeWidgetItem;
-    QVector<QTreeWidgetItem *> items;
-    PlaceSourceDlg::buildSourceTree(model, holder, &items);
+    // Plain items: the pictures change with every probe cycle and each
+    // source item keeps its own record.
+    QVector<QTreeWidgetItem *> items(model.nodeCount(), nullptr);
+    items[UserRightsModel::sourceRoot()] = m_root;
+    const UserRightsTreeItem::Icons &icons = UserRightsTreeItem::icons();
     for (int i = 0; i < model.nodeCount(); ++i) {
-        QTreeWidgetItem *item = items.at(i);
-        if (!item || item == holder)
-            continue;
         const UserRightsModel::Node &n = model.node(i);
+        if (n.kind != UserRightsModel::Group && n.kind != UserRightsModel::Source)
+            continue;
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, n.name);
+        items[i] = item;
         if (n.kind == UserRightsModel::Group) {
+            item->setData(0, kIdRole, static_cast<uint>(n.id));
+            item->setData(0, kLevelRole, 0);
+            item->setIcon(0, icons.folder);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             continue;
         }
         const SourceInfo &s = working.at(recordOf.value(n.sourceId));
         const QString ip = QString::fromUtf8(s.ip);
+        item->setData(0, kIdRole, n.sourceId);
+        item->setData(0, kLevelRole, 1);
         item->setData(0, kIpRole, ip);
         SourceInfoUserData data;
         data.info = s;
         item->setData(0, kRecordRole, QVariant::fromValue(data));
+        item->setIcon(0, icons.source);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
         m_prober->addIp(ip);
         m_sourceItems.append(item);
     }
-    m_root->addChildren(holder->takeChildren());
-    delete holder;
+    // Deepest first, so that each subtree goes into the view whole.
+    for (int i = model.nodeCount() - 1; i >= 0; --i) {
+        const QVector<int> &children = model.node(i).children;
+        if (children.isEmpty() || !items.at(i))
+            continue;
+        QList<QTreeWidgetItem *> list;
+        for (int c : children)
+            if (items.at(c))
+                list.append(items.at(c));
+        items.at(i)->addChildren(list);
+    }
 
     t->setEditTriggers(QAbstractItemView::DoubleClicked);
     connect(t, &QTreeWidget::itemEntered, this, &SrcGroupListWidget::onItemEntered, Qt::UniqueConnection);
@@ -232,14 +251,12 @@ void SrcGroupListWidget::onItemEntered(QTreeWidgetItem *item, int column)
 
 void SrcGroupListWidget::onItemExpanded(QTreeWidgetItem *item)
 {
-    if (item && item != m_root && item->data(0, kLevelRole).toInt() == 0)
-        PlaceSourceDlg::expandGroupIcon(item);
+    UserRightsTreeItem::showGroupOpen(item, true);
 }
 
 void SrcGroupListWidget::onItemCollapsed(QTreeWidgetItem *item)
 {
-    if (item && item != m_root && item->data(0, kLevelRole).toInt() == 0)
-        PlaceSourceDlg::collapseGroupIcon(item);
+    UserRightsTreeItem::showGroupOpen(item, false);
 }
 
 void SrcGroupListWidget::onTimeOut()
