@@ -5282,6 +5282,18 @@
         <source>未选择信号源！</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>操作过快</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScreenButtonListFrame</name>

@@ -5282,6 +5282,18 @@
         <source>未选择信号源！</source>
         <translation>Источник сигнала не выбран!</translation>
     </message>
+    <message>
+        <source>操作过快</source>
+        <translation>Слишком быстро</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Настройка выполнена</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Ошибка настройки</translation>
+    </message>
 </context>
 <context>
     <name>ScreenButtonListFrame</name>

@@ -5282,6 +5282,18 @@
         <source>未选择信号源！</source>
         <translation>未選擇信號源！</translation>
     </message>
+    <message>
+        <source>操作过快</source>
+        <translation>操作過快</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>設定成功</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>設定失敗</translation>
+    </message>
 </context>
 <context>
     <name>ScreenButtonListFrame</name>
