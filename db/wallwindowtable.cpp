@@ -23,6 +23,19 @@ void WallWindowTable::Get_Windows(int wallId, QVector<WindowInfo> &list)
                      WALL_WINDOW_SELECT "WHERE a.`wall_id` = ?1 ORDER BY a.`level` ASC", list, wallId);
 }
 
+int WallWindowTable::readWindows(int wallId, QVector<WindowInfo> &list)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    QVector<WindowInfo> read;
+    if (!WindowRows::readOn(tx.db(), "SQLiteDB::WallWindowTable::readWindows",
+                            WALL_WINDOW_SELECT "WHERE a.`wall_id` = ?1 ORDER BY a.`level` ASC", read, wallId))
+        return kNotFound;
+    list += read;
+    return kOk;
+}
+
 void WallWindowTable::Get_Source_Windows(const char *sourceId, QVector<WindowInfo> &list)
 {
     if (!sourceId)

@@ -19,6 +19,9 @@ public:
     // The wall's windows, lowest level first; appended. Nothing is appended
     // without database or when the query fails.
     void Get_Windows(int wallId, QVector<WindowInfo> &list);
+    // The same, saying whether it was read: 0 (the rows appended); 1 no
+    // database; 8 the query failed (nothing appended).
+    int readWindows(int wallId, QVector<WindowInfo> &list);
     // Every window that shows the source, by wall.
     void Get_Source_Windows(const char *sourceId, QVector<WindowInfo> &list);
     // The same on an open handle; false when the query failed.

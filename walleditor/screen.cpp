@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QDebug>
+#include <QFile>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include "app/appicons.h"
 #include "app/filehelpers.h"
 #include "app/globaldata.h"
+#include "app/jsonhelpers.h"
 #include "app/notifier.h"
 #include "app/uidata.h"
 #include "app/utf8text.h"
@@ -28,6 +30,7 @@
 #include "db/wallaudiostatetable.h"
 #include "db/wallgridtable.h"
 #include "db/wallplantable.h"
+#include "db/wallscenetable.h"
 #include "db/wallwindowtable.h"
 #include "net/devsmantain.h"
 #include "net/thirddatamanager.h"
@@ -38,6 +41,8 @@
 #include "video/pushstreammanager.h"
 #include "walleditor/itemmodeldragcodec.h"
 #include "walleditor/nodecapacitycheck.h"
+#include "walleditor/peerwallcommand.h"
+#include "walleditor/scenerefreshplan.h"
 #include "walleditor/sourcesizecheck.h"
 #include "walleditor/unitwindow.h"
 #include "walleditor/wallcommandcodec.h"
@@ -79,6 +84,7 @@ Screen::Screen(QWidget *parent)
     m_audioState = clearedAudioState(0);
     m_geometry.setSteps(m_stepX, m_stepY);
     m_sender->setMulticastSend(m_multicastSend);
+    attachSender();
     setAcceptDrops(true);
     m_connections << connect(m_bgImgClientManager, &ScreenBGImgClientManager::signalResult, this,
                              &Screen::onSetBGImageResult);
@@ -101,6 +107,7 @@ Screen::~Screen()
     }
     m_winVector.clear();
     disconnectAll();
+    delete m_bgCutJob;
 }
 
 // --- loading a wall ---------------------------------------------------------
@@ -187,6 +194,7 @@ void Screen::setCommandSender(WallCommandSender *sender)
     delete m_sender;
     m_sender = sender;
     m_sender->setParent(this);
+    attachSender();
     configureSender();
 }
 
@@ -1057,35 +1065,581 @@ void Screen::onOpenWindowKvmModeChange(int wallType, int wallId, int mode)
     SQLiteDB::WallTable().updateKvmMode(m_wallID, mode);
 }
 
-// --- answered as the canvas grows -------------------------------------------
-// The page's commands, the managers' reports, the peers' commands and the
-// windows' gestures are connected from the wall's load on; these slots take
-// them and, until their behaviour is built, leave the canvas as it is.
+// --- scenes and scene polling -----------------------------------------------
 
-void Screen::onSetGrid(int, int, GridSettingData, QVector<QRect> &, QVector<MarkInfo> &) {}
-void Screen::onStopPollScene(int, int) {}
-void Screen::onSetBackground(int, int, QString, QString, QString) {}
-void Screen::onClearBackground(int, int, QString) {}
-void Screen::onCallScene(int, int, int) {}
-void Screen::onApplyScene(int, int, int) {}
-void Screen::onSaveScene(int, int, int) {}
-void Screen::onDeleteScene(int, int, int) {}
-void Screen::onApplyPlan(int, int, int) {}
+void Screen::attachSender()
+{
+    connect(m_sender, &WallCommandSender::signalScenePushFinished, this, &Screen::onScenePushFinished);
+}
+
+void Screen::onCallScene(int wallType, int wallId, int sceneId)
+{
+    if (!isThisWall(wallType, wallId))
+        return;
+    if (SQLiteDB::WallSceneTable().CheckSceneExist(m_wallInfo.id, sceneId) != SQLiteDB::kOk)
+        return;
+    qDebug() << "onCallScene 1";
+    if (!m_sceneGuard.tryBegin()) {
+        GlobalData::getInstance()->notify(tr("提示"), tr("操作过快"), 1, 1000);
+        return;
+    }
+    m_sender->sendCallScene(sceneId);
+    SQLiteDB::WallSceneTable().Call_Scene(m_wallInfo.id, sceneId, 0);
+    qDebug() << "onCallScene 2";
+    refreshSceneWindow();
+    qDebug() << "onCallScene 3";
+    refreshSceneAudio();
+    qDebug() << "onCallScene 4";
+    m_sceneGuard.end();
+}
+
+SourceInfo Screen::showSourceOn(UnitWindow *window, const SourceInfo &source)
+{
+    window->updateSourceTitle(source);
+    window->m_subSourceList.clear();
+    std::vector<SourceInfo> subSources;
+    const SourceInfo play = playRecordFor(source, &subSources);
+    window->m_subSourceList = std::move(subSources);
+    window->updatePreviewStream(play);
+    return play;
+}
+
+void Screen::placeWindowAt(UnitWindow *window, const QRect &wallRect, bool resetZoom)
+{
+    const QRect canvasRect = wallToCanvas(wallRect);
+    window->setGeometry(canvasRect);
+    if (resetZoom)
+        window->m_zoomState = ZoomTarget::kNormal;
+    window->m_wallRect = wallRect;
+    window->updateWinAttr();
+    window->m_canvasRect = canvasRect;
+}
+
+void Screen::removeWindowAt(int index)
+{
+    UnitWindow *window = m_winVector.at(index).window;
+    disconnectWindow(window);
+    window->deleteLater();
+    m_winVector.remove(index);
+}
+
+bool Screen::refreshSceneWindow()
+{
+    if (!m_windowsLoaded)
+        return false;
+    QVector<SQLiteDB::WindowInfo> rows;
+    // Rows that cannot be read are no scene without windows: the canvas
+    // stays as it is rather than closing every window.
+    if (SQLiteDB::WallWindowTable().readWindows(m_wallInfo.id, rows) != SQLiteDB::kOk) {
+        qWarning() << "wall" << m_wallID << "windows not read: the canvas stays as it is";
+        return false;
+    }
+    qDebug() << "refreshSceneWindow 1";
+
+    QVector<SceneRefreshPlan::Shown> shown;
+    shown.reserve(m_winVector.size());
+    for (const WindowItem &item : qAsConst(m_winVector)) {
+        const UnitWindow *w = item.window;
+        SceneRefreshPlan::Shown s;
+        s.id = w->m_winId;
+        s.wallRect = w->m_wallRect;
+        s.sourceId = fieldText(w->m_sourceInfo.id);
+        s.stream = w->m_sourceInfo.stream_type;
+        s.level = item.level;
+        shown.append(s);
+    }
+    const SceneRefreshPlan plan = SceneRefreshPlan::compute(shown, rows);
+
+    const WallCommandSender::Batch batch(m_sender);
+    for (const SceneRefreshPlan::Change &change : plan.changes) {
+        WindowItem &item = m_winVector[change.shown];
+        UnitWindow *window = item.window;
+        const SQLiteDB::WindowInfo &row = rows.at(change.row);
+        if (change.moved)
+            placeWindowAt(window, SceneRefreshPlan::rectOf(row), false);
+        SourceInfo source;
+        if (change.sourceChanged && findSource(fieldText(row.source_id), &source)) {
+            source.stream_type = row.stream_type;
+            const SourceInfo play = showSourceOn(window, source);
+            // The nodes know the polling source only by what it plays now.
+            if (source.type == kPollingSourceType && !window->m_subSourceList.empty())
+                m_sender->sendOpenWindow(window->m_winId, window->m_wallRect, play, row.level,
+                                         WallCmd::kWinTypeOperator);
+        }
+        if (change.levelChanged)
+            item.level = row.level;
+    }
+    qDebug() << "refreshSceneWindow 2";
+
+    for (int r : plan.toCreate) {
+        const SQLiteDB::WindowInfo &row = rows.at(r);
+        SourceInfo source;
+        if (!findSource(fieldText(row.source_id), &source))
+            continue;
+        if (m_winVector.size() >= m_maxWindowCount) {
+            qWarning() << "wall" << m_wallID << "window" << row.id << "not shown: the canvas holds" << m_maxWindowCount;
+            continue;
+        }
+        source.stream_type = row.stream_type;
+        createWindow(fieldText(source.name), row, &source, 0);
+    }
+    qDebug() << "refreshSceneWindow 3";
+
+    // Created windows were appended: the indices of the shown ones hold.
+    for (int i = plan.toRemove.size() - 1; i >= 0; --i)
+        removeWindowAt(plan.toRemove.at(i));
+    std::stable_sort(m_winVector.begin(), m_winVector.end(),
+                     [](const WindowItem &a, const WindowItem &b) { return a.level < b.level; });
+    if (plan.restack) {
+        for (const WindowItem &item : qAsConst(m_winVector)) {
+            if (item.level >= plan.restackLevel)
+                item.window->raise();
+        }
+    }
+    qDebug() << "refreshSceneWindow 4";
+
+    if (m_checkCapacity) {
+        resetNodeLoads();
+        for (const WindowItem &item : qAsConst(m_winVector))
+            addWindowLoadForRect(item.window->m_sourceInfo, item.window->m_wallRect, item.window->m_winId);
+    }
+    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
+        raisePollingMask();
+    return true;
+}
+
+void Screen::onApplyScene(int wallType, int wallId, int sceneId)
+{
+    Q_UNUSED(sceneId)
+    if (!isThisWall(wallType, wallId))
+        return;
+    // A push already on its way carries the scenes as they were read then.
+    if (!m_sender->pushAllScenes())
+        qInfo() << "wall" << m_wallID << "scenes are being pushed already";
+}
+
+void Screen::onScenePushFinished(bool readsOk)
+{
+    GlobalData::getInstance()->showInformation(tr("提示"), readsOk ? tr("设置成功") : tr("设置失败"), Notifier::Ok);
+}
+
+void Screen::onSaveScene(int wallType, int wallId, int sceneId)
+{
+    if (isThisWall(wallType, wallId))
+        m_sender->sendSaveScene(m_wallInfo.id, sceneId);
+}
+
+void Screen::onDeleteScene(int wallType, int wallId, int sceneId)
+{
+    if (isThisWall(wallType, wallId))
+        m_sender->sendDeleteScene(sceneId);
+}
+
+void Screen::onApplyPlan(int wallType, int wallId, int planId)
+{
+    // Plans run through the polling manager: its steps arrive as
+    // onRunPollScene, and onStopPollScene ends them.
+    Q_UNUSED(wallType)
+    Q_UNUSED(wallId)
+    Q_UNUSED(planId)
+}
+
+void Screen::onRunPollScene(int wallType, int wallId, int sceneId)
+{
+    if (!isThisWall(wallType, wallId))
+        return;
+    onCallScene(wallType, wallId, sceneId);
+    raisePollingMask();
+}
+
+void Screen::onStopPollScene(int wallType, int wallId)
+{
+    if (!isThisWall(wallType, wallId))
+        return;
+    SQLiteDB::WallPlanTable().endWallPlan(m_wallID);
+    PollManager::getInstance()->endWallPlan(wallType, wallId);
+}
+
+void Screen::onPollSource(const QString &pollingSourceId, const QString &subSourceId)
+{
+    for (const WindowItem &item : qAsConst(m_winVector)) {
+        UnitWindow *w = item.window;
+        if (w->m_sourceInfo.type != kPollingSourceType || fieldText(w->m_sourceInfo.id) != pollingSourceId)
+            continue;
+        if (fieldText(w->m_previewSource.id) == subSourceId)
+            continue;
+        for (const SourceInfo &sub : w->m_subSourceList) {
+            if (fieldText(sub.id) == subSourceId) {
+                w->updatePreviewStream(sub);
+                break;
+            }
+        }
+    }
+}
+
 void Screen::onCallPreLayout(int, int) {}
-void Screen::onRunPollScene(int, int, int) {}
-void Screen::onPollSource(const QString &, const QString &) {}
-void Screen::onSetBGImageResult(QString, int) {}
-void Screen::onOpenWindowProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onCloseWindowProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onChangeWindowProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onClearWindowsProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onSwitchVideoProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onSyncUpdateWinLevelProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onAdjustAudioProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onOpenAudioProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onCloseAudioProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onCallSceneProcess(QJsonObject &, int, int, const QString &) {}
-void Screen::onThirdCallSceneProcess(QJsonObject &, int, int, QString) {}
+
+// --- grid layouts, marks and backgrounds ------------------------------------
+
+void Screen::onSetGrid(int wallType, int wallId, GridSettingData grid, QVector<QRect> &rects,
+                       QVector<MarkInfo> &marks)
+{
+    // A layout for matrices only does not divide a splicing wall.
+    if (grid.wall_type == 1 || !isThisWall(wallType, wallId))
+        return;
+    const int tw = grid.grid_tw < 1 ? WallCanvasGeometry::kDefaultGridWidth : grid.grid_tw;
+    const int th = grid.grid_th < 1 ? WallCanvasGeometry::kDefaultGridHeight : grid.grid_th;
+    QVector<SQLiteDB::WallGridRect> stored;
+    stored.reserve(rects.size());
+    for (const QRect &r : qAsConst(rects))
+        stored.append(SQLiteDB::WallGridRect{m_wallID, r.x(), r.y(), r.width(), r.height()});
+
+    QVector<QRect> cells = rects;
+    applyGrid(grid.grid_standard, grid.grid_mode, grid.grid_row, grid.grid_col, tw, th, cells);
+    m_wallInfo.grid_standard = grid.grid_standard;
+    m_wallInfo.grid_mode = grid.grid_mode;
+    m_wallInfo.grid_row = grid.grid_row;
+    m_wallInfo.grid_col = grid.grid_col;
+    m_wallInfo.grid_tw = tw;
+    m_wallInfo.grid_th = th;
+    SQLiteDB::WallTable().updateGrid(m_wallID, grid.grid_standard, grid.grid_mode, grid.grid_row, grid.grid_col, tw,
+                                     th);
+    SQLiteDB::WallGridTable().inserDataList(m_wallID, stored);
+
+    // Labels are the nodes' own: the peers get none.
+    if (WallNodeProfile::forNodeType(m_nodeType).drawsLabels) {
+        m_sender->sendClearOsdLabel();
+        m_sender->sendSetOsdLabel(marks);
+    }
+}
+
+void Screen::onSetBackground(int wallType, int wallId, QString ip, QString picPath, QString clientPicPath)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId) || m_sceneGuard.busy())
+        return;
+    copyUtf8Field(m_wallInfo.pic_path, picPath);
+    copyUtf8Field(m_wallInfo.client_pic_path, clientPicPath);
+    m_bgImage = QImage();
+    m_bgImagePath.clear();
+    const QString path = safeJoin(GlobalData::getInstance()->m_userDataDir, fieldText(m_wallInfo.client_pic_path));
+    if (path.isEmpty())
+        qWarning() << "wall" << m_wallID << "background refused: its file name leaves the data folder:"
+                   << clientPicPath;
+    else if (!m_bgImage.load(path))
+        qWarning() << "wall" << m_wallID << "background not loaded:" << path;
+    m_bgImagePath = path;
+    update();
+}
+
+void Screen::onClearBackground(int wallType, int wallId, QString ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId) || m_sceneGuard.busy() || !m_wallInfo.pic_path[0])
+        return;
+    std::memset(m_wallInfo.pic_path, 0, sizeof m_wallInfo.pic_path);
+    std::memset(m_wallInfo.client_pic_path, 0, sizeof m_wallInfo.client_pic_path);
+    const bool shown = !m_bgImage.isNull();
+    m_bgImage = QImage();
+    m_bgImagePath.clear();
+    if (shown)
+        update();
+}
+
+void Screen::setBackgroundCutJob(QObject *job)
+{
+    if (job == m_bgCutJob)
+        return;
+    if (m_bgCutJob) {
+        disconnect(m_bgCutJob, nullptr, this, nullptr);
+        m_bgCutJob->deleteLater();
+    }
+    m_bgCutJob = job;
+    if (job)
+        connect(job, SIGNAL(finish(QList<QString>)), this, SLOT(onProcessImageFinish(QList<QString>)));
+}
+
+void Screen::onProcessImageFinish(QList<QString> jpgList)
+{
+    QStringList handed;
+    m_bgMissing.clear();
+    QVector<QPair<QString, QByteArray>> uploads;
+    if (jpgList.isEmpty()) {
+        qWarning() << "set bg image scaled erro";
+        for (const SQLiteDB::WallNodeInfo &node : qAsConst(m_wallNodeList))
+            m_bgMissing << fieldText(node.ip);
+    } else {
+        qDebug() << "set bg image scaled ok!!!!";
+        qDebug() << "m_wallNodeList:" << m_wallNodeList.size();
+        const int cols = m_geometry.cols();
+        for (const SQLiteDB::WallNodeInfo &node : qAsConst(m_wallNodeList)) {
+            const int index = node.row * cols + node.col;
+            qDebug() << "index" << index << jpgList.size();
+            // A node past the pieces gets none: the cut chose so.
+            if (index < 0 || index >= jpgList.size())
+                continue;
+            const QString ip = fieldText(node.ip);
+            QFile file(jpgList.at(index));
+            if (!file.open(QIODevice::ReadOnly)) {
+                qWarning() << "wall" << m_wallID << "background piece not read:" << file.fileName();
+                m_bgMissing << ip;
+                continue;
+            }
+            uploads.append({ip, file.readAll()});
+        }
+        for (const QString &path : qAsConst(jpgList))
+            QFile::remove(path);
+        update();
+    }
+    // Counted before the first upload starts, so no answer comes too early.
+    for (const auto &upload : qAsConst(uploads))
+        handed << upload.first;
+    m_bgUploads.start(handed);
+    for (const auto &upload : qAsConst(uploads))
+        m_bgImgClientManager->addTask(this, upload.first, upload.second.constData(), upload.second.size());
+
+    if (m_bgCutJob) {
+        disconnect(m_bgCutJob, nullptr, this, nullptr);
+        m_bgCutJob->deleteLater();
+        m_bgCutJob = nullptr;
+    }
+    if (handed.isEmpty())
+        finishBackgroundUpload();
+}
+
+void Screen::onSetBGImageResult(QString ip, int error)
+{
+    qDebug() << "set bg image" << ip << error;
+    if (m_bgUploads.result(ip, error == ScreenBGImgClientManager::kUploaded) == BackgroundUploadTracker::Finished)
+        finishBackgroundUpload();
+}
+
+void Screen::finishBackgroundUpload()
+{
+    const QStringList failed = m_bgMissing + m_bgUploads.failed();
+    m_bgMissing.clear();
+    if (failed.isEmpty())
+        emit signalBackImageSetOK();
+    else
+        emit signalBackImageSetFailed(failed);
+}
+
+void Screen::getSelectedSourceInfo(SourceInfo *out) const
+{
+    if (!out)
+        return;
+    for (const WindowItem &item : m_winVector) {
+        if (item.window->m_selected) {
+            *out = item.window->m_sourceInfo;
+            return;
+        }
+    }
+}
+
+// --- the management peers' wall commands ------------------------------------
+// Another client already told the nodes and the manager stored the change:
+// these bring the canvas up to it and send nothing on.
+
+void Screen::onOpenWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    SQLiteDB::WindowInfo record;
+    if (!PeerWallCommand::readOpenWindow(obj, m_geometry.wallWidth(), m_geometry.wallHeight(), &record))
+        return;
+    const QRect rect = SceneRefreshPlan::rectOf(record);
+    const QString sourceId = fieldText(record.source_id);
+    UnitWindow *window = windowById(record.id);
+    if (window) {
+        if (window->m_wallRect != rect) {
+            // The cost goes with the window, as for "changewindow".
+            if (m_checkCapacity)
+                moveWindowLoad(rect, window);
+            placeWindowAt(window, rect, true);
+        }
+        SourceInfo source;
+        if ((fieldText(window->m_sourceInfo.id) != sourceId || window->m_sourceInfo.stream_type != record.stream_type)
+            && findSource(sourceId, &source)) {
+            source.stream_type = record.stream_type;
+            if (m_checkCapacity)
+                changeWindowSourceLoad(&source, window);
+            showSourceOn(window, source);
+        }
+        const int index = indexOf(window);
+        if (m_winVector.at(index).level != record.level) {
+            m_winVector[index].level = record.level;
+            std::stable_sort(m_winVector.begin(), m_winVector.end(),
+                             [](const WindowItem &a, const WindowItem &b) { return a.level < b.level; });
+            for (const WindowItem &item : qAsConst(m_winVector)) {
+                if (item.level >= record.level)
+                    item.window->raise();
+            }
+        }
+    } else {
+        SourceInfo source;
+        if (m_winVector.size() >= m_maxWindowCount)
+            qWarning() << "wall" << m_wallID << "peer's window" << record.id << "not shown: the canvas holds"
+                       << m_maxWindowCount;
+        else if (findSource(sourceId, &source)) {
+            source.stream_type = record.stream_type;
+            if (m_checkCapacity)
+                addWindowLoad(&source, record.id, rect);
+            createWindow(fieldText(source.name), record, &source, 0);
+        }
+    }
+    selectWindow(record.id);
+}
+
+void Screen::onChangeWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    int id = 0;
+    QRect rect;
+    if (!PeerWallCommand::readChangeWindow(obj, m_geometry.wallWidth(), m_geometry.wallHeight(), &id, &rect))
+        return;
+    for (const WindowItem &item : qAsConst(m_winVector)) {
+        if (item.window->m_winId != id)
+            continue;
+        if (m_checkCapacity)
+            moveWindowLoad(rect, item.window);
+        placeWindowAt(item.window, rect, true);
+    }
+}
+
+void Screen::onCloseWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId) || !PeerWallCommand::hasKeys(obj, {"id"}))
+        return;
+    const int id = jsonIntOrZero(obj, "id");
+    UnitWindow *window = windowById(id);
+    if (!window)
+        return;
+    if (m_checkCapacity)
+        releaseWindowLoad(window);
+    removeWindowAt(indexOf(window));
+    // The window is gone: the wall's audio is no longer a window's.
+    if (m_audioState.win_id == id)
+        m_audioState.win_id = -1;
+}
+
+void Screen::onClearWindowsProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(obj)
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    while (!m_winVector.isEmpty())
+        removeWindowAt(m_winVector.size() - 1);
+    if (m_checkCapacity)
+        resetNodeLoads();
+    m_audioState.win_id = -1;
+}
+
+void Screen::onSwitchVideoProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    int id = 0;
+    int stream = 0;
+    if (!PeerWallCommand::readSwitchVideo(obj, &id, &stream))
+        return;
+    for (const WindowItem &item : qAsConst(m_winVector)) {
+        UnitWindow *window = item.window;
+        if (window->m_winId != id)
+            continue;
+        if (window->m_sourceInfo.stream_type == stream)
+            return;
+        SourceInfo source = window->m_sourceInfo;
+        source.stream_type = stream;
+        if (m_checkCapacity)
+            changeWindowSourceLoad(&source, window);
+        showSourceOn(window, source);
+    }
+}
+
+void Screen::onSyncUpdateWinLevelProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    int id = 0;
+    bool raise = true;
+    if (!PeerWallCommand::readWinLevel(obj, &id, &raise))
+        return;
+    if (!windowById(id))
+        return;
+    setWindowLevel(id, raise);
+    selectWindow(id);
+}
+
+void Screen::onAdjustAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    int audioWall = 0;
+    int volume = 0;
+    if (!PeerWallCommand::readAdjustAudio(obj, &audioWall, &volume))
+        return;
+    m_audioState.wall_id = audioWall;
+    m_audioState.volume = volume;
+    SQLiteDB::WallAudioStateTable().updateVolume(&m_audioState);
+    emit signalGetAudioData(kSplicingWall, m_audioState.wall_id, 1, m_audioState.mute, m_audioState.volume,
+                            fieldText(m_audioState.source_url));
+}
+
+void Screen::onOpenAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId) || !PeerWallCommand::readOpenAudio(obj, &m_audioState))
+        return;
+    updateAudioMarks(false);
+    emit signalGetAudioData(kSplicingWall, m_audioState.wall_id, 1, m_audioState.mute, m_audioState.volume,
+                            fieldText(m_audioState.source_url));
+}
+
+void Screen::onCloseAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(obj)
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    if (UnitWindow *window = windowById(m_audioState.win_id))
+        window->setAudioStatus(false);
+    m_audioState.win_id = -1;
+    m_audioState.status = 0;
+    m_audioState.source_type = 0;
+    m_audioState.b_server = 0;
+    std::memset(m_audioState.source_id, 0, sizeof m_audioState.source_id);
+    std::memset(m_audioState.source_url, 0, sizeof m_audioState.source_url);
+    std::memset(m_audioState.m_multicast_ip, 0, sizeof m_audioState.m_multicast_ip);
+    std::memset(m_audioState.source_name, 0, sizeof m_audioState.source_name);
+    emit signalGetAudioData(kSplicingWall, m_audioState.wall_id, 0, m_audioState.mute, m_audioState.volume, QString());
+}
+
+void Screen::onCallSceneProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(obj)
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    // The manager has recalled the scene in the database already.
+    refreshSceneWindow();
+    refreshSceneAudio();
+}
+
+void Screen::onThirdCallSceneProcess(QJsonObject &obj, int wallType, int wallId, QString ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    onCallScene(m_wallType, m_wallID, jsonIntOrZero(obj, "id"));
+}
 
 // --- operations on open windows ---------------------------------------------
 

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
-#include <QMutex>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -21,8 +20,10 @@
 #include "db/walltable.h"
 #include "db/windowinfo.h"
 #include "net/devnetstate.h"
+#include "walleditor/backgrounduploadtracker.h"
 #include "walleditor/capacitywindow.h"
 #include "walleditor/nodeloadmap.h"
+#include "walleditor/scenecallguard.h"
 #include "walleditor/wallcanvasgeometry.h"
 #include "walleditor/wallwidget.h"
 #include "walleditor/windowitem.h"
@@ -132,6 +133,25 @@ public:
     // The wall's audio state again from the database after a scene call:
     // marks only (the scene told the nodes), reported, its window selected.
     void refreshSceneAudio();
+    // The windows brought up to the wall's stored windows (after a scene
+    // call, here or on a peer): a window that stays is moved, given its
+    // new source or restacked only where its row differs, so it is neither
+    // made again nor its preview restarted; rows without a window open one
+    // (nothing sent, the nodes follow the scene), windows without a row
+    // close; the loads are counted again. A window whose new source is a
+    // polling source tells the nodes the sub source on now. False, leaving
+    // the canvas as it is, before the first load or when the rows cannot be
+    // read.
+    bool refreshSceneWindow();
+    // The source of the first selected window into out; out untouched when
+    // none is selected.
+    void getSelectedSourceInfo(SourceInfo *out) const;
+    // The job cutting a background picture into one file per node (in
+    // row-major node order): its finish(QList<QString>) is connected to
+    // onProcessImageFinish; the canvas deletes the job and the files.
+    void setBackgroundCutJob(QObject *job);
+    // The spacing of scene calls (tests step its clock).
+    SceneCallGuard &sceneCallGuard() { return m_sceneGuard; }
 
     void resetNodeLoads() { m_nodeLoadMap.reset(); }
     void initNodeLoads() { m_nodeLoadMap.initNodes(m_wallNodeList); }
@@ -218,7 +238,11 @@ public:
     QString backgroundImagePath() const { return m_bgImagePath; }
 
 signals:
+    // Every node got its piece of the background picture.
     void signalBackImageSetOK();
+    // The nodes that got no piece (no readable file, or the upload failed),
+    // once every upload has answered.
+    void signalBackImageSetFailed(QStringList ips);
     // (wall id, wall type, window id, media URL of its source)
     void signalSelectWindow(int wallId, int wallType, int windowId, QString url);
 
@@ -231,8 +255,8 @@ public slots:
     // The page's raise (nonzero) or lower button for the selected window.
     void onToTop(QWidget *page, int raise);
     void onStopPollScene(int wallType, int wallId);
-    void onSetBackground(int wallType, int wallId, QString picPath, QString clientPicPath, QString name);
-    void onClearBackground(int wallType, int wallId, QString name);
+    void onSetBackground(int wallType, int wallId, QString ip, QString picPath, QString clientPicPath);
+    void onClearBackground(int wallType, int wallId, QString ip);
     void onCallScene(int wallType, int wallId, int sceneId);
     void onApplyScene(int wallType, int wallId, int sceneId);
     void onSaveScene(int wallType, int wallId, int sceneId);
@@ -254,6 +278,7 @@ public slots:
     void onUpdateDevState(const QVector<DevNetState> &states);
     void onPollSource(const QString &pollingSourceId, const QString &subSourceId);
     void onSetBGImageResult(QString ip, int error);
+    void onProcessImageFinish(QList<QString> jpgList);
     // The management peers' wall commands.
     void onOpenWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
     void onCloseWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
@@ -292,6 +317,14 @@ private slots:
 
 private:
     void configureSender();
+    void attachSender();
+    void onScenePushFinished(bool readsOk);
+    // The window shows the source: title, sub sources and preview (a
+    // polling source plays its sub source on now); what it plays.
+    SourceInfo showSourceOn(UnitWindow *window, const SourceInfo &source);
+    void placeWindowAt(UnitWindow *window, const QRect &wallRect, bool resetZoom);
+    void removeWindowAt(int index);
+    void finishBackgroundUpload();
     void connectWallSignals();
     void disconnectAll();
     void connectWindow(UnitWindow *window);
@@ -336,7 +369,6 @@ private:
     QLabel *m_rubberBand;
     QPixmap m_onlineIcon;
     QPixmap m_offlineIcon;
-    QMutex m_bgMutex;
     bool m_multicastSend = true;
     int m_stepX = kStep;
     int m_stepY = kStep;
@@ -348,7 +380,6 @@ private:
     int m_freeOpenMode = 0;
     int m_overlayMode = 0;
     int m_kvmMode = 0;
-    bool m_busy = false;
     int m_windowsLoaded = 0;
     QString m_gridColor = QStringLiteral("#c4c4c4");
     int m_fontSize;
@@ -377,11 +408,14 @@ private:
     ScreenBGImgClientManager *m_bgImgClientManager;
     QImage m_bgImage;
     QString m_bgImagePath;
-    qint64 m_lastSceneCallTime = 0;
-    // The job that cuts a background picture into per-node files, and the
-    // nodes whose upload has not answered yet.
+    // One scene call at a time, and not too fast after the last; a
+    // background request during a call is ignored.
+    SceneCallGuard m_sceneGuard;
+    // The job that cuts a background picture into per-node files, the nodes
+    // whose upload has not answered yet, and those that got no file.
     QObject *m_bgCutJob = nullptr;
-    QStringList m_bgPendingIps;
+    BackgroundUploadTracker m_bgUploads;
+    QStringList m_bgMissing;
 
     WallCommandSender *m_sender;
     QVector<QMetaObject::Connection> m_connections;

@@ -7,6 +7,7 @@
 #include "app/globaldata.h"
 #include "app/uidata.h"
 #include "app/utf8text.h"
+#include "db/dbresult.h"
 #include "db/wallsceneaudiostatetable.h"
 #include "db/wallscenetable.h"
 #include "db/wallscenewindowtable.h"
@@ -271,7 +272,7 @@ bool WallCommandSender::pushAllScenes()
     // The scenes as they are now: later changes go out with the next push.
     m_pushSteps.clear();
     QVector<SQLiteDB::SceneInfo> scenes;
-    SQLiteDB::WallSceneTable().Get_SceneInfo(m_wallID, scenes);
+    bool readsOk = SQLiteDB::WallSceneTable().Get_SceneInfo(m_wallID, scenes) == SQLiteDB::kOk;
     for (const SQLiteDB::SceneInfo &scene : qAsConst(scenes)) {
         PushStep step;
         step.kind = PushStep::Scene;
@@ -279,7 +280,8 @@ bool WallCommandSender::pushAllScenes()
         step.name = QByteArray(scene.name, int(qstrnlen(scene.name, sizeof scene.name)));
         m_pushSteps.append(step);
         QVector<SQLiteDB::SceneWindowInfo> windows;
-        SQLiteDB::WallSceneWindowTable().getSceneWindows(m_wallID, scene.id, windows);
+        readsOk = SQLiteDB::WallSceneWindowTable().getSceneWindows(m_wallID, scene.id, windows) == SQLiteDB::kOk
+                  && readsOk;
         for (const SQLiteDB::SceneWindowInfo &w : qAsConst(windows)) {
             PushStep v;
             v.kind = PushStep::Video;
@@ -287,7 +289,9 @@ bool WallCommandSender::pushAllScenes()
             m_pushSteps.append(v);
         }
         QVector<SQLiteDB::AudioStateInfo> states;
-        SQLiteDB::WallSceneAudioStateTable().getList(scene.id, m_wallID, states);
+        // This reader also answers 8 for a scene without audio states.
+        const int audioRead = SQLiteDB::WallSceneAudioStateTable().getList(scene.id, m_wallID, states);
+        readsOk = (audioRead == SQLiteDB::kOk || audioRead == SQLiteDB::kNotFound) && readsOk;
         for (const SQLiteDB::AudioStateInfo &a : qAsConst(states)) {
             PushStep s;
             s.kind = PushStep::Audio;
@@ -296,6 +300,7 @@ bool WallCommandSender::pushAllScenes()
         }
     }
     m_pushing = true;
+    m_pushReadsOk = readsOk;
     m_pushNext = 0;
     QJsonObject clear = WallCommandCodec::clearScenes(WallCmd::kNoType);
     sendToPeers(clear);
@@ -341,7 +346,7 @@ void WallCommandSender::finishPush()
     m_pushNext = 0;
     QJsonObject finish = WallCommandCodec::syncSceneFinish();
     sendToPeers(finish);
-    emit signalScenePushFinished();
+    emit signalScenePushFinished(m_pushReadsOk);
 }
 
 // --- audio ------------------------------------------------------------------

@@ -108,7 +108,9 @@ public:
     // clearing to wall and audio nodes, then per scene its "syncscene", its
     // windows and its audio states, each followed by a gap of
     // kScenePushGapMs paced by a timer (the event loop runs on), and last the
-    // peers "syncscenefinish". False, doing nothing, while a push runs.
+    // peers "syncscenefinish". False, doing nothing, while a push runs. The
+    // end tells whether every scene, window and audio state was read (a
+    // failed read pushes what it got).
     bool pushAllScenes();
     bool isPushingScenes() const { return m_pushing; }
 
@@ -124,7 +126,7 @@ public:
 signals:
     // After each paced command of a push: how many of `total` went out.
     void signalScenePushProgress(int sent, int total);
-    void signalScenePushFinished();
+    void signalScenePushFinished(bool readsOk);
 
 private:
     struct PushStep
@@ -163,4 +165,5 @@ private:
     QVector<PushStep> m_pushSteps;
     int m_pushNext = 0;
     bool m_pushing = false;
+    bool m_pushReadsOk = true;
 };

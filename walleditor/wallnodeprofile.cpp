@@ -8,16 +8,19 @@ WallNodeProfile WallNodeProfile::forNodeType(int nodeType)
         p.nodeCapacity = 2 * k1080p60;
         p.allowOverlap = true;
         p.keepsOpenModes = true;
+        p.drawsLabels = true;
         break;
     case 57:
         p.nodeCapacity = 4 * k1080p60;
         p.allowOverlap = true;
         p.keepsOpenModes = true;
+        p.drawsLabels = true;
         break;
     case 4:
         p.nodeCapacity = 8 * k1080p60;
         p.allowOverlap = true;
         p.keepsOpenModes = true;
+        p.drawsLabels = true;
         break;
     case 56:
         p.nodeCapacity = k1080p60;

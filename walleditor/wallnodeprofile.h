@@ -16,6 +16,8 @@ struct WallNodeProfile
     bool allowOverlap = false;
     // false: the wall's free-open and overlay modes are read as 0.
     bool keepsOpenModes = false;
+    // The model draws text labels (the grid layout's marks) over the picture.
+    bool drawsLabels = false;
 
     static WallNodeProfile forNodeType(int nodeType);
 };

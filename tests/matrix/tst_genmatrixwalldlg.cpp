@@ -246,6 +246,8 @@ void TstGenMatrixWallDlg::update()
     m_env.notifier->answerNext(Notifier::Yes);
     click(dlg, "updateBtn");
     QCOMPARE(m_env.nodes->commands(), (QStringList{"127.0.0.2 setprotocol", "127.0.0.3 setprotocol"}));
+    // The datagram travels through the namespace's loopback; wait for it before reading.
+    QTRY_VERIFY(!m_env.nodes->sentTo("127.0.0.2", "setprotocol").isEmpty());
     QCOMPARE(m_env.nodes->sentTo("127.0.0.2", "setprotocol").first().value("protocol").toInt(), 1);
     QTRY_COMPARE(m_env.notifier->texts().last(), QStringLiteral("更新成功"));
 
@@ -317,6 +319,8 @@ void TstGenMatrixWallDlg::bindAndBackground()
                                             bind->addBtnClicked();
                                         }));
     QVERIFY(dlg.changed());
+    // The datagram travels through the namespace's loopback; wait for it before reading.
+    QTRY_VERIFY(!m_env.nodes->sentTo("127.0.0.7", "setprotocol").isEmpty());
     QCOMPARE(m_env.nodes->sentTo("127.0.0.7", "setprotocol").first().value("protocol").toInt(), 255);
     QCOMPARE(m_env.db->value("SELECT audio_mode FROM dp_matrix_outputs WHERE ip = '127.0.0.7'"),
              QStringLiteral("1"));

@@ -26,6 +26,7 @@
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/paintcounter.h"
 #include "tests/support/recordingnotifier.h"
+#include "tests/support/recordingwallsender.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/udptssender.h"
@@ -56,68 +57,6 @@ QJsonObject parse(const QByteArray &text)
 {
     return QJsonDocument::fromJson(text).object();
 }
-
-// Records what the canvas hands each receiver, in order ("wall {...}",
-// "audio {...}", "peers {...}"); with `forward` it also sends it.
-class RecordingWallSender : public WallCommandSender
-{
-public:
-    explicit RecordingWallSender(bool forward = false) : m_forward(forward) {}
-
-    void sendToWall(QJsonObject &command) override
-    {
-        if (m_forward)
-            WallCommandSender::sendToWall(command);
-        else
-            command.insert(QStringLiteral("wallid"), wallId());
-        log << "wall " + json(command);
-    }
-    void sendToAudioNodes(const QJsonObject &command) override
-    {
-        log << "audio " + json(command);
-        if (m_forward)
-            WallCommandSender::sendToAudioNodes(command);
-    }
-    void sendToPeers(QJsonObject &command) override
-    {
-        log << "peers " + json(command);
-        if (m_forward)
-            WallCommandSender::sendToPeers(command);
-    }
-
-    // The commands one receiver got, as objects.
-    QList<QJsonObject> to(const QByteArray &receiver) const
-    {
-        QList<QJsonObject> out;
-        for (const QByteArray &line : log) {
-            if (line.startsWith(receiver + ' '))
-                out << parse(line.mid(receiver.size() + 1));
-        }
-        return out;
-    }
-    // "receiver cmd" of every command in order.
-    QStringList sequence() const
-    {
-        QStringList out;
-        for (const QByteArray &line : log) {
-            const int space = line.indexOf(' ');
-            out << QString::fromUtf8(line.left(space)) + ' ' + parse(line.mid(space + 1)).value("cmd").toString();
-        }
-        return out;
-    }
-    QStringList commands(const QByteArray &receiver) const
-    {
-        QStringList out;
-        for (const QJsonObject &o : to(receiver))
-            out << o.value("cmd").toString();
-        return out;
-    }
-
-    QList<QByteArray> log;
-
-private:
-    bool m_forward;
-};
 
 SQLiteDB::WallInfo wallRow(int rows, int cols, int nodeType)
 {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -155,6 +157,7 @@ private slots:
     void switchVideoStoresTheStream();
     void scenePushIsPacedInOrder();
     void scenePushOfAWallWithoutScenes();
+    void scenePushTellsAFailedRead();
 
 private:
     // Sends a marker to every receiver and waits until each has it; then
@@ -558,6 +561,7 @@ void TstWallCommandSender::scenePushIsPacedInOrder()
     QTimer::singleShot(0, this, [&] { sender.log << "event loop"; });
     QVERIFY(finished.wait(5000));
     QVERIFY(!sender.isPushingScenes());
+    QCOMPARE(finished.first(), QList<QVariant>{true});
 
     // Scene lists hold names of at most 63 bytes.
     const QByteArray longName = QString(21, QChar(0x754C)).toUtf8();
@@ -638,6 +642,26 @@ void TstWallCommandSender::scenePushOfAWallWithoutScenes()
                                             R"(wall {"cmd":"clearscenes","type":0,"wallid":3})",
                                             R"(audio {"cmd":"clearscenes","type":2})",
                                             R"(peers {"cmd":"syncscenefinish"})"}));
+    QCOMPARE(finished.first(), QList<QVariant>{true});
+}
+
+void TstWallCommandSender::scenePushTellsAFailedRead()
+{
+    // The windows of the wall's one scene cannot be read: what was read
+    // still goes out, and the end says that something is missing.
+    QVERIFY(m_db->exec("ALTER TABLE dp_wall_scene_window RENAME TO gone"));
+    RecordingWallSender sender;
+    sender.setWallId(kWall);
+    QSignalSpy finished(&sender, &WallCommandSender::signalScenePushFinished);
+    QVERIFY(sender.pushAllScenes());
+    QVERIFY(finished.wait(5000));
+    QVERIFY(m_db->exec("ALTER TABLE gone RENAME TO dp_wall_scene_window"));
+    QCOMPARE(finished.first(), QList<QVariant>{false});
+    QVERIFY(sender.log.contains(R"(peers {"cmd":"syncscenefinish"})"));
+    const bool sceneSent = std::any_of(sender.log.cbegin(), sender.log.cend(), [](const QByteArray &line) {
+        return line.startsWith("peers ") && line.contains(R"("cmd":"syncscene","id":4)");
+    });
+    QVERIFY(sceneSent);
 }
 
 QTEST_GUILESS_MAIN(TstWallCommandSender)
