@@ -119,6 +119,14 @@ public:
     SetWindowFrame *setWindowFrame() const;
     // --- end of the walls of the page ---
 
+    // --- navigation, audio and feature buttons ---
+    // What a feature button of the type runs when the page itself has no
+    // action for it: the element kinds that own an editor or a pop-up set
+    // theirs (null removes it).
+    using FeatureAction = std::function<void(PageWidget &page)>;
+    static void setFeatureAction(int featureType, FeatureAction action);
+    // --- end of navigation, audio and feature buttons ---
+
 signals:
     void signalShowMainWindow();
     void signalSwitchPage(QString pagefile);
@@ -195,6 +203,27 @@ public slots:
     void slotOnAddWindow(int type, int left, int top, int width, int height);
     // --- end of the walls of the page ---
 
+    // --- navigation, audio and feature buttons ---
+    void slotOnHomeButtonClick();
+    void slotOnOpenUrlButtonClick();
+    void slotOnOpenProcessButtonClick();
+    void slotOnPageButtonClick();
+    void slotOnAudioStatusChange(int status);
+    void slotOnAudioSwitch(bool checked);
+    void slotOnAudioMute(int status);
+    void slotOnAudioVolumeChange(int volume, int);
+    void slotAudioModeSelect();
+    void slotAudioVideoModeClick();
+    void slotVideoModeClick();
+    void slotOnPreLayoutModeButtonClick();
+    void slotOnCallPreLayoutButtonClick();
+    void slotOnFeatureButtonClick();
+    void slotFreeOpenModeClick();
+    void slotAdsorbModeClick();
+    void slotOpenOverlayModeClick();
+    void slotOpenRelaceModeClick();
+    // --- end of navigation, audio and feature buttons ---
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -236,4 +265,13 @@ private:
     QPointer<MyWallStackedWidget> m_curWallView;
     QPointer<SetWindowFrame> m_setWindowFrame;
     // --- end of the walls of the page ---
+
+    // --- navigation, audio and feature buttons ---
+    bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
+    void updateAudioLabels();
+    void runFeature(int featureType);
+    // Selects `selected` among the registered buttons of the type for which
+    // `member` holds, deselecting the others.
+    void selectAmong(int type, QObject *selected, const std::function<bool(QWidget *)> &member);
+    // --- end of navigation, audio and feature buttons ---
 };

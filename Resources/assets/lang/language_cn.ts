@@ -4289,6 +4289,11 @@
         <source>请选择信号源或者窗口</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4289,6 +4289,12 @@
         <source>请选择信号源或者窗口</source>
         <translation>Выберите источник сигнала или окно</translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation>Эта страница хочет запустить следующую программу. Разрешить?
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4289,6 +4289,12 @@
         <source>请选择信号源或者窗口</source>
         <translation>請選擇信號源或者視窗</translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation>此頁面要啟動以下程式，是否允許？
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
