@@ -235,7 +235,7 @@ void createPreLayoutModeButton(PageWidget &page, const QJsonObject &element)
 void createFeatureButton(PageWidget &page, const QJsonObject &element)
 {
     const int group = numberKey(element, QStringLiteral("m_group_id"), 0);
-    const int selfLocking = numberKey(element, QStringLiteral("self_locking"), 0);
+    // "self_locking" is read by the page format but no feature uses it.
     const int type = numberKey(element, QStringLiteral("feature_type"), 0);
     const int intValue = numberKey(element, QStringLiteral("feature_int_value"), 0);
     const QString stringValue = textKey(element, QStringLiteral("feature_string_value"));
@@ -245,7 +245,6 @@ void createFeatureButton(PageWidget &page, const QJsonObject &element)
     button->m_featureIntValue = intValue;
     button->m_featureStringValue = stringValue;
     button->setGroupId(group);
-    button->setSelfLocking(selfLocking);
     button->setWordWrap(keys.direction);
     PageWidget::applyButtonStyle(button, keys);
     QObject::connect(button, &MyQButton::clicked, &page, &PageWidget::slotOnFeatureButtonClick,
