@@ -90,6 +90,7 @@ private slots:
     void cleanAllReachesTheNodes();
     void windowSettingRefusals();
     void windowSettingFrame();
+    void windowSettingTakesTheSelectedWindow();
     void teardownCutsTheWallElementOff();
 
 private:
@@ -611,6 +612,43 @@ void TstWallElements::windowSettingFrame()
     QTRY_VERIFY(frame.isNull());
     page->slotOnSetWindow();
     QVERIFY(page->setWindowFrame());
+}
+
+void TstWallElements::windowSettingTakesTheSelectedWindow()
+{
+    addWall(1, 0);
+    std::unique_ptr<PageWidget> page(makePage(R"({"type": "VirWall", "name": "wall", "w": 960, "h": 540})"));
+    MyWallStackedWidget *stack = stackOf(*page);
+    auto *screen = qobject_cast<Screen *>(stack->shownPage());
+    QVERIFY(screen);
+    QCOMPARE(stack->getCurrentWindowRect().id, -1);
+    SourceInfo source;
+    std::memset(&source, 0, sizeof source);
+    setField(source.id, "cam");
+    source.type = 5;
+    source.width = 1920;
+    source.height = 1080;
+    SQLiteDB::WindowInfo row;
+    std::memset(&row, 0, sizeof row);
+    row.id = 6;
+    row.wall_id = 1;
+    row.left = 100;
+    row.top = 200;
+    row.width = 960;
+    row.height = 540;
+    screen->createWindow(QStringLiteral("cam"), row, &source, 0);
+    screen->selectWindow(6);
+    const MyWallStackedWidget::WindowRect rect = stack->getCurrentWindowRect();
+    QCOMPARE((QList<int>{rect.id, rect.left, rect.top, rect.width, rect.height}), (QList<int>{6, 100, 200, 960, 540}));
+    QCOMPARE(QByteArray(stack->getCurrentSourceInfo().id), QByteArray("cam"));
+
+    // No source chosen, a window selected: the frame opens on that window.
+    page->slotOnSetWindow();
+    SetWindowFrame *frame = page->setWindowFrame();
+    QVERIFY(frame);
+    QCOMPARE((QList<int>{frame->m_winLeft, frame->m_winTop, frame->m_winWidth, frame->m_winHeight}),
+             (QList<int>{100, 200, 960, 540}));
+    QVERIFY(m_notifier->boxes.isEmpty());
 }
 
 void TstWallElements::teardownCutsTheWallElementOff()
