@@ -16,15 +16,20 @@ struct Texts
     const char *back;
     const char *home;
     const char *secondTitle;
+    const char *statusOff;
+    const char *statusOn;
+    const char *volume;
+    const char *camera;
 };
 
 // UTF-8 texts of the sample pages; they are data of the pages, not captions
 // of the program.
 const Texts kTexts[] = {
-    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页"},
-    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁"},
-    {"en", "Control panel", "Second page", "Back", "Home", "Second page"},
-    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница"},
+    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "关闭", "打开", "音量", "摄像机"},
+    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "關閉", "打開", "音量", "攝影機"},
+    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "OFF", "ON", "Volume", "Camera"},
+    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "ВЫКЛ", "ВКЛ", "Громкость",
+     "Камера"},
 };
 
 const Texts &textsOf(const QString &language)
@@ -65,6 +70,7 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
         {QStringLiteral("HomeButton"), QStringLiteral("home"), QRect(60, 960, 240, 80), QString::fromUtf8(t.home),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
         {QStringLiteral("VirWall"), QStringLiteral("wall"), QRect(60, 160, 1800, 760), {}, {}, {}, {}},
+        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1380, 40, 480, 90), {}, {}, {}, {}},
     };
     Page second;
     second.fileName = QStringLiteral("second.json");
@@ -75,6 +81,15 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
          QString::fromUtf8(t.secondTitle), {}, {}, {}},
         {QStringLiteral("PageButton"), QStringLiteral("back"), QRect(60, 960, 240, 80), QString::fromUtf8(t.back),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), QStringLiteral("main.json")},
+        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1380, 40, 480, 90), {}, {}, {}, {}},
+        {QStringLiteral("ImageLabel"), QStringLiteral("logo"), QRect(60, 160, 180, 40), {},
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("Label"), QStringLiteral("status"), QRect(60, 240, 840, 90), QString::fromUtf8(t.statusOff),
+         {}, {}, {}, QJsonObject{{"pressText", QString::fromUtf8(t.statusOn)}}},
+        {QStringLiteral("AudioLabel"), QStringLiteral("volume"), QRect(60, 360, 840, 90),
+         QString::fromUtf8(t.volume), {}, {}, {}},
+        {QStringLiteral("VideoWidget"), QStringLiteral("camera"), QRect(960, 160, 900, 506), {}, {}, {}, {},
+         QJsonObject{{"url", ""}, {"title", QString::fromUtf8(t.camera)}}},
     };
     return {main, second};
 }
@@ -102,6 +117,8 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("func_type"), 0);
             o.insert(QStringLiteral("goto"), e.link);
         }
+        for (auto it = e.extra.begin(); it != e.extra.end(); ++it)
+            o.insert(it.key(), it.value());
         control.append(o);
     }
     return QJsonDocument(QJsonObject{{"Control", control}}).toJson(QJsonDocument::Indented);
