@@ -52,6 +52,50 @@ QByteArray hexStringToByteArray(const QString &text)
     return out;
 }
 
+namespace {
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+bool hexStringToByteArrayStrict(const QString &text, QByteArray *bytes, QString *badPart)
+{
+    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QByteArray out;
+    out.reserve(parts.size());
+    for (const QString &part : parts) {
+        QStringView digits(part);
+        if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+            digits = digits.mid(2);
+        int value = -1;
+        if (digits.size() == 1) {
+            value = hexDigit(digits.at(0));
+        } else if (digits.size() == 2) {
+            const int high = hexDigit(digits.at(0));
+            const int low = hexDigit(digits.at(1));
+            if (high >= 0 && low >= 0)
+                value = high * 16 + low;
+        }
+        if (value < 0) {
+            if (badPart)
+                *badPart = part;
+            return false;
+        }
+        out.append(char(value));
+    }
+    if (bytes)
+        *bytes = out;
+    return true;
+}
+
 QString md5Hex(const QString &text)
 {
     if (text.isEmpty())

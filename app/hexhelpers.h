@@ -15,6 +15,12 @@ QString byteArrayToHexSpacedTrimmed(const QByteArray &bytes);
 // Blank-separated base-16 numbers, one byte each (its low 8 bits); parts that
 // are no hexadecimal number are skipped.
 QByteArray hexStringToByteArray(const QString &text);
+// The strict form for data that is sent as it reads: white space separates
+// the parts, and every part is one or two hexadecimal digits, optionally after
+// "0x". One part of another form fails the whole text, so nothing is sent in
+// part: false, `bytes` untouched and the first such part in `badPart`. A text
+// of white space only gives no bytes and true.
+bool hexStringToByteArrayStrict(const QString &text, QByteArray *bytes, QString *badPart = nullptr);
 
 // The MD5 digest of the text's UTF-8 bytes as 32 lower-case digits; empty for
 // an empty text. Identifiers of sources, windows and scenes.

@@ -1,14 +1,17 @@
 // Feeds page files to the page-file reader and every element of them to the
-// readers of the shared keys and key groups. Pictures must resolve inside the
-// page folder and the design size must never be small enough to divide by 0.
+// readers of the shared keys, key groups and command lists. Pictures must
+// resolve inside the page folder and the design size must never be small
+// enough to divide by 0; commands must keep to their fields and limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "panel/commands/cmdlistreader.h"
 #include "panel/page/elementtype.h"
 #include "panel/page/pagefilereader.h"
 #include "panel/page/pagekeyreader.h"
@@ -33,6 +36,35 @@ void checkPicture(const QString &folder, const QString &path)
         abort();
     if (path.mid(folder.size() + 1).contains(QLatin1Char('/')))
         abort();
+}
+
+void checkCommands(const QVector<CmdMessageNode> &list, bool matrix)
+{
+    for (const CmdMessageNode &n : list) {
+        if (strnlen(n.ip, sizeof n.ip) == sizeof n.ip || strnlen(n.httpUrl, sizeof n.httpUrl) == sizeof n.httpUrl)
+            abort(); // not terminated
+        if (n.dataLen != n.data.size() || n.pauseMs > CmdMessageNode::kMaxPauseMs)
+            abort();
+        if ((n.protocol == CmdMessageNode::Udp || n.protocol == CmdMessageNode::Tcp) && n.port > 65535)
+            abort();
+        if (!matrix && n.dataType != 0)
+            abort();
+    }
+}
+
+void readCommands(const QJsonObject &element)
+{
+    QVector<CmdMessageNode> on;
+    QVector<CmdMessageNode> off;
+    readCmdLists(element, on, off);
+    readSelectCmdLists(element, on, off);
+    checkCommands(on, false);
+    checkCommands(off, false);
+    QVector<CmdMessageNode> matrixOn;
+    QVector<CmdMessageNode> matrixOff;
+    readMatrixCmdLists(element, matrixOn, matrixOff);
+    checkCommands(matrixOn, true);
+    checkCommands(matrixOff, true);
 }
 
 } // namespace
@@ -68,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 mark.bcolor[sizeof mark.bcolor - 1])
                 abort(); // not terminated
         }
+        readCommands(element);
     }
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "app/myqlabel.h"
 #include "panel/elements/myaudiolabel.h"
 #include "panel/elements/mytimelabel.h"
-#include "panel/feedbackmanager.h"
+#include "panel/feedback/feedbackattach.h"
 #include "panel/page/pagecreatortable.h"
 #include "panel/page/pagekeyreader.h"
 #include "panel/page/pagewidget.h"
@@ -75,16 +75,12 @@ void DisplayElements::createVideoWidget(PageWidget &page, const QJsonObject &ele
     video->startPreview();
 }
 
-void DisplayElements::attachFeedback(PageWidget &, const QJsonObject &, QWidget *label)
+void DisplayElements::attachFeedback(PageWidget &, const QJsonObject &element, QWidget *label)
 {
-    // Answers reach every bound label, which keeps only its own. Reading the
-    // element's "feedback" binding into the label and starting its query
-    // (the feedback manager's start of work with the binding's two ids) come
-    // here as well, once the manager offers them.
+    // An element without a binding is attached all the same: the manager
+    // only logs it.
     if (auto *text = qobject_cast<MyQLabel *>(label))
-        QObject::connect(FeedBackManager::getInstance(), &FeedBackManager::signalFeedBackByteArray, text,
-                         &MyQLabel::onFeedBackByteArray);
+        attachFeedBack(text, element);
     else if (auto *picture = qobject_cast<ImgLabel *>(label))
-        QObject::connect(FeedBackManager::getInstance(), &FeedBackManager::signalFeedBackByteArray, picture,
-                         &ImgLabel::onFeedBackByteArray);
+        attachFeedBack(picture, element);
 }

@@ -9,6 +9,8 @@ private slots:
     void toHex();
     void hexStringToByteArray_data();
     void hexStringToByteArray();
+    void strict_data();
+    void strict();
     void md5Hex_data();
     void md5Hex();
 };
@@ -44,6 +46,41 @@ void TstHexHelpers::hexStringToByteArray()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(::hexStringToByteArray(text), bytes);
+}
+
+void TstHexHelpers::strict_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("badPart");
+    QTest::newRow("blank, tab and case mixed") << "01 0a\tFF" << true << QByteArray("\x01\x0a\xff", 3) << "";
+    QTest::newRow("line breaks and one digit") << "\r\n1\n 2 \n" << true << QByteArray("\x01\x02", 2) << "";
+    QTest::newRow("0x prefix either case") << "0x01 0XfE 0x7" << true << QByteArray("\x01\xfe\x07", 3) << "";
+    QTest::newRow("white space only") << " \t " << true << QByteArray() << "";
+    // The lenient reader would give 0A for this, a byte the text does not show.
+    QTest::newRow("four digits in one part") << "010A" << false << QByteArray() << "010A";
+    QTest::newRow("one part not hex") << "AA ZZ" << false << QByteArray() << "ZZ";
+    QTest::newRow("comma separated") << "01,02" << false << QByteArray() << "01,02";
+    QTest::newRow("prefix alone") << "01 0x" << false << QByteArray() << "0x";
+    QTest::newRow("sign") << "-1" << false << QByteArray() << "-1";
+    QTest::newRow("three digits") << "100" << false << QByteArray() << "100";
+}
+
+void TstHexHelpers::strict()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, badPart);
+    QByteArray out("untouched");
+    QString bad;
+    QCOMPARE(hexStringToByteArrayStrict(text, &out, &bad), ok);
+    QCOMPARE(out, ok ? bytes : QByteArray("untouched"));
+    QCOMPARE(bad, badPart);
+    // Texts of one- and two-digit parts read as the lenient form reads them.
+    if (ok)
+        QCOMPARE(::hexStringToByteArray(text.replace(QLatin1String("0x"), QString(), Qt::CaseInsensitive)), bytes);
 }
 
 void TstHexHelpers::md5Hex_data()

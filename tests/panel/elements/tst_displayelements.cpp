@@ -15,6 +15,7 @@
 #include "panel/elements/mytimelabel.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/paintcounter.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
@@ -118,7 +119,8 @@ void TstDisplayElements::imageLabelShowsNoText()
 
 void TstDisplayElements::labelTextFollowsSelection()
 {
-    // No "feedback": the label is built all the same.
+    // No "feedback": the label is built all the same, and attached.
+    LogCapture log;
     PageWidget *page = makePage({QJsonObject{{"type", "Label"}, {"name", "state"}, {"x", 10}, {"y", 20}, {"w", 300},
                                              {"h", 50}, {"text", "OFF"}, {"pressText", "ON"},
                                              {"normalColor", "#ffffff"}, {"pressColor", "#ffd54f"}}});
@@ -126,6 +128,7 @@ void TstDisplayElements::labelTextFollowsSelection()
     auto *label = qobject_cast<MyQLabel *>(page->getWidgetByType(int(ElementType::Label)));
     QVERIFY(label);
     QCOMPARE(label->objectName(), QStringLiteral("state"));
+    QCOMPARE(log.starting(QStringLiteral("startWork empty")), QStringList{QStringLiteral("startWork empty 0 0")});
     QCOMPARE(label->currentText(), QStringLiteral("OFF"));
     QCOMPARE(label->currentTextColor(), QStringLiteral("#ffffff"));
     label->onSelect(true);
