@@ -18,6 +18,10 @@ VideoItemWidget::VideoItemWidget(QWidget *parent) : QWidget(parent)
     m_titleWidget = new QWidget(this);
     m_titleWidget->setObjectName(QStringLiteral("titleWidget"));
     m_titleWidget->setFixedHeight(kTitleHeight);
+    // Readable over any picture, and over the black of no picture.
+    m_titleWidget->setAttribute(Qt::WA_StyledBackground);
+    m_titleWidget->setStyleSheet(QStringLiteral("#titleWidget { background-color: rgba(0, 0, 0, 140); }"
+                                                "#wintitle { color: #ffffff; }"));
     auto *layout = new QHBoxLayout(m_titleWidget);
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     layout->setSpacing(0);

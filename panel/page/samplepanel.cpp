@@ -70,7 +70,7 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
         {QStringLiteral("HomeButton"), QStringLiteral("home"), QRect(60, 960, 240, 80), QString::fromUtf8(t.home),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
         {QStringLiteral("VirWall"), QStringLiteral("wall"), QRect(60, 160, 1800, 760), {}, {}, {}, {}},
-        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1380, 40, 480, 90), {}, {}, {}, {}},
+        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1320, 40, 540, 90), {}, {}, {}, {}},
     };
     Page second;
     second.fileName = QStringLiteral("second.json");
@@ -81,7 +81,7 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
          QString::fromUtf8(t.secondTitle), {}, {}, {}},
         {QStringLiteral("PageButton"), QStringLiteral("back"), QRect(60, 960, 240, 80), QString::fromUtf8(t.back),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), QStringLiteral("main.json")},
-        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1380, 40, 480, 90), {}, {}, {}, {}},
+        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1320, 40, 540, 90), {}, {}, {}, {}},
         {QStringLiteral("ImageLabel"), QStringLiteral("logo"), QRect(60, 160, 180, 40), {},
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
         {QStringLiteral("Label"), QStringLiteral("status"), QRect(60, 240, 840, 90), QString::fromUtf8(t.statusOff),

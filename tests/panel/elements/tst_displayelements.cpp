@@ -15,6 +15,7 @@
 #include "panel/elements/mytimelabel.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
+#include "tests/support/fakecontrolbox.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/paintcounter.h"
 #include "tests/support/testenv.h"
@@ -46,6 +47,7 @@ private slots:
     void cleanup();
     void imageLabelShowsNoText();
     void labelTextFollowsSelection();
+    void boundLabelFollowsTheBox();
     void clockShowsTheTimeNotItsText();
     void clockBackgroundAndFont_data();
     void clockBackgroundAndFont();
@@ -54,6 +56,8 @@ private slots:
     void audioLabelDropBorder_data();
     void audioLabelDropBorder();
     void videoWindowFromThePageFile();
+    void samplePagesBuildTheirLabels_data();
+    void samplePagesBuildTheirLabels();
 
 private:
     PageWidget *makePage(const QJsonArray &elements);
@@ -72,6 +76,11 @@ void TstDisplayElements::init()
 {
     m_dir.reset(new TestWorkDir);
     QVERIFY(m_dir->isValid());
+    // The feedback definitions and page script of the sample project, read
+    // when the first label is attached.
+    const QString config = GlobalData::getInstance()->getProjectConfigPath().mid(2) + QLatin1Char('/');
+    QVERIFY(m_dir->copyRunFile(config + QStringLiteral("mid_ctrl.dat")));
+    QVERIFY(m_dir->copyRunFile(config + QStringLiteral("feedback.js")));
     PageScreen::instance()->setAvailableGeometry(QRect(0, 0, 1920, 1080));
     DisplayElements::install(PageWidget::creators());
     GlobalData::getInstance()->m_scale = 1.0;
@@ -136,6 +145,26 @@ void TstDisplayElements::labelTextFollowsSelection()
     QCOMPARE(label->currentTextColor(), QStringLiteral("#ffd54f"));
     label->onSelect(false);
     QCOMPARE(label->currentText(), QStringLiteral("OFF"));
+}
+
+void TstDisplayElements::boundLabelFollowsTheBox()
+{
+    // Definition 3 of the sample asks 127.0.0.2:5000 "AA 01" every second;
+    // the sample script's isOn reads byte 0 of the answer.
+    FakeControlBox box;
+    QVERIFY(box.listenUdp(QStringLiteral("127.0.0.2"), 5000));
+    box.setAnswer("\xAA\x01", QByteArray("\x01", 1));
+    const QJsonObject feedback{{"function_name", "isOn"}, {"function_args", "0"}, {"feedback_uuid", 3},
+                               {"feedback_event_uuid", 12}, {"in_args_type", 0}, {"out_args_type", 0}};
+    PageWidget *page = makePage({QJsonObject{{"type", "Label"}, {"name", "projector"}, {"x", 0}, {"y", 0},
+                                             {"w", 300}, {"h", 50}, {"text", "OFF"}, {"pressText", "ON"},
+                                             {"feedback", feedback}}});
+    QVERIFY(page);
+    auto *label = qobject_cast<MyQLabel *>(page->getWidgetByType(int(ElementType::Label)));
+    QVERIFY(label);
+    QTRY_COMPARE_WITH_TIMEOUT(label->currentText(), QStringLiteral("ON"), 5000);
+    box.setAnswer("\xAA\x01", QByteArray("\x00", 1));
+    QTRY_COMPARE_WITH_TIMEOUT(label->currentText(), QStringLiteral("OFF"), 5000);
 }
 
 void TstDisplayElements::clockShowsTheTimeNotItsText()
@@ -279,6 +308,31 @@ void TstDisplayElements::videoWindowFromThePageFile()
     QCOMPARE(VideoClientManager::getInstance()->clientCount(), 1);
     m_page.reset();
     QCOMPARE(VideoClientManager::getInstance()->clientCount(), 0);
+}
+
+void TstDisplayElements::samplePagesBuildTheirLabels_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : {"zh_cn", "zh_tw", "en", "ru"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+void TstDisplayElements::samplePagesBuildTheirLabels()
+{
+    QFETCH(QString, language);
+    const QString file =
+        QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/Project/config/%1/second.json").arg(language);
+    PageScreen::instance()->setAvailableGeometry(QRect(0, 0, 780, 440));
+    PageWidget page(0, 0, file);
+    page.resize(780, 440);
+    QStringList built;
+    for (const PageElementInfo &e : page.elementList())
+        built << e.name;
+    QCOMPARE(built, (QStringList{"title", "clock", "logo", "status", "volume", "camera"}));
+    auto *camera = qobject_cast<VideoItemWidget *>(page.elementList().last().widget.data());
+    QVERIFY(camera);
+    QVERIFY(!camera->isSubscribed());
+    QVERIFY(!camera->caption().isEmpty());
 }
 
 QTEST_MAIN(TstDisplayElements)
