@@ -16,6 +16,10 @@ struct Texts
     const char *back;
     const char *home;
     const char *secondTitle;
+    const char *clean;
+    const char *cleanAll;
+    const char *allFull;
+    const char *toTop;
     const char *statusOff;
     const char *statusOn;
     const char *volume;
@@ -25,11 +29,14 @@ struct Texts
 // UTF-8 texts of the sample pages; they are data of the pages, not captions
 // of the program.
 const Texts kTexts[] = {
-    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "关闭", "打开", "音量", "摄像机"},
-    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "關閉", "打開", "音量", "攝影機"},
-    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "OFF", "ON", "Volume", "Camera"},
-    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "ВЫКЛ", "ВКЛ", "Громкость",
-     "Камера"},
+    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶", "关闭", "打开",
+     "音量", "摄像机"},
+    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂", "關閉", "打開",
+     "音量", "攝影機"},
+    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Clear", "Clear all", "Fill all walls",
+     "To top", "OFF", "ON", "Volume", "Camera"},
+    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "Очистить",
+     "Очистить всё", "Во весь экран", "Наверх", "ВЫКЛ", "ВКЛ", "Громкость", "Камера"},
 };
 
 const Texts &textsOf(const QString &language)
@@ -70,7 +77,15 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
         {QStringLiteral("HomeButton"), QStringLiteral("home"), QRect(60, 960, 240, 80), QString::fromUtf8(t.home),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
         {QStringLiteral("VirWall"), QStringLiteral("wall"), QRect(60, 160, 1800, 760), {}, {}, {}, {}},
-        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1320, 40, 540, 90), {}, {}, {}, {}},
+        {QStringLiteral("Screenbuttongroup"), QStringLiteral("walls"), QRect(1000, 50, 860, 70), {}, {}, {}, {}},
+        {QStringLiteral("CleanButton"), QStringLiteral("clean"), QRect(330, 960, 270, 80),
+         QString::fromUtf8(t.clean), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("CleanAllMatrixButton"), QStringLiteral("cleanAll"), QRect(610, 960, 270, 80),
+         QString::fromUtf8(t.cleanAll), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("AllFullButton"), QStringLiteral("allFull"), QRect(890, 960, 270, 80),
+         QString::fromUtf8(t.allFull), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("ToTopButton"), QStringLiteral("toTop"), QRect(1170, 960, 270, 80), QString::fromUtf8(t.toTop),
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
     };
     Page second;
     second.fileName = QStringLiteral("second.json");
@@ -113,6 +128,18 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("normal_image_path"), e.picture);
         if (!e.pressPicture.isEmpty())
             o.insert(QStringLiteral("press_image_path"), e.pressPicture);
+        if (e.type == QLatin1String("ToTopButton"))
+            o.insert(QStringLiteral("to_top"), 1);
+        if (e.type == QLatin1String("Screenbuttongroup")) {
+            o.insert(QStringLiteral("show_item_num"), 4);
+            o.insert(QStringLiteral("fontsize"), 24);
+            o.insert(QStringLiteral("item_normalColor"), QStringLiteral("#c4c4c4"));
+            o.insert(QStringLiteral("item_pressColor"), QStringLiteral("#ffffff"));
+            o.insert(QStringLiteral("item_normalBkColor"), QStringLiteral("#22364a"));
+            o.insert(QStringLiteral("item_pressBkColor"), QStringLiteral("#1e88e5"));
+            o.insert(QStringLiteral("prev_button_normalBkColor"), QStringLiteral("#2f4f6f"));
+            o.insert(QStringLiteral("next_button_normalBkColor"), QStringLiteral("#2f4f6f"));
+        }
         if (!e.link.isEmpty()) {
             o.insert(QStringLiteral("func_type"), 0);
             o.insert(QStringLiteral("goto"), e.link);
