@@ -13,11 +13,15 @@
 #include "panel/elements/displayelements.h"
 #include "panel/elements/myaudiolabel.h"
 #include "panel/elements/mytimelabel.h"
+#include "panel/elements/mywallstackedwidget.h"
+#include "panel/elements/wallelementcreators.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
 #include "tests/support/fakecontrolbox.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/paintcounter.h"
+#include "tests/support/recordingwallpage.h"
+#include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
 #include "video/videoclientmanager.h"
@@ -55,6 +59,7 @@ private slots:
     void audioLabelCaptionAndStatus();
     void audioLabelDropBorder_data();
     void audioLabelDropBorder();
+    void audioLabelDropOpensAudioOnTheShownWall();
     void videoWindowFromThePageFile();
     void samplePagesBuildTheirLabels_data();
     void samplePagesBuildTheirLabels();
@@ -284,6 +289,33 @@ void TstDisplayElements::audioLabelDropBorder()
     QSignalSpy open(page, &PageWidget::signalOpenAudio);
     emit page->signalSignalDragEnd(QRect(), nullptr, 0);
     QCOMPARE(open.count(), opens ? 1 : 0);
+}
+
+void TstDisplayElements::audioLabelDropOpensAudioOnTheShownWall()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    WallElementCreators::install(PageWidget::creators());
+    PageWidget *page = makePage({QJsonObject{{"type", "VirWall"}, {"name", "wall"}, {"x", 0}, {"y", 0}, {"w", 960},
+                                             {"h", 540}},
+                                 QJsonObject{{"type", "AudioLabel"}, {"name", "audio"}, {"x", 1000}, {"y", 600},
+                                             {"w", 300}, {"h", 40}, {"text", "Volume"}}});
+    QVERIFY(page);
+    auto *stack = qobject_cast<MyWallStackedWidget *>(page->getWidgetByType(int(ElementType::VirWall)));
+    auto *label = qobject_cast<MyAudioLabel *>(page->getWidgetByType(int(ElementType::AudioLabel)));
+    QVERIFY(stack && label);
+    auto *wall = new RecordingWallPage(1, 9);
+    stack->addWallPage(wall, QString());
+    page->slotOnWallChange(1, 9);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    QCursor::setPos(label->mapToGlobal(QPoint(0, 0)));
+    emit page->signalSignalDragEnd(QRect(), nullptr, 0);
+    QVERIFY(!wall->log.contains(QStringLiteral("openaudio 1 9")));
+    QCursor::setPos(label->mapToGlobal(QPoint(1, 1)));
+    emit page->signalSignalDragEnd(QRect(), nullptr, 0);
+    QCOMPARE(wall->log.count(QStringLiteral("openaudio 1 9")), 1);
+    m_page.reset();
 }
 
 void TstDisplayElements::videoWindowFromThePageFile()
