@@ -24,7 +24,7 @@ public:
         QString picture;
         QString pressPicture;
         QString link; // "goto" of a page link
-        QJsonObject keys; // further keys of the element, written as they are
+        QJsonObject extra; // keys of the kind's own
     };
     struct Page
     {
