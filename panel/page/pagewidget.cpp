@@ -16,6 +16,7 @@
 #include "app/myqbutton.h"
 #include "app/uidata.h"
 #include "net/udpclient.h"
+#include "panel/elements/cmdelementcreators.h"
 #include "video/winvideowidget.h"
 #include "walleditor/kvminputpacket.h"
 #include "walleditor/kvmkeynames.h"
@@ -42,7 +43,11 @@ QString boundedText(const char *text, size_t size)
 
 PageCreatorTable &PageWidget::creators()
 {
-    static PageCreatorTable table;
+    static PageCreatorTable table = [] {
+        PageCreatorTable t;
+        CmdElementCreators::addTo(t);
+        return t;
+    }();
     return table;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include "panel/elements/cmdfeedbackgate.h"
+
+class PageCreatorTable;
+class PageWidget;
+
+// The creators of the command and matrix elements of a page: command
+// buttons, relative command buttons, command switches and sliders, matrix
+// buttons and the matrix division and page buttons.
+namespace CmdElementCreators {
+
+void addTo(PageCreatorTable &table);
+
+void createCmdButton(PageWidget &page, const QJsonObject &element);
+void createCmdRelativeButton(PageWidget &page, const QJsonObject &element);
+void createCmdStatusButton(PageWidget &page, const QJsonObject &element);
+void createCmdProgress(PageWidget &page, const QJsonObject &element);
+void createMatrixButton(PageWidget &page, const QJsonObject &element);
+void createMatrixDivBtn(PageWidget &page, const QJsonObject &element);
+void createMatrixPageBtn(PageWidget &page, const QJsonObject &element);
+
+// The element's "feedback" object as a binding. The one place where the
+// page's feedback reader plugs in: until it does, every element reads
+// unbound (all zero) and follows no feedback.
+CmdFeedbackBinding readFeedback(const QJsonObject &element);
+
+} // namespace CmdElementCreators
