@@ -174,7 +174,7 @@ void ConfigDlg::onCurrentIndexChange(int index)
     } else {
         releaseSearchThreads(true, true, true);
         if (page == m_placePage)
-            m_placePage->reloadData();
+            m_placePage->reloadPage();
         else if (page == m_userPage)
             m_userPage->refreshTrees();
     }

@@ -9,17 +9,13 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "app/appicons.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/uidata.h"
 #include "client/adduserdlg.h"
-#include "client/clienticons.h"
 #include "client/useraccounts.h"
 #include "client/userrightstreeitem.h"
 #include "db/userrightstable.h"
-#include "sources/sourcesicons.h"
-#include "wallnodes/wallnodesicons.h"
 
 #include "ui_usermanagerwidget.h"
 
@@ -28,31 +24,9 @@ namespace {
 const char kPasswordMask[] = "******";
 constexpr int kMaxInputChars = 16;
 
-struct Icons
+const UserRightsTreeItem::Icons &icons()
 {
-    QIcon folder;
-    QIcon folderOpen;
-    QIcon source;
-    QIcon building;
-    QIcon place;
-    QIcon wall;
-};
-
-const Icons &icons()
-{
-    static const Icons i = [] {
-        initAppIcons();
-        initSourcesIcons();
-        initWallNodesIcons();
-        initClientIcons();
-        return Icons{QIcon(QStringLiteral(":/Resources/img/icon/folder.png")),
-                     QIcon(QStringLiteral(":/Resources/img/icon/folder-open.png")),
-                     QIcon(QStringLiteral(":/Resources/img/icon/pc.png")),
-                     QIcon(QStringLiteral(":/Resources/img/icon/building.png")),
-                     QIcon(QStringLiteral(":/Resources/img/icon/meetingroom.png")),
-                     QIcon(QStringLiteral(":/Resources/img/icon/wallicon.png"))};
-    }();
-    return i;
+    return UserRightsTreeItem::icons();
 }
 
 } // namespace
@@ -204,40 +178,7 @@ void UserManagerWidget::buildTrees()
     SQLiteDB::UserRightsTree tree;
     SQLiteDB::UserRightsTable().readTree(m_adminId, tree);
     m_rights.load(tree.groups, tree.sources, tree.places, tree.matrices, tree.walls);
-
-    const Icons &icon = icons();
-    const int count = m_rights.nodeCount();
-    m_items.fill(nullptr, count);
-    m_items[UserRightsModel::sourceRoot()] = m_sourceRoot;
-    m_items[UserRightsModel::placeRoot()] = m_placeRoot;
-    const Qt::ItemFlags sourceFlags = (Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-    // Items are made outside the tree and put in with their whole subtrees
-    // at the end: an item inside the tree tells the view of every change.
-    for (int i = 2; i < count; ++i) {
-        const UserRightsModel::Node &n = m_rights.node(i);
-        const QIcon *picture = nullptr;
-        switch (n.kind) {
-        case UserRightsModel::Group: picture = &icon.folder; break;
-        case UserRightsModel::Source: picture = &icon.source; break;
-        case UserRightsModel::Place: picture = &icon.place; break;
-        default: picture = &icon.wall; break;
-        }
-        auto *item = new UserRightsTreeItem(&m_rights, i, picture);
-        if (n.kind == UserRightsModel::Group || n.kind == UserRightsModel::Source)
-            item->setFlags(sourceFlags);
-        m_items[i] = item;
-    }
-    // Deepest first, so that each subtree is whole before it goes in.
-    for (int i = count - 1; i >= 0; --i) {
-        const QVector<int> &children = m_rights.node(i).children;
-        if (children.isEmpty())
-            continue;
-        QList<QTreeWidgetItem *> list;
-        list.reserve(children.size());
-        for (int c : children)
-            list.append(m_items.at(c));
-        m_items.at(i)->addChildren(list);
-    }
+    UserRightsTreeItem::buildItems(&m_rights, m_sourceRoot, m_placeRoot, &m_items);
 }
 
 void UserManagerWidget::refreshTrees()
@@ -326,17 +267,12 @@ void UserManagerWidget::checkInputText(const QString &text)
 
 void UserManagerWidget::onItemExpanded(QTreeWidgetItem *item)
 {
-    // Groups only (a source's id text could read as a number too).
-    if (item && item->type() == UserRightsTreeItem::kType && item->data(0, kKindRole).toInt() == 0
-        && item->data(0, Qt::UserRole).toInt() != 0)
-        static_cast<UserRightsTreeItem *>(item)->setOverrideIcon(&icons().folderOpen);
+    UserRightsTreeItem::showGroupOpen(item, true);
 }
 
 void UserManagerWidget::onItemCollapsed(QTreeWidgetItem *item)
 {
-    if (item && item->type() == UserRightsTreeItem::kType && item->data(0, kKindRole).toInt() == 0
-        && item->data(0, Qt::UserRole).toInt() != 0)
-        static_cast<UserRightsTreeItem *>(item)->setOverrideIcon(nullptr);
+    UserRightsTreeItem::showGroupOpen(item, false);
 }
 
 void UserManagerWidget::treeItemChanged(QTreeWidgetItem *item)

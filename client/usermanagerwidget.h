@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "client/userrightsmodel.h"
+#include "client/userrightstreeitem.h"
 #include "db/usertable.h"
 
 class QTableWidgetItem;
@@ -42,9 +43,9 @@ public:
 
     static constexpr int kRowHeight = 22;
     // Item data of the tree items (column 0), besides Qt::UserRole (the id).
-    static constexpr int kKindRole = Qt::UserRole + 1;
-    static constexpr int kWallRole = Qt::UserRole + 2;
-    static constexpr int kNodeRole = Qt::UserRole + 3;
+    static constexpr int kKindRole = UserRightsTreeItem::kLevelRole;
+    static constexpr int kWallRole = UserRightsTreeItem::kWallRole;
+    static constexpr int kNodeRole = UserRightsTreeItem::kNodeRole;
 
 private slots:
     void onAddBtnClicked();

@@ -294,6 +294,12 @@ int WallTable::updateAudioMode(int wallId, int audioMode)
                       "update `dp_wall` set `audio_mode` = ?2  where `id` = ?1 ", wallId, audioMode);
 }
 
+int WallTable::updatePlace(int wallId, int placeId)
+{
+    return updateWall("SQLiteDB::WallTable::updatePlace",
+                      "update `dp_wall` set `place_id` = ?2  where `id` = ?1 ", wallId, placeId);
+}
+
 int WallTable::updateEdge(int wallId, int left, int top, int right, int bottom)
 {
     return updateWall("SQLiteDB::WallTable::updateEdge",

@@ -85,6 +85,7 @@ public:
     int updateWallName(int wallId, const QByteArray &name);
     int updateNodeRLevel(int wallId, int level);
     int updateOverlayMode(int wallId, int mode);
+    int updatePlace(int wallId, int placeId);
     int updateRowCol(int wallId, int rows, int cols);
     int updateSort(int wallId, int sort);
     int updateLedSize(int wallId, int ledw, int ledh);

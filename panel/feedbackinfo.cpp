@@ -1,52 +1,51 @@
 #include "panel/feedbackinfo.h"
 
-#include <cstring>
-
 #include <QStringList>
 
 #include "app/hexhelpers.h"
+#include "panel/feedback/feedbacktext.h"
 #include "panel/jsmanager.h"
-
-namespace {
-// Cuts at a character boundary so the stored text stays valid UTF-8.
-void storeUtf8(char *dest, std::size_t size, const QString &text)
-{
-    std::memset(dest, 0, size);
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() > int(size) - 1) {
-        int n = int(size) - 1;
-        while (n > 0 && (static_cast<unsigned char>(bytes.at(n)) & 0xC0) == 0x80)
-            --n;
-        bytes.truncate(n);
-    }
-    std::memcpy(dest, bytes.constData(), std::size_t(bytes.size()));
-}
-
-QString readUtf8(const char *text, std::size_t size)
-{
-    return QString::fromUtf8(text, int(qstrnlen(text, uint(size))));
-}
-} // namespace
 
 void FeedbackInfo::setFunctionName(const QString &name)
 {
-    storeUtf8(functionName, sizeof functionName, name);
+    storeFeedBackText(functionName, sizeof functionName, name);
 }
 
 void FeedbackInfo::setFunctionArgs(const QString &args)
 {
-    storeUtf8(functionArgs, sizeof functionArgs, args);
+    storeFeedBackText(functionArgs, sizeof functionArgs, args);
 }
 
 QString FeedbackInfo::functionNameText() const
 {
-    return readUtf8(functionName, sizeof functionName);
+    return feedBackText(functionName, sizeof functionName);
 }
 
 QString FeedbackInfo::functionArgsText() const
 {
-    return readUtf8(functionArgs, sizeof functionArgs);
+    return feedBackText(functionArgs, sizeof functionArgs);
 }
+
+namespace {
+// One answer reaches every bound element in turn, and the elements of one pair
+// mostly share their function and arguments: the texts made of the last ones
+// are kept, so each element pays little more than its script call.
+struct LastConversion
+{
+    QByteArray data;
+    QString hex;
+    QByteArray name;
+    QString nameText;
+    QByteArray args;
+    QStringList parts;
+    QList<int> numbers;
+};
+
+QByteArray fieldBytes(const char *field, std::size_t size)
+{
+    return QByteArray::fromRawData(field, int(qstrnlen(field, uint(size))));
+}
+} // namespace
 
 bool feedbackScriptResult(const FeedbackInfo &info, int feedUuid, int feedEventUuid, const QByteArray &data,
                           int *result)
@@ -55,19 +54,30 @@ bool feedbackScriptResult(const FeedbackInfo &info, int feedUuid, int feedEventU
         return false;
     if (feedUuid != info.feedbackUuid || feedEventUuid != info.feedbackEventUuid)
         return false;
-    const QString name = info.functionNameText();
-    if (name.isEmpty() || info.outArgsType != 0)
+    if (info.functionName[0] == '\0' || info.outArgsType != 0)
         return false;
 
-    const QString hex = byteArrayToHex(data);
-    const QStringList parts = info.functionArgsText().split(QLatin1Char(','), Qt::KeepEmptyParts);
-    JsManager *js = JsManager::getInstance();
-    if (info.inArgsType == 0) {
-        QList<int> numbers;
-        numbers.reserve(parts.size());
-        for (const QString &part : parts)
-            numbers << part.toInt(); // not a number: 0
-        return js->callWithIntArgs(name, hex, numbers, result);
+    thread_local LastConversion last;
+    const QByteArray name = fieldBytes(info.functionName, sizeof info.functionName);
+    if (name != last.name) {
+        last.name = QByteArray(name.constData(), name.size()); // a copy: the field is the element's
+        last.nameText = info.functionNameText();
     }
-    return js->callWithStringArgs(name, hex, parts, result);
+    if (data != last.data || last.hex.isNull()) {
+        last.data = data;
+        last.hex = byteArrayToHex(data);
+    }
+    const QByteArray args = fieldBytes(info.functionArgs, sizeof info.functionArgs);
+    if (args != last.args || last.parts.isEmpty()) {
+        last.args = QByteArray(args.constData(), args.size());
+        last.parts = info.functionArgsText().split(QLatin1Char(','), Qt::KeepEmptyParts);
+        last.numbers.clear();
+        last.numbers.reserve(last.parts.size());
+        for (const QString &part : qAsConst(last.parts))
+            last.numbers << part.toInt(); // not a number: 0
+    }
+    JsManager *js = JsManager::getInstance();
+    if (info.inArgsType == 0)
+        return js->callWithIntArgs(last.nameText, last.hex, last.numbers, result);
+    return js->callWithStringArgs(last.nameText, last.hex, last.parts, result);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
-// Makes the picture compiled into the sources library
-// (":/Resources/img/icon/folder.png") available. Idempotent.
+// Makes the pictures compiled into the sources library
+// (":/Resources/img/icon/folder.png", "pc_disconnect.png") available.
+// Idempotent.
 void initSourcesIcons();

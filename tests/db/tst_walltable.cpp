@@ -270,16 +270,17 @@ void TstWallTable::updatesWriteTheirColumns()
     QCOMPARE(t.updateWallName(5, "名字 'x'"), 0);
     QCOMPARE(t.updateNodeRLevel(5, 7), 0);
     QCOMPARE(t.updateOverlayMode(5, 8), 0);
+    QCOMPARE(t.updatePlace(5, 14), 0);
     QCOMPARE(t.updateRowCol(5, 9, 10), 0);
     QCOMPARE(t.updateSort(5, 11), 0);
     QCOMPARE(t.updateLedSize(5, 12, 13), 0);
     const QByteArray select("SELECT pic_path, client_pic_path, audio_mode, edge_left, edge_top, edge_right, "
                             "edge_bottom, free_open_mode, grid_standard, grid_mode, grid_row, grid_col, grid_tw, "
-                            "grid_th, kvm_mode, name, node_r_level, overlay_mode, rows, cols, sort, ledw, ledh "
+                            "grid_th, kvm_mode, name, node_r_level, overlay_mode, rows, cols, sort, ledw, ledh, place_id "
                             "FROM dp_wall WHERE id = ?1");
     QCOMPARE(db.rows(select, {5}),
              (QList<QStringList>{{"pic'1", "client\"1", "2", "1", "2", "3", "4", "5", "1", "2", "3", "4", "3840",
-                                  "2160", "6", "名字 'x'", "7", "8", "9", "10", "11", "12", "13"}}));
+                                  "2160", "6", "名字 'x'", "7", "8", "9", "10", "11", "12", "13", "14"}}));
     QCOMPARE(t.deletePic(5), 0);
     QCOMPARE(db.rows("SELECT pic_path, client_pic_path FROM dp_wall WHERE id = 5"), (QList<QStringList>{{"", ""}}));
     QCOMPARE(db.value("SELECT name FROM dp_wall WHERE id = 6"), QString("b"));

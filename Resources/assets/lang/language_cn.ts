@@ -4304,7 +4304,126 @@
 <context>
     <name>PlaceManagerWidget</name>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理拼接大屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理矩阵组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大屏列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增场所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择场所，然后再添加。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大屏不存在，请检查数据是否正常！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大屏已经有所属场所，无法把一个大屏分配到多个场所！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有选中相应场所</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlaceSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可控信源和信源分组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作失败</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5779,6 +5898,17 @@
     </message>
     <message>
         <source>IP为空，解绑失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SrcGroupListWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号列表</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4304,8 +4304,127 @@
 <context>
     <name>PlaceManagerWidget</name>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>This setting is not available in this version</translation>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>管理拼接大屏</source>
+        <translation>Splicing walls</translation>
+    </message>
+    <message>
+        <source>管理矩阵组</source>
+        <translation>Matrix groups</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>大屏列表</source>
+        <translation>Wall list</translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation>Add &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>新增场所</source>
+        <translation>New place</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>Place sources</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation>Splicing wall</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>Matrix</translation>
+    </message>
+    <message>
+        <source>请先选择场所，然后再添加。</source>
+        <translation>Select a place first, then add.</translation>
+    </message>
+    <message>
+        <source>大屏不存在，请检查数据是否正常！</source>
+        <translation>The wall does not exist; check that the data is sound!</translation>
+    </message>
+    <message>
+        <source>大屏已经有所属场所，无法把一个大屏分配到多个场所！</source>
+        <translation>The wall already belongs to a place; a wall cannot be assigned to several places!</translation>
+    </message>
+    <message>
+        <source>没有选中相应场所</source>
+        <translation>No place selected</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Delete?</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>场所列表</source>
+        <translation>Place list</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>Place sources</translation>
+    </message>
+    <message>
+        <source>可控信源和信源分组</source>
+        <translation>Controllable sources and source groups</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>Signal list</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>The operation failed</translation>
     </message>
 </context>
 <context>
@@ -5780,6 +5899,17 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP is empty, unbinding failed!</translation>
+    </message>
+</context>
+<context>
+    <name>SrcGroupListWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>Signal list</translation>
     </message>
 </context>
 <context>

@@ -4304,8 +4304,127 @@
 <context>
     <name>PlaceManagerWidget</name>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>Эта настройка недоступна в данной версии</translation>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>管理拼接大屏</source>
+        <translation>Видеостены</translation>
+    </message>
+    <message>
+        <source>管理矩阵组</source>
+        <translation>Группы матриц</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>大屏列表</source>
+        <translation>Список стен</translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation>Добавить &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>新增场所</source>
+        <translation>Новое место</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>Источники мест</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>Место</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation>Видеостена</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>Матрица</translation>
+    </message>
+    <message>
+        <source>请先选择场所，然后再添加。</source>
+        <translation>Сначала выберите место, затем добавляйте.</translation>
+    </message>
+    <message>
+        <source>大屏不存在，请检查数据是否正常！</source>
+        <translation>Стена не существует; проверьте данные!</translation>
+    </message>
+    <message>
+        <source>大屏已经有所属场所，无法把一个大屏分配到多个场所！</source>
+        <translation>Стена уже принадлежит месту; стену нельзя назначить нескольким местам!</translation>
+    </message>
+    <message>
+        <source>没有选中相应场所</source>
+        <translation>Место не выбрано</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>Удалить?</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>场所列表</source>
+        <translation>Список мест</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>Источники мест</translation>
+    </message>
+    <message>
+        <source>可控信源和信源分组</source>
+        <translation>Доступные источники и группы</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>Список сигналов</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Операция не удалась</translation>
     </message>
 </context>
 <context>
@@ -5780,6 +5899,17 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP пуст, отвязать не удалось!</translation>
+    </message>
+</context>
+<context>
+    <name>SrcGroupListWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>Список сигналов</translation>
     </message>
 </context>
 <context>

@@ -4304,8 +4304,127 @@
 <context>
     <name>PlaceManagerWidget</name>
     <message>
-        <source>此设置在当前版本中暂不可用</source>
-        <translation>此設置在當前版本中暫不可用</translation>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>管理拼接大屏</source>
+        <translation>管理拼接大屏</translation>
+    </message>
+    <message>
+        <source>管理矩阵组</source>
+        <translation>管理矩陣組</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>大屏列表</source>
+        <translation>大屏列表</translation>
+    </message>
+    <message>
+        <source>添加 &gt;&gt;</source>
+        <translation>添加 &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>新增场所</source>
+        <translation>新增場所</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>場所管理</translation>
+    </message>
+    <message>
+        <source>场所</source>
+        <translation>場所</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>拼接屏</source>
+        <translation>拼接屏</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>矩陣</translation>
+    </message>
+    <message>
+        <source>请先选择场所，然后再添加。</source>
+        <translation>請先選擇場所，然後再添加。</translation>
+    </message>
+    <message>
+        <source>大屏不存在，请检查数据是否正常！</source>
+        <translation>大屏不存在，請檢查數據是否正常！</translation>
+    </message>
+    <message>
+        <source>大屏已经有所属场所，无法把一个大屏分配到多个场所！</source>
+        <translation>大屏已經有所屬場所，無法把一個大屏分配到多個場所！</translation>
+    </message>
+    <message>
+        <source>没有选中相应场所</source>
+        <translation>沒有選中相應場所</translation>
+    </message>
+    <message>
+        <source>确定删除吗?</source>
+        <translation>確定刪除嗎?</translation>
+    </message>
+</context>
+<context>
+    <name>PlaceSourceDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>场所列表</source>
+        <translation>場所列表</translation>
+    </message>
+    <message>
+        <source>场所管理</source>
+        <translation>場所管理</translation>
+    </message>
+    <message>
+        <source>可控信源和信源分组</source>
+        <translation>可控信源和信源分組</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>信號列表</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>操作失敗</translation>
     </message>
 </context>
 <context>
@@ -5780,6 +5899,17 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP為空，解綁失敗!</translation>
+    </message>
+</context>
+<context>
+    <name>SrcGroupListWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>信号列表</source>
+        <translation>信號列表</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include "panel/feedbackinfo.h"
+
+// Reads the "feedback" key of a page element into a binding that the caller
+// zeroed. The binding is filled only when "feedback" is an object with all six
+// keys of their types; otherwise it stays as it was.
+void readFeedBack(const QJsonObject &element, FeedBackBinding *binding);
