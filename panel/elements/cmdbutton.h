@@ -18,7 +18,7 @@ public:
 
     void setOnCmdList(const CmdMessageList &list) { m_onCmdList = list; }
     void setOffCmdList(const CmdMessageList &list) { m_offCmdList = list; }
-    void setFeedBackInfo(const CmdFeedbackBinding &binding) { m_feedback->setBinding(binding); }
+    void setFeedBackInfo(const FeedBackBinding &binding) { m_feedback->setBinding(binding); }
     const CmdMessageList &onCmdList() const { return m_onCmdList; }
     const CmdMessageList &offCmdList() const { return m_offCmdList; }
     CmdFeedbackGate *feedbackGate() const { return m_feedback; }

@@ -10,6 +10,7 @@
 #include "panel/elements/cmdstatusbutton.h"
 #include "panel/elements/matrixbutton.h"
 #include "panel/elements/matrixpagebutton.h"
+#include "panel/feedback/feedbackreader.h"
 #include "panel/feedbackmanager.h"
 #include "panel/page/pagecreatortable.h"
 #include "panel/page/pagewidget.h"
@@ -77,9 +78,11 @@ void followFeedback(Element *element)
 
 } // namespace
 
-CmdFeedbackBinding readFeedback(const QJsonObject &)
+FeedBackBinding readFeedback(const QJsonObject &element)
 {
-    return CmdFeedbackBinding();
+    FeedBackBinding binding;
+    readFeedBack(element, &binding);
+    return binding;
 }
 
 void addTo(PageCreatorTable &table)

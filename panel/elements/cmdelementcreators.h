@@ -22,9 +22,8 @@ void createMatrixButton(PageWidget &page, const QJsonObject &element);
 void createMatrixDivBtn(PageWidget &page, const QJsonObject &element);
 void createMatrixPageBtn(PageWidget &page, const QJsonObject &element);
 
-// The element's "feedback" object as a binding. The one place where the
-// page's feedback reader plugs in: until it does, every element reads
-// unbound (all zero) and follows no feedback.
-CmdFeedbackBinding readFeedback(const QJsonObject &element);
+// The element's "feedback" object as a binding; all zero (unbound) when
+// the element has no valid one.
+FeedBackBinding readFeedback(const QJsonObject &element);
 
 } // namespace CmdElementCreators

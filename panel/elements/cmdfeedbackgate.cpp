@@ -1,11 +1,9 @@
 #include "panel/elements/cmdfeedbackgate.h"
 
-#include <QStringList>
 #include <QTimer>
 
-#include "app/hexhelpers.h"
 #include "panel/elements/cmdelementsender.h"
-#include "panel/jsmanager.h"
+#include "panel/feedbackmanager.h"
 
 namespace {
 
@@ -41,8 +39,12 @@ CmdFeedbackGate::CmdFeedbackGate(QObject *parent) : QObject(parent), m_pauseTime
 
 void CmdFeedbackGate::start() const
 {
-    if (m_binding.isBound() && startHook())
-        startHook()(m_binding.feedUuid, m_binding.feedEventUuid);
+    if (!isBound())
+        return;
+    if (startHook())
+        startHook()(m_binding.feedbackUuid, m_binding.feedbackEventUuid);
+    else
+        FeedBackManager::getInstance()->startWork(m_binding.feedbackUuid, m_binding.feedbackEventUuid);
 }
 
 int CmdFeedbackGate::listDelayMs(const CmdMessageList &list)
@@ -55,10 +57,12 @@ int CmdFeedbackGate::listDelayMs(const CmdMessageList &list)
 
 void CmdFeedbackGate::postpone(int delayMs, int pauseMs)
 {
-    if (!m_binding.isBound())
+    if (!isBound())
         return;
     if (delayHook())
-        delayHook()(m_binding.feedUuid, m_binding.feedEventUuid, delayMs);
+        delayHook()(m_binding.feedbackUuid, m_binding.feedbackEventUuid, delayMs);
+    else
+        FeedBackManager::getInstance()->delayFeedBack(m_binding.feedbackUuid, m_binding.feedbackEventUuid, delayMs);
     m_paused = true;
     m_pauseTimer->start(pauseMs);
 }
@@ -73,26 +77,10 @@ void CmdFeedbackGate::sendWithPostponement(const CmdMessageList &list)
 
 bool CmdFeedbackGate::react(int feedUuid, int feedEventUuid, const QByteArray &answer, int *value) const
 {
-    if (!m_binding.isBound() || m_paused)
+    // Answers during the pause describe the state before the commands.
+    if (m_paused)
         return false;
-    if (feedUuid != m_binding.feedUuid || feedEventUuid != m_binding.feedEventUuid
-        || m_binding.functionName.isEmpty() || m_binding.outArgsType != 0)
-        return false;
-    const QString hex = byteArrayToHex(answer);
-    const QStringList parts = m_binding.functionArgs.split(QLatin1Char(','));
-    int result = 0;
-    bool ok = false;
-    if (m_binding.inArgsType != 0) {
-        ok = JsManager::getInstance()->callWithStringArgs(m_binding.functionName, hex, parts, &result);
-    } else {
-        QList<int> numbers;
-        for (const QString &part : parts)
-            numbers.append(part.toInt(nullptr, 10));
-        ok = JsManager::getInstance()->callWithIntArgs(m_binding.functionName, hex, numbers, &result);
-    }
-    if (ok)
-        *value = result;
-    return ok;
+    return feedbackScriptResult(m_binding, feedUuid, feedEventUuid, answer, value);
 }
 
 void CmdFeedbackGate::onPauseTimeOut()

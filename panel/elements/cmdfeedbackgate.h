@@ -7,23 +7,9 @@
 #include <QString>
 
 #include "panel/commands/cmdmessagenode.h"
+#include "panel/feedbackinfo.h"
 
 class QTimer;
-
-// What a command element's "feedback" object binds it to: the feedback
-// definition and its query (event), and the script function that turns an
-// answer into a value. All zero: the element follows no feedback.
-struct CmdFeedbackBinding
-{
-    int feedUuid = 0;
-    int feedEventUuid = 0;
-    QString functionName;
-    QString functionArgs;
-    int inArgsType = 0;
-    int outArgsType = 0;
-
-    bool isBound() const { return feedUuid > 0 && feedEventUuid > 0; }
-};
 
 // The feedback side every feedback-bound command element shares: after the
 // element sends, the next query of its feedback is put off until the
@@ -36,8 +22,8 @@ class CmdFeedbackGate : public QObject
     Q_OBJECT
 public:
     // Puts off the next query of (feedUuid, feedEventUuid) by delayMs, and
-    // starts the queries of a binding. The feedback manager's scheduler is
-    // put here; until then nothing is scheduled.
+    // starts the queries of a binding: the feedback manager's, unless a hook
+    // is put in its place (null restores the manager).
     using DelayHook = std::function<void(int feedUuid, int feedEventUuid, int delayMs)>;
     using StartHook = std::function<void(int feedUuid, int feedEventUuid)>;
     static void setDelayHook(DelayHook hook);
@@ -54,9 +40,10 @@ public:
 
     explicit CmdFeedbackGate(QObject *parent = nullptr);
 
-    void setBinding(const CmdFeedbackBinding &binding) { m_binding = binding; }
-    const CmdFeedbackBinding &binding() const { return m_binding; }
+    void setBinding(const FeedBackBinding &binding) { m_binding = binding; }
+    const FeedBackBinding &binding() const { return m_binding; }
     bool isPaused() const { return m_paused; }
+    bool isBound() const { return m_binding.feedbackUuid > 0 && m_binding.feedbackEventUuid > 0; }
 
     // Starts the binding's queries (nothing for an unbound element).
     void start() const;
@@ -75,7 +62,7 @@ public slots:
     void onPauseTimeOut();
 
 private:
-    CmdFeedbackBinding m_binding;
+    FeedBackBinding m_binding;
     QTimer *m_pauseTimer = nullptr;
     bool m_paused = false;
 };

@@ -26,7 +26,7 @@ public:
     // Keeps only the entries a slider can send (CmdElementLists::sendableEntries).
     void setCmdList(const CmdMessageList &list);
     const CmdMessageList &cmdList() const { return m_cmdList; }
-    void setFeedBackInfo(const CmdFeedbackBinding &binding) { m_feedback->setBinding(binding); }
+    void setFeedBackInfo(const FeedBackBinding &binding) { m_feedback->setBinding(binding); }
     CmdFeedbackGate *feedbackGate() const { return m_feedback; }
     void setLabelSize(int width, int height);
     QLabel *valueLabel() const { return m_valueLabel; }

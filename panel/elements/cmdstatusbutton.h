@@ -18,7 +18,7 @@ public:
 
     void setOnCmdList(const CmdMessageList &list) { m_onCmdList = list; }
     void setOffCmdList(const CmdMessageList &list) { m_offCmdList = list; }
-    void setFeedBackInfo(const CmdFeedbackBinding &binding) { m_feedback->setBinding(binding); }
+    void setFeedBackInfo(const FeedBackBinding &binding) { m_feedback->setBinding(binding); }
     CmdFeedbackGate *feedbackGate() const { return m_feedback; }
     // Empty texts keep the current ones.
     void setOnText(const QString &text);

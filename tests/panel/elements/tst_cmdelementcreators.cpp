@@ -52,14 +52,9 @@ QList<QByteArray> payloads(const QList<CmdMessageList> &sent)
     return out;
 }
 
-CmdFeedbackBinding bound()
-{
-    CmdFeedbackBinding b;
-    b.feedUuid = 4;
-    b.feedEventUuid = 9;
-    b.functionName = QStringLiteral("decode");
-    return b;
-}
+// The element's binding to query 9 of feedback definition 4.
+const QByteArray kFeedback = R"("feedback": {"feedback_uuid": 4, "feedback_event_uuid": 9, "function_name": "decode",
+    "function_args": "", "in_args_type": 0, "out_args_type": 0}, )";
 
 // A drag with the button held, as the window system delivers it.
 void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos)
@@ -109,6 +104,7 @@ private:
     RecordingSyncManager *m_sync = nullptr;
     QList<CmdMessageList> m_sent;
     QList<QVector<int>> m_delays;
+    QList<QVector<int>> m_starts;
 };
 
 void TstCmdElementCreators::initTestCase()
@@ -129,6 +125,8 @@ void TstCmdElementCreators::init()
     m_sync->install();
     m_sent.clear();
     m_delays.clear();
+    m_starts.clear();
+    CmdFeedbackGate::setStartHook([this](int a, int b) { m_starts.append({a, b}); });
     CmdElementSender::setSink([this](const CmdMessageList &list) { m_sent.append(list); });
     CmdFeedbackGate::setDelayHook([this](int a, int b, int ms) { m_delays.append({a, b, ms}); });
 }
@@ -137,6 +135,7 @@ void TstCmdElementCreators::cleanup()
 {
     CmdElementSender::setSink(nullptr);
     CmdFeedbackGate::setDelayHook(nullptr);
+    CmdFeedbackGate::setStartHook(nullptr);
     delete m_sync;
     m_sync = nullptr;
 }
@@ -264,10 +263,10 @@ void TstCmdElementCreators::storedSelectionStartsSelectedSilently()
 void TstCmdElementCreators::boundButtonPostponesAndPausesFeedback()
 {
     QScopedPointer<PageWidget> page(
-        makePage(cmdButton("bound", R"("self_locking": 1, )" + lists(cmd("a", 300) + "," + cmd("b", 0)))));
+        makePage(cmdButton("bound", R"("self_locking": 1, )" + kFeedback + lists(cmd("a", 300) + "," + cmd("b", 0)))));
     auto *button = page->findChild<CmdButton *>(QStringLiteral("bound"));
     QVERIFY(button);
-    button->setFeedBackInfo(bound());
+    QCOMPARE(m_starts, QList<QVector<int>>({{4, 9}}));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(m_delays, QList<QVector<int>>({{4, 9, 1000}}));
     QVERIFY(button->isSelected());
@@ -340,13 +339,12 @@ void TstCmdElementCreators::sliderSendsStoresAndFollowsFeedback()
 {
     QScopedPointer<PageWidget> page(makePage(
         R"({"type": "CmdProgress", "name": "vol", "x": 100, "y": 100, "w": 300, "h": 30, "min": 10, "max": 40, )"
-        + lists(cmd("v10") + "," + cmd("bad", 0, "10.0.0.256") + "," + cmd("v11") + "," + cmd("v12") + ","
+        + kFeedback + lists(cmd("v10") + "," + cmd("bad", 0, "10.0.0.256") + "," + cmd("v11") + "," + cmd("v12") + ","
                 + cmd("v13"))
         + "}"));
     auto *slider = page->findChild<CmdProgress *>(QStringLiteral("vol"));
     QVERIFY(slider);
     QCOMPARE(slider->cmdList().size(), 4);
-    slider->setFeedBackInfo(bound());
     slider->setValue(12);
     QCOMPARE(payloads(m_sent), ByteList({"v12"}));
     QCOMPARE(m_delays, QList<QVector<int>>({{4, 9, 5000}}));
@@ -418,10 +416,9 @@ void TstCmdElementCreators::switchSendsStoresAndFollowsFeedback()
     m_sync->commands.clear();
     QScopedPointer<PageWidget> page(
         makePage(R"({"type": "CmdStatusButton", "name": "power", "w": 120, "h": 40, "text": "开", "off_text": "关", )"
-                 + lists(cmd("on"), cmd("off")) + "}"));
+                 + kFeedback + lists(cmd("on"), cmd("off")) + "}"));
     auto *power = page->findChild<CmdStatusButton *>(QStringLiteral("power"));
     QVERIFY(power);
-    power->setFeedBackInfo(bound());
     QVERIFY(power->isChecked());
     QVERIFY(m_sent.isEmpty());
     QTest::mousePress(power, Qt::LeftButton);

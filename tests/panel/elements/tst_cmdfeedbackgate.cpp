@@ -17,13 +17,13 @@ CmdMessageNode entry(int ms)
     return n;
 }
 
-CmdFeedbackBinding binding(const QString &args = QStringLiteral("3,x,"), int inArgsType = 0)
+FeedBackBinding binding(const QString &args = QStringLiteral("3,x,"), int inArgsType = 0)
 {
-    CmdFeedbackBinding b;
-    b.feedUuid = 4;
-    b.feedEventUuid = 9;
-    b.functionName = QStringLiteral("decode");
-    b.functionArgs = args;
+    FeedBackBinding b;
+    b.feedbackUuid = 4;
+    b.feedbackEventUuid = 9;
+    b.setFunctionName(QStringLiteral("decode"));
+    b.setFunctionArgs(args);
     b.inArgsType = inArgsType;
     return b;
 }
@@ -116,8 +116,8 @@ void TstCmdFeedbackGate::unboundOrEmptyListsPostponeNothing()
     QVERIFY(!unbound.react(0, 0, QByteArray::fromHex("0102"), &value));
 
     CmdFeedbackGate halfBound;
-    CmdFeedbackBinding b = binding();
-    b.feedEventUuid = 0;
+    FeedBackBinding b = binding();
+    b.feedbackEventUuid = 0;
     halfBound.setBinding(b);
     halfBound.sendWithPostponement({entry(10)});
     QVERIFY(m_delays.isEmpty());
@@ -158,7 +158,7 @@ void TstCmdFeedbackGate::answersGoThroughTheScript()
     QFETCH(bool, applied);
     QFETCH(int, value);
     CmdFeedbackGate gate;
-    CmdFeedbackBinding b = binding(args, inArgsType);
+    FeedBackBinding b = binding(args, inArgsType);
     b.outArgsType = outArgsType;
     gate.setBinding(b);
     int result = -99;
