@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -23,6 +24,8 @@ public:
         QString picture;
         QString pressPicture;
         QString link; // "goto" of a page link
+        // Keys of the element's own kind (command lists, slider keys...).
+        QJsonObject extra = {};
     };
     struct Page
     {

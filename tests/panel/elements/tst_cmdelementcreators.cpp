@@ -95,6 +95,8 @@ private slots:
     void matrixSwitchSendsOneListPerPress();
     void matrixSelection();
     void matrixDivisionAndPageButtons();
+    void samplePageBuildsEveryCommandElement_data();
+    void samplePageBuildsEveryCommandElement();
 
 private:
     PageWidget *makePage(const QByteArray &controls);
@@ -562,6 +564,31 @@ void TstCmdElementCreators::matrixDivisionAndPageButtons()
     QVERIFY(div->isHidden() && div3->isHidden() && next->isHidden());
     emit page->signalWallChange(0, 6);
     QVERIFY(!div->isHidden() && !div3->isHidden() && !next->isHidden());
+}
+
+void TstCmdElementCreators::samplePageBuildsEveryCommandElement_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : {"zh_cn", "zh_tw", "en", "ru"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+void TstCmdElementCreators::samplePageBuildsEveryCommandElement()
+{
+    QFETCH(QString, language);
+    PageWidget page(0, 1, QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/Project/config/%1/main.json").arg(language));
+    QVERIFY(page.findChild<CmdButton *>(QStringLiteral("projector")));
+    QVERIFY(page.findChild<CmdStatusButton *>(QStringLiteral("power")));
+    auto *volume = page.findChild<CmdProgress *>(QStringLiteral("volume"));
+    QVERIFY(volume);
+    QCOMPARE(volume->cmdList().size(), 11);
+    QCOMPARE(page.findChildren<MatrixButton *>().size(), 3);
+    QVERIFY(page.findChild<ShowNumButton *>(QStringLiteral("division")));
+    // The matrix of the sample switches: input 1 to output 1.
+    for (const char *name : {"input1", "output1", "switch"})
+        QTest::mouseClick(page.findChild<MatrixButton *>(QString::fromLatin1(name)), Qt::LeftButton);
+    QCOMPARE(payloads(m_sent), ByteList({"1V1."}));
+    QCOMPARE(m_sent.first().first().ipText(), QStringLiteral("127.0.0.1"));
 }
 
 QTEST_MAIN(TstCmdElementCreators)
