@@ -6,8 +6,12 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cstring>
+
 #include "app/globaldata.h"
 #include "app/uidata.h"
+#include "db/recordfield.h"
+#include "db/walltable.h"
 #include "client/configdlg.h"
 #include "client/initdlg.h"
 #include "client/mainwindow.h"
@@ -42,6 +46,29 @@ int main(int argc, char **argv)
     db.exec("INSERT INTO dp_place (id, name, sort) VALUES (1, '一号会议室', 1), (2, 'Control room', 2),"
             "(3, '大厅', 3), (4, 'Lobby', 4), (5, '五楼', 5), (6, 'Hall B', 6);"
             "INSERT INTO dp_user_place (user_id, place_id) VALUES (0,1),(0,2),(0,3),(0,4),(0,5),(0,6);");
+    // Two splicing walls and a matrix of place 1, whose pages are drawn.
+    for (int id : {1, 2}) {
+        SQLiteDB::WallInfo wall;
+        std::memset(&wall, 0, sizeof wall);
+        wall.id = id;
+        SQLiteDB::setField(wall.name, id == 1 ? QByteArray("大屏一") : QByteArray("Wall 2"));
+        wall.sort = id;
+        wall.place_id = 1;
+        wall.rows = 2;
+        wall.cols = 3;
+        wall.unitw = 1920;
+        wall.unith = 1080;
+        wall.ledw = 3 * 1920;
+        wall.ledh = 2 * 1080;
+        wall.hz = 60;
+        wall.node_type = 53;
+        wall.protocol = 1;
+        SQLiteDB::WallTable().insertOne(&wall);
+    }
+    db.exec("INSERT INTO dp_user_wall (user_id, wall_id) VALUES (0, 1), (0, 2);"
+            "INSERT INTO dp_matrix (id, name, sort, place_id, row, col, audio_mode, protocol) "
+            "VALUES (3, 'Matrix 3', 0, 1, 2, 2, 0, 0);"
+            "INSERT INTO dp_user_matrix (user_id, wall_id) VALUES (0, 3);");
     RecordingNotifier notifier;
     notifier.install();
     GlobalData *global = GlobalData::getInstance();
@@ -83,7 +110,7 @@ int main(int argc, char **argv)
     StackPage pages;
     QVector<PageInfo> list = window.pageList();
     pages.loadPages(1, list);
-    pages.resize(1000, 600);
+    pages.resize(1600, 900);
     grab(&pages, out + "/stackpage" + suffix);
     return 0;
 }

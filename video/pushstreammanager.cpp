@@ -82,3 +82,10 @@ void PushStreamManager::onClearStreamInfo(int wall_id, int wall_type)
     m_url.clear();
     emit signalClearStreamInfo();
 }
+
+void PushStreamManager::setCurrentWall(int wallType, int wallId, const QString &url)
+{
+    m_wallType = wallType;
+    m_wallId = wallId;
+    m_url = url;
+}

@@ -23,6 +23,10 @@ public:
     void seekStream(const QString &url);
     static QByteArray buildSeekCommand(const QString &url);
 
+    // The wall a control-panel page made current: followed from now on, with
+    // the URL (empty: no stream yet).
+    void setCurrentWall(int wallType, int wallId, const QString &url);
+
     // What the manager follows (wall id -1: none; an empty URL: no stream).
     int followedWallId() const { return m_wallId; }
     int followedWallType() const { return m_wallType; }

@@ -10,6 +10,7 @@
 #include "db/sourceextensiontable.h"
 #include "panel/elements/cmdbutton.h"
 #include "panel/elements/cmdrelativebutton.h"
+#include "panel/elements/mywallstackedwidget.h"
 #include "panel/elements/matrixbutton.h"
 
 namespace {
@@ -53,8 +54,14 @@ void selectCommandButton(const PageWidget &page, Button *sender, ElementType typ
 QString PageWidget::relativeTargetIp() const
 {
     SourceInfo source {};
-    if (!m_currentSourceLookup || !m_currentSourceLookup(&source))
+    if (m_currentSourceLookup) {
+        if (!m_currentSourceLookup(&source))
+            return QString();
+    } else if (MyWallStackedWidget *wall = currentWallView()) {
+        source = wall->getCurrentSourceInfo();
+    } else {
         return QString();
+    }
     const QString id = fieldText(source.id, sizeof source.id);
     if (id.isEmpty())
         return QString();

@@ -14,6 +14,7 @@
 
 #include "app/globaldata.h"
 #include "app/myqbutton.h"
+#include "app/notifier.h"
 #include "app/uidata.h"
 #include "net/udpclient.h"
 #include "panel/elements/cmdelementcreators.h"
@@ -22,6 +23,18 @@
 #include "walleditor/kvmkeynames.h"
 #include "panel/page/pagefilereader.h"
 #include "panel/page/pagescreen.h"
+
+// walls of the page
+#include "db/matrixtable.h"
+#include "db/walltable.h"
+#include "matrix/matrix.h"
+#include "panel/elements/mywallstackedwidget.h"
+#include "panel/elements/wallelementcreators.h"
+#include "panel/elements/wallidlist.h"
+#include "app/totopbutton.h"
+#include "video/pushstreammanager.h"
+#include "walleditor/screen.h"
+#include "walleditor/setwindowframe.h"
 
 namespace {
 
@@ -46,6 +59,7 @@ PageCreatorTable &PageWidget::creators()
     static PageCreatorTable table = [] {
         PageCreatorTable t;
         CmdElementCreators::addTo(t);
+        WallElementCreators::install(t);
         return t;
     }();
     return table;
@@ -72,6 +86,8 @@ PageWidget::PageWidget(int placeId, int isMainPage, const QString &pageFilePath,
     m_keyReader.setDefaultFontSize(int(GlobalData::getInstance()->m_defaultFontSize));
 
     loadPage();
+    loadWalls();
+    loadMatrices();
 
     emit signalGetSourceModeData(UIData::getInstance()->m_sourceMode);
 
@@ -306,3 +322,222 @@ void PageWidget::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
 }
+
+// --- walls of the page ---
+
+namespace {
+
+constexpr int kSplicingWall = 1;
+constexpr int kMatrix = 0;
+
+MyWallStackedWidget *wallElement(const PageWidget &page)
+{
+    return qobject_cast<MyWallStackedWidget *>(page.getWidgetByType(int(ElementType::VirWall)));
+}
+
+WallIdList wallIdsOf(const PageWidget &page, const MyWallStackedWidget &stack)
+{
+    page.readCommonKeys(stack.element());
+    QString ids;
+    PageKeyReader::readText(stack.element(), QStringLiteral("wall_ids"), &ids);
+    return WallIdList(stack.classifyIndex(), ids);
+}
+
+} // namespace
+
+MyWallStackedWidget *PageWidget::currentWallView() const
+{
+    return m_curWallView;
+}
+
+SetWindowFrame *PageWidget::setWindowFrame() const
+{
+    return m_setWindowFrame;
+}
+
+void PageWidget::loadWalls()
+{
+    QVector<SQLiteDB::WallInfo> walls;
+    SQLiteDB::WallTable().getList(m_placeId, walls, UIData::getInstance()->m_currentUserId);
+    MyWallStackedWidget *stack = wallElement(*this);
+    if (!stack)
+        return;
+    const WallIdList ids = wallIdsOf(*this, *stack);
+    if (!ids.takesKind(kSplicingWall))
+        return;
+    for (const SQLiteDB::WallInfo &wall : qAsConst(walls)) {
+        if (!ids.takes(kSplicingWall, wall.id))
+            continue;
+        auto *screen = new Screen;
+        screen->setWallInfo(wall);
+        stack->addWallPage(screen, QString());
+        if (stack->pageList().size() == 1)
+            makeCurrentWall(kSplicingWall, wall.id);
+    }
+}
+
+void PageWidget::loadMatrices()
+{
+    QVector<SQLiteDB::MatrixInfo> matrices;
+    SQLiteDB::MatrixTable().getList(m_placeId, matrices, UIData::getInstance()->m_currentUserId);
+    MyWallStackedWidget *stack = wallElement(*this);
+    if (!stack)
+        return;
+    const WallIdList ids = wallIdsOf(*this, *stack);
+    if (!ids.takesKind(kMatrix))
+        return;
+    const CommonKeys keys = readCommonKeys(stack->element());
+    for (SQLiteDB::MatrixInfo &info : matrices) {
+        if (!ids.takes(kMatrix, info.id))
+            continue;
+        auto *matrix = new Matrix;
+        matrix->m_textColor = keys.normalColor;
+        matrix->setMatrixInfo(info);
+        stack->addWallPage(matrix, QString());
+        if (stack->pageList().size() == 1)
+            makeCurrentWall(kMatrix, info.id);
+    }
+}
+
+void PageWidget::makeCurrentWall(int wallType, int wallId)
+{
+    m_curWallId = wallId;
+    m_curWallType = wallType;
+    PushStreamManager::getInstance()->setCurrentWall(wallType, wallId, QString());
+    emit signalWallChange(wallType, wallId);
+}
+
+void PageWidget::slotOnWallChange(int wallType, int wallID)
+{
+    makeCurrentWall(wallType, wallID);
+}
+
+void PageWidget::slotGetCurrentNode(QString ip, int type)
+{
+    auto *stack = qobject_cast<MyWallStackedWidget *>(sender());
+    if (!stack)
+        return;
+    m_curNodeIp = ip;
+    m_curNodeType = type;
+    m_curWallView = stack;
+}
+
+void PageWidget::slotAudioData(int, int, int status, int mute, int volume, QString)
+{
+    qDebug().noquote() << "PageWidget::slotAudioData status: " << status << " mute: " << mute
+                       << " volume: " << volume;
+}
+
+void PageWidget::slotAudioModeData(int, int, int mode)
+{
+    emit signalGetAudioModeData(mode);
+}
+
+// The mode feeds light the page's feature buttons, which come with their
+// element kind.
+void PageWidget::slotFreeOpenModeData(int, int, int)
+{
+}
+
+void PageWidget::slotOpenOverlayModeData(int, int, int)
+{
+}
+
+void PageWidget::slotOpenWindowKvmModeData(int, int, int)
+{
+}
+
+void PageWidget::slotOnCleanButtonClick()
+{
+    emit signalCleanScreen();
+}
+
+void PageWidget::slotOnCleanAllButtonClick()
+{
+    emit signalCleanAllScreen();
+}
+
+void PageWidget::slotOnAllFullButtonClick()
+{
+    if (m_preLayoutMode != 0) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("当前处于预布局模式，请先退出先"), Notifier::Ok);
+        return;
+    }
+    emit signalOpenFullScreen();
+}
+
+void PageWidget::slotOnToTopButtonClick()
+{
+    auto *button = qobject_cast<ToTopButton *>(sender());
+    if (!button)
+        return;
+    emit signalToTop(button->m_toTop != 0 ? 1 : 0);
+}
+
+void PageWidget::slotOnToTop()
+{
+    emit signalToTop(1);
+}
+
+void PageWidget::slotOnToBottom()
+{
+    emit signalToTop(0);
+}
+
+void PageWidget::slotOnSetWindow()
+{
+    if (m_curWallType == kMatrix) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("矩阵不支持"), Notifier::Ok);
+        return;
+    }
+    if (m_curWallId < 0 || m_curWallType < 0 || !m_curWallView)
+        return;
+    const MyWallStackedWidget::WindowRect window = m_curWallView->getCurrentWindowRect();
+    const SourceInfo source = UIData::getInstance()->m_selectedSource;
+    if (boundedText(source.id, sizeof source.id).isEmpty() && window.id == -1) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("请选择信号源或者窗口"), Notifier::Ok);
+        return;
+    }
+    // The flag alone keeps a nested event loop (a box shown while the frame
+    // is made) from opening a second frame; a lock held here would dead-lock
+    // the re-entered handler on the same thread.
+    if (m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    if (!m_setWindowFrame) {
+        auto *frame = new SetWindowFrame(this);
+        m_setWindowFrame = frame;
+        connect(frame, &SetWindowFrame::signalExit, this, &PageWidget::slotOnSetWindowDlgClose);
+        connect(frame, &SetWindowFrame::signalAddWindow, this, &PageWidget::slotOnAddWindow);
+        frame->setWindowId(window.id);
+        frame->m_winLeft = window.left;
+        frame->m_winTop = window.top;
+        frame->m_winWidth = window.width;
+        frame->m_winHeight = window.height;
+        frame->resize(m_screenWidth, m_screenHeight);
+        frame->move(0, 0);
+        frame->show();
+    }
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnSetWindowDlgClose()
+{
+    if (m_popFrameClosing)
+        return;
+    m_popFrameClosing = true;
+    if (SetWindowFrame *frame = m_setWindowFrame) {
+        disconnect(frame, &SetWindowFrame::signalExit, this, &PageWidget::slotOnSetWindowDlgClose);
+        disconnect(frame, &SetWindowFrame::signalAddWindow, this, &PageWidget::slotOnAddWindow);
+        frame->deleteLater();
+        m_setWindowFrame = nullptr;
+    }
+    m_popFrameClosing = false;
+}
+
+void PageWidget::slotOnAddWindow(int type, int left, int top, int width, int height)
+{
+    emit signalAddWindow(type, left, top, width, height);
+}
+
+// --- end of the walls of the page ---

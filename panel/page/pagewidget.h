@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,9 @@
 // The design size comes from the page file, the target size from the screen
 // area; every element is placed by scaling the one to the other.
 class MyQButton;
+class MyWallStackedWidget;
 class QTimer;
+class SetWindowFrame;
 class UDPClient;
 class WinVideoWidget;
 
@@ -100,6 +103,22 @@ public:
     // for a source that is not an encoder or when no name is known.
     void sendKeyCombination(const SourceInfo &source, const QStringList &keyNames);
 
+    // --- walls of the page ---
+    // Fill the first wall element of the page with the walls, then the
+    // matrices, of the page's place that the current user may use and that
+    // the element's "classify_index" and "wall_ids" take; the first page
+    // taken becomes the current wall. Run by the constructor.
+    void loadWalls();
+    void loadMatrices();
+    QString currentNodeIp() const { return m_curNodeIp; }
+    int currentNodeType() const { return m_curNodeType; }
+    // The wall element that last reported the current node; null until one
+    // did.
+    MyWallStackedWidget *currentWallView() const;
+    // The open window-setting frame, null when none is open.
+    SetWindowFrame *setWindowFrame() const;
+    // --- end of the walls of the page ---
+
 signals:
     void signalShowMainWindow();
     void signalSwitchPage(QString pagefile);
@@ -157,6 +176,25 @@ public slots:
     void slotExit();
     void onOrientationChanged(int);
 
+    // --- walls of the page ---
+    void slotOnWallChange(int wallType, int wallID);
+    void slotGetCurrentNode(QString ip, int type);
+    void slotAudioData(int wallType, int wallId, int status, int mute, int volume, QString url);
+    void slotAudioModeData(int wallType, int wallId, int mode);
+    void slotFreeOpenModeData(int wallType, int wallId, int mode);
+    void slotOpenOverlayModeData(int wallType, int wallId, int mode);
+    void slotOpenWindowKvmModeData(int wallType, int wallId, int mode);
+    void slotOnCleanButtonClick();
+    void slotOnCleanAllButtonClick();
+    void slotOnAllFullButtonClick();
+    void slotOnToTopButtonClick();
+    void slotOnToTop();
+    void slotOnToBottom();
+    void slotOnSetWindow();
+    void slotOnSetWindowDlgClose();
+    void slotOnAddWindow(int type, int left, int top, int width, int height);
+    // --- end of the walls of the page ---
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -197,7 +235,8 @@ private:
 public:
     // The source shown in the selected window of the page's current wall:
     // false when the page has no current wall; a wall without a selected
-    // window gives a zeroed source. Set by the page's wall element.
+    // window gives a zeroed source. Without a lookup the current wall view
+    // answers; tests put a stand-in wall here.
     using CurrentSourceLookup = std::function<bool(SourceInfo *source)>;
     void setCurrentSourceLookup(CurrentSourceLookup lookup) { m_currentSourceLookup = std::move(lookup); }
     // What a relative command button addresses: the related computer of the
@@ -219,4 +258,9 @@ public slots:
 private:
     CurrentSourceLookup m_currentSourceLookup;
     // ---- end of command and matrix elements ----
+    // --- walls of the page ---
+    void makeCurrentWall(int wallType, int wallId);
+    QPointer<MyWallStackedWidget> m_curWallView;
+    QPointer<SetWindowFrame> m_setWindowFrame;
+    // --- end of the walls of the page ---
 };

@@ -16,6 +16,10 @@ struct Texts
     const char *back;
     const char *home;
     const char *secondTitle;
+    const char *clean;
+    const char *cleanAll;
+    const char *allFull;
+    const char *toTop;
     const char *projector;
     const char *power;
     const char *input;
@@ -27,12 +31,10 @@ struct Texts
 // UTF-8 texts of the sample pages; they are data of the pages, not captions
 // of the program.
 const Texts kTexts[] = {
-    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "投影机", "电源", "输入1", "输出1", "切换", "2×2"},
-    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "投影機", "電源", "輸入1", "輸出1", "切換", "2×2"},
-    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Projector", "Power", "Input 1",
-     "Output 1", "Switch", "2×2"},
-    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "Проектор", "Питание",
-     "Вход 1", "Выход 1", "Переключить", "2×2"},
+    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶", "投影机", "电源", "输入1", "输出1", "切换", "2×2"},
+    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂", "投影機", "電源", "輸入1", "輸出1", "切換", "2×2"},
+    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Clear", "Clear all", "Fill all walls", "To top", "Projector", "Power", "Input 1", "Output 1", "Switch", "2×2"},
+    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "Очистить", "Очистить всё", "Во весь экран", "Наверх", "Проектор", "Питание", "Вход 1", "Выход 1", "Переключить", "2×2"},
 };
 
 const Texts &textsOf(const QString &language)
@@ -126,6 +128,15 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
                      {"on_cmd_data_list", sampleCommand(QStringLiteral("{IN}V{OUT}."))}}},
         {QStringLiteral("MatrixDivBtn"), QStringLiteral("division"), QRect(1590, 830, 140, 80),
          QString::fromUtf8(t.division), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}, {}},
+        {QStringLiteral("Screenbuttongroup"), QStringLiteral("walls"), QRect(1000, 50, 860, 70), {}, {}, {}, {}},
+        {QStringLiteral("CleanButton"), QStringLiteral("clean"), QRect(330, 960, 270, 80),
+         QString::fromUtf8(t.clean), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("CleanAllMatrixButton"), QStringLiteral("cleanAll"), QRect(610, 960, 270, 80),
+         QString::fromUtf8(t.cleanAll), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("AllFullButton"), QStringLiteral("allFull"), QRect(890, 960, 270, 80),
+         QString::fromUtf8(t.allFull), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("ToTopButton"), QStringLiteral("toTop"), QRect(1170, 960, 270, 80), QString::fromUtf8(t.toTop),
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
     };
     Page second;
     second.fileName = QStringLiteral("second.json");
@@ -161,6 +172,18 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("press_image_path"), e.pressPicture);
         for (auto it = e.extra.begin(); it != e.extra.end(); ++it)
             o.insert(it.key(), it.value());
+        if (e.type == QLatin1String("ToTopButton"))
+            o.insert(QStringLiteral("to_top"), 1);
+        if (e.type == QLatin1String("Screenbuttongroup")) {
+            o.insert(QStringLiteral("show_item_num"), 4);
+            o.insert(QStringLiteral("fontsize"), 24);
+            o.insert(QStringLiteral("item_normalColor"), QStringLiteral("#c4c4c4"));
+            o.insert(QStringLiteral("item_pressColor"), QStringLiteral("#ffffff"));
+            o.insert(QStringLiteral("item_normalBkColor"), QStringLiteral("#22364a"));
+            o.insert(QStringLiteral("item_pressBkColor"), QStringLiteral("#1e88e5"));
+            o.insert(QStringLiteral("prev_button_normalBkColor"), QStringLiteral("#2f4f6f"));
+            o.insert(QStringLiteral("next_button_normalBkColor"), QStringLiteral("#2f4f6f"));
+        }
         if (!e.link.isEmpty()) {
             o.insert(QStringLiteral("func_type"), 0);
             o.insert(QStringLiteral("goto"), e.link);

@@ -4272,6 +4272,25 @@
     </message>
 </context>
 <context>
+    <name>PageWidget</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前处于预布局模式，请先退出先</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵不支持</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择信号源或者窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>

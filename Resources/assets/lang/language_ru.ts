@@ -4272,6 +4272,25 @@
     </message>
 </context>
 <context>
+    <name>PageWidget</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>当前处于预布局模式，请先退出先</source>
+        <translation>Включён режим предварительной раскладки; сначала выйдите из него</translation>
+    </message>
+    <message>
+        <source>矩阵不支持</source>
+        <translation>Для матрицы не поддерживается</translation>
+    </message>
+    <message>
+        <source>请选择信号源或者窗口</source>
+        <translation>Выберите источник сигнала или окно</translation>
+    </message>
+</context>
+<context>
     <name>PicLevelSetDlg</name>
     <message>
         <source>设置图像清晰度</source>
