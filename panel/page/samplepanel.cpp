@@ -20,6 +20,10 @@ struct Texts
     const char *cleanAll;
     const char *allFull;
     const char *toTop;
+    const char *statusOff;
+    const char *statusOn;
+    const char *volume;
+    const char *camera;
     const char *projector;
     const char *power;
     const char *input;
@@ -31,13 +35,16 @@ struct Texts
 // UTF-8 texts of the sample pages; they are data of the pages, not captions
 // of the program.
 const Texts kTexts[] = {
-    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶", "投影机", "电源", "输入1", "输出1", "切换", "2×2"},
-    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂", "投影機", "電源", "輸入1", "輸出1", "切換",
-     "2×2"},
-    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Clear", "Clear all", "Fill all walls",
-     "To top", "Projector", "Power", "Input 1", "Output 1", "Switch", "2×2"},
-    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "Очистить", "Очистить всё",
-     "Во весь экран", "Наверх", "Проектор", "Питание", "Вход 1", "Выход 1", "Переключить", "2×2"},
+    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶", "关闭", "打开", "音量", "摄像机", "投影机",
+     "电源", "输入1", "输出1", "切换", "2×2"},
+    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂", "關閉", "打開", "音量", "攝影機", "投影機",
+     "電源", "輸入1", "輸出1", "切換", "2×2"},
+    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Clear", "Clear all",
+     "Fill all walls", "To top", "OFF", "ON", "Volume", "Camera", "Projector", "Power", "Input 1", "Output 1",
+     "Switch", "2×2"},
+    {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "Очистить",
+     "Очистить всё", "Во весь экран", "Наверх", "ВЫКЛ", "ВКЛ", "Громкость", "Камера", "Проектор", "Питание",
+     "Вход 1", "Выход 1", "Переключить", "2×2"},
 };
 
 const Texts &textsOf(const QString &language)
@@ -150,6 +157,15 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
          QString::fromUtf8(t.secondTitle), {}, {}, {}},
         {QStringLiteral("PageButton"), QStringLiteral("back"), QRect(60, 960, 240, 80), QString::fromUtf8(t.back),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), QStringLiteral("main.json")},
+        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1320, 40, 540, 90), {}, {}, {}, {}},
+        {QStringLiteral("ImageLabel"), QStringLiteral("logo"), QRect(60, 160, 180, 40), {},
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("Label"), QStringLiteral("status"), QRect(60, 240, 840, 90), QString::fromUtf8(t.statusOff),
+         {}, {}, {}, QJsonObject{{"pressText", QString::fromUtf8(t.statusOn)}}},
+        {QStringLiteral("AudioLabel"), QStringLiteral("volume"), QRect(60, 360, 840, 90),
+         QString::fromUtf8(t.volume), {}, {}, {}},
+        {QStringLiteral("VideoWidget"), QStringLiteral("camera"), QRect(960, 160, 900, 506), {}, {}, {}, {},
+         QJsonObject{{"url", ""}, {"title", QString::fromUtf8(t.camera)}}},
     };
     return {main, second};
 }
@@ -173,8 +189,6 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("normal_image_path"), e.picture);
         if (!e.pressPicture.isEmpty())
             o.insert(QStringLiteral("press_image_path"), e.pressPicture);
-        for (auto it = e.extra.begin(); it != e.extra.end(); ++it)
-            o.insert(it.key(), it.value());
         if (e.type == QLatin1String("ToTopButton"))
             o.insert(QStringLiteral("to_top"), 1);
         if (e.type == QLatin1String("Screenbuttongroup")) {
@@ -191,6 +205,8 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("func_type"), 0);
             o.insert(QStringLiteral("goto"), e.link);
         }
+        for (auto it = e.extra.begin(); it != e.extra.end(); ++it)
+            o.insert(it.key(), it.value());
         control.append(o);
     }
     return QJsonDocument(QJsonObject{{"Control", control}}).toJson(QJsonDocument::Indented);

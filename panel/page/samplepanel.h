@@ -24,8 +24,7 @@ public:
         QString picture;
         QString pressPicture;
         QString link; // "goto" of a page link
-        // Keys of the element's own kind (command lists, slider keys...).
-        QJsonObject extra = {};
+        QJsonObject extra; // keys of the kind's own
     };
     struct Page
     {
