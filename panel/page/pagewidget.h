@@ -25,8 +25,10 @@
 // it built and is the hub between its elements and the walls and services.
 // The design size comes from the page file, the target size from the screen
 // area; every element is placed by scaling the one to the other.
+class KvmPreviewFrame;
 class MyQButton;
 class MyWallStackedWidget;
+class SourceCropFrame;
 class QTimer;
 class SetWindowFrame;
 class UDPClient;
@@ -119,6 +121,18 @@ public:
     SetWindowFrame *setWindowFrame() const;
     // --- end of the walls of the page ---
 
+    // --- sources of the page ---
+    // Where slotOnSignalDragStart reads the cursor, in screen coordinates;
+    // tests put their own (null restores QCursor::pos).
+    void setCursorSource(std::function<QPoint()> source) { m_sourceCursorPos = std::move(source); }
+    // The open source preview and crop frame, null when none is open.
+    KvmPreviewFrame *sourcePreviewFrame() const;
+    SourceCropFrame *sourceCropFrame() const;
+    // True between the first move of a drag from the preview list and its
+    // release.
+    bool isSourceDragging() const { return m_sourceDragging; }
+    // --- end of the sources of the page ---
+
 signals:
     void signalShowMainWindow();
     void signalSwitchPage(QString pagefile);
@@ -195,6 +209,17 @@ public slots:
     void slotOnAddWindow(int type, int left, int top, int width, int height);
     // --- end of the walls of the page ---
 
+    // --- sources of the page ---
+    void slotSourceModeSelect();
+    void slotOnSignalDragStart(char *buffer, int size, QSize drageSize);
+    void slotOnSignalDragEnd(char *buffer, int size);
+    void slotOnShowSourcePreview(SourceInfo source);
+    void slotOnSourcePreviewClose();
+    void slotOnSourceRightMenu();
+    void slotOnSourceCrop();
+    void slotOnSourceCropDlgClose();
+    // --- end of the sources of the page ---
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -236,4 +261,17 @@ private:
     QPointer<MyWallStackedWidget> m_curWallView;
     QPointer<SetWindowFrame> m_setWindowFrame;
     // --- end of the walls of the page ---
+
+    // --- sources of the page ---
+    QPoint sourceCursorPos() const;
+    void placeDragWidget();
+    std::function<QPoint()> m_sourceCursorPos;
+    QPointer<KvmPreviewFrame> m_kvmPreviewFrame;
+    QPointer<SourceCropFrame> m_sourceCropFrame;
+    bool m_sourceDragging = false;
+    // What the drag subscribed, so the release leaves the same stream.
+    SourceInfo m_dragSource{};
+    int m_dragStream = 0;
+    bool m_dragSubscribed = false;
+    // --- end of the sources of the page ---
 };
