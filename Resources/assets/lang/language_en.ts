@@ -4289,6 +4289,10 @@
         <source>请选择信号源或者窗口</source>
         <translation>Select a signal source or a window</translation>
     </message>
+    <message>
+        <source>裁剪</source>
+        <translation>Crop</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4289,6 +4289,10 @@
         <source>请选择信号源或者窗口</source>
         <translation>Выберите источник сигнала или окно</translation>
     </message>
+    <message>
+        <source>裁剪</source>
+        <translation>Обрезка</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4289,6 +4289,10 @@
         <source>请选择信号源或者窗口</source>
         <translation>請選擇信號源或者視窗</translation>
     </message>
+    <message>
+        <source>裁剪</source>
+        <translation>裁剪</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
