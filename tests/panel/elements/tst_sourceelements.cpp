@@ -4,6 +4,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstring>
 #include <memory>
@@ -14,7 +16,9 @@
 #include "app/searchwidget.h"
 #include "app/uidata.h"
 #include "db/recordfield.h"
+#include "panel/elements/mywallstackedwidget.h"
 #include "panel/elements/previewframe.h"
+#include "panel/elements/wallelementcreators.h"
 #include "panel/elements/sourceelementcreators.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
@@ -25,6 +29,7 @@
 #include "sources/srcgrouplistwidget.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/recordingvideosink.h"
+#include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "video/previewitemwidget.h"
@@ -105,6 +110,7 @@ private slots:
     void dragToAWall_data();
     void dragToAWall();
     void clickIsNoDrop();
+    void dropReachesTheShownWall();
     void cropFrame();
     void sourcePreviewResumesPausedClients();
 
@@ -112,6 +118,9 @@ private:
     void addSources(int first, int count, int place = kPlace, int user = kUser, const QString &prefix = "src");
     PageWidget *makePage(const QByteArray &controls);
     PreviewFrame *frameOf(const PageWidget &page) const;
+    // A page with a wall element under the whole page, holding one recording
+    // wall page (wall 1, 9) that is shown, and a source tab over it.
+    PageWidget *pageOverWall(RecordingWallPage **recorder);
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<RecordingNotifier> m_notifier;
@@ -172,6 +181,20 @@ PageWidget *TstSourceElements::makePage(const QByteArray &controls)
 PreviewFrame *TstSourceElements::frameOf(const PageWidget &page) const
 {
     return qobject_cast<PreviewFrame *>(page.getWidgetByType(int(ElementType::PreviewFrame)));
+}
+
+PageWidget *TstSourceElements::pageOverWall(RecordingWallPage **recorder)
+{
+    WallElementCreators::install(PageWidget::creators());
+    PageWidget *page = makePage(R"({"type": "VirWall", "name": "wall", "x": 0, "y": 0, "w": 1920, "h": 1080},)" +
+                                sourceTab());
+    auto *stack = qobject_cast<MyWallStackedWidget *>(page->getWidgetByType(int(ElementType::VirWall)));
+    auto *rec = new RecordingWallPage(1, 9);
+    stack->addWallPage(rec, QString());
+    page->slotOnWallChange(1, 9);
+    frameOf(*page)->parentWidget()->raise();
+    *recorder = rec;
+    return page;
 }
 
 void TstSourceElements::tabRegistersItsThreeParts()
@@ -336,6 +359,10 @@ void TstSourceElements::marksFollowTheCurrentSourceOnlyWhenPaging()
 void TstSourceElements::pressingAndTurningToTheTree()
 {
     addSources(1, 3);
+    QVERIFY(m_db->exec("INSERT INTO dp_sourcegroup (id, name, parent_id) VALUES (1, 'G', 0);"
+                       "INSERT INTO dp_user_sourcegroup (user_id, group_id) VALUES (3, 1);"
+                       "INSERT INTO dp_place_sourcegroup (place_id, group_id) VALUES (5, 1);"
+                       "UPDATE dp_source SET group_id = 1;"));
     std::unique_ptr<PageWidget> page(makePage(sourceTab()));
     PreviewFrame *frame = frameOf(*page);
     auto *stack = qobject_cast<SourceStackedWidget *>(page->getWidgetByType(int(ElementType::SourceTab)));
@@ -359,7 +386,17 @@ void TstSourceElements::pressingAndTurningToTheTree()
     emit page->signalPageTurn(2);
     QCOMPARE(stack->currentIndex(), 1);
     // The search goes to the shown page only.
-    emit page->signalSourceSearch(QStringLiteral("nothing"));
+    auto *tree = qobject_cast<SrcGroupListWidget *>(page->getWidgetByType(int(ElementType::SourceGroup)));
+    auto shownInTree = [tree] {
+        QStringList out;
+        for (QTreeWidgetItemIterator it(tree->tree()); *it; ++it)
+            if (!(*it)->isHidden() && (*it)->text(0).startsWith(QLatin1String("src")))
+                out << (*it)->text(0);
+        return out;
+    };
+    QCOMPARE(shownInTree(), QStringList({"src1", "src2", "src3"}));
+    emit page->signalSourceSearch(QStringLiteral("src2"));
+    QCOMPARE(shownInTree(), QStringList{"src2"});
     QCOMPARE(visibleNames(frame).size(), 3);
 }
 
@@ -481,11 +518,14 @@ void TstSourceElements::dragToAWall()
 void TstSourceElements::clickIsNoDrop()
 {
     addSources(1, 2);
-    std::unique_ptr<PageWidget> page(makePage(sourceTab()));
+    RecordingWallPage *recorder = nullptr;
+    std::unique_ptr<PageWidget> page(pageOverWall(&recorder));
     PreviewFrame *frame = frameOf(*page);
     page->resize(1920, 1080);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto *stack = qobject_cast<MyWallStackedWidget *>(page->getWidgetByType(int(ElementType::VirWall)));
+    stack->setCursorSource([] { return QPoint(100, 100); });
     int ends = 0;
     int drops = 0;
     connect(frame, &PreviewFrame::dragEnd, this, [&ends](char *, int) { ++ends; });
@@ -495,7 +535,33 @@ void TstSourceElements::clickIsNoDrop()
     QTest::mouseRelease(frame->listWidget()->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(ends, 1);
     QCOMPARE(drops, 0);
+    QCOMPARE(recorder->log.filter(QStringLiteral("drop")), QStringList());
     QVERIFY(page->dragWidget()->isHidden());
+}
+
+void TstSourceElements::dropReachesTheShownWall()
+{
+    addSources(1, 2);
+    RecordingWallPage *recorder = nullptr;
+    std::unique_ptr<PageWidget> page(pageOverWall(&recorder));
+    page->resize(1920, 1080);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto *stack = qobject_cast<MyWallStackedWidget *>(page->getWidgetByType(int(ElementType::VirWall)));
+    const QPoint cursor = page->mapToGlobal(QPoint(800, 500));
+    page->setCursorSource([cursor] { return cursor; });
+    stack->setCursorSource([cursor] { return cursor; });
+    UIData::getInstance()->m_selectedSource = sourceOf("cam1", 1, "127.0.0.9", "udp://127.0.0.1:16100");
+    PreviewFrame *frame = frameOf(*page);
+    char *buffer = PreviewItemWidget::frameBuffer();
+
+    emit frame->dragEnd(buffer, 0);
+    QCOMPARE(recorder->log.filter(QStringLiteral("drop")), QStringList());
+    emit frame->dragStart(buffer, 0, QSize(190, 103));
+    emit frame->dragEnd(buffer, 0);
+    const QPoint corner = page->mapToGlobal(QPoint(720, 455));
+    QCOMPARE(recorder->log.filter(QStringLiteral("drop")),
+             QStringList{QStringLiteral("drop 1 9 %1 %2 160 90 0").arg(corner.x()).arg(corner.y())});
 }
 
 void TstSourceElements::cropFrame()
