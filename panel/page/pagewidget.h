@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "db/sourceinfo.h"
+#include "panel/page/elementcontroltable.h"
 #include "panel/page/elementtype.h"
 #include "panel/page/pagecreatortable.h"
 #include "panel/page/pageelementinfo.h"
@@ -132,6 +133,13 @@ public:
     // release.
     bool isSourceDragging() const { return m_sourceDragging; }
     // --- end of the sources of the page ---
+    // --- navigation, audio and feature buttons ---
+    // What a feature button of the type runs when the page itself has no
+    // action for it: the element kinds that own an editor or a pop-up set
+    // theirs (null removes it).
+    using FeatureAction = std::function<void(PageWidget &page)>;
+    static void setFeatureAction(int featureType, FeatureAction action);
+    // --- end of navigation, audio and feature buttons ---
 
 signals:
     void signalShowMainWindow();
@@ -186,6 +194,22 @@ signals:
 
 public slots:
     void onAvailableGeometryChanged(const QRect &rect);
+
+    // ---- Outside control of the page's elements ----------------------------
+    // Every page receives every command and peer state; only the page whose
+    // file name is addressed acts, and of elements named alike only the
+    // first one reacts to a command (a peer's state reaches every match).
+    // What a command does to a type comes from controls().
+public:
+    static ElementControlTable &controls();
+public slots:
+    void onThirdSetWidgetProcess(QJsonObject &obj);
+    void onThirdChangeVideoProcess(QJsonObject &obj);
+    void slotThirdIntDataChangeProcess(const QString &page, int groupId, const QString &element, int value);
+    void slotThirdStringDataChangeProcess(const QString &page, int groupId, const QString &element,
+                                          const QString &text);
+    // ---- end of outside control ----------------------------------------------
+
     void slotGetPreLayoutData(int, int, int mode);
     void slotExit();
     void onOrientationChanged(int);
@@ -219,6 +243,26 @@ public slots:
     void slotOnSourceCrop();
     void slotOnSourceCropDlgClose();
     // --- end of the sources of the page ---
+    // --- navigation, audio and feature buttons ---
+    void slotOnHomeButtonClick();
+    void slotOnOpenUrlButtonClick();
+    void slotOnOpenProcessButtonClick();
+    void slotOnPageButtonClick();
+    void slotOnAudioStatusChange(int status);
+    void slotOnAudioSwitch(bool checked);
+    void slotOnAudioMute(int status);
+    void slotOnAudioVolumeChange(int volume, int);
+    void slotAudioModeSelect();
+    void slotAudioVideoModeClick();
+    void slotVideoModeClick();
+    void slotOnPreLayoutModeButtonClick();
+    void slotOnCallPreLayoutButtonClick();
+    void slotOnFeatureButtonClick();
+    void slotFreeOpenModeClick();
+    void slotAdsorbModeClick();
+    void slotOpenOverlayModeClick();
+    void slotOpenRelaceModeClick();
+    // --- end of navigation, audio and feature buttons ---
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -229,6 +273,7 @@ protected:
 
 private:
     void loadPage();
+    void connectOutsideControl();
 
     int m_placeId = 0;
     int m_isMainPage = 0;
@@ -274,4 +319,12 @@ private:
     int m_dragStream = 0;
     bool m_dragSubscribed = false;
     // --- end of the sources of the page ---
+    // --- navigation, audio and feature buttons ---
+    bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
+    void updateAudioLabels();
+    void runFeature(int featureType);
+    // Selects `selected` among the registered buttons of the type for which
+    // `member` holds, deselecting the others.
+    void selectAmong(int type, QObject *selected, const std::function<bool(QWidget *)> &member);
+    // --- end of navigation, audio and feature buttons ---
 };

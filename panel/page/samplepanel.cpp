@@ -20,17 +20,23 @@ struct Texts
     const char *cleanAll;
     const char *allFull;
     const char *toTop;
+    const char *statusOff;
+    const char *statusOn;
+    const char *volume;
+    const char *camera;
 };
 
 // UTF-8 texts of the sample pages; they are data of the pages, not captions
 // of the program.
 const Texts kTexts[] = {
-    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶"},
-    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂"},
+    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶", "关闭", "打开",
+     "音量", "摄像机"},
+    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂", "關閉", "打開",
+     "音量", "攝影機"},
     {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Clear", "Clear all", "Fill all walls",
-     "To top"},
+     "To top", "OFF", "ON", "Volume", "Camera"},
     {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "Очистить",
-     "Очистить всё", "Во весь экран", "Наверх"},
+     "Очистить всё", "Во весь экран", "Наверх", "ВЫКЛ", "ВКЛ", "Громкость", "Камера"},
 };
 
 // The source elements' texts: search button, main stream, sub stream.
@@ -66,6 +72,43 @@ const Texts &textsOf(const QString &language)
     }
     return kTexts[2];
 }
+
+// --- audio and feature buttons of the second page ---
+struct AudioTexts
+{
+    const char *language;
+    const char *withAudio;
+    const char *videoOnly;
+};
+
+const AudioTexts kAudioTexts[] = {
+    {"zh_cn", "音视频", "只开视频"},
+    {"zh_tw", "音視頻", "只開視頻"},
+    {"en", "Audio + video", "Video only"},
+    {"ru", "Звук и видео", "Только видео"},
+};
+
+QVector<SamplePanel::Element> audioSample(const QString &language)
+{
+    const AudioTexts *t = &kAudioTexts[2];
+    for (const AudioTexts &a : kAudioTexts) {
+        if (language == QLatin1String(a.language))
+            t = &a;
+    }
+    const QString pic = QStringLiteral("button.png");
+    const QString press = QStringLiteral("button_press.png");
+    return {
+        {QStringLiteral("FeatureButton"), QStringLiteral("withAudio"), QRect(330, 960, 300, 80),
+         QString::fromUtf8(t->withAudio), pic, press, {}, QJsonObject{{"feature_type", 128}, {"m_group_id", 1}}},
+        {QStringLiteral("FeatureButton"), QStringLiteral("videoOnly"), QRect(660, 960, 300, 80),
+         QString::fromUtf8(t->videoOnly), pic, press, {}, QJsonObject{{"feature_type", 129}, {"m_group_id", 1}}},
+        {QStringLiteral("WallAudioMuteWidget"), QStringLiteral("mute"), QRect(990, 960, 80, 80), {}, {}, {}, {},
+         QJsonObject{{"normalBkColor", "#2e7d32"}, {"pressBkColor", "#c62828"}}},
+        {QStringLiteral("AudioVolumeWidget"), QStringLiteral("volumeSlider"), QRect(1100, 980, 500, 40), {}, {}, {}, {},
+         QJsonObject{{"thumb_w", 20}, {"thumb_press_w", 20}}},
+    };
+}
+// --- end of audio and feature buttons of the second page ---
 
 } // namespace
 
@@ -115,19 +158,29 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
          QString::fromUtf8(t.secondTitle), {}, {}, {}},
         {QStringLiteral("PageButton"), QStringLiteral("back"), QRect(60, 960, 240, 80), QString::fromUtf8(t.back),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), QStringLiteral("main.json")},
+        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1320, 40, 540, 90), {}, {}, {}, {}},
+        {QStringLiteral("ImageLabel"), QStringLiteral("logo"), QRect(60, 160, 180, 40), {},
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("Label"), QStringLiteral("status"), QRect(60, 240, 840, 90), QString::fromUtf8(t.statusOff),
+         {}, {}, {}, QJsonObject{{"pressText", QString::fromUtf8(t.statusOn)}}},
+        {QStringLiteral("AudioLabel"), QStringLiteral("volume"), QRect(60, 360, 840, 90),
+         QString::fromUtf8(t.volume), {}, {}, {}},
+        {QStringLiteral("VideoWidget"), QStringLiteral("camera"), QRect(960, 160, 900, 506), {}, {}, {}, {},
+         QJsonObject{{"url", ""}, {"title", QString::fromUtf8(t.camera)}}},
     };
     // --- source elements of the sample ---
     const SourceTexts &st = sourceTextsOf(language);
     second.elements += {
-        {QStringLiteral("SearchWidget"), QStringLiteral("search"), QRect(60, 150, 420, 60), QString::fromUtf8(st.search),
+        {QStringLiteral("SearchWidget"), QStringLiteral("search"), QRect(60, 480, 420, 60), QString::fromUtf8(st.search),
          {}, {}, {}},
-        {QStringLiteral("SourceTab"), QStringLiteral("sources"), QRect(60, 230, 420, 700), {}, {}, {}, {}},
-        {QStringLiteral("SourceModeButton"), QStringLiteral("mainStream"), QRect(520, 150, 300, 60),
+        {QStringLiteral("SourceTab"), QStringLiteral("sources"), QRect(60, 690, 1800, 240), {}, {}, {}, {}},
+        {QStringLiteral("SourceModeButton"), QStringLiteral("mainStream"), QRect(500, 480, 190, 60),
          QString::fromUtf8(st.mainStream), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
-        {QStringLiteral("SourceModeButton"), QStringLiteral("subStream"), QRect(840, 150, 300, 60),
+        {QStringLiteral("SourceModeButton"), QStringLiteral("subStream"), QRect(710, 480, 190, 60),
          QString::fromUtf8(st.subStream), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
     };
     // --- end of the source elements of the sample ---
+    second.elements += audioSample(language);
     return {main, second};
 }
 
@@ -164,8 +217,7 @@ QByteArray SamplePanel::pageJson(const Page &page)
         }
         // --- source elements of the sample ---
         if (e.type == QLatin1String("SourceTab")) {
-            o.insert(QStringLiteral("direction"), 1);
-            o.insert(QStringLiteral("show_item_num"), 4);
+            o.insert(QStringLiteral("show_item_num"), 5);
             o.insert(QStringLiteral("fontsize"), 22);
             o.insert(QStringLiteral("prev_button_normalBkColor"), QStringLiteral("#2f4f6f"));
             o.insert(QStringLiteral("next_button_normalBkColor"), QStringLiteral("#2f4f6f"));
@@ -185,6 +237,8 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("func_type"), 0);
             o.insert(QStringLiteral("goto"), e.link);
         }
+        for (auto it = e.extra.begin(); it != e.extra.end(); ++it)
+            o.insert(it.key(), it.value());
         control.append(o);
     }
     return QJsonDocument(QJsonObject{{"Control", control}}).toJson(QJsonDocument::Indented);

@@ -4293,6 +4293,11 @@
         <source>裁剪</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4293,6 +4293,12 @@
         <source>裁剪</source>
         <translation>Crop</translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation>This page wants to start the following program. Allow it?
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4293,6 +4293,12 @@
         <source>裁剪</source>
         <translation>裁剪</translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation>此頁面要啟動以下程式，是否允許？
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
