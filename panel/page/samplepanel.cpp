@@ -218,7 +218,7 @@ QByteArray SamplePanel::pageJson(const Page &page)
         // --- source elements of the sample ---
         if (e.type == QLatin1String("SourceTab")) {
             o.insert(QStringLiteral("show_item_num"), 5);
-            o.insert(QStringLiteral("fontsize"), 22);
+            o.insert(QStringLiteral("fontsize"), 16);
             o.insert(QStringLiteral("prev_button_normalBkColor"), QStringLiteral("#2f4f6f"));
             o.insert(QStringLiteral("next_button_normalBkColor"), QStringLiteral("#2f4f6f"));
         } else if (e.type == QLatin1String("SearchWidget")) {
