@@ -18,6 +18,7 @@
 #include "app/uidata.h"
 #include "net/thirddatamanager.h"
 #include "net/udpclient.h"
+#include "panel/elements/cmdelementcreators.h"
 #include "panel/page/externalcommand.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/winvideowidget.h"
@@ -90,6 +91,7 @@ PageCreatorTable &PageWidget::creators()
 {
     static PageCreatorTable table = [] {
         PageCreatorTable t;
+        CmdElementCreators::addTo(t);
         WallElementCreators::install(t);
         SourceElementCreators::install(t);
         PanelButtonCreators::install(t);
