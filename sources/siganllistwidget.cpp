@@ -19,7 +19,13 @@ QListWidgetItem *SiganlListWidget::addTile(PreviewItemWidget *tile)
 
 PreviewItemWidget *SiganlListWidget::tileOf(QListWidgetItem *item) const
 {
-    return item ? qobject_cast<PreviewItemWidget *>(itemWidget(item)) : nullptr;
+    QWidget *widget = item ? itemWidget(item) : nullptr;
+    if (!widget)
+        return nullptr;
+    // A row widget may hold its tile above a name label.
+    if (auto *tile = qobject_cast<PreviewItemWidget *>(widget))
+        return tile;
+    return widget->findChild<PreviewItemWidget *>(QStringLiteral("SignalPreview"));
 }
 
 void SiganlListWidget::mousePressEvent(QMouseEvent *event)

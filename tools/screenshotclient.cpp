@@ -70,6 +70,12 @@ int main(int argc, char **argv)
             "INSERT INTO dp_matrix (id, name, sort, place_id, row, col, audio_mode, protocol) "
             "VALUES (3, 'Matrix 3', 0, 1, 2, 2, 0, 0);"
             "INSERT INTO dp_user_matrix (user_id, wall_id) VALUES (0, 3);");
+    // Sources of place 1 for the second page's source tab.
+    db.exec("INSERT INTO dp_source (id, name, ip, type, sort) VALUES ('s1', '会议室电脑', '127.0.0.21', 1, 1),"
+            "('s2', 'Camera 2', '127.0.0.22', 5, 2), ('s3', '摄像机三', '127.0.0.23', 5, 3),"
+            "('s4', 'Laptop', '127.0.0.24', 1, 4), ('s5', 'Document camera', '127.0.0.25', 5, 5);"
+            "INSERT INTO dp_place_source (place_id, source_id) VALUES (1,'s1'),(1,'s2'),(1,'s3'),(1,'s4'),(1,'s5');"
+            "INSERT INTO dp_user_source (user_id, source_id) VALUES (0,'s1'),(0,'s2'),(0,'s3'),(0,'s4'),(0,'s5');");
     RecordingNotifier notifier;
     notifier.install();
     GlobalData *global = GlobalData::getInstance();

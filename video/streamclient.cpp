@@ -73,6 +73,22 @@ QString StreamClient::logName() const
     return m_fromMemory ? QStringLiteral("(memory input)") : redactUrlCredentials(m_url);
 }
 
+void StreamClient::setPaused(bool paused)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_paused = paused;
+    }
+    m_wake.notify_all();
+}
+
+bool StreamClient::waitWhilePaused()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait(lock, [this] { return !m_paused.load() || m_stop.load(); });
+    return !m_stop.load();
+}
+
 bool StreamClient::pause(int ms)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -149,6 +165,9 @@ void StreamClient::run()
 void StreamClient::playOnce(StreamDecoder &decoder)
 {
     while (!m_stop.load()) {
+        // No deadline runs while paused, so a pause does not count as a lost stream.
+        if (m_paused.load() && !waitWhilePaused())
+            return;
         setDeadline(m_settings.readTimeoutMs);
         VideoFrame frame;
         QString error;

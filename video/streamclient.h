@@ -34,6 +34,10 @@ public:
     // From any thread; returns at once.
     void requestStop();
     bool stopRequested() const { return m_stop.load(); }
+    // From any thread. While paused the stream is not read (the connection
+    // stays open) and no picture is published.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused.load(); }
 
     // The newest picture not taken yet (an invalid one when there is none);
     // `image` receives it as an RGB image when the image interval had passed
@@ -59,6 +63,8 @@ private:
     void publish(const VideoFrame &frame);
     // False when stopped meanwhile.
     bool pause(int ms);
+    // Waits while paused; false when stopped meanwhile.
+    bool waitWhilePaused();
     QString logName() const;
 
     const QString m_url;
@@ -67,6 +73,7 @@ private:
     const StreamClientSettings m_settings;
 
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_paused{false};
     // Monotonic milliseconds after which blocking I/O is aborted; 0: none.
     std::atomic<qint64> m_deadline{0};
     std::atomic<qint64> m_decoded{0};

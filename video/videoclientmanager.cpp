@@ -104,6 +104,7 @@ void VideoClientManager::stopClient(Stream &stream)
     if (!client)
         return;
     stream.client = nullptr;
+    stream.paused = false;
     m_keyBySerial.remove(stream.serial);
     client->requestStop();
     if (client->isFinished())
@@ -117,6 +118,24 @@ QString VideoClientManager::keyOfSerial(quint64 serial) const
     return m_keyBySerial.value(serial);
 }
 
+void VideoClientManager::setPause(bool pause)
+{
+    for (Stream &stream : m_streams) {
+        if (!stream.client || stream.paused == pause)
+            continue;
+        stream.paused = pause;
+        stream.client->setPaused(pause);
+    }
+}
+
+int VideoClientManager::pausedCount() const
+{
+    int n = 0;
+    for (const Stream &stream : m_streams)
+        n += stream.client && stream.paused ? 1 : 0;
+    return n;
+}
+
 void VideoClientManager::slotFrameReady(quint64 serial)
 {
     const QString key = keyOfSerial(serial);
@@ -124,8 +143,10 @@ void VideoClientManager::slotFrameReady(quint64 serial)
     if (key.isEmpty() || it == m_streams.end() || !it->client)
         return;
     QImage image;
+    // Taken even while paused: the client announces a picture only once it
+    // was taken.
     const VideoFrame frame = it->client->takeFrame(&image);
-    if (!frame.isValid())
+    if (!frame.isValid() || it->paused)
         return;
     it->last = frame;
     const QString host = it->host;

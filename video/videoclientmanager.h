@@ -45,6 +45,13 @@ public:
     int runningThreadCount() const;
     int sinkCount(const QString &key) const;
 
+    // True pauses reading and delivery of every running stream; false
+    // resumes every stream the pause held. Streams started during a pause
+    // run (a full-page preview opened over the page plays while the list's
+    // tiles are paused).
+    void setPause(bool pause);
+    int pausedCount() const;
+
     // Stops every client and waits up to timeoutMs for their threads; true
     // when all ended. The manager can be used again afterwards.
     bool shutdown(int timeoutMs = kShutdownTimeoutMs);
@@ -72,6 +79,7 @@ private:
         QList<VideoSink *> sinks;
         QString host;
         int state = 0;
+        bool paused = false;
         VideoFrame last;
     };
 

@@ -34,6 +34,20 @@
 #include "panel/elements/mywallstackedwidget.h"
 #include "panel/elements/wallelementcreators.h"
 #include "panel/elements/wallidlist.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QMutexLocker>
+
+#include "panel/elements/previewframe.h"
+#include "panel/elements/sourceelementcreators.h"
+#include "sources/siganllistwidget.h"
+#include "sources/sourcecropcontroller.h"
+#include "sources/sourcecropframe.h"
+#include "sources/sourcemodebutton.h"
+#include "video/previewitemwidget.h"
+#include "video/videoclientmanager.h"
+#include "walleditor/kvmpreviewframe.h"
 #include "app/totopbutton.h"
 #include "video/pushstreammanager.h"
 #include "walleditor/screen.h"
@@ -79,6 +93,7 @@ PageCreatorTable &PageWidget::creators()
         PageCreatorTable t;
         CmdElementCreators::addTo(t);
         WallElementCreators::install(t);
+        SourceElementCreators::install(t);
         PanelButtonCreators::install(t);
         return t;
     }();
@@ -705,6 +720,172 @@ void PageWidget::slotOnAddWindow(int type, int left, int top, int width, int hei
 
 // --- end of the walls of the page ---
 
+// --- sources of the page ---
+
+KvmPreviewFrame *PageWidget::sourcePreviewFrame() const
+{
+    return m_kvmPreviewFrame;
+}
+
+SourceCropFrame *PageWidget::sourceCropFrame() const
+{
+    return m_sourceCropFrame;
+}
+
+void PageWidget::slotSourceModeSelect()
+{
+    auto *sender = qobject_cast<SourceModeButton *>(QObject::sender());
+    if (!sender)
+        return;
+    UIData::getInstance()->setSourceMode(sender->sourceMode());
+    for (const PageElementInfo &entry : qAsConst(m_elementList)) {
+        if (entry.type != int(ElementType::SourceModeButton))
+            continue;
+        if (auto *button = qobject_cast<MyQButton *>(entry.widget))
+            button->onSelect(button == sender);
+    }
+}
+
+QPoint PageWidget::sourceCursorPos() const
+{
+    return m_sourceCursorPos ? m_sourceCursorPos() : QCursor::pos();
+}
+
+void PageWidget::placeDragWidget()
+{
+    const QPoint p = mapFromGlobal(sourceCursorPos());
+    const QSize size = m_dragWidget->size();
+    m_dragWidget->setGeometry(p.x() - size.width() / 2, p.y() - size.height() / 2, size.width(), size.height());
+}
+
+void PageWidget::slotOnSignalDragStart(char *buffer, int size, QSize drageSize)
+{
+    Q_UNUSED(drageSize)
+    const SourceInfo current = UIData::getInstance()->m_selectedSource;
+    if (!m_sourceDragging && current.id[0] != '\0') {
+        m_sourceDragging = true;
+        m_dragSource = current;
+        m_dragStream = PreviewItemWidget::streamNumber(current.type);
+        m_dragSubscribed = UIData::getInstance()->getPreviewVal(0) != 0;
+        if (m_dragSubscribed)
+            VideoClientManager::getInstance()->subscribe(
+                m_dragWidget, QString::fromUtf8(current.ip), QString::fromUtf8(current.id), current.type,
+                QString::fromUtf8(current.media_url), m_dragStream, current.b_server);
+        placeDragWidget();
+        // The dragged tile's still picture until the stream's first one.
+        m_dragWidget->setYuvData(buffer, size);
+        if (auto *frame = qobject_cast<PreviewFrame *>(getWidgetByType(int(ElementType::PreviewFrame))))
+            if (PreviewItemWidget *tile = frame->listWidget()->tileOf(frame->listWidget()->currentItem()))
+                if (tile->videoWidget()->currentFrame().isValid())
+                    m_dragWidget->showVideoFrame(tile->videoWidget()->currentFrame());
+        m_dragWidget->show();
+        m_dragWidget->raise();
+    } else if (m_sourceDragging) {
+        placeDragWidget();
+    }
+}
+
+void PageWidget::slotOnSignalDragEnd(char *buffer, int size)
+{
+    // A press and release without a move is a click, not a drop.
+    if (!m_sourceDragging)
+        return;
+    m_sourceDragging = false;
+    if (m_dragSubscribed)
+        VideoClientManager::getInstance()->unsubscribe(m_dragWidget, QString::fromUtf8(m_dragSource.ip),
+                                                       QString::fromUtf8(m_dragSource.id), m_dragSource.type,
+                                                       m_dragStream, m_dragSource.b_server);
+    m_dragSubscribed = false;
+    const QRect rect(mapToGlobal(m_dragWidget->geometry().topLeft()), m_dragWidget->size());
+    m_dragWidget->hide();
+    emit signalSignalDragEnd(rect, buffer, size);
+}
+
+void PageWidget::slotOnShowSourcePreview(SourceInfo source)
+{
+    qWarning("slotOnShowSourcePreview------->");
+    if (m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    if (!m_kvmPreviewFrame && source.type == PreviewItemWidget::kEncoderType && source.ip[0] != '\0') {
+        auto *frame = new KvmPreviewFrame(this);
+        m_kvmPreviewFrame = frame;
+        connect(frame, &KvmPreviewFrame::signalHide, this, &PageWidget::slotOnSourcePreviewClose);
+        frame->setFixedSize(m_screenWidth, m_screenHeight);
+        frame->move(0, 0);
+        frame->setSourceInfo(source);
+        frame->startPreview();
+        frame->show();
+        frame->raise();
+    }
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnSourcePreviewClose()
+{
+    if (m_popFrameClosing)
+        return;
+    m_popFrameClosing = true;
+    if (KvmPreviewFrame *frame = m_kvmPreviewFrame) {
+        disconnect(frame, &KvmPreviewFrame::signalHide, this, &PageWidget::slotOnSourcePreviewClose);
+        VideoClientManager::getInstance()->setPause(false);
+        frame->deleteLater();
+        m_kvmPreviewFrame = nullptr;
+    }
+    m_popFrameClosing = false;
+}
+
+void PageWidget::slotOnSourceRightMenu()
+{
+    QMenu menu(this);
+    menu.setProperty("class", QStringLiteral("blackMenu"));
+    menu.setWindowFlags(menu.windowFlags() | Qt::FramelessWindowHint);
+    menu.setAttribute(Qt::WA_TranslucentBackground);
+    QAction *crop = menu.addAction(tr("裁剪"));
+    connect(crop, &QAction::triggered, this, &PageWidget::slotOnSourceCrop);
+    menu.exec(sourceCursorPos());
+}
+
+void PageWidget::slotOnSourceCrop()
+{
+    const SourceInfo current = UIData::getInstance()->m_selectedSource;
+    qDebug() << "PageWidget::slotOnSourceCrop" << current.media_url;
+    if (current.id[0] == '\0' || current.type != PreviewItemWidget::kEncoderType)
+        return;
+    if (m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    QMutexLocker lock(&m_popFrameMutex);
+    if (!m_sourceCropFrame) {
+        auto *frame = new SourceCropFrame(this);
+        m_sourceCropFrame = frame;
+        connect(frame, &SourceCropFrame::signalExit, this, &PageWidget::slotOnSourceCropDlgClose);
+        frame->controller()->setSource(current);
+        frame->controller()->setInputSize(current.width, current.height);
+        frame->queryInputSize();
+        frame->setFixedSize(m_screenWidth, m_screenHeight);
+        frame->move(0, 0);
+        frame->show();
+        frame->raise();
+    }
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnSourceCropDlgClose()
+{
+    if (m_popFrameClosing)
+        return;
+    m_popFrameClosing = true;
+    QMutexLocker lock(&m_popFrameMutex);
+    if (SourceCropFrame *frame = m_sourceCropFrame) {
+        disconnect(frame, &SourceCropFrame::signalExit, this, &PageWidget::slotOnSourceCropDlgClose);
+        frame->deleteLater();
+        m_sourceCropFrame = nullptr;
+    }
+    m_popFrameClosing = false;
+}
+
+// --- end of the sources of the page ---
 // --- navigation, audio and feature buttons ---
 
 namespace {

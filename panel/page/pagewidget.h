@@ -26,8 +26,10 @@
 // it built and is the hub between its elements and the walls and services.
 // The design size comes from the page file, the target size from the screen
 // area; every element is placed by scaling the one to the other.
+class KvmPreviewFrame;
 class MyQButton;
 class MyWallStackedWidget;
+class SourceCropFrame;
 class QTimer;
 class SetWindowFrame;
 class UDPClient;
@@ -120,6 +122,17 @@ public:
     SetWindowFrame *setWindowFrame() const;
     // --- end of the walls of the page ---
 
+    // --- sources of the page ---
+    // Where slotOnSignalDragStart reads the cursor, in screen coordinates;
+    // tests put their own (null restores QCursor::pos).
+    void setCursorSource(std::function<QPoint()> source) { m_sourceCursorPos = std::move(source); }
+    // The open source preview and crop frame, null when none is open.
+    KvmPreviewFrame *sourcePreviewFrame() const;
+    SourceCropFrame *sourceCropFrame() const;
+    // True between the first move of a drag from the preview list and its
+    // release.
+    bool isSourceDragging() const { return m_sourceDragging; }
+    // --- end of the sources of the page ---
     // --- navigation, audio and feature buttons ---
     // What a feature button of the type runs when the page itself has no
     // action for it: the element kinds that own an editor or a pop-up set
@@ -220,6 +233,16 @@ public slots:
     void slotOnAddWindow(int type, int left, int top, int width, int height);
     // --- end of the walls of the page ---
 
+    // --- sources of the page ---
+    void slotSourceModeSelect();
+    void slotOnSignalDragStart(char *buffer, int size, QSize drageSize);
+    void slotOnSignalDragEnd(char *buffer, int size);
+    void slotOnShowSourcePreview(SourceInfo source);
+    void slotOnSourcePreviewClose();
+    void slotOnSourceRightMenu();
+    void slotOnSourceCrop();
+    void slotOnSourceCropDlgClose();
+    // --- end of the sources of the page ---
     // --- navigation, audio and feature buttons ---
     void slotOnHomeButtonClick();
     void slotOnOpenUrlButtonClick();
@@ -311,6 +334,18 @@ private:
     QPointer<SetWindowFrame> m_setWindowFrame;
     // --- end of the walls of the page ---
 
+    // --- sources of the page ---
+    QPoint sourceCursorPos() const;
+    void placeDragWidget();
+    std::function<QPoint()> m_sourceCursorPos;
+    QPointer<KvmPreviewFrame> m_kvmPreviewFrame;
+    QPointer<SourceCropFrame> m_sourceCropFrame;
+    bool m_sourceDragging = false;
+    // What the drag subscribed, so the release leaves the same stream.
+    SourceInfo m_dragSource{};
+    int m_dragStream = 0;
+    bool m_dragSubscribed = false;
+    // --- end of the sources of the page ---
     // --- navigation, audio and feature buttons ---
     bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
     void updateAudioLabels();

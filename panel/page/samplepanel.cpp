@@ -47,6 +47,31 @@ const Texts kTexts[] = {
      "Вход 1", "Выход 1", "Переключить", "2×2"},
 };
 
+// The source elements' texts: search button, main stream, sub stream.
+struct SourceTexts
+{
+    const char *language;
+    const char *search;
+    const char *mainStream;
+    const char *subStream;
+};
+
+const SourceTexts kSourceTexts[] = {
+    {"zh_cn", "搜索", "主码流", "子码流"},
+    {"zh_tw", "搜尋", "主碼流", "子碼流"},
+    {"en", "Search", "Main stream", "Sub stream"},
+    {"ru", "Поиск", "Основной поток", "Доп. поток"},
+};
+
+const SourceTexts &sourceTextsOf(const QString &language)
+{
+    for (const SourceTexts &t : kSourceTexts) {
+        if (language == QLatin1String(t.language))
+            return t;
+    }
+    return kSourceTexts[2];
+}
+
 const Texts &textsOf(const QString &language)
 {
     for (const Texts &t : kTexts) {
@@ -204,6 +229,18 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
         {QStringLiteral("VideoWidget"), QStringLiteral("camera"), QRect(960, 160, 900, 506), {}, {}, {}, {},
          QJsonObject{{"url", ""}, {"title", QString::fromUtf8(t.camera)}}},
     };
+    // --- source elements of the sample ---
+    const SourceTexts &st = sourceTextsOf(language);
+    second.elements += {
+        {QStringLiteral("SearchWidget"), QStringLiteral("search"), QRect(60, 480, 420, 60), QString::fromUtf8(st.search),
+         {}, {}, {}},
+        {QStringLiteral("SourceTab"), QStringLiteral("sources"), QRect(60, 690, 1800, 240), {}, {}, {}, {}},
+        {QStringLiteral("SourceModeButton"), QStringLiteral("mainStream"), QRect(500, 480, 190, 60),
+         QString::fromUtf8(st.mainStream), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("SourceModeButton"), QStringLiteral("subStream"), QRect(710, 480, 190, 60),
+         QString::fromUtf8(st.subStream), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+    };
+    // --- end of the source elements of the sample ---
     second.elements += audioSample(language);
     return {main, second};
 }
@@ -239,6 +276,24 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("prev_button_normalBkColor"), QStringLiteral("#2f4f6f"));
             o.insert(QStringLiteral("next_button_normalBkColor"), QStringLiteral("#2f4f6f"));
         }
+        // --- source elements of the sample ---
+        if (e.type == QLatin1String("SourceTab")) {
+            o.insert(QStringLiteral("show_item_num"), 5);
+            o.insert(QStringLiteral("fontsize"), 16);
+            o.insert(QStringLiteral("prev_button_normalBkColor"), QStringLiteral("#2f4f6f"));
+            o.insert(QStringLiteral("next_button_normalBkColor"), QStringLiteral("#2f4f6f"));
+        } else if (e.type == QLatin1String("SearchWidget")) {
+            o.insert(QStringLiteral("btn_text"), e.text);
+            o.insert(QStringLiteral("btn_w"), 120);
+            o.insert(QStringLiteral("fontsize"), 22);
+            o.insert(QStringLiteral("btn_normalColor"), QStringLiteral("#ffffff"));
+            o.insert(QStringLiteral("btn_normalBkColor"), QStringLiteral("#1e88e5"));
+            o.insert(QStringLiteral("btn_pressBkColor"), QStringLiteral("#0d47a1"));
+        } else if (e.type == QLatin1String("SourceModeButton")) {
+            o.insert(QStringLiteral("source_mode"), e.name == QLatin1String("subStream") ? 1 : 0);
+            o.insert(QStringLiteral("fontsize"), 22);
+        }
+        // --- end of the source elements of the sample ---
         if (!e.link.isEmpty()) {
             o.insert(QStringLiteral("func_type"), 0);
             o.insert(QStringLiteral("goto"), e.link);

@@ -54,6 +54,7 @@ private slots:
     void unreachableServerComesBack();
     void passwordsNeverLogged();
     void subscriptionBookkeeping();
+    void pauseHoldsEveryStreamUntilResumed();
     // Last: it quits the application's event loop.
     void quitEndsEveryClient();
 
@@ -300,6 +301,42 @@ void TstVideoClientManager::subscriptionBookkeeping()
     }
     QCOMPARE(manager()->clientCount(), 0);
     QTRY_COMPARE(manager()->runningThreadCount(), 0);
+}
+
+// Both a direct and a stream-server subscription are held and resumed; a
+// stream started during the pause plays.
+void TstVideoClientManager::pauseHoldsEveryStreamUntilResumed()
+{
+    UdpTsSender sender(kUdpHost, kUdpPort);
+    QVERIFY2(sender.isValid(), qPrintable(sender.error()));
+    sender.start();
+    RecordingVideoSink direct;
+    RecordingVideoSink viaServer;
+    manager()->subscribe(&direct, QString(), QStringLiteral("cam6"), kType, udpUrl(kUdpPort), 1, 0);
+    // Nothing sends there.
+    manager()->subscribe(&viaServer, QString(), QStringLiteral("cam7"), kType, udpUrl(15012), 2, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(direct.showsColour(Qt::red), kPictureWaitMs);
+
+    manager()->setPause(true);
+    QCOMPARE(manager()->pausedCount(), 2);
+    manager()->setPause(true);
+    QCOMPARE(manager()->pausedCount(), 2);
+    sender.setColour(Qt::blue);
+
+    UdpTsSender later(kUdpHost, kUdpPort + 1);
+    QVERIFY2(later.isValid(), qPrintable(later.error()));
+    later.setColour(Qt::green);
+    later.start();
+    RecordingVideoSink fresh;
+    manager()->subscribe(&fresh, QString(), QStringLiteral("cam8"), kType, udpUrl(kUdpPort + 1), 1, 0);
+    QCOMPARE(manager()->pausedCount(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(fresh.showsColour(Qt::green), kPictureWaitMs);
+    QVERIFY(direct.showsColour(Qt::red));
+
+    manager()->setPause(false);
+    QCOMPARE(manager()->pausedCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(direct.showsColour(Qt::blue), kPictureWaitMs);
+    QCOMPARE(manager()->clientCount(), 3);
 }
 
 void TstVideoClientManager::quitEndsEveryClient()

@@ -4290,6 +4290,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>裁剪</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>此页面要启动以下程序，是否允许？
 %1</source>
         <translation type="unfinished"></translation>

@@ -4290,6 +4290,10 @@
         <translation>Select a signal source or a window</translation>
     </message>
     <message>
+        <source>裁剪</source>
+        <translation>Crop</translation>
+    </message>
+    <message>
         <source>此页面要启动以下程序，是否允许？
 %1</source>
         <translation>This page wants to start the following program. Allow it?

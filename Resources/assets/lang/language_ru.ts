@@ -4290,6 +4290,10 @@
         <translation>Выберите источник сигнала или окно</translation>
     </message>
     <message>
+        <source>裁剪</source>
+        <translation>Обрезка</translation>
+    </message>
+    <message>
         <source>此页面要启动以下程序，是否允许？
 %1</source>
         <translation>Эта страница хочет запустить следующую программу. Разрешить?

@@ -4290,6 +4290,10 @@
         <translation>請選擇信號源或者視窗</translation>
     </message>
     <message>
+        <source>裁剪</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
         <source>此页面要启动以下程序，是否允许？
 %1</source>
         <translation>此頁面要啟動以下程式，是否允許？
