@@ -27,6 +27,13 @@
 // area; every element is placed by scaling the one to the other.
 class MyQButton;
 class MyWallStackedWidget;
+class NewPlanFrame;
+class NewSceneFrame;
+class NewWallOsdFrame;
+class PopLayoutFrame;
+class ScenePreviewFrame;
+class WallLayoutFrame;
+class WallTableLogoFrame;
 class QTimer;
 class SetWindowFrame;
 class UDPClient;
@@ -119,6 +126,21 @@ public:
     SetWindowFrame *setWindowFrame() const;
     // --- end of the walls of the page ---
 
+    // --- scene, overlay and grid-layout pop-ups of the page ---
+    // Each is null until first opened; the editors and the chooser are then
+    // kept and shown again, the preview lives for one use.
+    NewSceneFrame *newSceneFrame() const;
+    NewPlanFrame *newPlanFrame() const;
+    ScenePreviewFrame *scenePreviewFrame() const;
+    NewWallOsdFrame *wallOsdFrame() const;
+    WallLayoutFrame *wallLayoutFrame() const;
+    WallTableLogoFrame *wallTableLogoFrame() const;
+    PopLayoutFrame *popLayoutFrame() const;
+    // Node types whose nodes carry subtitles, banners and background
+    // pictures.
+    static bool nodeTypeCarriesOverlays(int nodeType);
+    // --- end of the scene, overlay and grid-layout pop-ups ---
+
 signals:
     void signalShowMainWindow();
     void signalSwitchPage(QString pagefile);
@@ -195,6 +217,41 @@ public slots:
     void slotOnAddWindow(int type, int left, int top, int width, int height);
     // --- end of the walls of the page ---
 
+    // --- scene, overlay and grid-layout pop-ups of the page ---
+    void slotOnSceneSaveButtonClick();
+    void slotOnPlanSaveButtonClick();
+    void slotOnPlanStopButtonClick();
+    void slotOnStopPollScenes(int wall_type, int wall_id);
+    void slotOnShowScenePreview(int wall_id, int scene_id);
+    void slotOnCallScene(int wall_type, int wall_id, int sceneId);
+    void slotOnScenePreviewClose();
+    void onShowScenePreviewTimeout();
+    void slotOnApplyScene(int wall_type, int wall_id, int sceneId);
+    void slotOnSaveScene(int wall_type, int wall_id, int sceneId);
+    void slotOnDeleteScene(int wall_type, int wall_id, int sceneId);
+    void slotOnUpdateScene();
+    void slotOnNewSceneDlgClose();
+    void slotOnApplyPlan(int wall_type, int wall_id, int planId);
+    void slotOnUpdatePlan();
+    void slotOnCallPlan(int);
+    void slotOnNewPlanDlgClose();
+    void slotSaveSceneProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
+    void slotDeleteSceneProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
+    void slotSyncSceneFinishProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
+    void slotClearScenesProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
+
+    void slotOnOSDButtonClick();
+    void slotOnTableLogoButtonClick();
+    void slotOnBackgroundImageButtonClick();
+    void slotOnNewWallOsdDlgClose();
+    void slotOnWallTableLogoDlgClose();
+    void slotOnWallBackgroundDlgClose();
+
+    void slotOnAllGridSettingButtonClick();
+    void slotOnAllGridSettingDlgClose();
+    void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
+    // --- end of the scene, overlay and grid-layout pop-ups ---
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -236,4 +293,23 @@ private:
     QPointer<MyWallStackedWidget> m_curWallView;
     QPointer<SetWindowFrame> m_setWindowFrame;
     // --- end of the walls of the page ---
+
+    // --- scene, overlay and grid-layout pop-ups of the page ---
+    bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
+    // Refuses, with the message, while a preset layout is being edited.
+    bool refusedInPreLayoutMode();
+    void openScenePreview(int wallType, int wallId, int sceneId);
+    template <typename Frame>
+    void openOverlayEditor(QPointer<Frame> &frame, void (PageWidget::*close)(), const QString &ip);
+    template <typename Frame>
+    void hidePopup(Frame *frame);
+    QPointer<NewSceneFrame> m_newSceneFrame;
+    QPointer<NewPlanFrame> m_newPlanFrame;
+    QPointer<ScenePreviewFrame> m_scenePreviewFrame;
+    int m_pendingSceneId = -1;
+    QPointer<NewWallOsdFrame> m_wallOsdFrame;
+    QPointer<WallLayoutFrame> m_wallLayoutFrame;
+    QPointer<WallTableLogoFrame> m_wallTableLogoFrame;
+    QPointer<PopLayoutFrame> m_popLayoutFrame;
+    // --- end of the scene, overlay and grid-layout pop-ups ---
 };
