@@ -44,6 +44,7 @@
 #include "scenes/newplanframe.h"
 #include "scenes/newsceneframe.h"
 #include "scenes/scenepreviewframe.h"
+#include "sync/synctcpjsondataprocmanager.h"
 
 namespace {
 
@@ -110,6 +111,14 @@ PageWidget::PageWidget(int placeId, int isMainPage, const QString &pageFilePath,
 
     connect(GlobalData::getInstance(), &GlobalData::signalOrientationChanged, this,
             &PageWidget::onOrientationChanged);
+
+    // What other control clients change of the scenes.
+    SyncTcpJsonDataProcManager *sync = SyncTcpJsonDataProcManager::getInstance();
+    connect(sync, &SyncTcpJsonDataProcManager::signalSaveSceneProcess, this, &PageWidget::slotSaveSceneProcess);
+    connect(sync, &SyncTcpJsonDataProcManager::signalDeleteSceneProcess, this, &PageWidget::slotDeleteSceneProcess);
+    connect(sync, &SyncTcpJsonDataProcManager::signalClearScenesProcess, this, &PageWidget::slotClearScenesProcess);
+    connect(sync, &SyncTcpJsonDataProcManager::signalSyncSceneFinishProcess, this,
+            &PageWidget::slotSyncSceneFinishProcess);
 }
 
 PageWidget::~PageWidget()

@@ -21,6 +21,7 @@
 #include "scenes/planstopbutton.h"
 #include "scenes/scenelistframe.h"
 #include "scenes/scenepreviewframe.h"
+#include "sync/synctcpjsondataprocmanager.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
@@ -346,6 +347,13 @@ void TstEditorElements::peerSceneChangesReloadOnlyTheCurrentWall()
     page->slotSyncSceneFinishProcess(cmd, wallType, wallId, QString());
     page->slotClearScenesProcess(cmd, wallType, wallId, QString());
     QCOMPARE(update.count(), reloads);
+
+    // The same reports as the synchronisation manager gives them.
+    update.clear();
+    SyncTcpJsonDataProcManager *sync = SyncTcpJsonDataProcManager::getInstance();
+    emit sync->signalSaveSceneProcess(cmd, wallType, wallId, QString());
+    emit sync->signalClearScenesProcess(cmd, wallType, wallId, QString());
+    QCOMPARE(update.count(), reloads / 3);
 }
 
 void TstEditorElements::overlayRefusals_data()
