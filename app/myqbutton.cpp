@@ -68,17 +68,17 @@ void MyQButton::setPressText(const QString &text)
 
 void MyQButton::setButtonText(const QString &text)
 {
-    m_normalText = text;
-    m_pressText = text;
-    m_currentText = text;
+    m_normalText = PanelPaint::cappedText(text);
+    m_pressText = PanelPaint::cappedText(text);
+    m_currentText = PanelPaint::cappedText(text);
     update();
 }
 
 void MyQButton::appendText(const QString &text)
 {
-    m_normalText += text;
-    m_pressText += text;
-    m_currentText += text;
+    PanelPaint::appendCapped(m_normalText, text);
+    PanelPaint::appendCapped(m_pressText, text);
+    PanelPaint::appendCapped(m_currentText, text);
     update();
 }
 

@@ -46,9 +46,9 @@ void MyQLabel::setTextStyle(const QString &text, int fontSize, int bold, const Q
 
 void MyQLabel::setLabelText(const QString &text)
 {
-    m_normalText = text;
-    m_selectText = text;
-    m_currentText = text;
+    m_normalText = PanelPaint::cappedText(text);
+    m_selectText = PanelPaint::cappedText(text);
+    m_currentText = PanelPaint::cappedText(text);
     update();
 }
 
@@ -59,9 +59,9 @@ void MyQLabel::setPressText(const QString &text)
 
 void MyQLabel::appendText(const QString &text)
 {
-    m_normalText += text;
-    m_selectText += text;
-    m_currentText += text;
+    PanelPaint::appendCapped(m_normalText, text);
+    PanelPaint::appendCapped(m_selectText, text);
+    PanelPaint::appendCapped(m_currentText, text);
     update();
 }
 

@@ -8,6 +8,18 @@
 
 namespace PanelPaint {
 
+QString cappedText(const QString &text)
+{
+    return text.left(kMaxTextLength);
+}
+
+void appendCapped(QString &text, const QString &tail)
+{
+    const int room = kMaxTextLength - text.size();
+    if (room > 0)
+        text += tail.left(room);
+}
+
 QPixmap loadPicture(const QString &path)
 {
     return path.isEmpty() ? QPixmap() : QPixmap(path);

@@ -10,6 +10,13 @@ class QRect;
 // when there is one, else the background colour, and the text over it.
 namespace PanelPaint {
 
+// Texts of labels and buttons, which outside controllers may set and extend,
+// stay within this many characters; what would go beyond is left off.
+constexpr int kMaxTextLength = 4096;
+QString cappedText(const QString &text);
+// Appends what still fits.
+void appendCapped(QString &text, const QString &tail);
+
 // The picture at the path; none for an empty path.
 QPixmap loadPicture(const QString &path);
 

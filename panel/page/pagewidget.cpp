@@ -16,7 +16,10 @@
 #include "app/myqbutton.h"
 #include "app/notifier.h"
 #include "app/uidata.h"
+#include "net/thirddatamanager.h"
 #include "net/udpclient.h"
+#include "panel/page/externalcommand.h"
+#include "sync/synctcpjsondataprocmanager.h"
 #include "video/winvideowidget.h"
 #include "walleditor/kvminputpacket.h"
 #include "walleditor/kvmkeynames.h"
@@ -111,6 +114,7 @@ PageWidget::PageWidget(int placeId, int isMainPage, const QString &pageFilePath,
 
     connect(GlobalData::getInstance(), &GlobalData::signalOrientationChanged, this,
             &PageWidget::onOrientationChanged);
+    connectOutsideControl();
 
     // What other control clients change of the scenes.
     SyncTcpJsonDataProcManager *sync = SyncTcpJsonDataProcManager::getInstance();
@@ -353,6 +357,112 @@ void PageWidget::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
 }
+
+// ---- Outside control of the page's elements ---------------------------------
+
+ElementControlTable &PageWidget::controls()
+{
+    static ElementControlTable table;
+    return table;
+}
+
+void PageWidget::connectOutsideControl()
+{
+    ThirdDataManager *third = ThirdDataManager::getInstance();
+    connect(third, &ThirdDataManager::signalThirdSetWidgetProcess, this, &PageWidget::onThirdSetWidgetProcess);
+    connect(third, &ThirdDataManager::signalThirdChangeVideoProcess, this, &PageWidget::onThirdChangeVideoProcess);
+    SyncTcpJsonDataProcManager *sync = SyncTcpJsonDataProcManager::getInstance();
+    connect(sync, &SyncTcpJsonDataProcManager::signalThirdIntDataChangeProcess, this,
+            &PageWidget::slotThirdIntDataChangeProcess);
+    connect(sync, &SyncTcpJsonDataProcManager::signalThirdStringDataChangeProcess, this,
+            &PageWidget::slotThirdStringDataChangeProcess);
+}
+
+void PageWidget::onThirdSetWidgetProcess(QJsonObject &obj)
+{
+    const ExternalCommand c = ExternalCommand::read(obj);
+    if (!c.addresses(m_pageFileName))
+        return;
+    const int index = c.findElement(m_elementList);
+    if (index < 0)
+        return;
+    const PageElementInfo &entry = m_elementList.at(index);
+    QWidget *widget = entry.widget;
+    const ElementControlTable &table = controls();
+    if (c.cmd == QLatin1String("ele_select") || c.cmd == QLatin1String("ele_unselect")) {
+        if (const ElementControlTable::Select select = table.select(entry.type))
+            select(widget, c.cmd == QLatin1String("ele_select"));
+        return;
+    }
+    if (c.cmd == QLatin1String("ele_hide") || c.cmd == QLatin1String("ele_show")) {
+        widget->setVisible(c.cmd == QLatin1String("ele_show"));
+        return;
+    }
+    using Op = ElementControlTable::TextOp;
+    const struct
+    {
+        const char *cmd;
+        Op op;
+        bool needsText;
+    } kTextCommands[] = {{"text_append", Op::Append, true},
+                         {"text_set", Op::Set, true},
+                         {"text_delete", Op::Delete, true},
+                         {"text_clear", Op::Clear, false}};
+    for (const auto &t : kTextCommands) {
+        if (c.cmd != QLatin1String(t.cmd))
+            continue;
+        if (t.needsText && !c.hasText)
+            return;
+        if (const ElementControlTable::Text text = table.text(entry.type))
+            text(widget, t.op, t.needsText ? c.text : QString());
+        return;
+    }
+}
+
+void PageWidget::onThirdChangeVideoProcess(QJsonObject &obj)
+{
+    const ExternalCommand c = ExternalCommand::read(obj);
+    if (c.cmd != QLatin1String("video_change_source") || !c.addresses(m_pageFileName))
+        return;
+    const int index = c.findElement(m_elementList);
+    if (index < 0)
+        return;
+    const PageElementInfo &entry = m_elementList.at(index);
+    if (const ElementControlTable::ChangeVideo change = controls().changeVideo(entry.type))
+        change(entry.widget, c.url, c.hasTitle ? &c.title : nullptr);
+}
+
+void PageWidget::slotThirdIntDataChangeProcess(const QString &page, int groupId, const QString &element, int value)
+{
+    if (page != m_pageFileName)
+        return;
+    const ElementControlTable &table = controls();
+    // A copy: a hook may change what the page holds.
+    const QVector<PageElementInfo> entries = m_elementList;
+    for (const PageElementInfo &entry : entries) {
+        if (!entry.widget)
+            continue;
+        if (const ElementControlTable::PeerValue apply = table.peerValue(entry.type))
+            apply(entry, groupId, element, value);
+    }
+}
+
+void PageWidget::slotThirdStringDataChangeProcess(const QString &page, int groupId, const QString &element,
+                                                  const QString &text)
+{
+    if (page != m_pageFileName)
+        return;
+    const ElementControlTable &table = controls();
+    const QVector<PageElementInfo> entries = m_elementList;
+    for (const PageElementInfo &entry : entries) {
+        if (!entry.widget)
+            continue;
+        if (const ElementControlTable::PeerText apply = table.peerText(entry.type))
+            apply(entry, groupId, element, text);
+    }
+}
+
+// ---- end of outside control ---------------------------------------------------
 
 // --- walls of the page ---
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "db/sourceinfo.h"
+#include "panel/page/elementcontroltable.h"
 #include "panel/page/elementtype.h"
 #include "panel/page/pagecreatortable.h"
 #include "panel/page/pageelementinfo.h"
@@ -194,6 +195,22 @@ signals:
 
 public slots:
     void onAvailableGeometryChanged(const QRect &rect);
+
+    // ---- Outside control of the page's elements ----------------------------
+    // Every page receives every command and peer state; only the page whose
+    // file name is addressed acts, and of elements named alike only the
+    // first one reacts to a command (a peer's state reaches every match).
+    // What a command does to a type comes from controls().
+public:
+    static ElementControlTable &controls();
+public slots:
+    void onThirdSetWidgetProcess(QJsonObject &obj);
+    void onThirdChangeVideoProcess(QJsonObject &obj);
+    void slotThirdIntDataChangeProcess(const QString &page, int groupId, const QString &element, int value);
+    void slotThirdStringDataChangeProcess(const QString &page, int groupId, const QString &element,
+                                          const QString &text);
+    // ---- end of outside control ----------------------------------------------
+
     void slotGetPreLayoutData(int, int, int mode);
     void slotExit();
     void onOrientationChanged(int);
@@ -261,6 +278,7 @@ protected:
 
 private:
     void loadPage();
+    void connectOutsideControl();
 
     int m_placeId = 0;
     int m_isMainPage = 0;

@@ -20,17 +20,23 @@ struct Texts
     const char *cleanAll;
     const char *allFull;
     const char *toTop;
+    const char *statusOff;
+    const char *statusOn;
+    const char *volume;
+    const char *camera;
 };
 
 // UTF-8 texts of the sample pages; they are data of the pages, not captions
 // of the program.
 const Texts kTexts[] = {
-    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶"},
-    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂"},
+    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶", "关闭", "打开",
+     "音量", "摄像机"},
+    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂", "關閉", "打開",
+     "音量", "攝影機"},
     {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Clear", "Clear all", "Fill all walls",
-     "To top"},
+     "To top", "OFF", "ON", "Volume", "Camera"},
     {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "Очистить",
-     "Очистить всё", "Во весь экран", "Наверх"},
+     "Очистить всё", "Во весь экран", "Наверх", "ВЫКЛ", "ВКЛ", "Громкость", "Камера"},
 };
 
 const Texts &textsOf(const QString &language)
@@ -161,6 +167,15 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
          QString::fromUtf8(t.secondTitle), {}, {}, {}},
         {QStringLiteral("PageButton"), QStringLiteral("back"), QRect(60, 960, 240, 80), QString::fromUtf8(t.back),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), QStringLiteral("main.json")},
+        {QStringLiteral("TimeLabel"), QStringLiteral("clock"), QRect(1320, 40, 540, 90), {}, {}, {}, {}},
+        {QStringLiteral("ImageLabel"), QStringLiteral("logo"), QRect(60, 160, 180, 40), {},
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
+        {QStringLiteral("Label"), QStringLiteral("status"), QRect(60, 240, 840, 90), QString::fromUtf8(t.statusOff),
+         {}, {}, {}, QJsonObject{{"pressText", QString::fromUtf8(t.statusOn)}}},
+        {QStringLiteral("AudioLabel"), QStringLiteral("volume"), QRect(60, 360, 840, 90),
+         QString::fromUtf8(t.volume), {}, {}, {}},
+        {QStringLiteral("VideoWidget"), QStringLiteral("camera"), QRect(960, 160, 900, 506), {}, {}, {}, {},
+         QJsonObject{{"url", ""}, {"title", QString::fromUtf8(t.camera)}}},
     };
     second.elements += editorElements(language);
     return {main, second};
@@ -202,6 +217,8 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("func_type"), 0);
             o.insert(QStringLiteral("goto"), e.link);
         }
+        for (auto it = e.extra.begin(); it != e.extra.end(); ++it)
+            o.insert(it.key(), it.value());
         control.append(o);
     }
     return QJsonDocument(QJsonObject{{"Control", control}}).toJson(QJsonDocument::Indented);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -23,6 +24,7 @@ public:
         QString picture;
         QString pressPicture;
         QString link; // "goto" of a page link
+        QJsonObject extra; // keys of the kind's own
     };
     struct Page
     {

@@ -12,7 +12,6 @@
 #include "app/totopbutton.h"
 #include "app/uidata.h"
 #include "db/recordfield.h"
-#include "db/walltable.h"
 #include "panel/elements/allfullbutton.h"
 #include "panel/elements/cleanallmatrixbutton.h"
 #include "panel/elements/cleanbutton.h"
@@ -25,6 +24,7 @@
 #include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wallfixture.h"
 #include "video/pushstreammanager.h"
 #include "walleditor/screen.h"
 #include "walleditor/screenbuttonlistframe.h"
@@ -90,6 +90,7 @@ private slots:
     void cleanAllReachesTheNodes();
     void windowSettingRefusals();
     void windowSettingFrame();
+    void windowSettingTakesTheSelectedWindow();
     void teardownCutsTheWallElementOff();
 
 private:
@@ -168,37 +169,12 @@ void TstWallElements::cleanup()
 
 void TstWallElements::addWall(int id, int sort, int place, int user, int audioMode)
 {
-    SQLiteDB::WallInfo w;
-    std::memset(&w, 0, sizeof w);
-    w.id = id;
-    setField(w.name, "wall " + QByteArray::number(id));
-    w.sort = sort;
-    w.place_id = place;
-    w.rows = 1;
-    w.cols = 2;
-    w.unitw = 1920;
-    w.unith = 1080;
-    w.ledw = 3840;
-    w.ledh = 1080;
-    w.hz = 60;
-    w.node_type = 53;
-    w.protocol = 1;
-    w.audio_mode = audioMode;
-    w.free_open_mode = 1;
-    w.overlay_mode = 0;
-    w.kvm_mode = 1;
-    QCOMPARE(SQLiteDB::WallTable().insertOne(&w), 0);
-    // Not written by the insert.
-    QVERIFY(m_db->exec("UPDATE dp_wall SET kvm_mode = 1 WHERE id = ?1", {id}));
-    QVERIFY(m_db->exec("INSERT INTO dp_user_wall (user_id, wall_id) VALUES (?1, ?2)", {user, id}));
+    QVERIFY(WallFixture::addWall(*m_db, id, sort, place, user, audioMode));
 }
 
 void TstWallElements::addMatrix(int id, int place, int user)
 {
-    QVERIFY(m_db->exec("INSERT INTO dp_matrix (id, name, sort, place_id, row, col, audio_mode, protocol) VALUES (?1, "
-                       "?2, 0, ?3, 1, 1, 0, 0)",
-                       {id, QStringLiteral("matrix %1").arg(id), place}));
-    QVERIFY(m_db->exec("INSERT INTO dp_user_matrix (user_id, wall_id) VALUES (?1, ?2)", {user, id}));
+    QVERIFY(WallFixture::addMatrix(*m_db, id, place, user));
 }
 
 PageWidget *TstWallElements::makePage(const QByteArray &controls)
@@ -545,7 +521,7 @@ void TstWallElements::cleanAllReachesTheNodes()
     QString why;
     QVERIFY2(group.startInGroup(QNetworkInterface::interfaceFromName(QStringLiteral("lo")), &why), qPrintable(why));
     addWall(1, 0);
-    QVERIFY(m_db->exec("UPDATE dp_wall_node SET ip = '127.0.0.' || (10 + row * 10 + col) WHERE wall_id = 1"));
+    QVERIFY(WallFixture::bindNodes(*m_db, 1));
     std::unique_ptr<PageWidget> page(makePage(R"({"type": "VirWall", "name": "wall", "w": 960, "h": 540},
         {"type": "CleanAllMatrixButton", "name": "cleanall", "w": 100, "h": 40})"));
     page->slotGetPreLayoutData(0, 0, 2);
@@ -611,6 +587,43 @@ void TstWallElements::windowSettingFrame()
     QTRY_VERIFY(frame.isNull());
     page->slotOnSetWindow();
     QVERIFY(page->setWindowFrame());
+}
+
+void TstWallElements::windowSettingTakesTheSelectedWindow()
+{
+    addWall(1, 0);
+    std::unique_ptr<PageWidget> page(makePage(R"({"type": "VirWall", "name": "wall", "w": 960, "h": 540})"));
+    MyWallStackedWidget *stack = stackOf(*page);
+    auto *screen = qobject_cast<Screen *>(stack->shownPage());
+    QVERIFY(screen);
+    QCOMPARE(stack->getCurrentWindowRect().id, -1);
+    SourceInfo source;
+    std::memset(&source, 0, sizeof source);
+    setField(source.id, "cam");
+    source.type = 5;
+    source.width = 1920;
+    source.height = 1080;
+    SQLiteDB::WindowInfo row;
+    std::memset(&row, 0, sizeof row);
+    row.id = 6;
+    row.wall_id = 1;
+    row.left = 100;
+    row.top = 200;
+    row.width = 960;
+    row.height = 540;
+    screen->createWindow(QStringLiteral("cam"), row, &source, 0);
+    screen->selectWindow(6);
+    const MyWallStackedWidget::WindowRect rect = stack->getCurrentWindowRect();
+    QCOMPARE((QList<int>{rect.id, rect.left, rect.top, rect.width, rect.height}), (QList<int>{6, 100, 200, 960, 540}));
+    QCOMPARE(QByteArray(stack->getCurrentSourceInfo().id), QByteArray("cam"));
+
+    // No source chosen, a window selected: the frame opens on that window.
+    page->slotOnSetWindow();
+    SetWindowFrame *frame = page->setWindowFrame();
+    QVERIFY(frame);
+    QCOMPARE((QList<int>{frame->m_winLeft, frame->m_winTop, frame->m_winWidth, frame->m_winHeight}),
+             (QList<int>{100, 200, 960, 540}));
+    QVERIFY(m_notifier->boxes.isEmpty());
 }
 
 void TstWallElements::teardownCutsTheWallElementOff()
