@@ -44,7 +44,8 @@ PopLayoutFrame::PopLayoutFrame(QWidget *parent) : QFrame(parent), ui(new Ui::Pop
 {
     initAppIcons();
     ui->setupUi(this);
-    if (ui->btnExit->icon().isNull())
+    // Without the picture in the resources the button still says what it does.
+    if (ui->btnExit->icon().availableSizes().isEmpty())
         ui->btnExit->setText(QStringLiteral("×"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
