@@ -17,6 +17,7 @@
 #include "client/mainwindow.h"
 #include "client/selectlangdlg.h"
 #include "client/welcomedlg.h"
+#include "panel/page/pagewidget.h"
 #include "panel/stackpage.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
@@ -112,5 +113,9 @@ int main(int argc, char **argv)
     pages.loadPages(1, list);
     pages.resize(1600, 900);
     grab(&pages, out + "/stackpage" + suffix);
+    pages.slotSwitchPage(QStringLiteral("second.json"));
+    for (PageWidget *page : pages.pageList())
+        page->setVisible(page->pageFileName() == QLatin1String("second.json"));
+    grab(&pages, out + "/stackpage_second" + suffix);
     return 0;
 }

@@ -185,4 +185,11 @@ void EditorElementCreators::install(PageCreatorTable &table)
     table.setDisconnect(int(ElementType::GridSettingButton), disconnectGridSettingButton);
     installButton<AllGridSettingButton, ElementType::AllGridSettingButton,
                   &PageWidget::slotOnAllGridSettingButtonClick, Qt::QueuedConnection>(table);
+
+    // The feature buttons that open these pop-ups.
+    PageWidget::setFeatureAction(5, [](PageWidget &page) { page.slotOnSceneSaveButtonClick(); });
+    PageWidget::setFeatureAction(6, [](PageWidget &page) { page.slotOnPlanSaveButtonClick(); });
+    PageWidget::setFeatureAction(8, [](PageWidget &page) { page.slotOnOSDButtonClick(); });
+    PageWidget::setFeatureAction(9, [](PageWidget &page) { page.slotOnBackgroundImageButtonClick(); });
+    PageWidget::setFeatureAction(14, [](PageWidget &page) { page.slotOnAllGridSettingButtonClick(); });
 }

@@ -49,6 +49,22 @@
 #include "scenes/scenepreviewframe.h"
 #include "sync/synctcpjsondataprocmanager.h"
 
+// navigation, audio and feature buttons
+#include "app/featurebutton.h"
+#include "app/filehelpers.h"
+#include "panel/elements/commandapprovals.h"
+#include "panel/elements/openprocessbutton.h"
+#include "panel/elements/openurlbutton.h"
+#include "panel/elements/pagebutton.h"
+#include "panel/elements/panelbuttoncreators.h"
+#include "panel/elements/panelbuttonrules.h"
+#include "panel/elements/programlauncher.h"
+#include "panel/page/pagefilereader.h"
+#include "scenes/callprelayoutbutton.h"
+#include "scenes/prelayoutmodebutton.h"
+#include "wallnodes/wallaudiomodebutton.h"
+#include <QDir>
+
 namespace {
 
 constexpr int kSourceTypeEncoder = 1;
@@ -73,6 +89,7 @@ PageCreatorTable &PageWidget::creators()
         PageCreatorTable t;
         WallElementCreators::install(t);
         EditorElementCreators::install(t);
+        PanelButtonCreators::install(t);
         return t;
     }();
     return table;
@@ -567,25 +584,61 @@ void PageWidget::slotAudioData(int, int, int status, int mute, int volume, QStri
 {
     qDebug().noquote() << "PageWidget::slotAudioData status: " << status << " mute: " << mute
                        << " volume: " << volume;
+    // The elements take the values silently: a report never goes back to
+    // the wall as a command.
+    emit signalGetAudioSwitchData(status);
+    emit signalGetAudioMuteData(mute);
+    emit signalGetAudioVolumeData(volume);
+    if (m_curWallView && sender() == m_curWallView.data())
+        updateAudioLabels();
 }
 
 void PageWidget::slotAudioModeData(int, int, int mode)
 {
     emit signalGetAudioModeData(mode);
+    for (const PageElementInfo &entry : qAsConst(m_elementList)) {
+        auto *button = qobject_cast<FeatureButton *>(entry.widget);
+        if (entry.type != int(ElementType::FeatureButton) || !button)
+            continue;
+        if (button->m_featureType == 128)
+            button->onSelect(mode == 0);
+        else if (button->m_featureType == 129)
+            button->onSelect(mode == 1);
+    }
 }
 
-// The mode feeds light the page's feature buttons, which come with their
-// element kind.
-void PageWidget::slotFreeOpenModeData(int, int, int)
+namespace {
+
+// Lights the feature buttons of the two types of one mode feed: `onType`
+// while the mode is nonzero, `offType` while it is 0.
+void lightModeButtons(const QVector<PageElementInfo> &elements, int onType, int offType, int mode)
 {
+    for (const PageElementInfo &entry : elements) {
+        auto *button = qobject_cast<FeatureButton *>(entry.widget);
+        if (entry.type != int(ElementType::FeatureButton) || !button)
+            continue;
+        if (button->m_featureType == onType)
+            button->onSelect(mode != 0);
+        else if (button->m_featureType == offType)
+            button->onSelect(mode == 0);
+    }
 }
 
-void PageWidget::slotOpenOverlayModeData(int, int, int)
+} // namespace
+
+void PageWidget::slotFreeOpenModeData(int, int, int mode)
 {
+    lightModeButtons(m_elementList, 130, 131, mode);
 }
 
-void PageWidget::slotOpenWindowKvmModeData(int, int, int)
+void PageWidget::slotOpenOverlayModeData(int, int, int mode)
 {
+    lightModeButtons(m_elementList, 132, 133, mode);
+}
+
+void PageWidget::slotOpenWindowKvmModeData(int, int, int mode)
+{
+    lightModeButtons(m_elementList, 134, 135, mode);
 }
 
 void PageWidget::slotOnCleanButtonClick()
@@ -1045,3 +1098,259 @@ void PageWidget::slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, 
 }
 
 // --- end of the scene, overlay and grid-layout pop-ups ---
+
+// --- navigation, audio and feature buttons ---
+
+namespace {
+
+QHash<int, PageWidget::FeatureAction> &featureActions()
+{
+    static QHash<int, PageWidget::FeatureAction> actions;
+    return actions;
+}
+
+} // namespace
+
+void PageWidget::setFeatureAction(int featureType, FeatureAction action)
+{
+    if (action)
+        featureActions().insert(featureType, std::move(action));
+    else
+        featureActions().remove(featureType);
+}
+
+void PageWidget::selectAmong(int type, QObject *selected, const std::function<bool(QWidget *)> &member)
+{
+    for (const PageElementInfo &entry : qAsConst(m_elementList)) {
+        auto *button = qobject_cast<MyQButton *>(entry.widget);
+        if (entry.type == type && button && member(button))
+            button->onSelect(button == selected);
+    }
+}
+
+void PageWidget::slotOnHomeButtonClick()
+{
+    hide();
+    emit signalShowMainWindow();
+}
+
+void PageWidget::slotOnOpenUrlButtonClick()
+{
+    auto *button = qobject_cast<OpenUrlButton *>(sender());
+    if (!button)
+        return;
+    for (const QString &address : qAsConst(button->m_urlList)) {
+        if (!PanelButtonRules::isWebAddress(address)) {
+            qWarning().noquote() << "PageWidget: not a web address, not opened:" << address;
+            continue;
+        }
+        ProgramLauncher::instance()->openUrl(QUrl(address.trimmed(), QUrl::TolerantMode));
+    }
+}
+
+void PageWidget::slotOnOpenProcessButtonClick()
+{
+    auto *button = qobject_cast<OpenProcessButton *>(sender());
+    if (!button)
+        return;
+    CommandApprovals approvals;
+    for (const QString &command : qAsConst(button->m_processList)) {
+        QString program;
+        QStringList arguments;
+        if (!PanelButtonRules::splitCommand(command, &program, &arguments))
+            continue;
+        if (!approvals.isAllowed(command)) {
+            // A page file alone must not start a program: the operator sees
+            // the whole command and allows it once for this machine.
+            Notifier *notifier = GlobalData::getInstance()->notifier();
+            const int answer =
+                notifier ? notifier->messageBox(tr("提示"), tr("此页面要启动以下程序，是否允许？\n%1").arg(command),
+                                                Notifier::Yes | Notifier::No, Notifier::No)
+                         : int(Notifier::No);
+            if (answer != Notifier::Yes)
+                continue;
+            approvals.allow(command);
+        }
+        ProgramLauncher::instance()->startDetached(program, arguments);
+    }
+}
+
+void PageWidget::slotOnPageButtonClick()
+{
+    auto *button = qobject_cast<PageButton *>(sender());
+    if (!button)
+        return;
+    if (button->funcType() == 0) {
+        if (button->gotoPage() == m_pageFileName && !m_pageFileName.isEmpty())
+            return;
+        // The stack hides this page once it found the target.
+        emit signalSwitchPage(button->gotoPage());
+        return;
+    }
+    const QString folder = GlobalData::getInstance()->getProjectConfigPath();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return;
+    const QString path = safeJoin(QDir(folder).absolutePath(), button->gotoPage());
+    if (path.isEmpty() || button->gotoPage().contains(QLatin1Char('/')) ||
+        button->gotoPage().contains(QLatin1Char('\\')) || !QFileInfo(path).isFile())
+        return;
+    int w = 0;
+    int h = 0;
+    PageFileReader::readPageSize(path, &w, &h);
+    if (w == 0 || h == 0)
+        return;
+    w = PanelButtonRules::scaleToPage(w, m_screenWidth, 1920);
+    h = PanelButtonRules::scaleToPage(h, m_screenHeight, 1080);
+    // The pop-up frame comes with the pop-up page; until then the size is
+    // all a pop-up button finds out.
+    qDebug().noquote() << "PageWidget::slotOnPageButtonClick pop-up" << path << w << h;
+}
+
+void PageWidget::slotOnAudioStatusChange(int status)
+{
+    qDebug().noquote() << "slotOnAudioStatusChange: " << status;
+    emit signalAudioChange(0, status != 0 ? 1 : 0);
+    if (m_curWallView)
+        updateAudioLabels();
+}
+
+void PageWidget::slotOnAudioSwitch(bool checked)
+{
+    qDebug().noquote() << "slotOnAudioSwitch: " << checked;
+    emit signalAudioChange(0, checked ? 1 : 0);
+}
+
+void PageWidget::slotOnAudioMute(int status)
+{
+    qDebug().noquote() << "slotOnAudioMute: " << status;
+    // The button's on state is sound on.
+    emit signalAudioChange(2, status == 0 ? 1 : 0);
+}
+
+void PageWidget::slotOnAudioVolumeChange(int volume, int)
+{
+    qDebug().noquote() << "slotOnAudioVolumeChange: " << volume;
+    emit signalAudioChange(1, volume);
+}
+
+void PageWidget::slotAudioModeSelect()
+{
+    auto *button = qobject_cast<WallAudioModeButton *>(sender());
+    if (!button)
+        return;
+    emit signalAudioModeChange(PanelButtonRules::audioMode(button->buttonMode));
+    selectAmong(int(ElementType::AudioModeButton), button, [](QWidget *) { return true; });
+}
+
+void PageWidget::slotAudioVideoModeClick()
+{
+    emit signalAudioModeChange(0);
+}
+
+void PageWidget::slotVideoModeClick()
+{
+    emit signalAudioModeChange(1);
+}
+
+void PageWidget::updateAudioLabels()
+{
+    if (!m_curWallView)
+        return;
+    const SQLiteDB::AudioStateInfo state = m_curWallView->getCurrentAudioState();
+    const QString name = boundedText(state.source_name, sizeof state.source_name);
+    const QString text = name.isEmpty() || name == QLatin1String("N/A")
+                             ? boundedText(state.source_url, sizeof state.source_url)
+                             : name;
+    emit signalGetAudioStatusData(state.status, text);
+}
+
+void PageWidget::slotOnPreLayoutModeButtonClick()
+{
+    auto *button = qobject_cast<PreLayoutModeButton *>(sender());
+    if (!button)
+        return;
+    m_preLayoutMode = button->mode();
+    emit signalPreLayoutSelect(m_preLayoutMode);
+    selectAmong(int(ElementType::PreLayoutModeButton), button, [](QWidget *) { return true; });
+}
+
+void PageWidget::slotOnCallPreLayoutButtonClick()
+{
+    if (hasCurrentWall())
+        emit signalCallPreLayout();
+}
+
+void PageWidget::slotOnFeatureButtonClick()
+{
+    auto *button = qobject_cast<FeatureButton *>(sender());
+    if (!button)
+        return;
+    const int group = button->groupId();
+    if (group > 0) {
+        selectAmong(int(ElementType::FeatureButton), button,
+                    [group](QWidget *w) { return static_cast<MyQButton *>(w)->groupId() == group; });
+    }
+    runFeature(button->m_featureType);
+}
+
+void PageWidget::runFeature(int featureType)
+{
+    switch (featureType) {
+    case 1: slotOnHomeButtonClick(); return;
+    case 2: slotOnSetWindow(); return;
+    case 3: emit signalToTop(1); return;
+    case 4: emit signalToTop(0); return;
+    case 7:
+        if (hasCurrentWall())
+            emit signalStopPollScenes(m_curWallType, m_curWallId);
+        return;
+    case 11: emit signalCleanScreen(); return;
+    case 12: emit signalCleanAllScreen(); return;
+    case 13: slotOnAllFullButtonClick(); return;
+    case 14:
+        // The grid chooser is shared with the all-grid-setting button.
+        if (!hasCurrentWall() || m_popFrameBusy)
+            return;
+        break;
+    case 128: emit signalAudioModeChange(0); return;
+    case 129: emit signalAudioModeChange(1); return;
+    case 130: emit signalFreeOpenModeChange(1); return;
+    case 131: emit signalFreeOpenModeChange(0); return;
+    case 132: emit signalOpenOverlayModeChange(1); return;
+    case 133: emit signalOpenOverlayModeChange(0); return;
+    case 134: emit signalOpenWindowKvmModeChange(1); return;
+    case 135: emit signalOpenWindowKvmModeChange(0); return;
+    case 136: slotExit(); return;
+    case 5: case 6: case 8: case 9: case 10: case 15: case 16: case 17: break;
+    default: return;
+    }
+    // The editors, the KVM previews, the page turns and the grid chooser
+    // belong to their own element kinds, which set the action.
+    const FeatureAction action = featureActions().value(featureType);
+    if (action)
+        action(*this);
+    else
+        qDebug().noquote() << "PageWidget: no action for feature" << featureType;
+}
+
+void PageWidget::slotFreeOpenModeClick()
+{
+    emit signalFreeOpenModeChange(1);
+}
+
+void PageWidget::slotAdsorbModeClick()
+{
+    emit signalFreeOpenModeChange(0);
+}
+
+void PageWidget::slotOpenOverlayModeClick()
+{
+    emit signalOpenOverlayModeChange(1);
+}
+
+void PageWidget::slotOpenRelaceModeClick()
+{
+    emit signalOpenOverlayModeChange(0);
+}
+
+// --- end of navigation, audio and feature buttons ---

@@ -142,6 +142,14 @@ public:
     static bool nodeTypeCarriesOverlays(int nodeType);
     // --- end of the scene, overlay and grid-layout pop-ups ---
 
+    // --- navigation, audio and feature buttons ---
+    // What a feature button of the type runs when the page itself has no
+    // action for it: the element kinds that own an editor or a pop-up set
+    // theirs (null removes it).
+    using FeatureAction = std::function<void(PageWidget &page)>;
+    static void setFeatureAction(int featureType, FeatureAction action);
+    // --- end of navigation, audio and feature buttons ---
+
 signals:
     void signalShowMainWindow();
     void signalSwitchPage(QString pagefile);
@@ -269,6 +277,27 @@ public slots:
     void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
     // --- end of the scene, overlay and grid-layout pop-ups ---
 
+    // --- navigation, audio and feature buttons ---
+    void slotOnHomeButtonClick();
+    void slotOnOpenUrlButtonClick();
+    void slotOnOpenProcessButtonClick();
+    void slotOnPageButtonClick();
+    void slotOnAudioStatusChange(int status);
+    void slotOnAudioSwitch(bool checked);
+    void slotOnAudioMute(int status);
+    void slotOnAudioVolumeChange(int volume, int);
+    void slotAudioModeSelect();
+    void slotAudioVideoModeClick();
+    void slotVideoModeClick();
+    void slotOnPreLayoutModeButtonClick();
+    void slotOnCallPreLayoutButtonClick();
+    void slotOnFeatureButtonClick();
+    void slotFreeOpenModeClick();
+    void slotAdsorbModeClick();
+    void slotOpenOverlayModeClick();
+    void slotOpenRelaceModeClick();
+    // --- end of navigation, audio and feature buttons ---
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -313,7 +342,6 @@ private:
     // --- end of the walls of the page ---
 
     // --- scene, overlay and grid-layout pop-ups of the page ---
-    bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
     // Refuses, with the message, while a preset layout is being edited.
     bool refusedInPreLayoutMode();
     void openScenePreview(int wallType, int wallId, int sceneId);
@@ -330,4 +358,13 @@ private:
     QPointer<WallTableLogoFrame> m_wallTableLogoFrame;
     QPointer<PopLayoutFrame> m_popLayoutFrame;
     // --- end of the scene, overlay and grid-layout pop-ups ---
+
+    // --- navigation, audio and feature buttons ---
+    bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
+    void updateAudioLabels();
+    void runFeature(int featureType);
+    // Selects `selected` among the registered buttons of the type for which
+    // `member` holds, deselecting the others.
+    void selectAmong(int type, QObject *selected, const std::function<bool(QWidget *)> &member);
+    // --- end of navigation, audio and feature buttons ---
 };

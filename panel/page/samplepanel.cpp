@@ -119,6 +119,43 @@ void addEditorKeys(const SamplePanel::Element &e, QJsonObject &o)
     }
 }
 
+// --- audio and feature buttons of the second page ---
+struct AudioTexts
+{
+    const char *language;
+    const char *withAudio;
+    const char *videoOnly;
+};
+
+const AudioTexts kAudioTexts[] = {
+    {"zh_cn", "音视频", "只开视频"},
+    {"zh_tw", "音視頻", "只開視頻"},
+    {"en", "Audio + video", "Video only"},
+    {"ru", "Звук и видео", "Только видео"},
+};
+
+QVector<SamplePanel::Element> audioSample(const QString &language)
+{
+    const AudioTexts *t = &kAudioTexts[2];
+    for (const AudioTexts &a : kAudioTexts) {
+        if (language == QLatin1String(a.language))
+            t = &a;
+    }
+    const QString pic = QStringLiteral("button.png");
+    const QString press = QStringLiteral("button_press.png");
+    return {
+        {QStringLiteral("FeatureButton"), QStringLiteral("withAudio"), QRect(330, 960, 300, 80),
+         QString::fromUtf8(t->withAudio), pic, press, {}, QJsonObject{{"feature_type", 128}, {"m_group_id", 1}}},
+        {QStringLiteral("FeatureButton"), QStringLiteral("videoOnly"), QRect(660, 960, 300, 80),
+         QString::fromUtf8(t->videoOnly), pic, press, {}, QJsonObject{{"feature_type", 129}, {"m_group_id", 1}}},
+        {QStringLiteral("WallAudioMuteWidget"), QStringLiteral("mute"), QRect(990, 960, 80, 80), {}, {}, {}, {},
+         QJsonObject{{"normalBkColor", "#2e7d32"}, {"pressBkColor", "#c62828"}}},
+        {QStringLiteral("AudioVolumeWidget"), QStringLiteral("volumeSlider"), QRect(1100, 980, 500, 40), {}, {}, {}, {},
+         QJsonObject{{"thumb_w", 20}, {"thumb_press_w", 20}}},
+    };
+}
+// --- end of audio and feature buttons of the second page ---
+
 } // namespace
 
 QStringList SamplePanel::languages()
@@ -178,6 +215,7 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
          QJsonObject{{"url", ""}, {"title", QString::fromUtf8(t.camera)}}},
     };
     second.elements += editorElements(language);
+    second.elements += audioSample(language);
     return {main, second};
 }
 

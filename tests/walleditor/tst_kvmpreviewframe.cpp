@@ -198,8 +198,8 @@ void TstKvmPreviewFrame::settingTheSourceAsksAndReleases()
     QCOMPARE(i32(q, 4), 0x679A);
     QTRY_COMPARE(m_kvm->count(), 2);
     QCOMPARE(packets(*m_kvm), (QStringList{"key 255 0", "mouse 0 1 0 0 0"}));
-    // The query went first, then the two packets.
-    QVERIFY(m_query->received().at(0).monotonicMs <= m_kvm->received().at(0).monotonicMs);
+    // Which of the two sockets the event loop reads first is not the order they
+    // were sent in, so only what each device received is checked here.
     QCOMPARE(preview()->sender().pictureSize(), QSize(1920, 1080));
     QCOMPARE(preview()->sender().positionMode(), 0);
     QCOMPARE(preview()->cursor().shape(), Qt::ArrowCursor);

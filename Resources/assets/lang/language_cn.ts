@@ -4317,6 +4317,11 @@
         <source>该节点类型不支持底图</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4317,6 +4317,12 @@
         <source>该节点类型不支持底图</source>
         <translation>This node type does not support background pictures</translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation>This page wants to start the following program. Allow it?
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

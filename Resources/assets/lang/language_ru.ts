@@ -4317,6 +4317,12 @@
         <source>该节点类型不支持底图</source>
         <translation>Этот тип узла не поддерживает фоновые изображения</translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation>Эта страница хочет запустить следующую программу. Разрешить?
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

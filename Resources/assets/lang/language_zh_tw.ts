@@ -4317,6 +4317,12 @@
         <source>该节点类型不支持底图</source>
         <translation>該節點類型不支援底圖</translation>
     </message>
+    <message>
+        <source>此页面要启动以下程序，是否允许？
+%1</source>
+        <translation>此頁面要啟動以下程式，是否允許？
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

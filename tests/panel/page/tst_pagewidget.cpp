@@ -96,6 +96,9 @@ void TstPageWidget::init()
     m_dir = new TestWorkDir;
     QVERIFY(m_dir->isValid());
     PageScreen::instance()->setAvailableGeometry(QRect(0, 0, 1920, 1040));
+    // Only the stand-ins: the element folders' own creators would build the
+    // types these tests expect to find without one.
+    PageWidget::creators().clear();
     for (ElementType type : {ElementType::Label, ElementType::ImageLabel, ElementType::VirWall,
                              ElementType::CmdButton, ElementType::SceneList})
         QVERIFY(PageWidget::creators().setCreator(type, createStandIn));
