@@ -18,6 +18,7 @@
 #include "app/uidata.h"
 #include "net/thirddatamanager.h"
 #include "net/udpclient.h"
+#include "panel/elements/cmdelementcreators.h"
 #include "panel/page/externalcommand.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/winvideowidget.h"
@@ -87,6 +88,7 @@ PageCreatorTable &PageWidget::creators()
 {
     static PageCreatorTable table = [] {
         PageCreatorTable t;
+        CmdElementCreators::addTo(t);
         WallElementCreators::install(t);
         EditorElementCreators::install(t);
         PanelButtonCreators::install(t);

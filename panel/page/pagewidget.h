@@ -335,6 +335,33 @@ private:
     QTimer *m_scenePreviewTimer = nullptr;
     UDPClient *m_udpClient = nullptr;
 
+    // ---- Command and matrix elements (panel/elements/) ----
+public:
+    // The source shown in the selected window of the page's current wall:
+    // false when the page has no current wall; a wall without a selected
+    // window gives a zeroed source. Without a lookup the current wall view
+    // answers; tests put a stand-in wall here.
+    using CurrentSourceLookup = std::function<bool(SourceInfo *source)>;
+    void setCurrentSourceLookup(CurrentSourceLookup lookup) { m_currentSourceLookup = std::move(lookup); }
+    // What a relative command button addresses: the related computer of the
+    // current source (its extension's rel_ip), else the source's own IP;
+    // empty when there is no current wall, no selected window or neither.
+    QString relativeTargetIp() const;
+
+public slots:
+    void slotCmdButtonSelect();
+    void slotCmdPressButtonSelect();
+    void slotCmdPressButtonPress();
+    void slotCmdPressButtonRelease();
+    void slotOnCmdStatusButtonChanged(bool on);
+    void slotOnCmdProgressChange(int value, int change);
+    void slotMatrixButtonClick();
+    void slotOnMatricDivBtnClicked(int row, int col);
+    void slotOnMatricPageBtnClicked(int next);
+
+private:
+    CurrentSourceLookup m_currentSourceLookup;
+    // ---- end of command and matrix elements ----
     // --- walls of the page ---
     void makeCurrentWall(int wallType, int wallId);
     QPointer<MyWallStackedWidget> m_curWallView;

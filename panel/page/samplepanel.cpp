@@ -24,19 +24,27 @@ struct Texts
     const char *statusOn;
     const char *volume;
     const char *camera;
+    const char *projector;
+    const char *power;
+    const char *input;
+    const char *output;
+    const char *switchTo;
+    const char *division;
 };
 
 // UTF-8 texts of the sample pages; they are data of the pages, not captions
 // of the program.
 const Texts kTexts[] = {
-    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶", "关闭", "打开",
-     "音量", "摄像机"},
-    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂", "關閉", "打開",
-     "音量", "攝影機"},
-    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Clear", "Clear all", "Fill all walls",
-     "To top", "OFF", "ON", "Volume", "Camera"},
+    {"zh_cn", "控制面板", "第二页", "返回", "主页", "第二页", "清屏", "全部清除", "全部全屏", "置顶", "关闭", "打开", "音量", "摄像机", "投影机",
+     "电源", "输入1", "输出1", "切换", "2×2"},
+    {"zh_tw", "控制面板", "第二頁", "返回", "主頁", "第二頁", "清屏", "全部清除", "全部全螢幕", "置頂", "關閉", "打開", "音量", "攝影機", "投影機",
+     "電源", "輸入1", "輸出1", "切換", "2×2"},
+    {"en", "Control panel", "Second page", "Back", "Home", "Second page", "Clear", "Clear all",
+     "Fill all walls", "To top", "OFF", "ON", "Volume", "Camera", "Projector", "Power", "Input 1", "Output 1",
+     "Switch", "2×2"},
     {"ru", "Панель управления", "Вторая страница", "Назад", "Домой", "Вторая страница", "Очистить",
-     "Очистить всё", "Во весь экран", "Наверх", "ВЫКЛ", "ВКЛ", "Громкость", "Камера"},
+     "Очистить всё", "Во весь экран", "Наверх", "ВЫКЛ", "ВКЛ", "Громкость", "Камера", "Проектор", "Питание",
+     "Вход 1", "Выход 1", "Переключить", "2×2"},
 };
 
 const Texts &textsOf(const QString &language)
@@ -156,6 +164,19 @@ QVector<SamplePanel::Element> audioSample(const QString &language)
 }
 // --- end of audio and feature buttons of the second page ---
 
+// The sample's commands go to this machine: a sample must not reach a device
+// nobody chose.
+QJsonArray sampleCommand(const QString &data, int dataType = 1)
+{
+    return QJsonArray{QJsonObject{{"ip", "127.0.0.1"}, {"port", 5000}, {"protocol", 0}, {"ms", 0},
+                                  {"data_type", dataType}, {"data", data}}};
+}
+
+QJsonObject sampleLists(const QString &on, const QString &off)
+{
+    return QJsonObject{{"on_cmd_data_list", sampleCommand(on)}, {"off_cmd_data_list", sampleCommand(off)}};
+}
+
 } // namespace
 
 QStringList SamplePanel::languages()
@@ -165,7 +186,8 @@ QStringList SamplePanel::languages()
 
 QStringList SamplePanel::pictures()
 {
-    return {QStringLiteral("main_bg.png"), QStringLiteral("button.png"), QStringLiteral("button_press.png")};
+    return {QStringLiteral("main_bg.png"), QStringLiteral("button.png"), QStringLiteral("button_press.png"),
+            QStringLiteral("groove.png"), QStringLiteral("groove_active.png"), QStringLiteral("thumb.png")};
 }
 
 QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
@@ -184,7 +206,46 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
          QStringLiteral("second.json")},
         {QStringLiteral("HomeButton"), QStringLiteral("home"), QRect(60, 960, 240, 80), QString::fromUtf8(t.home),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
-        {QStringLiteral("VirWall"), QStringLiteral("wall"), QRect(60, 160, 1800, 760), {}, {}, {}, {}},
+        {QStringLiteral("VirWall"), QStringLiteral("wall"), QRect(60, 160, 1800, 640), {}, {}, {}, {}},
+        {QStringLiteral("CmdButton"), QStringLiteral("projector"), QRect(60, 830, 240, 80),
+         QString::fromUtf8(t.projector), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {},
+         [&t] {
+             QJsonObject o = sampleLists(QStringLiteral("projector on"), QStringLiteral("projector off"));
+             o.insert(QStringLiteral("self_locking"), 1);
+             o.insert(QStringLiteral("pressText"), QString::fromUtf8(t.projector));
+             return o;
+         }()},
+        {QStringLiteral("CmdStatusButton"), QStringLiteral("power"), QRect(330, 845, 160, 50),
+         QString::fromUtf8(t.power), {}, {}, {},
+         [&t] {
+             QJsonObject o = sampleLists(QStringLiteral("power on"), QStringLiteral("power off"));
+             o.insert(QStringLiteral("off_text"), QString::fromUtf8(t.power));
+             return o;
+         }()},
+        {QStringLiteral("CmdProgress"), QStringLiteral("volume"), QRect(520, 850, 360, 40), {}, {}, {}, {},
+         QJsonObject{{"min", 0}, {"max", 10}, {"thumb_w", 30}, {"thumb_h", 30}, {"groove_margin_top", 12},
+                     {"groove_margin_bottom", 12}, {"normal_groove_pic", "groove.png"},
+                     {"active_groove_pic", "groove_active.png"}, {"normal_thumb_pic", "thumb.png"},
+                     {"active_thumb_pic", "thumb.png"}, {"on_cmd_data_list", [] {
+                          QJsonArray list;
+                          for (int v = 0; v <= 10; ++v)
+                              list.append(sampleCommand(QStringLiteral("volume %1").arg(v)).first());
+                          return list;
+                      }()}}},
+        {QStringLiteral("MatrixButton"), QStringLiteral("input1"), QRect(910, 830, 190, 80),
+         QString::fromUtf8(t.input), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {},
+         QJsonObject{{"matrix_id", 1}, {"matrix_button_type", 1}, {"matrix_index", "1"},
+                     {"pressText", QString::fromUtf8(t.input)}}},
+        {QStringLiteral("MatrixButton"), QStringLiteral("output1"), QRect(1120, 830, 190, 80),
+         QString::fromUtf8(t.output), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {},
+         QJsonObject{{"matrix_id", 1}, {"matrix_button_type", 2}, {"matrix_index", "1"},
+                     {"pressText", QString::fromUtf8(t.output)}}},
+        {QStringLiteral("MatrixButton"), QStringLiteral("switch"), QRect(1330, 830, 240, 80),
+         QString::fromUtf8(t.switchTo), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {},
+         QJsonObject{{"matrix_id", 1}, {"matrix_button_type", 0}, {"pressText", QString::fromUtf8(t.switchTo)},
+                     {"on_cmd_data_list", sampleCommand(QStringLiteral("{IN}V{OUT}."))}}},
+        {QStringLiteral("MatrixDivBtn"), QStringLiteral("division"), QRect(1590, 830, 140, 80),
+         QString::fromUtf8(t.division), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}, {}},
         {QStringLiteral("Screenbuttongroup"), QStringLiteral("walls"), QRect(1000, 50, 860, 70), {}, {}, {}, {}},
         {QStringLiteral("CleanButton"), QStringLiteral("clean"), QRect(330, 960, 270, 80),
          QString::fromUtf8(t.clean), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
