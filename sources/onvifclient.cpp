@@ -1,5 +1,7 @@
 #include "sources/onvifclient.h"
 
+#include "sources/ptzcontrolinfo.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
@@ -77,7 +79,10 @@ void OnvifClient::run()
 OnvifClient::Post OnvifClient::postReqMsg(const ReqMsg &msg)
 {
     QMutexLocker lock(&m_queueLock);
-    if (m_queue.size() >= kMaxWaiting || !m_worker || m_stopping)
+    // A stop is never refused for a full queue: dropped, it would leave the
+    // camera moving.
+    const bool stop = msg.type == Ptz && PtzControlInfo::isStopRequest(msg.data);
+    if ((m_queue.size() >= kMaxWaiting && !stop) || !m_worker || m_stopping)
         return Post::QueueFull;
     if (msg.type == LanProbe) {
         if (m_lanProbePending)

@@ -3,6 +3,7 @@
 #include "app/imglabel.h"
 #include "app/myqbutton.h"
 #include "app/myqlabel.h"
+#include "app/myswitchbutton.h"
 #include "app/mystatusbutton.h"
 #include "app/pixmapslider.h"
 #include "panel/page/elementcontroltable.h"
@@ -112,5 +113,13 @@ void ElementControls::install(ElementControlTable &table)
                            auto *slider = qobject_cast<PixmapSlider *>(entry.widget.data());
                            if (slider && groupId == 0 && namedAs(entry, element))
                                slider->setValue(value, false);
+                       });
+    // A command switch follows the peer's state the way its own answer moves
+    // it: setChecked reports nothing, so the switch sends none of its lists.
+    table.setPeerValue(int(ElementType::CmdStatusButton),
+                       [](const PageElementInfo &entry, int groupId, const QString &element, int value) {
+                           auto *toggle = qobject_cast<MySwitchButton *>(entry.widget.data());
+                           if (toggle && groupId == 0 && namedAs(entry, element))
+                               toggle->setChecked(value > 0);
                        });
 }

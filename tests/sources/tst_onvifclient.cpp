@@ -12,6 +12,7 @@
 #include "sources/onvifauthinfo.h"
 #include "sources/onvifauthrequest.h"
 #include "sources/onvifclient.h"
+#include "sources/ptzcontrolinfo.h"
 #include "sources/onvifdevinfo.h"
 #include "sources/onvifptzrequest.h"
 #include "tests/support/fakeonvifcamera.h"
@@ -230,6 +231,16 @@ void TstOnvifClient::queueLimits()
     QCOMPARE(client.postReqMsg(request(999)), OnvifClient::Post::QueueFull);
     QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, QByteArray())), OnvifClient::Post::QueueFull);
     QCOMPARE(client.waitingCount(), 51);
+    // Stops still get in (a lost one leaves a camera moving); a move does not.
+    const QString camUrl = QStringLiteral("rtsp://127.0.0.5:554/main");
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, PtzControlInfo::encodeRelease(QString(), camUrl, 5))),
+             OnvifClient::Post::Accepted);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, PtzControlInfo::encodeRelease(QString(), camUrl, 18))),
+             OnvifClient::Post::Accepted);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, PtzControlInfo::encodePress(QString(), camUrl, 1, 5, 0))),
+             OnvifClient::Post::QueueFull);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, QByteArray(8, '\x05'))), OnvifClient::Post::QueueFull);
+    QCOMPARE(client.waitingCount(), 53);
 
     // The stuck camera fails at its time-out, the probe runs, the rest is
     // dropped; afterwards requests are taken again.

@@ -14,6 +14,16 @@ namespace {
 const QHostAddress kServer(QStringLiteral("127.0.0.3"));
 const quint16 kServerPort = 19999;
 const QString kPushed = QStringLiteral("stcpm://127.0.0.3:19999/a.mp4");
+
+QByteArray infoReply(int status, int time, qint64 total, const QString &url)
+{
+    QJsonObject o{{QStringLiteral("cmd"), QStringLiteral("getstreaminfo")},
+                  {QStringLiteral("status"), status},
+                  {QStringLiteral("time"), time},
+                  {QStringLiteral("totaltime"), double(total)},
+                  {QStringLiteral("url"), url}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 } // namespace
 
 class TstPushStreamManager : public QObject
@@ -26,6 +36,11 @@ private slots:
     void seekStream();
     void followedStream_data();
     void followedStream();
+    void parseReply_data();
+    void parseReply();
+    void streamInfoQuery();
+    void otherUrlAnsweredAtOnce();
+    void seekTo();
 
 private:
     std::unique_ptr<TestWorkDir> m_work;
@@ -132,6 +147,104 @@ void TstPushStreamManager::followedStream()
     calls(manager);
     QCOMPARE(spy.size(), cleared);
     QCOMPARE(manager->followedUrl(), followedAfter);
+}
+
+void TstPushStreamManager::parseReply_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("time");
+    const QByteArray head = R"({"cmd":"getstreaminfo","url":"u",)";
+    QTest::newRow("playing") << head + R"("status":1,"time":10,"totaltime":120000000})" << true << 1 << 120 << 10;
+    QTest::newRow("two hours, beyond 32 bits")
+        << head + R"("status":1,"time":0,"totaltime":7200000000})" << true << 1 << 7200 << 0;
+    QTest::newRow("remainder is one more second")
+        << head + R"("status":0,"time":3,"totaltime":1000001})" << true << 0 << 2 << 3;
+    QTest::newRow("no length") << head + R"("status":1,"time":3})" << true << 1 << 0 << 3;
+    QTest::newRow("negative length") << head + R"("totaltime":-5})" << true << 0 << 0 << 0;
+    QTest::newRow("huge length capped") << head + R"("totaltime":1e300})" << true << 0 << INT_MAX << 0;
+    QTest::newRow("other command") << QByteArray(R"({"cmd":"seekstream","url":"u"})") << false << 0 << 0 << 0;
+    QTest::newRow("url not a text") << QByteArray(R"({"cmd":"getstreaminfo","url":5})") << false << 0 << 0 << 0;
+    QTest::newRow("array") << QByteArray(R"([{"cmd":"getstreaminfo","url":"u"}])") << false << 0 << 0 << 0;
+    QTest::newRow("repeated key refused")
+        << QByteArray(R"({"cmd":"getstreaminfo","url":"u","url":"u"})") << false << 0 << 0 << 0;
+    QTest::newRow("garbage") << QByteArray("\x01\x02{") << false << 0 << 0 << 0;
+}
+
+void TstPushStreamManager::parseReply()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(bool, ok);
+    PushStreamManager::StreamInfo info;
+    QCOMPARE(PushStreamManager::parseStreamInfoReply(datagram, &info), ok);
+    if (!ok)
+        return;
+    QCOMPARE(info.url, QStringLiteral("u"));
+    QTEST(info.status, "status");
+    QTEST(info.totalSeconds, "total");
+    QTEST(info.time, "time");
+}
+
+void TstPushStreamManager::streamInfoQuery()
+{
+    PushStreamManager *manager = PushStreamManager::getInstance();
+    FakeJsonDevice server(kServer, kServerPort);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    server.setReplies({{QStringLiteral("getstreaminfo"), infoReply(1, 10, 120000000, kPushed)}});
+    QSignalSpy info(manager, &PushStreamManager::signalGetStreamInfo);
+
+    // A selection on a wall asks after a second; an explicit request soon.
+    manager->onGetStreamInfo(5, 0, 1, kPushed);
+    QVERIFY(info.isEmpty());
+    QTRY_COMPARE(info.size(), 1);
+    const QByteArray query = "{\"cmd\":\"getstreaminfo\",\"url\":\"stcpm://127.0.0.3:19999/a.mp4\"}";
+    QCOMPARE(server.texts(), (QList<QByteArray>{query}));
+    QCOMPARE(info.first(), (QVariantList{kPushed, 1, 120, 10}));
+
+    manager->requestStreamInfo(kPushed);
+    QTRY_COMPARE(info.size(), 2);
+    QCOMPARE(server.count(), 2);
+
+    // Answers about another URL or from another host are dropped; a good one
+    // after them shows they were read.
+    const quint16 port = manager->localPort();
+    FakeJsonDevice stranger(QHostAddress(QStringLiteral("127.0.0.4")), kServerPort);
+    QVERIFY2(stranger.start(&error), qPrintable(error));
+    const QByteArray good = infoReply(0, 1, 0, kPushed);
+    QVERIFY(stranger.sendTo(good, QHostAddress::LocalHost, port));
+    const QByteArray otherUrl = infoReply(1, 1, 5000000, QStringLiteral("stcpm://127.0.0.3:19999/b.mp4"));
+    QVERIFY(server.sendTo(otherUrl, QHostAddress::LocalHost, port));
+    QVERIFY(server.sendTo(good, QHostAddress::LocalHost, port));
+    QTRY_COMPARE(info.size(), 3);
+    QCOMPARE(info.last(), (QVariantList{kPushed, 0, 0, 1}));
+
+    // A cleared wall stops a pending query.
+    manager->onGetStreamInfo(5, 0, 1, kPushed);
+    manager->onClearStreamInfo(5, 0);
+    manager->requestStreamInfo(QStringLiteral("rtsp://127.0.0.3/x"));
+    QCOMPARE(info.size(), 4);
+    QCOMPARE(server.count(), 2);
+}
+
+void TstPushStreamManager::otherUrlAnsweredAtOnce()
+{
+    PushStreamManager *manager = PushStreamManager::getInstance();
+    QSignalSpy info(manager, &PushStreamManager::signalGetStreamInfo);
+    const QString camera = QStringLiteral("rtsp://127.0.0.3/live");
+    manager->onGetStreamInfo(5, 0, 2, camera);
+    manager->requestStreamInfo(QString());
+    QCOMPARE(info.size(), 2);
+    QCOMPARE(info.at(0), (QVariantList{camera, 0, 0, 0}));
+    QCOMPARE(info.at(1), (QVariantList{QString(), 0, 0, 0}));
+}
+
+void TstPushStreamManager::seekTo()
+{
+    const QByteArray expected = "{\"cmd\":\"seekstream\",\"time\":30,\"url\":\"stcpm://127.0.0.3:19999/a.mp4\"}";
+    QCOMPARE(PushStreamManager::buildSeekCommand(kPushed, 30), expected);
 }
 
 QTEST_GUILESS_MAIN(TstPushStreamManager)

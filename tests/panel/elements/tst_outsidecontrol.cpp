@@ -9,6 +9,7 @@
 #include "app/imglabel.h"
 #include "app/myqbutton.h"
 #include "app/myqlabel.h"
+#include "app/myswitchbutton.h"
 #include "app/mystatusbutton.h"
 #include "app/pixmapslider.h"
 #include "app/uidata.h"
@@ -44,6 +45,12 @@ void createStatusButton(PageWidget &page, const QJsonObject &element)
     auto *button = new MyStatusButton(&page);
     button->setStatus(0);
     page.placeElement(button, ElementType(getElementType(element.value("type").toString())), keys);
+}
+
+void createSwitch(PageWidget &page, const QJsonObject &element)
+{
+    const CommonKeys keys = page.readCommonKeys(element);
+    page.placeElement(new MySwitchButton(&page), ElementType::CmdStatusButton, keys);
 }
 
 class StandInSlider : public PixmapSlider
@@ -94,6 +101,7 @@ private slots:
     void otherTypesIgnoreTexts();
     void videoSourceChange();
     void peerValues();
+    void peerSwitchStates();
 
 private:
     PageWidget *makePage(const QJsonArray &elements, const QString &fileName = QStringLiteral("main.json"));
@@ -134,6 +142,7 @@ void TstOutsideControl::init()
     for (ElementType type : {ElementType::AudioButton, ElementType::VideoButton})
         QVERIFY(creators.setCreator(type, createStatusButton));
     QVERIFY(creators.setCreator(ElementType::CmdProgress, createSlider));
+    QVERIFY(creators.setCreator(ElementType::CmdStatusButton, createSwitch));
     ElementControls::install(PageWidget::controls());
 }
 
@@ -371,6 +380,37 @@ void TstOutsideControl::peerValues()
     QVERIFY(!widget<MyQButton>(page, "cmd", 0)->isSelected());
     emit sync->signalThirdIntDataChangeProcess(QStringLiteral("main"), 4, QStringLiteral("cmd"), 1);
     QVERIFY(!widget<MyQButton>(page, "cmd", 2)->isSelected());
+}
+
+void TstOutsideControl::peerSwitchStates()
+{
+    PageWidget *page = makePage({element("CmdStatusButton", "power"), element("CmdStatusButton", "power")});
+    QVERIFY(page);
+    auto *first = widget<MySwitchButton>(page, "power", 0);
+    auto *second = widget<MySwitchButton>(page, "power", 1);
+    QVERIFY(first && second);
+    QSignalSpy reported(first, &MySwitchButton::statusChanged);
+    SyncTcpJsonDataProcManager *sync = SyncTcpJsonDataProcManager::getInstance();
+    struct Step
+    {
+        int group;
+        const char *name;
+        int value;
+        bool on;
+    };
+    // Every switch of the name follows; a group id or another name changes nothing.
+    const Step steps[] = {{0, "power", 3, true}, {0, "power", 0, false}, {0, "power", 1, true},
+                          {0, "power", -1, false}, {2, "power", 1, false}, {0, "other", 1, false}};
+    for (const Step &s : steps) {
+        emit sync->signalThirdIntDataChangeProcess(QStringLiteral("main.json"), s.group,
+                                                   QString::fromLatin1(s.name), s.value);
+        QCOMPARE(first->isChecked(), s.on);
+        QCOMPARE(second->isChecked(), s.on);
+    }
+    emit sync->signalThirdStringDataChangeProcess(QStringLiteral("main.json"), 0, QStringLiteral("power"),
+                                                  QStringLiteral("1"));
+    QVERIFY(!first->isChecked());
+    QCOMPARE(reported.count(), 0);
 }
 
 QTEST_MAIN(TstOutsideControl)
