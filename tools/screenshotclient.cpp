@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     ui->m_currentUserId = 0;
     const QString folder = global->getProjectConfigPath();
     // The sample project the build wrote into the run folder.
-    for (const char *f : {"sample.projectui", "main.json", "second.json", "main_bg.png", "button.png", "button_press.png"})
+    for (const char *f : {"sample.projectui", "main.json", "second.json", "scenes.json", "main_bg.png", "button.png", "button_press.png"})
         db.dir().copyRunFile(QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromLatin1(f));
     const QString suffix = QStringLiteral("_%1.png").arg(language);
 

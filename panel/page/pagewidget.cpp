@@ -53,6 +53,17 @@
 #include "walleditor/screen.h"
 #include "walleditor/setwindowframe.h"
 
+// scene, overlay and grid-layout pop-ups
+#include "overlays/newwallosdframe.h"
+#include "overlays/walllayoutframe.h"
+#include "overlays/walltablelogoframe.h"
+#include "panel/elements/editorelementcreators.h"
+#include "panel/elements/poplayoutframe.h"
+#include "scenes/newplanframe.h"
+#include "scenes/newsceneframe.h"
+#include "scenes/scenepreviewframe.h"
+#include "sync/synctcpjsondataprocmanager.h"
+
 // navigation, audio and feature buttons
 #include "app/featurebutton.h"
 #include "app/filehelpers.h"
@@ -94,6 +105,7 @@ PageCreatorTable &PageWidget::creators()
         CmdElementCreators::addTo(t);
         WallElementCreators::install(t);
         SourceElementCreators::install(t);
+        EditorElementCreators::install(t);
         PanelButtonCreators::install(t);
         return t;
     }();
@@ -131,11 +143,20 @@ PageWidget::PageWidget(int placeId, int isMainPage, const QString &pageFilePath,
     m_dragWidget->setFixedSize(kDragWidgetSize);
     m_dragWidget->hide();
     m_scenePreviewTimer = new QTimer(this);
+    connect(m_scenePreviewTimer, &QTimer::timeout, this, &PageWidget::onShowScenePreviewTimeout);
     m_udpClient = new UDPClient(this);
 
     connect(GlobalData::getInstance(), &GlobalData::signalOrientationChanged, this,
             &PageWidget::onOrientationChanged);
     connectOutsideControl();
+
+    // What other control clients change of the scenes.
+    SyncTcpJsonDataProcManager *sync = SyncTcpJsonDataProcManager::getInstance();
+    connect(sync, &SyncTcpJsonDataProcManager::signalSaveSceneProcess, this, &PageWidget::slotSaveSceneProcess);
+    connect(sync, &SyncTcpJsonDataProcManager::signalDeleteSceneProcess, this, &PageWidget::slotDeleteSceneProcess);
+    connect(sync, &SyncTcpJsonDataProcManager::signalClearScenesProcess, this, &PageWidget::slotClearScenesProcess);
+    connect(sync, &SyncTcpJsonDataProcManager::signalSyncSceneFinishProcess, this,
+            &PageWidget::slotSyncSceneFinishProcess);
 }
 
 PageWidget::~PageWidget()
@@ -145,6 +166,18 @@ PageWidget::~PageWidget()
     m_udpClient = nullptr;
     qWarning().noquote() << "PageWidget::~PageWidget()" << m_pageFilePath;
     m_scenePreviewTimer->stop();
+    // The pop-ups go before the elements: none of them may call back into a
+    // page whose elements are half gone.
+    if (ScenePreviewFrame *preview = m_scenePreviewFrame) {
+        disconnect(preview, nullptr, this, nullptr);
+        preview->deleteLater();
+    }
+    for (QWidget *frame : {static_cast<QWidget *>(m_newSceneFrame.data()), static_cast<QWidget *>(m_newPlanFrame.data())}) {
+        if (frame) {
+            disconnect(frame, nullptr, this, nullptr);
+            frame->deleteLater();
+        }
+    }
     // The elements' widgets go with the page (its children); what their
     // creators connected elsewhere is undone first, so no signal reaches an
     // element of a page being torn down.
@@ -886,6 +919,369 @@ void PageWidget::slotOnSourceCropDlgClose()
 }
 
 // --- end of the sources of the page ---
+// --- scene, overlay and grid-layout pop-ups of the page ---
+//
+// Every opening and closing is guarded by m_popFrameBusy alone: a box shown
+// while a pop-up is made runs a nested event loop, and a lock held here
+// would dead-lock the re-entered handler on the same thread.
+
+namespace {
+
+void showTip(const QString &text)
+{
+    GlobalData::getInstance()->showInformation(PageWidget::tr("提示"), text, Notifier::Ok);
+}
+
+void fitToPage(QWidget *frame, int width, int height)
+{
+    frame->resize(width, height);
+    frame->move(0, 0);
+}
+
+} // namespace
+
+NewSceneFrame *PageWidget::newSceneFrame() const
+{
+    return m_newSceneFrame;
+}
+
+NewPlanFrame *PageWidget::newPlanFrame() const
+{
+    return m_newPlanFrame;
+}
+
+ScenePreviewFrame *PageWidget::scenePreviewFrame() const
+{
+    return m_scenePreviewFrame;
+}
+
+NewWallOsdFrame *PageWidget::wallOsdFrame() const
+{
+    return m_wallOsdFrame;
+}
+
+WallLayoutFrame *PageWidget::wallLayoutFrame() const
+{
+    return m_wallLayoutFrame;
+}
+
+WallTableLogoFrame *PageWidget::wallTableLogoFrame() const
+{
+    return m_wallTableLogoFrame;
+}
+
+PopLayoutFrame *PageWidget::popLayoutFrame() const
+{
+    return m_popLayoutFrame;
+}
+
+bool PageWidget::nodeTypeCarriesOverlays(int nodeType)
+{
+    return nodeType == 4 || nodeType == 53 || nodeType == 57;
+}
+
+bool PageWidget::refusedInPreLayoutMode()
+{
+    if (m_preLayoutMode == 0)
+        return false;
+    showTip(tr("当前处于预布局模式，请先退出先"));
+    return true;
+}
+
+void PageWidget::slotOnSceneSaveButtonClick()
+{
+    if (!hasCurrentWall() || refusedInPreLayoutMode() || m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    if (!m_newSceneFrame) {
+        auto *frame = new NewSceneFrame(this);
+        m_newSceneFrame = frame;
+        connect(frame, &NewSceneFrame::updateWallScene, this, &PageWidget::slotOnUpdateScene);
+        connect(frame, &NewSceneFrame::signalApplyWallScene, this, &PageWidget::slotOnApplyScene);
+        connect(frame, &NewSceneFrame::signalSaveWallScene, this, &PageWidget::slotOnSaveScene);
+        connect(frame, &NewSceneFrame::signalCallWallScene, this, &PageWidget::slotOnCallScene);
+        connect(frame, &NewSceneFrame::signalDeleteWallScene, this, &PageWidget::slotOnDeleteScene);
+        connect(frame, &NewSceneFrame::signalExit, this, &PageWidget::slotOnNewSceneDlgClose);
+        fitToPage(frame, m_screenWidth, m_screenHeight);
+    }
+    m_newSceneFrame->setWall(m_curWallType, m_curWallId);
+    m_newSceneFrame->show();
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnPlanSaveButtonClick()
+{
+    if (!hasCurrentWall() || refusedInPreLayoutMode() || m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    if (!m_newPlanFrame) {
+        auto *frame = new NewPlanFrame(this);
+        m_newPlanFrame = frame;
+        connect(frame, &NewPlanFrame::updateWallPlan, this, &PageWidget::slotOnUpdatePlan);
+        connect(frame, &NewPlanFrame::signalApplyWallPlan, this, &PageWidget::slotOnApplyPlan);
+        connect(frame, &NewPlanFrame::signalExit, this, &PageWidget::slotOnNewPlanDlgClose);
+        fitToPage(frame, m_screenWidth, m_screenHeight);
+    }
+    m_newPlanFrame->loadWallPlans(m_curWallType, m_curWallId);
+    m_newPlanFrame->show();
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnPlanStopButtonClick()
+{
+    if (hasCurrentWall())
+        emit signalStopPollScenes(m_curWallType, m_curWallId);
+}
+
+void PageWidget::slotOnStopPollScenes(int wall_type, int wall_id)
+{
+    emit signalStopPollScenes(wall_type, wall_id);
+}
+
+void PageWidget::openScenePreview(int wallType, int wallId, int sceneId)
+{
+    auto *preview = new ScenePreviewFrame(this);
+    m_scenePreviewFrame = preview;
+    fitToPage(preview, m_screenWidth, m_screenHeight);
+    preview->showScene(wallType, wallId, sceneId);
+    preview->show();
+    // Queued: the preview is deleted only after the signal that asked for
+    // the close has returned.
+    connect(preview, &ScenePreviewFrame::callScene, this, &PageWidget::slotOnCallScene, Qt::QueuedConnection);
+    connect(preview, &ScenePreviewFrame::signalHide, this, &PageWidget::slotOnScenePreviewClose,
+            Qt::QueuedConnection);
+}
+
+void PageWidget::slotOnShowScenePreview(int wall_id, int scene_id)
+{
+    if (m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    if (UIData::getInstance()->m_sceneCallMode != 1) {
+        if (!refusedInPreLayoutMode())
+            emit signalCallScene(m_curWallType, wall_id, scene_id);
+    } else if (!m_scenePreviewFrame) {
+        openScenePreview(m_curWallType, wall_id, scene_id);
+    }
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnCallScene(int wall_type, int wall_id, int sceneId)
+{
+    if (refusedInPreLayoutMode())
+        return;
+    emit signalCallScene(wall_type, wall_id, sceneId);
+}
+
+void PageWidget::slotOnScenePreviewClose()
+{
+    m_popFrameBusy = true;
+    if (ScenePreviewFrame *preview = m_scenePreviewFrame) {
+        qWarning() << "slotOnScenePreviewClose" << m_popFrameClosing;
+        preview->hide();
+        disconnect(preview, &ScenePreviewFrame::callScene, this, &PageWidget::slotOnCallScene);
+        disconnect(preview, &ScenePreviewFrame::signalHide, this, &PageWidget::slotOnScenePreviewClose);
+        preview->deleteLater();
+        m_scenePreviewFrame = nullptr;
+    }
+    m_popFrameBusy = false;
+    qWarning() << "slotOnScenePreviewClose end" << m_popFrameClosing;
+}
+
+void PageWidget::onShowScenePreviewTimeout()
+{
+    m_scenePreviewTimer->stop();
+    if (m_popFrameBusy || m_scenePreviewFrame)
+        return;
+    m_popFrameBusy = true;
+    openScenePreview(m_curWallType, m_curWallId, m_pendingSceneId);
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnApplyScene(int wall_type, int wall_id, int sceneId)
+{
+    emit signalApplyScene(wall_type, wall_id, sceneId);
+}
+
+void PageWidget::slotOnSaveScene(int wall_type, int wall_id, int sceneId)
+{
+    emit signalSaveScene(wall_type, wall_id, sceneId);
+}
+
+void PageWidget::slotOnDeleteScene(int wall_type, int wall_id, int sceneId)
+{
+    emit signalDeleteScene(wall_type, wall_id, sceneId);
+}
+
+void PageWidget::slotOnUpdateScene()
+{
+    emit signalUpdateScene();
+}
+
+void PageWidget::slotOnNewSceneDlgClose()
+{
+    hidePopup(m_newSceneFrame.data());
+}
+
+void PageWidget::slotOnApplyPlan(int wall_type, int wall_id, int planId)
+{
+    emit signalApplyPlan(wall_type, wall_id, planId);
+}
+
+void PageWidget::slotOnUpdatePlan()
+{
+    emit signalUpdatePlan();
+}
+
+void PageWidget::slotOnCallPlan(int)
+{
+    emit signalCallPlan();
+}
+
+void PageWidget::slotOnNewPlanDlgClose()
+{
+    hidePopup(m_newPlanFrame.data());
+}
+
+void PageWidget::slotSaveSceneProcess(QJsonObject &, int wall_type, int wall_id, QString)
+{
+    if (wall_type == m_curWallType && wall_id == m_curWallId)
+        emit signalUpdateScene();
+}
+
+void PageWidget::slotDeleteSceneProcess(QJsonObject &cmd, int wall_type, int wall_id, QString ip)
+{
+    slotSaveSceneProcess(cmd, wall_type, wall_id, ip);
+}
+
+void PageWidget::slotSyncSceneFinishProcess(QJsonObject &cmd, int wall_type, int wall_id, QString ip)
+{
+    slotSaveSceneProcess(cmd, wall_type, wall_id, ip);
+}
+
+void PageWidget::slotClearScenesProcess(QJsonObject &, int, int, QString)
+{
+}
+
+template <typename Frame>
+void PageWidget::hidePopup(Frame *frame)
+{
+    if (m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    if (frame)
+        frame->hide();
+    m_popFrameBusy = false;
+}
+
+template <typename Frame>
+void PageWidget::openOverlayEditor(QPointer<Frame> &frame, void (PageWidget::*close)(), const QString &ip)
+{
+    m_popFrameBusy = true;
+    if (!frame) {
+        frame = new Frame(this);
+        connect(frame.data(), &WallOverlayFrame::signalExit, this, close);
+        fitToPage(frame.data(), m_screenWidth, m_screenHeight);
+    }
+    frame->setData(m_curWallType, m_curWallId, ip);
+    frame->show();
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnOSDButtonClick()
+{
+    if (m_curWallType != kSplicingWall) {
+        showTip(tr("矩阵不支持字幕"));
+        return;
+    }
+    if (!nodeTypeCarriesOverlays(m_curNodeType)) {
+        showTip(tr("该节点类型不支持字幕"));
+        return;
+    }
+    if (m_curWallId < 0 || m_popFrameBusy)
+        return;
+    openOverlayEditor(m_wallOsdFrame, &PageWidget::slotOnNewWallOsdDlgClose, QString());
+}
+
+void PageWidget::slotOnTableLogoButtonClick()
+{
+    if (m_curWallType != kSplicingWall) {
+        showTip(tr("矩阵不支持标注"));
+        return;
+    }
+    if (!nodeTypeCarriesOverlays(m_curNodeType)) {
+        showTip(tr("该节点类型不支持标注"));
+        return;
+    }
+    if (m_curWallId < 0 || m_popFrameBusy)
+        return;
+    openOverlayEditor(m_wallTableLogoFrame, &PageWidget::slotOnWallTableLogoDlgClose, QString());
+}
+
+void PageWidget::slotOnBackgroundImageButtonClick()
+{
+    if (!nodeTypeCarriesOverlays(m_curNodeType)) {
+        showTip(tr("该节点类型不支持底图"));
+        return;
+    }
+    if (!hasCurrentWall() || m_popFrameBusy)
+        return;
+    const bool made = !m_wallLayoutFrame;
+    openOverlayEditor(m_wallLayoutFrame, &PageWidget::slotOnWallBackgroundDlgClose, m_curNodeIp);
+    if (made) {
+        // Signal to signal: the editor's requests leave the page unchanged.
+        connect(m_wallLayoutFrame.data(), &WallLayoutFrame::signalSetBackground, this,
+                &PageWidget::signalSetBackground);
+        connect(m_wallLayoutFrame.data(), &WallLayoutFrame::signalClearBackground, this,
+                &PageWidget::signalClearBackground);
+    }
+}
+
+void PageWidget::slotOnNewWallOsdDlgClose()
+{
+    hidePopup(m_wallOsdFrame.data());
+}
+
+void PageWidget::slotOnWallTableLogoDlgClose()
+{
+    hidePopup(m_wallTableLogoFrame.data());
+}
+
+void PageWidget::slotOnWallBackgroundDlgClose()
+{
+    hidePopup(m_wallLayoutFrame.data());
+}
+
+void PageWidget::slotOnAllGridSettingButtonClick()
+{
+    if (!hasCurrentWall() || m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    if (!m_popLayoutFrame) {
+        auto *frame = new PopLayoutFrame(this);
+        m_popLayoutFrame = frame;
+        connect(frame, &PopLayoutFrame::signalGridModeSetting, this, &PageWidget::slotOnSetWallGrid);
+        connect(frame, &PopLayoutFrame::signalExit, this, &PageWidget::slotOnAllGridSettingDlgClose);
+        frame->setPage(this);
+        frame->setFixedSize(m_screenWidth, m_screenHeight);
+        frame->move(0, 0);
+    }
+    m_popLayoutFrame->show();
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnAllGridSettingDlgClose()
+{
+    hidePopup(m_popLayoutFrame.data());
+}
+
+void PageWidget::slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks)
+{
+    emit signalSetWallGrid(data, rects, marks);
+}
+
+// --- end of the scene, overlay and grid-layout pop-ups ---
+
 // --- navigation, audio and feature buttons ---
 
 namespace {

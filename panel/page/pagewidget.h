@@ -30,6 +30,13 @@ class KvmPreviewFrame;
 class MyQButton;
 class MyWallStackedWidget;
 class SourceCropFrame;
+class NewPlanFrame;
+class NewSceneFrame;
+class NewWallOsdFrame;
+class PopLayoutFrame;
+class ScenePreviewFrame;
+class WallLayoutFrame;
+class WallTableLogoFrame;
 class QTimer;
 class SetWindowFrame;
 class UDPClient;
@@ -133,6 +140,22 @@ public:
     // release.
     bool isSourceDragging() const { return m_sourceDragging; }
     // --- end of the sources of the page ---
+
+    // --- scene, overlay and grid-layout pop-ups of the page ---
+    // Each is null until first opened; the editors and the chooser are then
+    // kept and shown again, the preview lives for one use.
+    NewSceneFrame *newSceneFrame() const;
+    NewPlanFrame *newPlanFrame() const;
+    ScenePreviewFrame *scenePreviewFrame() const;
+    NewWallOsdFrame *wallOsdFrame() const;
+    WallLayoutFrame *wallLayoutFrame() const;
+    WallTableLogoFrame *wallTableLogoFrame() const;
+    PopLayoutFrame *popLayoutFrame() const;
+    // Node types whose nodes carry subtitles, banners and background
+    // pictures.
+    static bool nodeTypeCarriesOverlays(int nodeType);
+    // --- end of the scene, overlay and grid-layout pop-ups ---
+
     // --- navigation, audio and feature buttons ---
     // What a feature button of the type runs when the page itself has no
     // action for it: the element kinds that own an editor or a pop-up set
@@ -243,6 +266,42 @@ public slots:
     void slotOnSourceCrop();
     void slotOnSourceCropDlgClose();
     // --- end of the sources of the page ---
+
+    // --- scene, overlay and grid-layout pop-ups of the page ---
+    void slotOnSceneSaveButtonClick();
+    void slotOnPlanSaveButtonClick();
+    void slotOnPlanStopButtonClick();
+    void slotOnStopPollScenes(int wall_type, int wall_id);
+    void slotOnShowScenePreview(int wall_id, int scene_id);
+    void slotOnCallScene(int wall_type, int wall_id, int sceneId);
+    void slotOnScenePreviewClose();
+    void onShowScenePreviewTimeout();
+    void slotOnApplyScene(int wall_type, int wall_id, int sceneId);
+    void slotOnSaveScene(int wall_type, int wall_id, int sceneId);
+    void slotOnDeleteScene(int wall_type, int wall_id, int sceneId);
+    void slotOnUpdateScene();
+    void slotOnNewSceneDlgClose();
+    void slotOnApplyPlan(int wall_type, int wall_id, int planId);
+    void slotOnUpdatePlan();
+    void slotOnCallPlan(int);
+    void slotOnNewPlanDlgClose();
+    void slotSaveSceneProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
+    void slotDeleteSceneProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
+    void slotSyncSceneFinishProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
+    void slotClearScenesProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
+
+    void slotOnOSDButtonClick();
+    void slotOnTableLogoButtonClick();
+    void slotOnBackgroundImageButtonClick();
+    void slotOnNewWallOsdDlgClose();
+    void slotOnWallTableLogoDlgClose();
+    void slotOnWallBackgroundDlgClose();
+
+    void slotOnAllGridSettingButtonClick();
+    void slotOnAllGridSettingDlgClose();
+    void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
+    // --- end of the scene, overlay and grid-layout pop-ups ---
+
     // --- navigation, audio and feature buttons ---
     void slotOnHomeButtonClick();
     void slotOnOpenUrlButtonClick();
@@ -346,6 +405,25 @@ private:
     int m_dragStream = 0;
     bool m_dragSubscribed = false;
     // --- end of the sources of the page ---
+
+    // --- scene, overlay and grid-layout pop-ups of the page ---
+    // Refuses, with the message, while a preset layout is being edited.
+    bool refusedInPreLayoutMode();
+    void openScenePreview(int wallType, int wallId, int sceneId);
+    template <typename Frame>
+    void openOverlayEditor(QPointer<Frame> &frame, void (PageWidget::*close)(), const QString &ip);
+    template <typename Frame>
+    void hidePopup(Frame *frame);
+    QPointer<NewSceneFrame> m_newSceneFrame;
+    QPointer<NewPlanFrame> m_newPlanFrame;
+    QPointer<ScenePreviewFrame> m_scenePreviewFrame;
+    int m_pendingSceneId = -1;
+    QPointer<NewWallOsdFrame> m_wallOsdFrame;
+    QPointer<WallLayoutFrame> m_wallLayoutFrame;
+    QPointer<WallTableLogoFrame> m_wallTableLogoFrame;
+    QPointer<PopLayoutFrame> m_popLayoutFrame;
+    // --- end of the scene, overlay and grid-layout pop-ups ---
+
     // --- navigation, audio and feature buttons ---
     bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
     void updateAudioLabels();

@@ -81,6 +81,79 @@ const Texts &textsOf(const QString &language)
     return kTexts[2];
 }
 
+// The scene, overlay and grid-layout elements of the scenes page.
+struct EditorTexts
+{
+    const char *language;
+    const char *saveScene;
+    const char *plans;
+    const char *stopPlans;
+    const char *subtitles;
+    const char *background;
+    const char *grid;
+    const char *allGrids;
+    const char *scenes;
+    const char *back;
+};
+
+const EditorTexts kEditorTexts[] = {
+    {"zh_cn", "保存场景", "轮巡预案", "停止轮巡", "字幕", "底图", "四分屏", "布局", "场景", "返回"},
+    {"zh_tw", "保存場景", "輪巡預案", "停止輪巡", "字幕", "底圖", "四分屏", "佈局", "場景", "返回"},
+    {"en", "Save scene", "Plans", "Stop plans", "Subtitles", "Background", "Four", "Layouts", "Scenes", "Back"},
+    {"ru", "Сцена", "Планы", "Стоп", "Титры", "Фон", "Четыре", "Раскладки", "Сцены", "Назад"},
+};
+
+const EditorTexts &editorTextsOf(const QString &language)
+{
+    for (const EditorTexts &t : kEditorTexts) {
+        if (language == QLatin1String(t.language))
+            return t;
+    }
+    return kEditorTexts[2];
+}
+
+QVector<SamplePanel::Element> editorElements(const QString &language)
+{
+    const EditorTexts &t = editorTextsOf(language);
+    const QString normal = QStringLiteral("button.png");
+    const QString press = QStringLiteral("button_press.png");
+    return {
+        {QStringLiteral("VirWall"), QStringLiteral("wall"), QRect(60, 160, 1200, 680), {}, {}, {}, {}},
+        {QStringLiteral("SceneList"), QStringLiteral("scenes"), QRect(1300, 160, 560, 680), {}, {}, {}, {}},
+        {QStringLiteral("SceneSaveButton"), QStringLiteral("saveScene"), QRect(330, 870, 210, 70),
+         QString::fromUtf8(t.saveScene), normal, press, {}},
+        {QStringLiteral("PlanSaveButton"), QStringLiteral("plans"), QRect(550, 870, 210, 70),
+         QString::fromUtf8(t.plans), normal, press, {}},
+        {QStringLiteral("PlanStopButton"), QStringLiteral("stopPlans"), QRect(770, 870, 210, 70),
+         QString::fromUtf8(t.stopPlans), normal, press, {}},
+        {QStringLiteral("OSDButton"), QStringLiteral("subtitles"), QRect(990, 870, 210, 70),
+         QString::fromUtf8(t.subtitles), normal, press, {}},
+        {QStringLiteral("BackgroundImageButton"), QStringLiteral("background"), QRect(1210, 870, 210, 70),
+         QString::fromUtf8(t.background), normal, press, {}},
+        {QStringLiteral("GridSettingButton"), QStringLiteral("grid2x2"), QRect(1430, 870, 210, 70),
+         QString::fromUtf8(t.grid), normal, press, {}},
+        {QStringLiteral("AllGridSettingButton"), QStringLiteral("allGrids"), QRect(1650, 870, 210, 70),
+         QString::fromUtf8(t.allGrids), normal, press, {}},
+    };
+}
+
+void addEditorKeys(const SamplePanel::Element &e, QJsonObject &o)
+{
+    if (e.type == QLatin1String("SceneList")) {
+        o.insert(QStringLiteral("direction"), 1);
+        o.insert(QStringLiteral("show_item_num"), 4);
+        o.insert(QStringLiteral("fontsize"), 22);
+        o.insert(QStringLiteral("item_normalColor"), QStringLiteral("#c4c4c4"));
+        o.insert(QStringLiteral("item_pressColor"), QStringLiteral("#ffffff"));
+        o.insert(QStringLiteral("item_normalBkColor"), QStringLiteral("#22364a"));
+        o.insert(QStringLiteral("item_pressBkColor"), QStringLiteral("#1e88e5"));
+        o.insert(QStringLiteral("prev_button_normalBkColor"), QStringLiteral("#2f4f6f"));
+        o.insert(QStringLiteral("next_button_normalBkColor"), QStringLiteral("#2f4f6f"));
+    } else if (e.type == QLatin1String("GridSettingButton")) {
+        o.insert(QStringLiteral("grid_layout"), QJsonObject{{"standard", 1}, {"row", 2}, {"col", 2}});
+    }
+}
+
 // --- audio and feature buttons of the second page ---
 struct AudioTexts
 {
@@ -242,7 +315,25 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
     };
     // --- end of the source elements of the sample ---
     second.elements += audioSample(language);
-    return {main, second};
+
+    // The scene, overlay and grid-layout elements have a page of their own,
+    // reached from the second page: the second page has no room left.
+    const EditorTexts &et = editorTextsOf(language);
+    second.elements += {
+        {QStringLiteral("PageButton"), QStringLiteral("toScenes"), QRect(1620, 960, 240, 80),
+         QString::fromUtf8(et.scenes), QStringLiteral("button.png"), QStringLiteral("button_press.png"),
+         QStringLiteral("scenes.json")},
+    };
+    Page scenes;
+    scenes.fileName = QStringLiteral("scenes.json");
+    scenes.design = QSize(1920, 1080);
+    scenes.bkColor = QStringLiteral("#1f2a36");
+    scenes.elements = editorElements(language);
+    scenes.elements += {
+        {QStringLiteral("PageButton"), QStringLiteral("back"), QRect(60, 960, 240, 80), QString::fromUtf8(et.back),
+         QStringLiteral("button.png"), QStringLiteral("button_press.png"), QStringLiteral("second.json")},
+    };
+    return {main, second, scenes};
 }
 
 QByteArray SamplePanel::pageJson(const Page &page)
@@ -294,6 +385,7 @@ QByteArray SamplePanel::pageJson(const Page &page)
             o.insert(QStringLiteral("fontsize"), 22);
         }
         // --- end of the source elements of the sample ---
+        addEditorKeys(e, o);
         if (!e.link.isEmpty()) {
             o.insert(QStringLiteral("func_type"), 0);
             o.insert(QStringLiteral("goto"), e.link);

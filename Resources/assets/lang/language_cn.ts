@@ -4298,6 +4298,34 @@
 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>上一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵不支持字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵不支持标注</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持标注</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
@@ -4463,6 +4491,33 @@
     </message>
     <message>
         <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PopLayoutFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加布局</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清屏</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

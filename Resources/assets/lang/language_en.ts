@@ -4299,6 +4299,34 @@
         <translation>This page wants to start the following program. Allow it?
 %1</translation>
     </message>
+    <message>
+        <source>上一页</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>矩阵不支持字幕</source>
+        <translation>A matrix does not support subtitles</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation>This node type does not support subtitles</translation>
+    </message>
+    <message>
+        <source>矩阵不支持标注</source>
+        <translation>A matrix does not support banners</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持标注</source>
+        <translation>This node type does not support banners</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation>This node type does not support background pictures</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
@@ -4465,6 +4493,33 @@
     <message>
         <source>停止</source>
         <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>PopLayoutFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>添加布局</source>
+        <translation>Add layout</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>Clear</translation>
     </message>
 </context>
 <context>

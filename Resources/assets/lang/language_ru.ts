@@ -4299,6 +4299,34 @@
         <translation>Эта страница хочет запустить следующую программу. Разрешить?
 %1</translation>
     </message>
+    <message>
+        <source>上一页</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>矩阵不支持字幕</source>
+        <translation>Матрица не поддерживает субтитры</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation>Этот тип узла не поддерживает субтитры</translation>
+    </message>
+    <message>
+        <source>矩阵不支持标注</source>
+        <translation>Матрица не поддерживает баннеры</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持标注</source>
+        <translation>Этот тип узла не поддерживает баннеры</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation>Этот тип узла не поддерживает фоновые изображения</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
@@ -4465,6 +4493,33 @@
     <message>
         <source>停止</source>
         <translation>Стоп</translation>
+    </message>
+</context>
+<context>
+    <name>PopLayoutFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>添加布局</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>Очистить</translation>
     </message>
 </context>
 <context>

@@ -4299,6 +4299,34 @@
         <translation>此頁面要啟動以下程式，是否允許？
 %1</translation>
     </message>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>矩阵不支持字幕</source>
+        <translation>矩陣不支援字幕</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持字幕</source>
+        <translation>該節點類型不支援字幕</translation>
+    </message>
+    <message>
+        <source>矩阵不支持标注</source>
+        <translation>矩陣不支援標註</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持标注</source>
+        <translation>該節點類型不支援標註</translation>
+    </message>
+    <message>
+        <source>该节点类型不支持底图</source>
+        <translation>該節點類型不支援底圖</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
@@ -4465,6 +4493,33 @@
     <message>
         <source>停止</source>
         <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>PopLayoutFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>添加布局</source>
+        <translation>添加佈局</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>清屏</translation>
     </message>
 </context>
 <context>
