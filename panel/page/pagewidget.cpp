@@ -19,6 +19,8 @@
 #include "net/thirddatamanager.h"
 #include "net/udpclient.h"
 #include "panel/elements/cmdelementcreators.h"
+#include "panel/elements/displayelements.h"
+#include "panel/elements/elementcontrols.h"
 #include "panel/page/externalcommand.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/winvideowidget.h"
@@ -107,6 +109,7 @@ PageCreatorTable &PageWidget::creators()
         SourceElementCreators::install(t);
         EditorElementCreators::install(t);
         PanelButtonCreators::install(t);
+        DisplayElements::install(t);
         return t;
     }();
     return table;
@@ -396,7 +399,11 @@ void PageWidget::mouseMoveEvent(QMouseEvent *event)
 
 ElementControlTable &PageWidget::controls()
 {
-    static ElementControlTable table;
+    static ElementControlTable table = [] {
+        ElementControlTable t;
+        ElementControls::install(t);
+        return t;
+    }();
     return table;
 }
 

@@ -37,6 +37,14 @@ private slots:
 
 void TstSamplePanel::initTestCase()
 {
+    // The program's own table (before the stand-ins below replace it) builds
+    // every kind of element the sample pages hold.
+    for (const QString &language : SamplePanel::languages()) {
+        for (const SamplePanel::Page &page : SamplePanel::pages(language)) {
+            for (const SamplePanel::Element &e : page.elements)
+                QVERIFY2(PageWidget::creators().creator(getElementType(e.type)), qPrintable(e.type));
+        }
+    }
     for (int code = 1; code <= kElementTypeMaxCode; ++code) {
         if (elementTypeHasBuilder(code))
             QVERIFY(PageWidget::creators().setCreator(ElementType(code), createStandIn));
