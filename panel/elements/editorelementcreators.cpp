@@ -17,13 +17,6 @@ namespace {
 constexpr int kDefaultItemsPerPage = 5;
 constexpr int kDefaultPageTurnSize = 30;
 
-int numberKey(const QJsonObject &element, const QString &key, int fallback)
-{
-    int value = fallback;
-    PageKeyReader::readNumber(element, key, &value);
-    return value;
-}
-
 template <typename Button>
 void createButton(PageWidget &page, const QJsonObject &element, ElementType type, void (PageWidget::*handler)(),
                   Qt::ConnectionType connection)
@@ -45,8 +38,8 @@ void disconnectButton(PageWidget &page, const PageElementInfo &entry)
 void createSceneList(PageWidget &page, const QJsonObject &element)
 {
     const CommonKeys keys = page.readCommonKeys(element);
-    int perPage = numberKey(element, QStringLiteral("show_item_num"), kDefaultItemsPerPage);
-    int turnSize = numberKey(element, QStringLiteral("page_turn_height"), kDefaultPageTurnSize);
+    int perPage = PageKeyReader::numberOr(element, QStringLiteral("show_item_num"), kDefaultItemsPerPage);
+    int turnSize = PageKeyReader::numberOr(element, QStringLiteral("page_turn_height"), kDefaultPageTurnSize);
     if (perPage < 1)
         perPage = kDefaultItemsPerPage;
     if (turnSize < 1)

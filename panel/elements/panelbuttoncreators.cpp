@@ -23,20 +23,6 @@
 
 namespace {
 
-int numberKey(const QJsonObject &element, const QString &key, int fallback)
-{
-    int value = fallback;
-    PageKeyReader::readNumber(element, key, &value);
-    return value;
-}
-
-QString textKey(const QJsonObject &element, const QString &key)
-{
-    QString value;
-    PageKeyReader::readText(element, key, &value);
-    return value;
-}
-
 // Elements whose widget keeps no object name: placed and registered as the
 // others, by the "name" key.
 void placeUnnamed(PageWidget &page, QWidget *widget, ElementType type, const CommonKeys &keys)
@@ -72,7 +58,7 @@ void createHomeButton(PageWidget &page, const QJsonObject &element)
 
 void createOpenUrlButton(PageWidget &page, const QJsonObject &element)
 {
-    const QString url = textKey(element, QStringLiteral("url"));
+    const QString url = PageKeyReader::textOf(element, QStringLiteral("url"));
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = makeButton<OpenUrlButton>(page, keys, &PageWidget::slotOnOpenUrlButtonClick);
     if (!url.isEmpty())
@@ -82,7 +68,7 @@ void createOpenUrlButton(PageWidget &page, const QJsonObject &element)
 
 void createOpenProcessButton(PageWidget &page, const QJsonObject &element)
 {
-    const QString process = textKey(element, QStringLiteral("process"));
+    const QString process = PageKeyReader::textOf(element, QStringLiteral("process"));
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = makeButton<OpenProcessButton>(page, keys, &PageWidget::slotOnOpenProcessButtonClick);
     if (!process.isEmpty())
@@ -93,8 +79,8 @@ void createOpenProcessButton(PageWidget &page, const QJsonObject &element)
 
 void createPageButton(PageWidget &page, const QJsonObject &element)
 {
-    const int funcType = numberKey(element, QStringLiteral("func_type"), 0);
-    const QString target = PanelButtonRules::pageTarget(funcType, textKey(element, QStringLiteral("goto")));
+    const int funcType = PageKeyReader::numberOr(element, QStringLiteral("func_type"), 0);
+    const QString target = PanelButtonRules::pageTarget(funcType, PageKeyReader::textOf(element, QStringLiteral("goto")));
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new PageButton(&page);
     button->setFuncType(funcType);
@@ -112,8 +98,8 @@ void createPageButton(PageWidget &page, const QJsonObject &element)
 void createSourceTurnButton(PageWidget &page, const QJsonObject &element)
 {
     // An omitted "index" turns to the first page.
-    const int index = numberKey(element, QStringLiteral("index"), 0);
-    const QString ref = textKey(element, QStringLiteral("ref"));
+    const int index = PageKeyReader::numberOr(element, QStringLiteral("index"), 0);
+    const QString ref = PageKeyReader::textOf(element, QStringLiteral("ref"));
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new PageTurnWidgetButton(&page);
     QObject::connect(button, &PageTurnWidgetButton::signalPageTurn, &page, &PageWidget::signalPageTurn);
@@ -166,7 +152,7 @@ void createAudioSwitch(PageWidget &page, const QJsonObject &element)
 
 void createAudioButton(PageWidget &page, const QJsonObject &element)
 {
-    const QString offText = textKey(element, QStringLiteral("off_text"));
+    const QString offText = PageKeyReader::textOf(element, QStringLiteral("off_text"));
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new WallAudioButton(&page);
     const int fontSize = int(GlobalData::getInstance()->m_defaultFontSize);
@@ -184,8 +170,8 @@ void createAudioButton(PageWidget &page, const QJsonObject &element)
 
 void createAudioModeButton(PageWidget &page, const QJsonObject &element)
 {
-    const int group = numberKey(element, QStringLiteral("m_group_id"), 0);
-    const int mode = numberKey(element, QStringLiteral("audio_mode"), 0);
+    const int group = PageKeyReader::numberOr(element, QStringLiteral("m_group_id"), 0);
+    const int mode = PageKeyReader::numberOr(element, QStringLiteral("audio_mode"), 0);
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new WallAudioModeButton(&page);
     button->setWordWrap(keys.direction);
@@ -219,8 +205,8 @@ void createCallPreLayoutButton(PageWidget &page, const QJsonObject &element)
 
 void createPreLayoutModeButton(PageWidget &page, const QJsonObject &element)
 {
-    const int group = numberKey(element, QStringLiteral("m_group_id"), 0);
-    const int mode = numberKey(element, QStringLiteral("mode"), 0);
+    const int group = PageKeyReader::numberOr(element, QStringLiteral("m_group_id"), 0);
+    const int mode = PageKeyReader::numberOr(element, QStringLiteral("mode"), 0);
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new PreLayoutModeButton(&page);
     button->setWordWrap(keys.direction);
@@ -234,11 +220,11 @@ void createPreLayoutModeButton(PageWidget &page, const QJsonObject &element)
 
 void createFeatureButton(PageWidget &page, const QJsonObject &element)
 {
-    const int group = numberKey(element, QStringLiteral("m_group_id"), 0);
+    const int group = PageKeyReader::numberOr(element, QStringLiteral("m_group_id"), 0);
     // "self_locking" is read by the page format but no feature uses it.
-    const int type = numberKey(element, QStringLiteral("feature_type"), 0);
-    const int intValue = numberKey(element, QStringLiteral("feature_int_value"), 0);
-    const QString stringValue = textKey(element, QStringLiteral("feature_string_value"));
+    const int type = PageKeyReader::numberOr(element, QStringLiteral("feature_type"), 0);
+    const int intValue = PageKeyReader::numberOr(element, QStringLiteral("feature_int_value"), 0);
+    const QString stringValue = PageKeyReader::textOf(element, QStringLiteral("feature_string_value"));
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new FeatureButton(&page);
     button->m_featureType = type;

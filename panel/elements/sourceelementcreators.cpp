@@ -12,13 +12,6 @@
 
 namespace {
 
-int numberKey(const QJsonObject &element, const QString &key, int fallback)
-{
-    int value = fallback;
-    PageKeyReader::readNumber(element, key, &value);
-    return value;
-}
-
 int defaultFontSize()
 {
     return int(GlobalData::getInstance()->m_defaultFontSize);
@@ -27,9 +20,9 @@ int defaultFontSize()
 void createSourceTab(PageWidget &page, const QJsonObject &element)
 {
     CommonKeys keys = page.readCommonKeys(element);
-    const int classify = numberKey(element, QStringLiteral("classify_index"), 0);
-    const int perPage = PreviewPager::tilesPerPageFromKey(numberKey(element, QStringLiteral("show_item_num"), 0));
-    const int turnSize = PreviewPager::pageTurnSizeFromKey(numberKey(element, QStringLiteral("page_turn_height"), 0));
+    const int classify = PageKeyReader::numberOr(element, QStringLiteral("classify_index"), 0);
+    const int perPage = PreviewPager::tilesPerPageFromKey(PageKeyReader::numberOr(element, QStringLiteral("show_item_num"), 0));
+    const int turnSize = PreviewPager::pageTurnSizeFromKey(PageKeyReader::numberOr(element, QStringLiteral("page_turn_height"), 0));
     StyleKeys prev;
     StyleKeys next;
     page.keyReader().readPrevButtonStyle(element, &prev);
@@ -139,8 +132,8 @@ void disconnectSearchWidget(PageWidget &page, const PageElementInfo &entry)
 void createSourceModeButton(PageWidget &page, const QJsonObject &element)
 {
     CommonKeys keys = page.readCommonKeys(element);
-    const int groupId = numberKey(element, QStringLiteral("m_group_id"), 0);
-    const int mode = numberKey(element, QStringLiteral("source_mode"), 0);
+    const int groupId = PageKeyReader::numberOr(element, QStringLiteral("m_group_id"), 0);
+    const int mode = PageKeyReader::numberOr(element, QStringLiteral("source_mode"), 0);
     if (keys.fontSize < 1)
         keys.fontSize = defaultFontSize();
     auto *button = new SourceModeButton(&page);

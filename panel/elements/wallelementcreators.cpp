@@ -15,23 +15,9 @@ namespace {
 constexpr int kDefaultItemsPerPage = 5;
 constexpr int kDefaultPageTurnSize = 30;
 
-int numberKey(const QJsonObject &element, const QString &key, int fallback)
-{
-    int value = fallback;
-    PageKeyReader::readNumber(element, key, &value);
-    return value;
-}
-
-QString textKey(const QJsonObject &element, const QString &key)
-{
-    QString value;
-    PageKeyReader::readText(element, key, &value);
-    return value;
-}
-
 void createVirWall(PageWidget &page, const QJsonObject &element)
 {
-    const int classify = numberKey(element, QStringLiteral("classify_index"), 0);
+    const int classify = PageKeyReader::numberOr(element, QStringLiteral("classify_index"), 0);
     const CommonKeys keys = page.readCommonKeys(element);
     auto *stack = new MyWallStackedWidget(&page);
     stack->setElement(element);
@@ -98,11 +84,11 @@ void disconnectVirWall(PageWidget &page, const PageElementInfo &entry)
 void createScreenbuttongroup(PageWidget &page, const QJsonObject &element)
 {
     CommonKeys keys = page.readCommonKeys(element);
-    const int classify = numberKey(element, QStringLiteral("classify_index"), 0);
-    int perPage = numberKey(element, QStringLiteral("show_item_num"), kDefaultItemsPerPage);
-    int turnSize = numberKey(element, QStringLiteral("page_turn_height"), kDefaultPageTurnSize);
-    const QString wallIds = textKey(element, QStringLiteral("wall_ids"));
-    const QString ref = textKey(element, QStringLiteral("ref"));
+    const int classify = PageKeyReader::numberOr(element, QStringLiteral("classify_index"), 0);
+    int perPage = PageKeyReader::numberOr(element, QStringLiteral("show_item_num"), kDefaultItemsPerPage);
+    int turnSize = PageKeyReader::numberOr(element, QStringLiteral("page_turn_height"), kDefaultPageTurnSize);
+    const QString wallIds = PageKeyReader::textOf(element, QStringLiteral("wall_ids"));
+    const QString ref = PageKeyReader::textOf(element, QStringLiteral("ref"));
     StyleKeys prev;
     StyleKeys next;
     StyleKeys item;
@@ -173,7 +159,7 @@ void disconnectButton(PageWidget &page, const PageElementInfo &entry)
 
 void createToTopButton(PageWidget &page, const QJsonObject &element)
 {
-    const int toTop = numberKey(element, QStringLiteral("to_top"), 0);
+    const int toTop = PageKeyReader::numberOr(element, QStringLiteral("to_top"), 0);
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new ToTopButton(&page);
     PageWidget::applyButtonStyle(button, keys);

@@ -87,6 +87,20 @@ int PageKeyReader::readCoordinate(const QJsonObject &object, const QString &key,
     return rc;
 }
 
+int PageKeyReader::numberOr(const QJsonObject &object, const QString &key, int fallback)
+{
+    int value = fallback;
+    readNumber(object, key, &value);
+    return value;
+}
+
+QString PageKeyReader::textOf(const QJsonObject &object, const QString &key)
+{
+    QString value;
+    readText(object, key, &value);
+    return value;
+}
+
 int PageKeyReader::readText(const QJsonObject &object, const QString &key, QString *value)
 {
     const auto it = object.constFind(key);

@@ -125,6 +125,10 @@ public:
     // (output untouched). A number that is not whole or outside int gives 0.
     static int readNumber(const QJsonObject &object, const QString &key, int *value);
     static int readText(const QJsonObject &object, const QString &key, QString *value);
+    // The value of a number key, or the fallback when it is missing or no
+    // number; the value of a text key, or empty.
+    static int numberOr(const QJsonObject &object, const QString &key, int fallback);
+    static QString textOf(const QJsonObject &object, const QString &key);
     // readNumber, with values beyond kMaxCoordinate read as 0.
     static int readCoordinate(const QJsonObject &object, const QString &key, int *value);
     // A text key naming a picture, resolved; the output is untouched unless
