@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "app/uidata.h"
+#include "net/thirddatamanager.h"
 #include "panel/commands/cmdlistreader.h"
 #include "panel/elements/cmdbutton.h"
 #include "panel/elements/cmdprogress.h"
@@ -153,6 +154,37 @@ void createCmdStatusButton(PageWidget &page, const QJsonObject &element)
     button->slotOnGetSwitchData(UIData::getInstance()->getThirdPartyData(page.pageFileName(), 0, keys.name));
     QObject::connect(button, &MySwitchButton::statusChanged, &page, &PageWidget::slotOnCmdStatusButtonChanged);
     followFeedback(button);
+}
+
+void createPopupCmdButton(PageWidget &page, const QJsonObject &element)
+{
+    const CommonKeys keys = page.readCommonKeys(element);
+    const LockingKeys locking = readLocking(element);
+    CmdMessageList onList, offList;
+    readCmdLists(element, onList, offList);
+    auto *button = new CmdButton(&page);
+    button->setOnCmdList(onList);
+    button->setOffCmdList(offList);
+    applyLocking(button, locking);
+    styleButton(button, keys, true);
+    page.placeElement(button, ElementType::CmdButton, keys);
+    QObject::connect(button, &QPushButton::clicked, &page, &PageWidget::slotCmdButtonSelect);
+}
+
+void createPopupCmdStatusButton(PageWidget &page, const QJsonObject &element)
+{
+    const CommonKeys keys = page.readCommonKeys(element);
+    CmdMessageList onList, offList;
+    readCmdLists(element, onList, offList);
+    auto *button = new CmdStatusButton(&page);
+    button->setOnCmdList(onList);
+    button->setOffCmdList(offList);
+    button->setColors(text(element, "bgOnColor"), text(element, "bgOffColor"), text(element, "sliderOnColor"),
+                      text(element, "sliderOffColor"), text(element, "textOnColor"), text(element, "textOffColor"),
+                      keys.text, text(element, "off_text"));
+    page.placeElement(button, ElementType::CmdStatusButton, keys);
+    button->slotOnGetSwitchData(ThirdDataManager::getInstance()->getIntValue(button->objectName()));
+    QObject::connect(button, &MySwitchButton::statusChanged, &page, &PageWidget::slotOnCmdStatusButtonChanged);
 }
 
 void createCmdProgress(PageWidget &page, const QJsonObject &element)

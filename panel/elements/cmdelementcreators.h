@@ -22,6 +22,12 @@ void createMatrixButton(PageWidget &page, const QJsonObject &element);
 void createMatrixDivBtn(PageWidget &page, const QJsonObject &element);
 void createMatrixPageBtn(PageWidget &page, const QJsonObject &element);
 
+// The same two elements on a pop-up page: no feedback binding, and no
+// stored state of the page consulted. A command button starts unselected;
+// a switch starts from the outside-control value under its name.
+void createPopupCmdButton(PageWidget &page, const QJsonObject &element);
+void createPopupCmdStatusButton(PageWidget &page, const QJsonObject &element);
+
 // The element's "feedback" object as a binding; all zero (unbound) when
 // the element has no valid one.
 FeedBackBinding readFeedback(const QJsonObject &element);

@@ -82,6 +82,11 @@
 #include "wallnodes/wallaudiomodebutton.h"
 #include <QDir>
 
+// pop-up pages
+#include "panel/page/poppagerules.h"
+#include "panel/page/poppagewidget.h"
+#include "panel/page/poppagewidgetframe.h"
+
 namespace {
 
 constexpr int kSourceTypeEncoder = 1;
@@ -164,11 +169,22 @@ PageWidget::PageWidget(int placeId, int isMainPage, const QString &pageFilePath,
 
 PageWidget::~PageWidget()
 {
-    disconnect(m_udpClient, nullptr, this, nullptr);
-    delete m_udpClient;
-    m_udpClient = nullptr;
-    qWarning().noquote() << "PageWidget::~PageWidget()" << m_pageFilePath;
-    m_scenePreviewTimer->stop();
+    // A pop-up page has neither and says its own farewell.
+    if (!m_isPopup) {
+        disconnect(m_udpClient, nullptr, this, nullptr);
+        delete m_udpClient;
+        m_udpClient = nullptr;
+        qWarning().noquote() << "PageWidget::~PageWidget()" << m_pageFilePath;
+        m_scenePreviewTimer->stop();
+    }
+    // The pop-up frames go with the page (its children), after the page's
+    // members: from here on none of them may reach the page.
+    for (PopPageWidgetFrame *frame : qAsConst(m_popFrameList)) {
+        if (!frame)
+            continue;
+        disconnect(frame, nullptr, this, nullptr);
+        disconnect(frame->page(), nullptr, this, nullptr);
+    }
     // The pop-ups go before the elements: none of them may call back into a
     // page whose elements are half gone.
     if (ScenePreviewFrame *preview = m_scenePreviewFrame) {
@@ -1380,20 +1396,17 @@ void PageWidget::slotOnPageButtonClick()
     const QString folder = GlobalData::getInstance()->getProjectConfigPath();
     if (folder.isEmpty() || !QDir(folder).exists())
         return;
-    const QString path = safeJoin(QDir(folder).absolutePath(), button->gotoPage());
-    if (path.isEmpty() || button->gotoPage().contains(QLatin1Char('/')) ||
-        button->gotoPage().contains(QLatin1Char('\\')) || !QFileInfo(path).isFile())
+    // Page files come with projects from peers: a pop-up is a plain file
+    // name inside the configuration folder.
+    const QString path = PopPageRules::pageFilePath(QDir(folder).absolutePath(), button->gotoPage());
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     int w = 0;
     int h = 0;
     PageFileReader::readPageSize(path, &w, &h);
     if (w == 0 || h == 0)
         return;
-    w = PanelButtonRules::scaleToPage(w, m_screenWidth, 1920);
-    h = PanelButtonRules::scaleToPage(h, m_screenHeight, 1080);
-    // The pop-up frame comes with the pop-up page; until then the size is
-    // all a pop-up button finds out.
-    qDebug().noquote() << "PageWidget::slotOnPageButtonClick pop-up" << path << w << h;
+    openPopPage(path, PopPageRules::displaySize(w, h, m_screenWidth, m_screenHeight));
 }
 
 void PageWidget::slotOnAudioStatusChange(int status)
@@ -1544,3 +1557,108 @@ void PageWidget::slotOpenRelaceModeClick()
 }
 
 // --- end of navigation, audio and feature buttons ---
+
+// --- pop-up pages ---
+
+PageWidget::PageWidget(PopupBase, QWidget *parent) : QWidget(parent), m_isPopup(true)
+{
+    setObjectName(QStringLiteral("PopPageWidget"));
+    m_keyReader.setDefaultFontSize(int(GlobalData::getInstance()->m_defaultFontSize));
+}
+
+QVector<PopPageWidgetFrame *> PageWidget::popFrames() const
+{
+    QVector<PopPageWidgetFrame *> frames;
+    for (const QPointer<PopPageWidgetFrame> &frame : m_popFrameList) {
+        if (frame)
+            frames.append(frame);
+    }
+    return frames;
+}
+
+void PageWidget::handOverTo(PopPageWidgetFrame *frame, bool audio)
+{
+    frame->setWallInfo(m_curWallId, m_curWallType, m_curNodeIp, m_curNodeType);
+    if (!m_curWallView)
+        return;
+    frame->setSourceInfo(m_curWallView->getCurrentSourceInfo());
+    if (audio)
+        frame->setAudioState(m_curWallView->getCurrentAudioState());
+}
+
+void PageWidget::openPopPage(const QString &path, const QSize &displaySize)
+{
+    if (m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    for (PopPageWidgetFrame *frame : popFrames()) {
+        if (frame->pagePath() != path)
+            continue;
+        handOverTo(frame, true);
+        frame->show();
+        frame->raise();
+        m_popFrameBusy = false;
+        return;
+    }
+    auto *frame = new PopPageWidgetFrame(this);
+    frame->setFixedSize(m_screenWidth, m_screenHeight);
+    frame->move(0, 0);
+    handOverTo(frame, false);
+    frame->setPage(path, displaySize.width(), displaySize.height());
+    // The audio state after the page is built: handed over before, it
+    // reached no element on the first opening.
+    if (m_curWallView)
+        frame->setAudioState(m_curWallView->getCurrentAudioState());
+    m_popFrameList.append(frame);
+    connectPopPage(frame);
+    frame->show();
+    frame->raise();
+    m_popFrameBusy = false;
+}
+
+void PageWidget::connectPopPage(PopPageWidgetFrame *frame)
+{
+    PopPageWidget *pop = frame->page();
+    const Qt::ConnectionType direct = Qt::DirectConnection;
+    connect(pop, &PageWidget::signalShowMainWindow, this, &PageWidget::signalShowMainWindow, direct);
+    connect(pop, &PageWidget::signalSwitchPage, this, &PageWidget::signalSwitchPage, direct);
+    connect(pop, &PageWidget::signalPageTurn, this, &PageWidget::signalPageTurn, direct);
+    connect(pop, &PageWidget::signalCleanScreen, this, &PageWidget::signalCleanScreen, direct);
+    connect(pop, &PageWidget::signalToTop, this, &PageWidget::signalToTop, direct);
+    connect(pop, &PageWidget::signalCleanAllScreen, this, &PageWidget::signalCleanAllScreen, direct);
+    // Through the page's own handler: a pop-up must not bypass the refusal
+    // in preset-layout mode.
+    connect(pop, &PageWidget::signalOpenFullScreen, this, &PageWidget::slotOnAllFullButtonClick, direct);
+    connect(pop, &PageWidget::signalSetMatrixDiv, this, &PageWidget::signalSetMatrixDiv, direct);
+    connect(pop, &PageWidget::signalSetMatrixNext, this, &PageWidget::signalSetMatrixNext, direct);
+    connect(pop, &PageWidget::signalAudioModeChange, this, &PageWidget::signalAudioModeChange, direct);
+    connect(pop, &PageWidget::signalAudioChange, this, &PageWidget::signalAudioChange, direct);
+    connect(pop, &PageWidget::signalCallPreLayout, this, &PageWidget::signalCallPreLayout, direct);
+    connect(pop, &PageWidget::signalPreLayoutSelect, this, &PageWidget::signalPreLayoutSelect, direct);
+    connect(pop, &PopPageWidget::signalAllGridSettingButtonClick, this, &PageWidget::slotOnAllGridSettingButtonClick,
+            direct);
+    connect(pop, &PopPageWidget::signalOSDButtonClick, this, &PageWidget::slotOnOSDButtonClick, direct);
+    connect(pop, &PopPageWidget::signalBackgroundImageButtonClick, this,
+            &PageWidget::slotOnBackgroundImageButtonClick, direct);
+    connect(pop, &PopPageWidget::signalSceneSaveButtonClick, this, &PageWidget::slotOnSceneSaveButtonClick, direct);
+    connect(pop, &PopPageWidget::signalPlanSaveButtonClick, this, &PageWidget::slotOnPlanSaveButtonClick, direct);
+    connect(pop, &PopPageWidget::signalPlanStopButtonClick, this, &PageWidget::slotOnPlanStopButtonClick, direct);
+    // A scene picked, a grid chosen and a search typed on the pop-up act
+    // through the page, with all its checks.
+    connect(pop, &PopPageWidget::signalCallWallScene, this, &PageWidget::slotOnShowScenePreview, direct);
+    connect(pop, &PageWidget::signalSetWallGrid, this, &PageWidget::slotOnSetWallGrid, direct);
+    connect(pop, &PageWidget::signalSourceSearch, this, &PageWidget::signalSourceSearch, direct);
+    connect(frame, &PopPageWidgetFrame::signalExit, this, &PageWidget::slotOnPopPageWidgetFrameClose);
+}
+
+void PageWidget::slotOnPopPageWidgetFrameClose()
+{
+    auto *frame = qobject_cast<PopPageWidgetFrame *>(sender());
+    if (!frame || m_popFrameBusy)
+        return;
+    m_popFrameBusy = true;
+    frame->hide();
+    m_popFrameBusy = false;
+}
+
+// --- end of pop-up pages ---

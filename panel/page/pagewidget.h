@@ -34,6 +34,7 @@ class NewPlanFrame;
 class NewSceneFrame;
 class NewWallOsdFrame;
 class PopLayoutFrame;
+class PopPageWidgetFrame;
 class ScenePreviewFrame;
 class WallLayoutFrame;
 class WallTableLogoFrame;
@@ -77,7 +78,8 @@ public:
 
     // The element factory: the creator of the type's code, nothing for types
     // without one. "Matrix" reads its common keys and builds nothing.
-    void createElement(const QString &typeName, const QJsonObject &element);
+    // A pop-up page has its own factory over a subset of the types.
+    virtual void createElement(const QString &typeName, const QJsonObject &element);
 
     // Reads element keys against this page's design size, target size and
     // folder.
@@ -247,8 +249,8 @@ public slots:
     void slotOpenWindowKvmModeData(int wallType, int wallId, int mode);
     void slotOnCleanButtonClick();
     void slotOnCleanAllButtonClick();
-    void slotOnAllFullButtonClick();
-    void slotOnToTopButtonClick();
+    virtual void slotOnAllFullButtonClick();
+    virtual void slotOnToTopButtonClick();
     void slotOnToTop();
     void slotOnToBottom();
     void slotOnSetWindow();
@@ -268,11 +270,11 @@ public slots:
     // --- end of the sources of the page ---
 
     // --- scene, overlay and grid-layout pop-ups of the page ---
-    void slotOnSceneSaveButtonClick();
-    void slotOnPlanSaveButtonClick();
-    void slotOnPlanStopButtonClick();
+    virtual void slotOnSceneSaveButtonClick();
+    virtual void slotOnPlanSaveButtonClick();
+    virtual void slotOnPlanStopButtonClick();
     void slotOnStopPollScenes(int wall_type, int wall_id);
-    void slotOnShowScenePreview(int wall_id, int scene_id);
+    virtual void slotOnShowScenePreview(int wall_id, int scene_id);
     void slotOnCallScene(int wall_type, int wall_id, int sceneId);
     void slotOnScenePreviewClose();
     void onShowScenePreviewTimeout();
@@ -290,23 +292,23 @@ public slots:
     void slotSyncSceneFinishProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
     void slotClearScenesProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
 
-    void slotOnOSDButtonClick();
+    virtual void slotOnOSDButtonClick();
     void slotOnTableLogoButtonClick();
-    void slotOnBackgroundImageButtonClick();
+    virtual void slotOnBackgroundImageButtonClick();
     void slotOnNewWallOsdDlgClose();
     void slotOnWallTableLogoDlgClose();
     void slotOnWallBackgroundDlgClose();
 
-    void slotOnAllGridSettingButtonClick();
+    virtual void slotOnAllGridSettingButtonClick();
     void slotOnAllGridSettingDlgClose();
-    void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
+    virtual void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
     // --- end of the scene, overlay and grid-layout pop-ups ---
 
     // --- navigation, audio and feature buttons ---
-    void slotOnHomeButtonClick();
+    virtual void slotOnHomeButtonClick();
     void slotOnOpenUrlButtonClick();
     void slotOnOpenProcessButtonClick();
-    void slotOnPageButtonClick();
+    virtual void slotOnPageButtonClick();
     void slotOnAudioStatusChange(int status);
     void slotOnAudioSwitch(bool checked);
     void slotOnAudioMute(int status);
@@ -374,7 +376,7 @@ public:
     QString relativeTargetIp() const;
 
 public slots:
-    void slotCmdButtonSelect();
+    virtual void slotCmdButtonSelect();
     void slotCmdPressButtonSelect();
     void slotCmdPressButtonPress();
     void slotCmdPressButtonRelease();
@@ -432,4 +434,34 @@ private:
     // `member` holds, deselecting the others.
     void selectAmong(int type, QObject *selected, const std::function<bool(QWidget *)> &member);
     // --- end of navigation, audio and feature buttons ---
+
+    // --- pop-up pages ---
+public:
+    // The frames the page's pop-up buttons opened, one per page file, in the
+    // order of their first opening; kept (hidden when closed) for the page's
+    // life.
+    QVector<PopPageWidgetFrame *> popFrames() const;
+
+public slots:
+    // Hides the frame that asked, unless a pop-up is being opened or hidden.
+    void slotOnPopPageWidgetFrameClose();
+
+protected:
+    // The base of a pop-up page: no page file, walls, services or outside
+    // control; the pop-up page gives it its file and its display size.
+    struct PopupBase
+    {
+    };
+    PageWidget(PopupBase, QWidget *parent);
+
+private:
+    friend class PopPageWidget;
+    void openPopPage(const QString &path, const QSize &displaySize);
+    // The current wall and node, and with a current wall view its window
+    // source (and audio state when `audio`), handed to the frame's page.
+    void handOverTo(PopPageWidgetFrame *frame, bool audio);
+    void connectPopPage(PopPageWidgetFrame *frame);
+    bool m_isPopup = false;
+    QVector<QPointer<PopPageWidgetFrame>> m_popFrameList;
+    // --- end of pop-up pages ---
 };

@@ -191,6 +191,35 @@ QVector<SamplePanel::Element> audioSample(const QString &language)
 }
 // --- end of audio and feature buttons of the second page ---
 
+// --- pop-up page of the sample ---
+struct PopupTexts
+{
+    const char *language;
+    const char *more;
+    const char *title;
+    const char *projector;
+    const char *clean;
+    const char *toTop;
+    const char *allFull;
+};
+
+const PopupTexts kPopupTexts[] = {
+    {"zh_cn", "更多", "快捷操作", "投影机", "清屏", "置顶", "全部全屏"},
+    {"zh_tw", "更多", "快捷操作", "投影機", "清屏", "置頂", "全部全螢幕"},
+    {"en", "More", "Quick actions", "Projector", "Clear", "To top", "Fill all"},
+    {"ru", "Ещё", "Быстрые действия", "Проектор", "Очистить", "Наверх", "Весь экран"},
+};
+
+const PopupTexts &popupTextsOf(const QString &language)
+{
+    for (const PopupTexts &t : kPopupTexts) {
+        if (language == QLatin1String(t.language))
+            return t;
+    }
+    return kPopupTexts[2];
+}
+// --- end of pop-up page of the sample ---
+
 // The sample's commands go to this machine: a sample must not reach a device
 // nobody chose.
 QJsonArray sampleCommand(const QString &data, int dataType = 1)
@@ -283,6 +312,13 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
         {QStringLiteral("ToTopButton"), QStringLiteral("toTop"), QRect(1170, 960, 270, 80), QString::fromUtf8(t.toTop),
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), {}},
     };
+    // --- pop-up page of the sample ---
+    main.elements += {
+        {QStringLiteral("PageButton"), QStringLiteral("toPopup"), QRect(1750, 830, 110, 80),
+         QString::fromUtf8(popupTextsOf(language).more), QStringLiteral("button.png"),
+         QStringLiteral("button_press.png"), QStringLiteral("popup"), QJsonObject{{"func_type", 1}}},
+    };
+    // --- end of pop-up page of the sample ---
     Page second;
     second.fileName = QStringLiteral("second.json");
     second.design = QSize(1920, 1080);
@@ -334,6 +370,40 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
          QStringLiteral("button.png"), QStringLiteral("button_press.png"), QStringLiteral("second.json")},
     };
     return {main, second, scenes};
+}
+
+QVector<SamplePanel::Page> SamplePanel::popupPages(const QString &language)
+{
+    const PopupTexts &t = popupTextsOf(language);
+    const QString normal = QStringLiteral("button.png");
+    const QString press = QStringLiteral("button_press.png");
+    Page popup;
+    popup.fileName = QStringLiteral("popup.json");
+    popup.design = QSize(960, 540);
+    popup.bkColor = QStringLiteral("#22364a");
+    popup.elements = {
+        {QStringLiteral("Label"), QStringLiteral("title"), QRect(40, 20, 880, 70), QString::fromUtf8(t.title), {}, {},
+         {}},
+        {QStringLiteral("CmdButton"), QStringLiteral("popupProjector"), QRect(40, 120, 270, 80),
+         QString::fromUtf8(t.projector), normal, press, {},
+         [&t] {
+             QJsonObject o = sampleLists(QStringLiteral("projector on"), QStringLiteral("projector off"));
+             o.insert(QStringLiteral("self_locking"), 1);
+             o.insert(QStringLiteral("pressText"), QString::fromUtf8(t.projector));
+             return o;
+         }()},
+        {QStringLiteral("CleanButton"), QStringLiteral("clean"), QRect(345, 120, 270, 80), QString::fromUtf8(t.clean),
+         normal, press, {}},
+        {QStringLiteral("ToTopButton"), QStringLiteral("toTop"), QRect(650, 120, 270, 80), QString::fromUtf8(t.toTop),
+         normal, press, {}},
+        {QStringLiteral("AllFullButton"), QStringLiteral("allFull"), QRect(40, 240, 270, 80),
+         QString::fromUtf8(t.allFull), normal, press, {}},
+        {QStringLiteral("WallAudioMuteWidget"), QStringLiteral("mute"), QRect(345, 240, 80, 80), {}, {}, {}, {},
+         QJsonObject{{"normalBkColor", "#2e7d32"}, {"pressBkColor", "#c62828"}}},
+        {QStringLiteral("AudioVolumeWidget"), QStringLiteral("volumeSlider"), QRect(450, 260, 470, 40), {}, {}, {},
+         {}, QJsonObject{{"thumb_w", 20}, {"thumb_press_w", 20}}},
+    };
+    return {popup};
 }
 
 QByteArray SamplePanel::pageJson(const Page &page)
@@ -414,7 +484,7 @@ bool SamplePanel::write(const QString &folder, const QString &language)
         QFile file(QDir(folder).filePath(name));
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     };
-    for (const Page &page : all) {
+    for (const Page &page : all + popupPages(language)) {
         if (!save(page.fileName, pageJson(page)))
             return false;
     }

@@ -41,6 +41,9 @@ public:
     // The pictures the build draws into every language folder.
     static QStringList pictures();
     static QVector<Page> pages(const QString &language);
+    // Pages opened as pop-ups over a page; the project UI file does not list
+    // them.
+    static QVector<Page> popupPages(const QString &language);
     static QByteArray pageJson(const Page &page);
     // The project UI file listing the pages (every place).
     static QByteArray projectUi(const QVector<Page> &pages);

@@ -382,8 +382,8 @@ void TstPanelButtons::sourceTurn()
 
 void TstPanelButtons::popupTargetsStayInTheConfigFolder()
 {
-    // The pop-up frame is not there yet: what shows the branch is that no
-    // target outside the folder is read and nothing switches pages.
+    // A pop-up target inside the folder opens its frame; one outside it is
+    // not read, and nothing switches pages.
     QVERIFY(m_db->dir().writeFile(QStringLiteral("Resources/data/Project/config/en/help.json"),
                                   pageText(QByteArray()).replace("1920", "800").replace("1080", "400")));
     std::unique_ptr<PageWidget> page(makePage(
@@ -400,6 +400,7 @@ void TstPanelButtons::popupTargetsStayInTheConfigFolder()
     settle();
     QCOMPARE(switches.count(), 0);
     QVERIFY(m_notifier->boxes.isEmpty());
+    QCOMPARE(page->popFrames().size(), 1);
 }
 
 void TstPanelButtons::audioModeButtons()

@@ -3,6 +3,8 @@
 
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
+#include "panel/page/poppagerules.h"
+#include "panel/page/poppagewidget.h"
 #include "panel/page/samplepanel.h"
 #include "panel/projectuiconfig.h"
 
@@ -33,6 +35,8 @@ private slots:
     void cleanupTestCase();
     void generatedPagesReadBack_data();
     void generatedPagesReadBack();
+    void popupPagesOpenFromTheMainPage_data();
+    void popupPagesOpenFromTheMainPage();
 };
 
 void TstSamplePanel::initTestCase()
@@ -40,7 +44,7 @@ void TstSamplePanel::initTestCase()
     // The program's own table (before the stand-ins below replace it) builds
     // every kind of element the sample pages hold.
     for (const QString &language : SamplePanel::languages()) {
-        for (const SamplePanel::Page &page : SamplePanel::pages(language)) {
+        for (const SamplePanel::Page &page : SamplePanel::pages(language) + SamplePanel::popupPages(language)) {
             for (const SamplePanel::Element &e : page.elements)
                 QVERIFY2(PageWidget::creators().creator(getElementType(e.type)), qPrintable(e.type));
         }
@@ -94,6 +98,50 @@ void TstSamplePanel::generatedPagesReadBack()
                 const CommonKeys keys = page.readCommonKeys(QJsonObject{{"normal_image_path", want.picture}});
                 QVERIFY2(!QPixmap(keys.normalImagePath).isNull(), qPrintable(keys.normalImagePath));
             }
+        }
+    }
+}
+
+void TstSamplePanel::popupPagesOpenFromTheMainPage_data()
+{
+    generatedPagesReadBack_data();
+}
+
+void TstSamplePanel::popupPagesOpenFromTheMainPage()
+{
+    QFETCH(QString, language);
+    const QString folder = folderOf(language);
+    const QVector<SamplePanel::Page> popups = SamplePanel::popupPages(language);
+    QVERIFY(!popups.isEmpty());
+    // The main page has a pop-up button for each of them.
+    const SamplePanel::Page main = SamplePanel::pages(language).first();
+    QCOMPARE(main.mainPage, 1);
+    for (const SamplePanel::Page &expected : popups) {
+        bool opened = false;
+        for (const SamplePanel::Element &e : main.elements) {
+            opened = opened || (e.type == QLatin1String("PageButton") && e.extra.value("func_type").toInt() != 0 &&
+                                e.link + QStringLiteral(".json") == expected.fileName);
+        }
+        QVERIFY2(opened, qPrintable(expected.fileName));
+        const QString path = PopPageRules::pageFilePath(folder, expected.fileName);
+        QVERIFY(QFileInfo(path).isFile());
+        const QSize display = PopPageRules::displaySize(expected.design.width(), expected.design.height(), 1280, 700);
+        PopPageWidget page;
+        page.setPageFile(path, display.width(), display.height());
+        QCOMPARE(page.designSize(), expected.design);
+        QCOMPARE(page.backgroundColor(), expected.bkColor);
+        QCOMPARE(page.elementList().size(), expected.elements.size());
+        for (int e = 0; e < expected.elements.size(); ++e) {
+            const SamplePanel::Element &want = expected.elements.at(e);
+            const PageElementInfo &got = page.elementList().at(e);
+            QCOMPARE(got.name, want.name);
+            QCOMPARE(got.type, getElementType(want.type));
+            QVERIFY(PopPageRules::builds(got.type));
+            const QRect scaled(want.rect.x() * display.width() / expected.design.width(),
+                               want.rect.y() * display.height() / expected.design.height(),
+                               want.rect.width() * display.width() / expected.design.width(),
+                               want.rect.height() * display.height() / expected.design.height());
+            QCOMPARE(got.widget->geometry(), scaled);
         }
     }
 }
