@@ -4522,6 +4522,24 @@
     </message>
 </context>
 <context>
+    <name>PopPageWidget</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>弹窗不支持跳转</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PopPageWidgetFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PopupEditorFrame</name>
     <message>
         <source>提示</source>

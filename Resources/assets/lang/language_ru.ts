@@ -4523,6 +4523,24 @@
     </message>
 </context>
 <context>
+    <name>PopPageWidget</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>弹窗不支持跳转</source>
+        <translation>Всплывающая страница не поддерживает переходы</translation>
+    </message>
+</context>
+<context>
+    <name>PopPageWidgetFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+</context>
+<context>
     <name>PopupEditorFrame</name>
     <message>
         <source>提示</source>

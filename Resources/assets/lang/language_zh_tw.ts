@@ -4523,6 +4523,24 @@
     </message>
 </context>
 <context>
+    <name>PopPageWidget</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>弹窗不支持跳转</source>
+        <translation>彈窗不支援跳轉</translation>
+    </message>
+</context>
+<context>
+    <name>PopPageWidgetFrame</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+</context>
+<context>
     <name>PopupEditorFrame</name>
     <message>
         <source>提示</source>
