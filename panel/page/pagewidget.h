@@ -249,8 +249,8 @@ public slots:
     void slotOpenWindowKvmModeData(int wallType, int wallId, int mode);
     void slotOnCleanButtonClick();
     void slotOnCleanAllButtonClick();
-    virtual void slotOnAllFullButtonClick();
-    virtual void slotOnToTopButtonClick();
+    void slotOnAllFullButtonClick();
+    void slotOnToTopButtonClick();
     void slotOnToTop();
     void slotOnToBottom();
     void slotOnSetWindow();
@@ -270,11 +270,11 @@ public slots:
     // --- end of the sources of the page ---
 
     // --- scene, overlay and grid-layout pop-ups of the page ---
-    virtual void slotOnSceneSaveButtonClick();
-    virtual void slotOnPlanSaveButtonClick();
-    virtual void slotOnPlanStopButtonClick();
+    void slotOnSceneSaveButtonClick();
+    void slotOnPlanSaveButtonClick();
+    void slotOnPlanStopButtonClick();
     void slotOnStopPollScenes(int wall_type, int wall_id);
-    virtual void slotOnShowScenePreview(int wall_id, int scene_id);
+    void slotOnShowScenePreview(int wall_id, int scene_id);
     void slotOnCallScene(int wall_type, int wall_id, int sceneId);
     void slotOnScenePreviewClose();
     void onShowScenePreviewTimeout();
@@ -292,23 +292,23 @@ public slots:
     void slotSyncSceneFinishProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
     void slotClearScenesProcess(QJsonObject &cmd, int wall_type, int wall_id, QString);
 
-    virtual void slotOnOSDButtonClick();
+    void slotOnOSDButtonClick();
     void slotOnTableLogoButtonClick();
-    virtual void slotOnBackgroundImageButtonClick();
+    void slotOnBackgroundImageButtonClick();
     void slotOnNewWallOsdDlgClose();
     void slotOnWallTableLogoDlgClose();
     void slotOnWallBackgroundDlgClose();
 
-    virtual void slotOnAllGridSettingButtonClick();
+    void slotOnAllGridSettingButtonClick();
     void slotOnAllGridSettingDlgClose();
-    virtual void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
+    void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
     // --- end of the scene, overlay and grid-layout pop-ups ---
 
     // --- navigation, audio and feature buttons ---
-    virtual void slotOnHomeButtonClick();
+    void slotOnHomeButtonClick();
     void slotOnOpenUrlButtonClick();
     void slotOnOpenProcessButtonClick();
-    virtual void slotOnPageButtonClick();
+    void slotOnPageButtonClick();
     void slotOnAudioStatusChange(int status);
     void slotOnAudioSwitch(bool checked);
     void slotOnAudioMute(int status);
@@ -376,7 +376,7 @@ public:
     QString relativeTargetIp() const;
 
 public slots:
-    virtual void slotCmdButtonSelect();
+    void slotCmdButtonSelect();
     void slotCmdPressButtonSelect();
     void slotCmdPressButtonPress();
     void slotCmdPressButtonRelease();

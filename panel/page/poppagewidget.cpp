@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <QAbstractButton>
 #include <QDebug>
 #include <QResizeEvent>
 
@@ -15,6 +16,7 @@
 #include "panel/elements/panelbuttonrules.h"
 #include "panel/page/poppagerules.h"
 #include "scenes/scenelistframe.h"
+#include "walleditor/gridsettingbutton.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ void createPageButton(PageWidget &page, const QJsonObject &element)
     qDebug().noquote() << "normal_image_path: " << keys.normalImagePath;
     PageWidget::applyButtonStyle(button, keys);
     page.placeElement(button, ElementType::PageButton, keys);
-    QObject::connect(button, &MyQButton::clicked, &page, &PageWidget::slotOnPageButtonClick, Qt::QueuedConnection);
+    QObject::connect(button, &MyQButton::clicked, static_cast<PopPageWidget *>(&page),
+                     &PopPageWidget::slotOnPageButtonClick, Qt::QueuedConnection);
 }
 
 // The page's creator of the type, on the element without the keys a pop-up
@@ -55,7 +58,16 @@ void createWithout(PageWidget &page, const QJsonObject &element, ElementType typ
 // The grid-setting button keeps no marks on a pop-up page.
 void createGridSettingButton(PageWidget &page, const QJsonObject &element)
 {
+    const int before = page.elementList().size();
     createWithout(page, element, ElementType::GridSettingButton, QStringLiteral("mark_list"));
+    auto *pop = static_cast<PopPageWidget *>(&page);
+    for (int i = before; i < page.elementList().size(); ++i) {
+        auto *button = qobject_cast<GridSettingButton *>(page.elementList().at(i).widget.data());
+        if (!button)
+            continue;
+        QObject::disconnect(button, &GridSettingButton::signalGridModeSetting, pop, nullptr);
+        QObject::connect(button, &GridSettingButton::signalGridModeSetting, pop, &PopPageWidget::slotOnSetWallGrid);
+    }
 }
 
 // The scene list shows the scenes of the wall the opener handed over when
@@ -71,6 +83,9 @@ void createSceneList(PageWidget &page, const QJsonObject &element)
             continue;
         QObject::disconnect(&page, &PageWidget::signalWallChange, list, &SceneListFrame::onScreenChange);
         QObject::disconnect(&page, &PageWidget::signalUpdateScene, list, &SceneListFrame::onUpdateScene);
+        QObject::disconnect(list, &SceneListFrame::signalScenePrevewShow, &page, nullptr);
+        QObject::connect(list, &SceneListFrame::signalScenePrevewShow, static_cast<PopPageWidget *>(&page),
+                         &PopPageWidget::slotOnShowScenePreview, Qt::QueuedConnection);
         list->onScreenChange(page.currentWallType(), page.currentWallId());
     }
 }
@@ -163,8 +178,42 @@ void PopPageWidget::createElement(const QString &typeName, const QJsonObject &el
     // A page shows its elements when it is shown; the pop-up page is shown
     // already.
     for (int i = before; i < m_elementList.size(); ++i) {
+        takeOverClick(m_elementList.at(i));
         if (QWidget *widget = m_elementList.at(i).widget)
             widget->show();
+    }
+}
+
+void PopPageWidget::takeOverClick(const PageElementInfo &entry)
+{
+    struct Handler
+    {
+        ElementType type;
+        void (PopPageWidget::*slot)();
+        // As the page's creator connects it.
+        Qt::ConnectionType connection;
+    };
+    static const Handler handlers[] = {
+        {ElementType::HomeButton, &PopPageWidget::slotOnHomeButtonClick, Qt::QueuedConnection},
+        {ElementType::CmdButton, &PopPageWidget::slotCmdButtonSelect, Qt::AutoConnection},
+        {ElementType::ToTopButton, &PopPageWidget::slotOnToTopButtonClick, Qt::AutoConnection},
+        {ElementType::OSDButton, &PopPageWidget::slotOnOSDButtonClick, Qt::QueuedConnection},
+        {ElementType::BackgroundImageButton, &PopPageWidget::slotOnBackgroundImageButtonClick, Qt::QueuedConnection},
+        {ElementType::SceneSaveButton, &PopPageWidget::slotOnSceneSaveButtonClick, Qt::QueuedConnection},
+        {ElementType::PlanSaveButton, &PopPageWidget::slotOnPlanSaveButtonClick, Qt::QueuedConnection},
+        {ElementType::PlanStopButton, &PopPageWidget::slotOnPlanStopButtonClick, Qt::AutoConnection},
+        {ElementType::AllGridSettingButton, &PopPageWidget::slotOnAllGridSettingButtonClick, Qt::QueuedConnection},
+        {ElementType::AllFullButton, &PopPageWidget::slotOnAllFullButtonClick, Qt::AutoConnection},
+    };
+    auto *button = qobject_cast<QAbstractButton *>(entry.widget.data());
+    if (!button)
+        return;
+    for (const Handler &handler : handlers) {
+        if (int(handler.type) != entry.type)
+            continue;
+        QObject::disconnect(button, &QAbstractButton::clicked, this, nullptr);
+        QObject::connect(button, &QAbstractButton::clicked, this, handler.slot, handler.connection);
+        return;
     }
 }
 

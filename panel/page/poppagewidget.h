@@ -43,21 +43,23 @@ public:
     // deletion and empties the registry.
     void clearElements();
 
+public slots:
     // What differs from the page: the wall actions go out as signals for the
-    // opener; a page link is refused.
-    void slotOnHomeButtonClick() override;
-    void slotOnPageButtonClick() override;
-    void slotOnAllFullButtonClick() override;
-    void slotOnToTopButtonClick() override;
-    void slotOnOSDButtonClick() override;
-    void slotOnBackgroundImageButtonClick() override;
-    void slotOnAllGridSettingButtonClick() override;
-    void slotOnSceneSaveButtonClick() override;
-    void slotOnPlanSaveButtonClick() override;
-    void slotOnPlanStopButtonClick() override;
-    void slotOnShowScenePreview(int wall_id, int scene_id) override;
-    void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks) override;
-    void slotCmdButtonSelect() override;
+    // opener; a page link is refused. The elements of these kinds are
+    // connected to these handlers instead of the page's of the same name.
+    void slotOnHomeButtonClick();
+    void slotOnPageButtonClick();
+    void slotOnAllFullButtonClick();
+    void slotOnToTopButtonClick();
+    void slotOnOSDButtonClick();
+    void slotOnBackgroundImageButtonClick();
+    void slotOnAllGridSettingButtonClick();
+    void slotOnSceneSaveButtonClick();
+    void slotOnPlanSaveButtonClick();
+    void slotOnPlanStopButtonClick();
+    void slotOnShowScenePreview(int wall_id, int scene_id);
+    void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
+    void slotCmdButtonSelect();
 
 signals:
     void signalOSDButtonClick();
@@ -72,6 +74,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Moves the click of an element the page's creator connected to the
+    // page's handler over to the pop-up's handler of its kind.
+    void takeOverClick(const PageElementInfo &entry);
+
     bool m_loaded = false;
     SourceInfo m_windowSource{};
     SQLiteDB::AudioStateInfo m_audioState{};
