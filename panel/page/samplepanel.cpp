@@ -379,7 +379,7 @@ QVector<SamplePanel::Page> SamplePanel::popupPages(const QString &language)
     const QString press = QStringLiteral("button_press.png");
     Page popup;
     popup.fileName = QStringLiteral("popup.json");
-    popup.design = QSize(960, 540);
+    popup.design = QSize(960, 360);
     popup.bkColor = QStringLiteral("#22364a");
     popup.elements = {
         {QStringLiteral("Label"), QStringLiteral("title"), QRect(40, 20, 880, 70), QString::fromUtf8(t.title), {}, {},
@@ -401,7 +401,10 @@ QVector<SamplePanel::Page> SamplePanel::popupPages(const QString &language)
         {QStringLiteral("WallAudioMuteWidget"), QStringLiteral("mute"), QRect(345, 240, 80, 80), {}, {}, {}, {},
          QJsonObject{{"normalBkColor", "#2e7d32"}, {"pressBkColor", "#c62828"}}},
         {QStringLiteral("AudioVolumeWidget"), QStringLiteral("volumeSlider"), QRect(450, 260, 470, 40), {}, {}, {},
-         {}, QJsonObject{{"thumb_w", 20}, {"thumb_press_w", 20}}},
+         {}, QJsonObject{{"min", 0}, {"max", 100}, {"thumb_w", 30}, {"thumb_h", 30}, {"groove_margin_top", 12},
+                         {"groove_margin_bottom", 12}, {"normal_groove_pic", "groove.png"},
+                         {"active_groove_pic", "groove_active.png"}, {"normal_thumb_pic", "thumb.png"},
+                         {"active_thumb_pic", "thumb.png"}}},
     };
     return {popup};
 }
