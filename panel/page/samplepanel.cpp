@@ -219,6 +219,41 @@ const PopupTexts &popupTextsOf(const QString &language)
     return kPopupTexts[2];
 }
 // --- end of pop-up page of the sample ---
+// --- cameras, KVM and key combinations ---
+struct CameraTexts
+{
+    const char *language;
+    const char *ptzUp;
+    const char *copy;
+};
+
+const CameraTexts kCameraTexts[] = {
+    {"zh_cn", "云台上", "复制"},
+    {"zh_tw", "雲台上", "複製"},
+    {"en", "Tilt up", "Copy"},
+    {"ru", "Вверх", "Копия"},
+};
+
+// A button that tilts the camera of the selected window up while held, and
+// one that sends Ctrl+C to the computer behind the selected encoder window.
+QVector<SamplePanel::Element> cameraSample(const QString &language)
+{
+    const CameraTexts *t = &kCameraTexts[2];
+    for (const CameraTexts &c : kCameraTexts) {
+        if (language == QLatin1String(c.language))
+            t = &c;
+    }
+    const QString pic = QStringLiteral("button.png");
+    const QString press = QStringLiteral("button_press.png");
+    return {
+        {QStringLiteral("PtzButton"), QStringLiteral("tiltUp"), QRect(500, 570, 190, 80), QString::fromUtf8(t->ptzUp),
+         pic, press, {}, QJsonObject{{"control", 1}, {"speed", 5}, {"fontsize", 22}}},
+        {QStringLiteral("MouseKeyButton"), QStringLiteral("copy"), QRect(710, 570, 190, 80),
+         QString::fromUtf8(t->copy), pic, press, {},
+         QJsonObject{{"mouse_keys", QJsonArray{"KEY_LEFTCTRL", "KEY_C"}}, {"fontsize", 22}}},
+    };
+}
+// --- end of cameras, KVM and key combinations ---
 
 // The sample's commands go to this machine: a sample must not reach a device
 // nobody chose.
@@ -351,6 +386,9 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
     };
     // --- end of the source elements of the sample ---
     second.elements += audioSample(language);
+    // --- cameras, KVM and key combinations ---
+    second.elements += cameraSample(language);
+    // --- end of cameras, KVM and key combinations ---
 
     // The scene, overlay and grid-layout elements have a page of their own,
     // reached from the second page: the second page has no room left.
