@@ -1592,10 +1592,10 @@ QVector<PopPageWidgetFrame *> PageWidget::popFrames() const
 void PageWidget::handOverTo(PopPageWidgetFrame *frame, bool audio)
 {
     frame->setWallInfo(m_curWallId, m_curWallType, m_curNodeIp, m_curNodeType);
-    if (!m_curWallView)
-        return;
-    frame->setSourceInfo(m_curWallView->getCurrentSourceInfo());
-    if (audio)
+    SourceInfo source;
+    if (selectedWindowSource(&source))
+        frame->setSourceInfo(source);
+    if (audio && m_curWallView)
         frame->setAudioState(m_curWallView->getCurrentAudioState());
 }
 
@@ -1661,7 +1661,25 @@ void PageWidget::connectPopPage(PopPageWidgetFrame *frame)
     connect(pop, &PopPageWidget::signalCallWallScene, this, &PageWidget::slotOnShowScenePreview, direct);
     connect(pop, &PageWidget::signalSetWallGrid, this, &PageWidget::slotOnSetWallGrid, direct);
     connect(pop, &PageWidget::signalSourceSearch, this, &PageWidget::signalSourceSearch, direct);
+    connect(pop, &PopPageWidget::signalKvmControl, this, &PageWidget::slotOnPopKvmControl, direct);
     connect(frame, &PopPageWidgetFrame::signalExit, this, &PageWidget::slotOnPopPageWidgetFrameClose);
+}
+
+void PageWidget::slotOnPopKvmControl(int ctrlClassify)
+{
+    if (ctrlClassify == 0)
+        slotOnKvmButtonClick();
+    else
+        slotOnKvmButtonClick2();
+}
+
+namespace {
+void postPtzRequest(const QByteArray &record);
+} // namespace
+
+void PageWidget::postPtzRecord(const QByteArray &record)
+{
+    postPtzRequest(record);
 }
 
 void PageWidget::slotOnPopPageWidgetFrameClose()

@@ -462,6 +462,10 @@ private:
     // source (and audio state when `audio`), handed to the frame's page.
     void handOverTo(PopPageWidgetFrame *frame, bool audio);
     void connectPopPage(PopPageWidgetFrame *frame);
+    // A pop-up's KVM request, by its button's target choice.
+    void slotOnPopKvmControl(int ctrlClassify);
+    // A PTZ request of a pop-up, where the page's go.
+    static void postPtzRecord(const QByteArray &record);
     bool m_isPopup = false;
     QVector<QPointer<PopPageWidgetFrame>> m_popFrameList;
     // --- end of pop-up pages ---

@@ -11,11 +11,15 @@
 #include "app/totopbutton.h"
 #include "app/uidata.h"
 #include "panel/elements/cmdbutton.h"
+#include "panel/elements/camerarules.h"
 #include "panel/elements/cmdelementcreators.h"
+#include "panel/elements/kvmbutton.h"
 #include "panel/elements/pagebutton.h"
 #include "panel/elements/panelbuttonrules.h"
+#include "panel/elements/ptzbutton.h"
 #include "panel/page/poppagerules.h"
 #include "scenes/scenelistframe.h"
+#include "sources/ptzcontrolinfo.h"
 #include "walleditor/gridsettingbutton.h"
 
 namespace {
@@ -204,10 +208,25 @@ void PopPageWidget::takeOverClick(const PageElementInfo &entry)
         {ElementType::PlanStopButton, &PopPageWidget::slotOnPlanStopButtonClick, Qt::AutoConnection},
         {ElementType::AllGridSettingButton, &PopPageWidget::slotOnAllGridSettingButtonClick, Qt::QueuedConnection},
         {ElementType::AllFullButton, &PopPageWidget::slotOnAllFullButtonClick, Qt::AutoConnection},
+        {ElementType::KvmButton, &PopPageWidget::slotOnKvmButtonClick, Qt::QueuedConnection},
     };
     auto *button = qobject_cast<QAbstractButton *>(entry.widget.data());
     if (!button)
         return;
+    if (entry.type == int(ElementType::PtzButton)) {
+        auto *ptz = qobject_cast<MyQButton *>(button);
+        QObject::disconnect(ptz, &MyQButton::signalOnPress, this, nullptr);
+        QObject::disconnect(ptz, &MyQButton::signalOnRelease, this, nullptr);
+        QObject::connect(ptz, &MyQButton::signalOnPress, this, &PopPageWidget::onPtzButtonPress);
+        QObject::connect(ptz, &MyQButton::signalOnRelease, this, &PopPageWidget::onPtzButtonRelease);
+        return;
+    }
+    // The video-file buttons do nothing on a pop-up page: no file is pushed
+    // from it and no state reaches them.
+    if (entry.type == int(ElementType::FilePageTurnButton) || entry.type == int(ElementType::VideoButton)) {
+        QObject::disconnect(button, nullptr, this, nullptr);
+        return;
+    }
     for (const Handler &handler : handlers) {
         if (int(handler.type) != entry.type)
             continue;
@@ -331,4 +350,50 @@ void PopPageWidget::slotCmdButtonSelect()
         if (entry.type == int(ElementType::CmdButton) && button && button->groupId() == sender->groupId())
             button->onSelectStatusChange(button == sender);
     }
+}
+
+void PopPageWidget::onPtzButtonPress()
+{
+    auto *button = qobject_cast<PtzButton *>(sender());
+    if (!button)
+        return;
+    QString previousId;
+    QString previousUrl;
+    button->takeCamera(&previousId, &previousUrl);
+    // The camera of the opener's window when the pop-up was opened, or the
+    // source last clicked in a source list.
+    const SourceInfo source = button->m_ctrlClassify == 0 ? m_windowSource : UIData::getInstance()->m_selectedSource;
+    const bool hasWall = m_curWallId >= 0;
+    const QString id = boundedText(source.id, sizeof source.id);
+    const QString url = boundedText(source.media_url, sizeof source.media_url);
+    const CameraRules::Refusal refusal = CameraRules::ptzRefusal(button->m_ctrlClassify, hasWall, id, url);
+    if (refusal != CameraRules::Accepted) {
+        showCameraMessage(refusal);
+        return;
+    }
+    button->rememberCamera(id, url);
+    postPtzRecord(PtzControlInfo::encodePress(id, url, button->m_control, button->m_speed, button->m_preset));
+}
+
+void PopPageWidget::onPtzButtonRelease()
+{
+    auto *button = qobject_cast<PtzButton *>(sender());
+    if (!button)
+        return;
+    QString id;
+    QString url;
+    if (!button->takeCamera(&id, &url))
+        return;
+    const int code = PtzControlInfo::releaseCode(button->m_control);
+    if (code < 0)
+        return;
+    if (code == 18)
+        qDebug().noquote() << "PageWidget::onPtzButtonRelease " << code << 0.0f << 0;
+    postPtzRecord(PtzControlInfo::encodeRelease(id, url, code));
+}
+
+void PopPageWidget::slotOnKvmButtonClick()
+{
+    if (auto *button = qobject_cast<KvmButton *>(sender()))
+        emit signalKvmControl(button->m_ctrlClassify);
 }

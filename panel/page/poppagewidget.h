@@ -60,6 +60,13 @@ public slots:
     void slotOnShowScenePreview(int wall_id, int scene_id);
     void slotOnSetWallGrid(GridSettingData data, QVector<QRect> &rects, QVector<MarkInfo> &marks);
     void slotCmdButtonSelect();
+    // As the page's, with the window source handed over by the opener in
+    // place of a live window; the buttons reach them directly.
+    void onPtzButtonPress();
+    void onPtzButtonRelease();
+    // Asks the opener for its KVM preview (of its selected window for
+    // "ctrl_classify" 0, else of the source last clicked).
+    void slotOnKvmButtonClick();
 
 signals:
     void signalOSDButtonClick();
@@ -69,6 +76,7 @@ signals:
     void signalPlanSaveButtonClick();
     void signalPlanStopButtonClick();
     void signalCallWallScene(int wall_id, int scene_id);
+    void signalKvmControl(int ctrlClassify);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -18,22 +18,28 @@
 #include "panel/elements/cleanbutton.h"
 #include "panel/elements/cmdbutton.h"
 #include "panel/elements/cmdstatusbutton.h"
+#include "panel/elements/kvmbutton.h"
 #include "panel/elements/mywallstackedwidget.h"
 #include "panel/elements/osdbutton.h"
 #include "panel/elements/pagebutton.h"
 #include "panel/elements/pageturnwidgetbutton.h"
+#include "panel/elements/ptzbutton.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
 #include "panel/page/poppagerules.h"
 #include "panel/page/poppagewidget.h"
 #include "panel/page/poppagewidgetframe.h"
 #include "scenes/scenelistframe.h"
+#include "sources/onvifclient.h"
+#include "sources/onvifptzrequest.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/recordingsyncmanager.h"
 #include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
+#include "video/videoclientmanager.h"
+#include "walleditor/kvmpreviewframe.h"
 #include "walleditor/gridsettingbutton.h"
 #include "walleditor/screen.h"
 #include "wallnodes/audiovolume.h"
@@ -66,6 +72,26 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+SourceInfo sourceOf(const char *id, int type, const char *ip, const char *url)
+{
+    SourceInfo s;
+    std::memset(&s, 0, sizeof s);
+    qstrncpy(s.id, id, sizeof s.id);
+    qstrncpy(s.ip, ip, sizeof s.ip);
+    qstrncpy(s.media_url, url, sizeof s.media_url);
+    s.type = type;
+    return s;
+}
+
+QString ptzSourceOf(const ReqMsg &msg)
+{
+    OnvifPtzRequest r;
+    if (msg.type != OnvifClient::Ptz || msg.data.size() != int(sizeof r))
+        return QString();
+    std::memcpy(&r, msg.data.constData(), sizeof r);
+    return QString::fromUtf8(r.sourceId, int(strnlen(r.sourceId, sizeof r.sourceId)));
+}
+
 QSet<QString> registeredNames(const PageWidget &page)
 {
     QSet<QString> names;
@@ -96,6 +122,8 @@ private slots:
     void targetsOutsideTheFolderOpenNothing();
     void scenesGridsAndSearchActThroughTheOpener();
     void deletingTheOpenerWhileShown();
+    void ptzUsesTheHandedOverSource();
+    void kvmThroughTheOpener();
 
 private:
     QString writeFile(const QString &name, const QByteArray &text);
@@ -634,6 +662,105 @@ void TstPopPageWidget::deletingTheOpenerWhileShown()
     QVERIFY(!watch);
     QCOMPARE(fired, 1);
     QVERIFY(log.lines().contains(QStringLiteral("PopPageWidget::~PopPageWidget() ") + path));
+}
+
+void TstPopPageWidget::ptzUsesTheHandedOverSource()
+{
+    QList<ReqMsg> posted;
+    PageWidget::setPtzPoster([&posted](const ReqMsg &msg) { posted << msg; });
+    writeFile(QStringLiteral("pop.json"),
+              pageText(960, 540,
+                       R"({"type": "PtzButton", "name": "up", "control": 1, "speed": 5, "x": 0, "y": 0, "w": 90, "h": 40},
+                          {"type": "PtzButton", "name": "clicked", "control": 1, "ctrl_classify": 1,
+                           "x": 100, "y": 0, "w": 90, "h": 40})"));
+    SourceInfo window = sourceOf("cam1", 2, "127.0.0.45", "rtsp://127.0.0.45/main");
+    bool hasWall = true;
+    std::unique_ptr<PageWidget> main(makeOpener(QSize(1920, 1080)));
+    main->setCurrentSourceLookup([&](SourceInfo *source) {
+        *source = window;
+        return hasWall;
+    });
+    main->slotOnWallChange(1, 9);
+    PopPageWidgetFrame *frame = open(*main);
+    QVERIFY(frame);
+    auto *up = frame->page()->findChild<PtzButton *>(QStringLiteral("up"));
+    auto *clicked = frame->page()->findChild<PtzButton *>(QStringLiteral("clicked"));
+    QVERIFY(up && clicked);
+
+    // The window of the opening, even after the opener's selection moved;
+    // direct, without waiting for the event loop.
+    window = sourceOf("cam2", 2, "127.0.0.46", "rtsp://127.0.0.46/main");
+    QTest::mousePress(up, Qt::LeftButton);
+    QCOMPARE(posted.size(), 1);
+    QCOMPARE(ptzSourceOf(posted.at(0)), QStringLiteral("cam1"));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(posted.size(), 2);
+    QCOMPARE(ptzSourceOf(posted.at(1)), QStringLiteral("cam1"));
+
+    // Any other choice takes the source last clicked in a source list.
+    UIData::getInstance()->m_selectedSource = sourceOf("cam3", 2, "127.0.0.47", "rtsp://127.0.0.47/main");
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QCOMPARE(posted.size(), 4);
+    QCOMPARE(ptzSourceOf(posted.at(2)), QStringLiteral("cam3"));
+    std::memset(&UIData::getInstance()->m_selectedSource, 0, sizeof(SourceInfo));
+
+    // Opened from a page that shows no wall: refused, and nothing to stop.
+    writeFile(QStringLiteral("other.json"), pageText(960, 540,
+                                                     R"({"type": "PtzButton", "name": "up", "control": 1,
+                                                         "x": 0, "y": 0, "w": 90, "h": 40})"));
+    std::unique_ptr<PageWidget> bare(makeOpener(
+        QSize(1920, 1080),
+        R"({"type": "PageButton", "name": "other", "func_type": 1, "goto": "other", "x": 100, "y": 1000, "w": 90, "h": 40})"));
+    PopPageWidgetFrame *noWall = open(*bare, QStringLiteral("other"));
+    QVERIFY(noWall);
+    auto *lonely = noWall->page()->findChild<PtzButton *>(QStringLiteral("up"));
+    QVERIFY(lonely);
+    QTest::mouseClick(lonely, Qt::LeftButton);
+    settle();
+    QCOMPARE(m_notifier->texts(), QStringList{QStringLiteral("大屏不存在")});
+    QCOMPARE(posted.size(), 4);
+    PageWidget::setPtzPoster(nullptr);
+}
+
+void TstPopPageWidget::kvmThroughTheOpener()
+{
+    writeFile(QStringLiteral("pop.json"),
+              pageText(960, 540, R"({"type": "KvmButton", "name": "kvm", "x": 0, "y": 0, "w": 90, "h": 40},
+                                    {"type": "KvmButton", "name": "kvm2", "ctrl_classify": 2, "x": 100, "y": 0, "w": 90, "h": 40})"));
+    SourceInfo window = sourceOf("", 0, "", "");
+    std::unique_ptr<PageWidget> main(makeOpener(QSize(1920, 1080)));
+    main->setCurrentSourceLookup([&](SourceInfo *source) {
+        *source = window;
+        return true;
+    });
+    PopPageWidgetFrame *frame = open(*main);
+    QVERIFY(frame);
+    auto *kvm = frame->page()->findChild<KvmButton *>(QStringLiteral("kvm"));
+    auto *kvm2 = frame->page()->findChild<KvmButton *>(QStringLiteral("kvm2"));
+    QVERIFY(kvm && kvm2);
+
+    // The opener's checks: no window selected there, no preview.
+    kvm->click();
+    settle();
+    QVERIFY(!main->sourcePreviewFrame());
+    QCOMPARE(m_notifier->texts().size(), 1);
+    // The opener's selected window now, not the one of the opening.
+    window = sourceOf("enc", 1, "127.0.0.9", "udp://127.0.0.9:9705/channel=1");
+    kvm->click();
+    settle();
+    QPointer<KvmPreviewFrame> preview = main->sourcePreviewFrame();
+    QVERIFY(preview);
+    QCOMPARE(preview->parentWidget(), static_cast<QWidget *>(main.get()));
+    emit preview->signalHide();
+    settle();
+    QVERIFY(!main->sourcePreviewFrame());
+
+    // Another target choice: the source last clicked, here none.
+    kvm2->click();
+    settle();
+    QVERIFY(!main->sourcePreviewFrame());
+    QCOMPARE(m_notifier->texts().size(), 2);
+    QVERIFY(VideoClientManager::getInstance()->shutdown());
 }
 
 QTEST_MAIN(TstPopPageWidget)
