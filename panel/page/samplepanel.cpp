@@ -191,6 +191,45 @@ QVector<SamplePanel::Element> audioSample(const QString &language)
 }
 // --- end of audio and feature buttons of the second page ---
 
+// --- video files of the second page ---
+struct VideoFileTexts
+{
+    const char *language;
+    const char *play;
+    const char *pause;
+};
+
+const VideoFileTexts kVideoFileTexts[] = {
+    {"zh_cn", "播放", "暂停"},
+    {"zh_tw", "播放", "暫停"},
+    {"en", "Play", "Paused"},
+    {"ru", "Играет", "Пауза"},
+};
+
+// The play/pause button and the position bar of the file the selected
+// window plays.
+QVector<SamplePanel::Element> videoFileSample(const QString &language)
+{
+    const VideoFileTexts *t = &kVideoFileTexts[2];
+    for (const VideoFileTexts &v : kVideoFileTexts) {
+        if (language == QLatin1String(v.language))
+            t = &v;
+    }
+    return {
+        {QStringLiteral("VideoButton"), QStringLiteral("playPause"), QRect(60, 570, 180, 60),
+         QString::fromUtf8(t->play), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {},
+         // The paused caption takes the playing background colour.
+         QJsonObject{{"off_text", QString::fromUtf8(t->pause)}, {"normalBkColor", "#e3f2fd"},
+                     {"pressBkColor", "#0d47a1"}, {"normalColor", "#ffffff"}}},
+        {QStringLiteral("VideoProgress"), QStringLiteral("position"), QRect(270, 580, 630, 40), {}, {}, {}, {},
+         QJsonObject{{"thumb_w", 30}, {"thumb_h", 30}, {"groove_margin_top", 12}, {"groove_margin_bottom", 12},
+                     {"label_w", 90}, {"label_h", 24}, {"normal_groove_pic", "groove.png"},
+                     {"active_groove_pic", "groove_active.png"}, {"normal_thumb_pic", "thumb.png"},
+                     {"active_thumb_pic", "thumb.png"}}},
+    };
+}
+// --- end of video files of the second page ---
+
 // The sample's commands go to this machine: a sample must not reach a device
 // nobody chose.
 QJsonArray sampleCommand(const QString &data, int dataType = 1)
@@ -315,6 +354,7 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
     };
     // --- end of the source elements of the sample ---
     second.elements += audioSample(language);
+    second.elements += videoFileSample(language);
 
     // The scene, overlay and grid-layout elements have a page of their own,
     // reached from the second page: the second page has no room left.
