@@ -373,12 +373,21 @@ void TstVideoFileElements::streamInformation()
     auto *play = page->findChild<VideoButton *>(QStringLiteral("play"));
     auto *bar = page->findChild<VideoProgress *>(QStringLiteral("bar"));
 
+    // What the elements show the moment the answer is applied (the clock
+    // may tick right after).
+    QStringList shown;
+    QObject::connect(page.get(), &PageWidget::signalGetVideoData, bar, [&] {
+        shown << QStringLiteral("%1 %2..%3 at %4 %5")
+                     .arg(play->status())
+                     .arg(bar->m_minimum)
+                     .arg(bar->m_maximum)
+                     .arg(bar->currentSecond())
+                     .arg(bar->timeLabel()->text());
+    });
     page->slotOnVideoGetInfo();
-    QTRY_COMPARE(play->status(), 1);
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown.first(), QStringLiteral("1 0..120 at 10 00:00:10"));
     QCOMPARE(server->commands(), QStringList{QStringLiteral("getstreaminfo")});
-    QCOMPARE(bar->m_maximum, 120);
-    QVERIFY(bar->currentSecond() >= 10);
-    QCOMPARE(bar->timeLabel()->text(), VideoProgress::timeText(bar->currentSecond()));
     QVERIFY(bar->timeLabel()->isVisible());
     // The clock runs while the file plays.
     QTRY_VERIFY(bar->currentSecond() >= 11);
