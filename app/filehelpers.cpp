@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -268,9 +267,15 @@ QString safeJoin(const QString &base, const QString &relative)
     if (QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1Char('/'))
         || relative.startsWith(QLatin1Char('\\')) || (relative.size() >= 2 && relative.at(1) == QLatin1Char(':')))
         return QString();
-    const QStringList parts = relative.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    if (parts.contains(QStringLiteral("..")))
-        return QString();
+    // No level of either separator may be "..".
+    int start = 0;
+    for (int i = 0; i <= relative.size(); ++i) {
+        if (i < relative.size() && relative.at(i) != QLatin1Char('/') && relative.at(i) != QLatin1Char('\\'))
+            continue;
+        if (i - start == 2 && relative.at(start) == QLatin1Char('.') && relative.at(start + 1) == QLatin1Char('.'))
+            return QString();
+        start = i + 1;
+    }
     const QString root = QDir::cleanPath(base);
     const QString joined = QDir::cleanPath(root + QLatin1Char('/') + relative);
     const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');

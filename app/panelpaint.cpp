@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QRect>
 
@@ -20,9 +21,42 @@ void appendCapped(QString &text, const QString &tail)
         text += tail.left(room);
 }
 
+namespace {
+
+int batchDepth = 0;
+
+QHash<QString, QPixmap> &batchPictures()
+{
+    static QHash<QString, QPixmap> pictures;
+    return pictures;
+}
+
+} // namespace
+
 QPixmap loadPicture(const QString &path)
 {
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
+    if (path.isEmpty())
+        return QPixmap();
+    if (batchDepth == 0)
+        return QPixmap(path);
+    QHash<QString, QPixmap> &pictures = batchPictures();
+    const auto found = pictures.constFind(path);
+    if (found != pictures.constEnd())
+        return found.value();
+    const QPixmap picture(path);
+    pictures.insert(path, picture);
+    return picture;
+}
+
+PictureBatch::PictureBatch()
+{
+    ++batchDepth;
+}
+
+PictureBatch::~PictureBatch()
+{
+    if (--batchDepth == 0)
+        batchPictures().clear();
 }
 
 void paintBackground(QPainter &painter, const QRect &rect, const QPixmap &picture, const QString &color,

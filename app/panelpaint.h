@@ -20,6 +20,19 @@ void appendCapped(QString &text, const QString &tail);
 // The picture at the path; none for an empty path.
 QPixmap loadPicture(const QString &path);
 
+// While one of these lives (GUI thread), loadPicture gives each path's
+// picture once and then the same picture again without looking at the file:
+// a page being built names the same few pictures for many elements. The
+// pictures are forgotten when the last one goes.
+class PictureBatch
+{
+public:
+    PictureBatch();
+    ~PictureBatch();
+    PictureBatch(const PictureBatch &) = delete;
+    PictureBatch &operator=(const PictureBatch &) = delete;
+};
+
 // The picture over the whole rectangle, or else the colour (`emptyColor` when
 // no colour is set): a plain fill, or with `radius` > 0 a rounded rectangle
 // without outline.

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "app/panelpaint.h"
+
 namespace {
 const QSize kValueLabelSize(24, 20);
 const int kValueLabelGap = 2;
@@ -63,14 +65,14 @@ void PixmapSlider::setValue(int value, bool notify)
 
 void PixmapSlider::setGroovePixmaps(const QString &normalPath, const QString &activePath)
 {
-    m_normalGroove = QPixmap(normalPath);
-    m_activeGroove = QPixmap(activePath);
+    m_normalGroove = PanelPaint::loadPicture(normalPath);
+    m_activeGroove = PanelPaint::loadPicture(activePath);
 }
 
 void PixmapSlider::setThumbPixmaps(const QString &normalPath, const QString &activePath)
 {
-    m_normalThumb = QPixmap(normalPath);
-    m_activeThumb = QPixmap(activePath);
+    m_normalThumb = PanelPaint::loadPicture(normalPath);
+    m_activeThumb = PanelPaint::loadPicture(activePath);
 }
 
 void PixmapSlider::getHandlePos(QPoint &point) const

@@ -6,11 +6,36 @@
 #include <QSet>
 
 namespace {
+// The keys seen in one object: a short list is searched in turn (most
+// objects have a few dozen keys), a long one goes into a set.
 struct Frame
 {
     bool object = false;
     bool expectKey = false;
-    QSet<QString> keys;
+    std::vector<QString> few;
+    QSet<QString> many;
+
+    // False when the key was seen before.
+    bool add(QString key)
+    {
+        constexpr std::size_t kFew = 32;
+        if (many.isEmpty()) {
+            for (const QString &seen : few)
+                if (seen == key)
+                    return false;
+            if (few.size() < kFew) {
+                few.push_back(std::move(key));
+                return true;
+            }
+            for (QString &seen : few)
+                many.insert(std::move(seen));
+            few.clear();
+        }
+        if (many.contains(key))
+            return false;
+        many.insert(std::move(key));
+        return true;
+    }
 };
 
 int hexValue(char c)
@@ -78,6 +103,20 @@ int readString(const QByteArray &json, int i, QString *out)
     }
     return -1;
 }
+// The index after the string starting at json[i] == '"', or -1 when it does
+// not end.
+int skipString(const QByteArray &json, int i)
+{
+    const int n = json.size();
+    const char *p = json.constData();
+    for (++i; i < n; ++i) {
+        if (p[i] == '"')
+            return i + 1;
+        if (p[i] == '\\')
+            ++i;
+    }
+    return -1;
+}
 } // namespace
 
 bool isSafeUntrustedJson(const QByteArray &json)
@@ -85,7 +124,7 @@ bool isSafeUntrustedJson(const QByteArray &json)
     std::vector<Frame> stack;
     const int n = json.size();
     for (int i = 0; i < n;) {
-        const char c = json.at(i);
+        const char c = json.constData()[i];
         switch (c) {
         case '{':
         case '[':
@@ -113,17 +152,23 @@ bool isSafeUntrustedJson(const QByteArray &json)
             ++i;
             break;
         case '"': {
+            const bool key = !stack.empty() && stack.back().object && stack.back().expectKey;
+            if (!key) {
+                // A value: only where it ends matters.
+                const int next = skipString(json, i);
+                if (next < 0)
+                    return true; // unterminated: the parser refuses it, nothing was built
+                i = next;
+                break;
+            }
             QString text;
             const int next = readString(json, i, &text);
             if (next < 0)
-                return true; // unterminated: the parser refuses it, nothing was built
-            if (!stack.empty() && stack.back().object && stack.back().expectKey) {
-                Frame &f = stack.back();
-                if (f.keys.contains(text))
-                    return false;
-                f.keys.insert(text);
-                f.expectKey = false;
-            }
+                return true;
+            Frame &f = stack.back();
+            if (!f.add(std::move(text)))
+                return false;
+            f.expectKey = false;
             i = next;
             break;
         }

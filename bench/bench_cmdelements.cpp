@@ -4,7 +4,8 @@
 // pictures), from a page file written once. Baseline: as many bare
 // MyQButton children of a bare widget, with the same geometry and the same
 // two button pictures. Target: at most 3 times. Pictures are decoded once
-// per file (the pixmap cache); a page that decoded them per element would
+// per file (the pixmap cache), and while a page is built it resolves and
+// looks up each picture name once; a page that did either per element would
 // miss the target by far. Medians of several rounds, page and baseline in
 // turn.
 #include <QtTest>

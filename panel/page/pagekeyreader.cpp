@@ -152,7 +152,22 @@ QString PageKeyReader::resolveImagePath(const QString &path) const
 {
     if (path.isEmpty())
         return QString();
-    return safeJoin(m_pageDir, fileNamePart(path));
+    const QString name = fileNamePart(path);
+    if (!m_cachingPictures)
+        return safeJoin(m_pageDir, name);
+    const auto found = m_resolvedPictures.constFind(name);
+    if (found != m_resolvedPictures.constEnd())
+        return found.value();
+    const QString resolved = safeJoin(m_pageDir, name);
+    m_resolvedPictures.insert(name, resolved);
+    return resolved;
+}
+
+void PageKeyReader::setCachingPictures(bool on)
+{
+    m_cachingPictures = on;
+    if (!on)
+        m_resolvedPictures.clear();
 }
 
 CommonKeys PageKeyReader::readCommonKeys(const QJsonObject &element) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QRect>
 #include <QString>
@@ -112,7 +113,11 @@ public:
     QString pageDir() const { return m_pageDir; }
     void setPageSize(int width, int height);
     void setScreenSize(int width, int height);
-    void setPageDir(const QString &dir) { m_pageDir = dir; }
+    void setPageDir(const QString &dir)
+    {
+        m_pageDir = dir;
+        m_resolvedPictures.clear();
+    }
     // The font size of elements whose "fontsize" is omitted.
     void setDefaultFontSize(int size) { m_defaultFontSize = size; }
     int defaultFontSize() const { return m_defaultFontSize; }
@@ -145,6 +150,10 @@ public:
     // folder; empty for an empty text and for a name the join refuses ("..").
     QString resolveImagePath(const QString &path) const;
     static QString fileNamePart(const QString &path);
+    // While a page is built, each picture name is resolved once: a page of
+    // many elements names the same few pictures again and again. Turning it
+    // off forgets the names, so that later reads look at the folder anew.
+    void setCachingPictures(bool on);
 
     CommonKeys readCommonKeys(const QJsonObject &element) const;
     int readCommonKeys(const QJsonObject &element, CommonKeys *keys) const;
@@ -165,4 +174,6 @@ private:
     int m_screenHeight = 1080;
     int m_defaultFontSize = 12;
     QString m_pageDir = QStringLiteral("./");
+    bool m_cachingPictures = false;
+    mutable QHash<QString, QString> m_resolvedPictures;
 };

@@ -15,6 +15,7 @@
 #include "app/globaldata.h"
 #include "app/myqbutton.h"
 #include "app/notifier.h"
+#include "app/panelpaint.h"
 #include "app/uidata.h"
 #include "net/thirddatamanager.h"
 #include "net/udpclient.h"
@@ -220,11 +221,14 @@ void PageWidget::loadPage()
         m_bkPixmap.load(PageFileReader::defaultBackgroundPath());
     m_keyReader.setPageSize(m_pageWidth, m_pageHeight);
     m_keyReader.setPageDir(m_pageDir);
+    m_keyReader.setCachingPictures(true);
+    const PanelPaint::PictureBatch pictures;
     for (const QJsonObject &element : file.elements) {
         QString type;
         PageKeyReader::readText(element, QStringLiteral("type"), &type);
         createElement(type, element);
     }
+    m_keyReader.setCachingPictures(false);
 }
 
 void PageWidget::createElement(const QString &typeName, const QJsonObject &element)

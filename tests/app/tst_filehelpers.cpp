@@ -178,6 +178,10 @@ void TstFileHelpers::safeJoin_data()
     QTest::newRow("climbing out") << base << "../other/a.jpg" << "";
     QTest::newRow("climbing inside still refused") << base << "pic/../a.jpg" << "";
     QTest::newRow("climbing with back-slashes") << base << "pic\\..\\..\\a.jpg" << "";
+    QTest::newRow("climbing at the end") << base << "pic/.." << "";
+    QTest::newRow("climbing after a back-slash") << base << "pic\\.." << "";
+    QTest::newRow("dots inside a name") << base << "a..b.jpg" << base + "/a..b.jpg";
+    QTest::newRow("three dots are a name") << base << "pic/.../a.jpg" << base + "/pic/.../a.jpg";
     QTest::newRow("no base") << "" << "a.jpg" << "";
 }
 
