@@ -83,6 +83,15 @@
 #include "wallnodes/wallaudiomodebutton.h"
 #include <QDir>
 
+// --- cameras, KVM and key combinations ---
+#include "panel/elements/cameraelementcreators.h"
+#include "panel/elements/camerarules.h"
+#include "panel/elements/mousekeybutton.h"
+#include "panel/elements/ptzbutton.h"
+#include "sources/onvifclient.h"
+#include "sources/ptzcontrolinfo.h"
+// --- end of cameras, KVM and key combinations ---
+
 // video files on the selected window
 #include "app/filepageturnbutton.h"
 #include "app/mystatusbutton.h"
@@ -118,6 +127,7 @@ PageCreatorTable &PageWidget::creators()
         EditorElementCreators::install(t);
         PanelButtonCreators::install(t);
         DisplayElements::install(t);
+        CameraElementCreators::install(t);
         VideoFileElementCreators::install(t);
         return t;
     }();
@@ -1559,16 +1569,30 @@ void PageWidget::slotOpenRelaceModeClick()
 
 // --- end of navigation, audio and feature buttons ---
 
-// --- video files on the selected window ---
+// --- cameras, KVM and key combinations ---
 
-void PageWidget::connectVideoFiles()
+namespace {
+
+PageWidget::PtzPoster &ptzPoster()
 {
-    PushStreamManager *streams = PushStreamManager::getInstance();
-    connect(streams, &PushStreamManager::signalGetStreamInfo, this, &PageWidget::onGetStreamInfo);
-    connect(streams, &PushStreamManager::signalClearStreamInfo, this, &PageWidget::onClearStreamInfo);
-    connect(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::signalVideoStatusProcess, this,
-            &PageWidget::slotVideoStatusProcess);
-    connect(m_udpClient, &UDPClient::recvData, this, &PageWidget::onReturnData);
+    static PageWidget::PtzPoster poster;
+    return poster;
+}
+
+void postPtzRequest(const QByteArray &record)
+{
+    const ReqMsg request{OnvifClient::Ptz, record};
+    if (ptzPoster())
+        ptzPoster()(request);
+    else
+        OnvifClient::getInstance()->postReqMsg(request);
+}
+
+} // namespace
+
+void PageWidget::setPtzPoster(PtzPoster poster)
+{
+    ptzPoster() = std::move(poster);
 }
 
 bool PageWidget::selectedWindowSource(SourceInfo *source) const
@@ -1581,6 +1605,152 @@ bool PageWidget::selectedWindowSource(SourceInfo *source) const
         return false;
     *source = wall->getCurrentSourceInfo();
     return true;
+}
+
+void PageWidget::showCameraMessage(int refusal)
+{
+    const char *text = CameraRules::message(CameraRules::Refusal(refusal));
+    if (text)
+        GlobalData::getInstance()->showInformation(tr("提示"), tr(text), Notifier::Ok);
+}
+
+void PageWidget::onPtzButtonPress()
+{
+    auto *button = qobject_cast<PtzButton *>(sender());
+    if (!button)
+        return;
+    // A press that is refused leaves nothing for its release to stop.
+    QString previousId;
+    QString previousUrl;
+    button->takeCamera(&previousId, &previousUrl);
+    SourceInfo source;
+    bool hasWall = true;
+    if (button->m_ctrlClassify == 0)
+        hasWall = selectedWindowSource(&source);
+    else
+        source = UIData::getInstance()->m_selectedSource;
+    const QString id = boundedText(source.id, sizeof source.id);
+    const QString url = boundedText(source.media_url, sizeof source.media_url);
+    const CameraRules::Refusal refusal = CameraRules::ptzRefusal(button->m_ctrlClassify, hasWall, id, url);
+    if (refusal != CameraRules::Accepted) {
+        showCameraMessage(refusal);
+        return;
+    }
+    const QByteArray record =
+        PtzControlInfo::encodePress(id, url, button->m_control, button->m_speed, button->m_preset);
+    if (button->m_ctrlClassify == 0)
+        qDebug().noquote() << "PageWidget::onPtzButtonPress " << button->m_control
+                           << float(qBound(0, button->m_speed, 10)) / 10.0f << (button->m_preset & 0xff);
+    button->rememberCamera(id, url);
+    postPtzRequest(record);
+}
+
+void PageWidget::onPtzButtonRelease()
+{
+    auto *button = qobject_cast<PtzButton *>(sender());
+    if (!button)
+        return;
+    // The stop goes to the camera of the press, whatever is selected now;
+    // a press that was refused sent nothing to stop.
+    QString id;
+    QString url;
+    if (!button->takeCamera(&id, &url))
+        return;
+    const int code = PtzControlInfo::releaseCode(button->m_control);
+    if (code < 0)
+        return;
+    qDebug().noquote() << "PageWidget::onPtzButtonRelease " << code << 0.0f << 0;
+    postPtzRequest(PtzControlInfo::encodeRelease(id, url, code));
+}
+
+void PageWidget::openKvmPreview(const SourceInfo &source)
+{
+    auto *frame = new KvmPreviewFrame(this);
+    m_kvmPreviewFrame = frame;
+    connect(frame, &KvmPreviewFrame::signalHide, this, &PageWidget::slotOnSourcePreviewClose);
+    frame->setFixedSize(m_screenWidth, m_screenHeight);
+    frame->move(0, 0);
+    frame->setStreamType(1);
+    frame->setSourceInfo(source);
+    // The preview's own stream starts after the pause: every other picture
+    // of the program stops until the preview is closed.
+    VideoClientManager::getInstance()->setPause(true);
+    frame->startPreview();
+    frame->show();
+    frame->raise();
+}
+
+void PageWidget::slotOnKvmButtonClick()
+{
+    if (m_popFrameBusy)
+        return;
+    SourceInfo source;
+    const bool hasWall = selectedWindowSource(&source);
+    const CameraRules::Refusal refusal =
+        CameraRules::windowKvmRefusal(hasWall, boundedText(source.id, sizeof source.id), source.type);
+    if (refusal != CameraRules::Accepted) {
+        showCameraMessage(refusal);
+        return;
+    }
+    m_popFrameBusy = true;
+    if (!m_kvmPreviewFrame && source.ip[0] != '\0')
+        openKvmPreview(source);
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnKvmButtonClick2()
+{
+    if (m_popFrameBusy)
+        return;
+    const SourceInfo source = UIData::getInstance()->m_selectedSource;
+    const CameraRules::Refusal refusal = CameraRules::clickedKvmRefusal(source.type);
+    if (refusal != CameraRules::Accepted) {
+        showCameraMessage(refusal);
+        return;
+    }
+    m_popFrameBusy = true;
+    if (!m_kvmPreviewFrame && CameraRules::opensClickedKvm(boundedText(source.media_url, sizeof source.media_url),
+                                                           boundedText(source.ip, sizeof source.ip)))
+        openKvmPreview(source);
+    m_popFrameBusy = false;
+}
+
+void PageWidget::slotOnMouseKeyButtonClick()
+{
+    auto *button = qobject_cast<MouseKeyButton *>(sender());
+    if (!button)
+        return;
+    const QStringList keys = button->m_keyList;
+    SourceInfo source;
+    if (!selectedWindowSource(&source)) {
+        showCameraMessage(CameraRules::NoWall);
+        return;
+    }
+    sendKeyCombination(source, keys);
+}
+
+void PageWidget::slotOnWindowKvmModeButtonClick()
+{
+    emit signalOpenWindowKvmModeChange(1);
+}
+
+void PageWidget::slotOnNoWindowKvmModeButtonClick()
+{
+    emit signalOpenWindowKvmModeChange(0);
+}
+
+// --- end of cameras, KVM and key combinations ---
+
+// --- video files on the selected window ---
+
+void PageWidget::connectVideoFiles()
+{
+    PushStreamManager *streams = PushStreamManager::getInstance();
+    connect(streams, &PushStreamManager::signalGetStreamInfo, this, &PageWidget::onGetStreamInfo);
+    connect(streams, &PushStreamManager::signalClearStreamInfo, this, &PageWidget::onClearStreamInfo);
+    connect(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::signalVideoStatusProcess, this,
+            &PageWidget::slotVideoStatusProcess);
+    connect(m_udpClient, &UDPClient::recvData, this, &PageWidget::onReturnData);
 }
 
 void PageWidget::announceVideoStatus()

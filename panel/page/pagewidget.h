@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "app/reqmsg.h"
 #include "db/sourceinfo.h"
 #include "panel/page/elementcontroltable.h"
 #include "panel/page/elementtype.h"
@@ -445,9 +446,7 @@ public slots:
 
 private:
     void connectVideoFiles();
-    // The source of the selected window (zeroed when none is selected);
-    // false when the page has no current wall.
-    bool selectedWindowSource(SourceInfo *source) const;
+    // The source comes from selectedWindowSource (cameras' block).
     void announceVideoStatus();
     // --- end of video files ---
 
@@ -459,4 +458,36 @@ private:
     // `member` holds, deselecting the others.
     void selectAmong(int type, QObject *selected, const std::function<bool(QWidget *)> &member);
     // --- end of navigation, audio and feature buttons ---
+
+    // --- cameras, KVM and key combinations ---
+public:
+    // Where the page's PTZ requests go: the camera client, unless a test
+    // put its recorder here (null restores the client).
+    using PtzPoster = std::function<void(const ReqMsg &request)>;
+    static void setPtzPoster(PtzPoster poster);
+
+public slots:
+    // Run for the PTZ button that sent them: the press sends the button's
+    // action to the camera of the selected window (or of the clicked
+    // source), the release sends its stop to the camera of that press.
+    void onPtzButtonPress();
+    void onPtzButtonRelease();
+    // The page-sized KVM preview of the selected window's encoder, and of
+    // the encoder last clicked in a source list; one at a time, every other
+    // stream paused while it is open.
+    void slotOnKvmButtonClick();
+    void slotOnKvmButtonClick2();
+    // The key combination of the sending button to the selected window's
+    // encoder.
+    void slotOnMouseKeyButtonClick();
+    void slotOnWindowKvmModeButtonClick();
+    void slotOnNoWindowKvmModeButtonClick();
+
+private:
+    // The selected window's source (zeroed when none is selected); false
+    // when the page shows no wall.
+    bool selectedWindowSource(SourceInfo *source) const;
+    void openKvmPreview(const SourceInfo &source);
+    void showCameraMessage(int refusal);
+    // --- end of cameras, KVM and key combinations ---
 };

@@ -221,7 +221,7 @@ QVector<SamplePanel::Element> videoFileSample(const QString &language)
          // The paused caption takes the playing background colour.
          QJsonObject{{"off_text", QString::fromUtf8(t->pause)}, {"normalBkColor", "#e3f2fd"},
                      {"pressBkColor", "#0d47a1"}, {"normalColor", "#ffffff"}}},
-        {QStringLiteral("VideoProgress"), QStringLiteral("position"), QRect(270, 580, 630, 40), {}, {}, {}, {},
+        {QStringLiteral("VideoProgress"), QStringLiteral("position"), QRect(260, 585, 220, 40), {}, {}, {}, {},
          QJsonObject{{"thumb_w", 30}, {"thumb_h", 30}, {"groove_margin_top", 12}, {"groove_margin_bottom", 12},
                      {"label_w", 90}, {"label_h", 24}, {"normal_groove_pic", "groove.png"},
                      {"active_groove_pic", "groove_active.png"}, {"normal_thumb_pic", "thumb.png"},
@@ -229,6 +229,41 @@ QVector<SamplePanel::Element> videoFileSample(const QString &language)
     };
 }
 // --- end of video files of the second page ---
+// --- cameras, KVM and key combinations ---
+struct CameraTexts
+{
+    const char *language;
+    const char *ptzUp;
+    const char *copy;
+};
+
+const CameraTexts kCameraTexts[] = {
+    {"zh_cn", "云台上", "复制"},
+    {"zh_tw", "雲台上", "複製"},
+    {"en", "Tilt up", "Copy"},
+    {"ru", "Вверх", "Копия"},
+};
+
+// A button that tilts the camera of the selected window up while held, and
+// one that sends Ctrl+C to the computer behind the selected encoder window.
+QVector<SamplePanel::Element> cameraSample(const QString &language)
+{
+    const CameraTexts *t = &kCameraTexts[2];
+    for (const CameraTexts &c : kCameraTexts) {
+        if (language == QLatin1String(c.language))
+            t = &c;
+    }
+    const QString pic = QStringLiteral("button.png");
+    const QString press = QStringLiteral("button_press.png");
+    return {
+        {QStringLiteral("PtzButton"), QStringLiteral("tiltUp"), QRect(500, 570, 190, 80), QString::fromUtf8(t->ptzUp),
+         pic, press, {}, QJsonObject{{"control", 1}, {"speed", 5}, {"fontsize", 22}}},
+        {QStringLiteral("MouseKeyButton"), QStringLiteral("copy"), QRect(710, 570, 190, 80),
+         QString::fromUtf8(t->copy), pic, press, {},
+         QJsonObject{{"mouse_keys", QJsonArray{"KEY_LEFTCTRL", "KEY_C"}}, {"fontsize", 22}}},
+    };
+}
+// --- end of cameras, KVM and key combinations ---
 
 // The sample's commands go to this machine: a sample must not reach a device
 // nobody chose.
@@ -355,6 +390,9 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
     // --- end of the source elements of the sample ---
     second.elements += audioSample(language);
     second.elements += videoFileSample(language);
+    // --- cameras, KVM and key combinations ---
+    second.elements += cameraSample(language);
+    // --- end of cameras, KVM and key combinations ---
 
     // The scene, overlay and grid-layout elements have a page of their own,
     // reached from the second page: the second page has no room left.

@@ -4354,6 +4354,30 @@
         <source>大屏不存在</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请选择的摄像头窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择的窗口不是摄像头</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择的摄像头信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择的信号不是摄像头</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择的窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号不支持Kvm</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

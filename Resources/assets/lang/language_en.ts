@@ -4355,6 +4355,30 @@
         <source>大屏不存在</source>
         <translation>The wall does not exist</translation>
     </message>
+    <message>
+        <source>请选择的摄像头窗口</source>
+        <translation>Select a camera window</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是摄像头</source>
+        <translation>The selected window is not a camera</translation>
+    </message>
+    <message>
+        <source>请选择的摄像头信号</source>
+        <translation>Select a camera signal</translation>
+    </message>
+    <message>
+        <source>选择的信号不是摄像头</source>
+        <translation>The selected signal is not a camera</translation>
+    </message>
+    <message>
+        <source>请选择的窗口</source>
+        <translation>Select a window</translation>
+    </message>
+    <message>
+        <source>信号不支持Kvm</source>
+        <translation>The signal does not support KVM</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4355,6 +4355,30 @@
         <source>大屏不存在</source>
         <translation>Стена не существует</translation>
     </message>
+    <message>
+        <source>请选择的摄像头窗口</source>
+        <translation>Выберите окно камеры</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是摄像头</source>
+        <translation>Выбранное окно — не камера</translation>
+    </message>
+    <message>
+        <source>请选择的摄像头信号</source>
+        <translation>Выберите сигнал камеры</translation>
+    </message>
+    <message>
+        <source>选择的信号不是摄像头</source>
+        <translation>Выбранный сигнал — не камера</translation>
+    </message>
+    <message>
+        <source>请选择的窗口</source>
+        <translation>Выберите окно</translation>
+    </message>
+    <message>
+        <source>信号不支持Kvm</source>
+        <translation>Сигнал не поддерживает KVM</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4355,6 +4355,30 @@
         <source>大屏不存在</source>
         <translation>大屏不存在</translation>
     </message>
+    <message>
+        <source>请选择的摄像头窗口</source>
+        <translation>請選擇攝像頭視窗</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是摄像头</source>
+        <translation>選擇的視窗不是攝像頭</translation>
+    </message>
+    <message>
+        <source>请选择的摄像头信号</source>
+        <translation>請選擇攝像頭信號</translation>
+    </message>
+    <message>
+        <source>选择的信号不是摄像头</source>
+        <translation>選擇的信號不是攝像頭</translation>
+    </message>
+    <message>
+        <source>请选择的窗口</source>
+        <translation>請選擇視窗</translation>
+    </message>
+    <message>
+        <source>信号不支持Kvm</source>
+        <translation>信號不支援KVM</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

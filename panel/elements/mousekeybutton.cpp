@@ -1,0 +1,5 @@
+#include "panel/elements/mousekeybutton.h"
+
+MouseKeyButton::MouseKeyButton(QWidget *parent) : MyQButton(parent)
+{
+}
