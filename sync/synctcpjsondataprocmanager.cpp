@@ -165,16 +165,21 @@ bool SyncTcpJsonDataProcManager::sendWallCmd(QJsonObject &cmd, int wallId, int w
 {
     QMutexLocker lock(&m_hostMutex);
     for (SyncTcpJsonDataProc *peer : qAsConst(m_hosts)) {
-        cmd.insert(QStringLiteral("wallid"), wallId);
-        if (wallType == 1) {
-            cmd.insert(QStringLiteral("walltype"), 1);
-        } else {
-            cmd.insert(QStringLiteral("walltype"), 0);
-            cmd.insert(QStringLiteral("outputip"), outputIp);
-        }
+        addWallIdentity(cmd, wallId, wallType, outputIp);
         peer->sendCmd(cmd);
     }
     return true;
+}
+
+void SyncTcpJsonDataProcManager::addWallIdentity(QJsonObject &cmd, int wallId, int wallType, const QString &outputIp)
+{
+    cmd.insert(QStringLiteral("wallid"), wallId);
+    if (wallType == 1) {
+        cmd.insert(QStringLiteral("walltype"), 1);
+    } else {
+        cmd.insert(QStringLiteral("walltype"), 0);
+        cmd.insert(QStringLiteral("outputip"), outputIp);
+    }
 }
 
 int SyncTcpJsonDataProcManager::nodeCount() const

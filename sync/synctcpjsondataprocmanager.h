@@ -57,7 +57,9 @@ public:
     // Writes the wall's identity into the command ("wallid"; "walltype" 1
     // for a splicing wall, else 0 with "outputip") and queues it on every
     // peer. Without a peer the object stays as it was. True in every case.
-    bool sendWallCmd(QJsonObject &cmd, int wallId, int wallType, const QString &outputIp);
+    virtual bool sendWallCmd(QJsonObject &cmd, int wallId, int wallType, const QString &outputIp);
+    // The identity keys sendWallCmd writes into each peer's command.
+    static void addWallIdentity(QJsonObject &cmd, int wallId, int wallType, const QString &outputIp);
 
     int nodeCount() const;
     // The peer of an address, null when there is none (GUI thread).

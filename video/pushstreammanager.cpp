@@ -11,6 +11,7 @@
 
 #include "app/globaldata.h"
 #include "app/untrustedjson.h"
+#include "app/urlhelpers.h"
 #include "app/urlredaction.h"
 
 namespace {
@@ -33,6 +34,26 @@ bool serverAddress(const QString &url, QHostAddress *host, quint16 *port)
     const int p = parsed.port();
     if (!parsed.isValid() || parsed.scheme() != kPushScheme || address.protocol() != QAbstractSocket::IPv4Protocol
         || p <= 0 || p > 65535)
+        return false;
+    *host = address;
+    *port = quint16(p);
+    return true;
+}
+
+// Where a stream's information is asked: the server of the address, on the
+// default port when the address names none. Only address literals: the
+// query is not worth a name lookup in the GUI thread.
+bool queryAddress(const QString &url, QHostAddress *host, quint16 *port)
+{
+    if (!isPushUrl(url))
+        return false;
+    char buffer[256] = {};
+    int p = 0;
+    const QByteArray bytes = url.toUtf8();
+    if (parseStcpmUrl(bytes.constData(), buffer, sizeof buffer, &p) != kUrlParsed || p <= 0 || p > 65535)
+        return false;
+    const QHostAddress address(QString::fromUtf8(buffer));
+    if (address.protocol() != QAbstractSocket::IPv4Protocol)
         return false;
     *host = address;
     *port = quint16(p);
@@ -157,10 +178,13 @@ void PushStreamManager::onTimeOut()
     m_timer.stop();
     QHostAddress host;
     quint16 port = 0;
-    if (!serverAddress(m_url, &host, &port))
+    if (!queryAddress(m_url, &host, &port))
         return;
     m_queriedHost = host.toString();
-    sendTo(m_socket, m_url, buildInfoQuery(m_url), "PushStreamManager::onTimeOut");
+    const QByteArray query = buildInfoQuery(m_url);
+    if (m_socket->writeDatagram(query, host, port) != query.size())
+        qWarning().noquote() << "PushStreamManager::onTimeOut: cannot send to" << m_queriedHost << port
+                             << m_socket->errorString();
 }
 
 void PushStreamManager::readPending()

@@ -96,6 +96,13 @@
 #include "sources/ptzcontrolinfo.h"
 // --- end of cameras, KVM and key combinations ---
 
+// video files on the selected window
+#include "app/filepageturnbutton.h"
+#include "app/mystatusbutton.h"
+#include "app/untrustedjson.h"
+#include "panel/elements/videofileelementcreators.h"
+#include "panel/elements/videofilerules.h"
+
 namespace {
 
 constexpr int kSourceTypeEncoder = 1;
@@ -125,6 +132,7 @@ PageCreatorTable &PageWidget::creators()
         PanelButtonCreators::install(t);
         DisplayElements::install(t);
         CameraElementCreators::install(t);
+        VideoFileElementCreators::install(t);
         return t;
     }();
     return table;
@@ -175,6 +183,7 @@ PageWidget::PageWidget(int placeId, int isMainPage, const QString &pageFilePath,
     connect(sync, &SyncTcpJsonDataProcManager::signalClearScenesProcess, this, &PageWidget::slotClearScenesProcess);
     connect(sync, &SyncTcpJsonDataProcManager::signalSyncSceneFinishProcess, this,
             &PageWidget::slotSyncSceneFinishProcess);
+    connectVideoFiles();
 }
 
 PageWidget::~PageWidget()
@@ -631,6 +640,7 @@ void PageWidget::slotGetCurrentNode(QString ip, int type)
     m_curNodeIp = ip;
     m_curNodeType = type;
     m_curWallView = stack;
+    slotOnVideoGetInfo();
 }
 
 void PageWidget::slotAudioData(int, int, int status, int mute, int volume, QString)
@@ -1864,3 +1874,145 @@ void PageWidget::slotOnNoWindowKvmModeButtonClick()
 }
 
 // --- end of cameras, KVM and key combinations ---
+
+// --- video files on the selected window ---
+
+void PageWidget::connectVideoFiles()
+{
+    PushStreamManager *streams = PushStreamManager::getInstance();
+    connect(streams, &PushStreamManager::signalGetStreamInfo, this, &PageWidget::onGetStreamInfo);
+    connect(streams, &PushStreamManager::signalClearStreamInfo, this, &PageWidget::onClearStreamInfo);
+    connect(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::signalVideoStatusProcess, this,
+            &PageWidget::slotVideoStatusProcess);
+    connect(m_udpClient, &UDPClient::recvData, this, &PageWidget::onReturnData);
+}
+
+void PageWidget::announceVideoStatus()
+{
+    // The other clients showing the same window ask the server anew.
+    QJsonObject command = VideoFileRules::announcement();
+    SyncTcpJsonDataProcManager::getInstance()->sendWallCmd(command, -1, -1, QString());
+}
+
+void PageWidget::slotOnFilePageTurnButtonClick()
+{
+    auto *button = qobject_cast<FilePageTurnButton *>(sender());
+    const int direction = button ? button->m_turnDirection : 0;
+    SourceInfo source;
+    if (!selectedWindowSource(&source)) {
+        showTip(tr("大屏不存在"));
+        return;
+    }
+    filePageTurn(source, direction, 0);
+}
+
+void PageWidget::applyFeatureToCurrentSource(int next)
+{
+    SourceInfo source;
+    if (!selectedWindowSource(&source)) {
+        showTip(tr("大屏不存在"));
+        return;
+    }
+    filePageTurn(source, next, 0);
+}
+
+void PageWidget::filePageTurn(SourceInfo source, int direction, int origin)
+{
+    const VideoFileRules::Step step = VideoFileRules::pageTurn(source, direction, origin);
+    switch (step.kind) {
+    case VideoFileRules::Step::ArrowKey: {
+        const QString local = GlobalData::getInstance()->m_localCommIp;
+        for (bool pressed : {true, false}) {
+            const QByteArray packet = KvmInputPacket::keyboard(step.host, local, step.keyCode, pressed);
+            sendDataToNode(step.host, KvmMsg::kPort, packet.constData(), packet.size());
+        }
+        return;
+    }
+    case VideoFileRules::Step::Json:
+        sendJsonToNode(step.host, step.port, step.command);
+        return;
+    case VideoFileRules::Step::Nothing:
+        if (step.message)
+            showTip(tr(step.message));
+        return;
+    }
+}
+
+void PageWidget::slotOnVideoStatusChange(int status)
+{
+    // The button turned before this runs; when nothing is sent it goes back,
+    // so it never shows a state the file is not in.
+    auto *button = qobject_cast<MyStatusButton *>(sender());
+    auto restore = [button, status] {
+        if (button)
+            button->setStatus(status ? 0 : 1);
+    };
+    SourceInfo source;
+    if (!selectedWindowSource(&source)) {
+        restore();
+        showTip(tr("大屏不存在"));
+        return;
+    }
+    const VideoFileRules::Step step = VideoFileRules::playPause(source, status);
+    if (step.kind != VideoFileRules::Step::Json) {
+        restore();
+        if (step.message)
+            showTip(tr(step.message));
+        return;
+    }
+    sendJsonToNode(step.host, step.port, step.command);
+    emit signalGetVideoStatus(status ? 1 : 0);
+    announceVideoStatus();
+}
+
+void PageWidget::slotOnVideoProgressChange(int val, int)
+{
+    SourceInfo source;
+    if (!selectedWindowSource(&source))
+        return;
+    const VideoFileRules::Step step = VideoFileRules::seek(source, val);
+    if (step.kind != VideoFileRules::Step::Json)
+        return;
+    sendJsonToNode(step.host, step.port, step.command);
+    announceVideoStatus();
+}
+
+void PageWidget::slotOnVideoGetInfo()
+{
+    SourceInfo source;
+    if (!selectedWindowSource(&source))
+        return;
+    const QString url = VideoFileRules::pushedUrl(source);
+    if (!url.isEmpty())
+        PushStreamManager::getInstance()->requestStreamInfo(url);
+}
+
+void PageWidget::onGetStreamInfo(QString url, int status, int total, int current)
+{
+    if (total >= 1 && url.startsWith(QLatin1String("stcpm"))) {
+        emit signalGetVideoSwitchData(status);
+        emit signalGetVideoData(url, status, total, current);
+        return;
+    }
+    onClearStreamInfo();
+}
+
+void PageWidget::onClearStreamInfo()
+{
+    emit signalGetVideoSwitchData(0);
+    emit signalGetVideoData(QString(), 0, 0, 0);
+}
+
+void PageWidget::slotVideoStatusProcess(QJsonObject &)
+{
+    slotOnVideoGetInfo();
+}
+
+void PageWidget::onReturnData(QString ip, QByteArray ba)
+{
+    Q_UNUSED(ip)
+    if (parseUntrustedJson(ba).isObject())
+        qDebug().noquote() << "PageWidget::onReturnData " << QString::fromUtf8(ba.left(512));
+}
+
+// --- end of video files ---

@@ -427,6 +427,31 @@ private:
     QPointer<PopLayoutFrame> m_popLayoutFrame;
     // --- end of the scene, overlay and grid-layout pop-ups ---
 
+    // --- video files on the selected window ---
+public:
+    // Turns the pages of what the source shows: a presentation through its
+    // server, an encoder's computer with an arrow key. origin 1 words the
+    // messages for a source picked from a list, 0 for a window.
+    void filePageTurn(SourceInfo source, int direction, int origin);
+    // next 1 turns the selected window's source forward, 0 back.
+    void applyFeatureToCurrentSource(int next);
+
+public slots:
+    void slotOnFilePageTurnButtonClick();
+    void slotOnVideoStatusChange(int status);
+    void slotOnVideoProgressChange(int val, int);
+    void slotOnVideoGetInfo();
+    void onGetStreamInfo(QString url, int status, int total, int current);
+    void onClearStreamInfo();
+    void slotVideoStatusProcess(QJsonObject &obj);
+    void onReturnData(QString ip, QByteArray ba);
+
+private:
+    void connectVideoFiles();
+    // The source comes from selectedWindowSource (cameras' block).
+    void announceVideoStatus();
+    // --- end of video files ---
+
     // --- navigation, audio and feature buttons ---
     bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
     void updateAudioLabels();

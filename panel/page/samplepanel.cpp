@@ -219,6 +219,44 @@ const PopupTexts &popupTextsOf(const QString &language)
     return kPopupTexts[2];
 }
 // --- end of pop-up page of the sample ---
+// --- video files of the second page ---
+struct VideoFileTexts
+{
+    const char *language;
+    const char *play;
+    const char *pause;
+};
+
+const VideoFileTexts kVideoFileTexts[] = {
+    {"zh_cn", "播放", "暂停"},
+    {"zh_tw", "播放", "暫停"},
+    {"en", "Play", "Paused"},
+    {"ru", "Играет", "Пауза"},
+};
+
+// The play/pause button and the position bar of the file the selected
+// window plays.
+QVector<SamplePanel::Element> videoFileSample(const QString &language)
+{
+    const VideoFileTexts *t = &kVideoFileTexts[2];
+    for (const VideoFileTexts &v : kVideoFileTexts) {
+        if (language == QLatin1String(v.language))
+            t = &v;
+    }
+    return {
+        {QStringLiteral("VideoButton"), QStringLiteral("playPause"), QRect(60, 570, 180, 60),
+         QString::fromUtf8(t->play), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {},
+         // The paused caption takes the playing background colour.
+         QJsonObject{{"off_text", QString::fromUtf8(t->pause)}, {"normalBkColor", "#e3f2fd"},
+                     {"pressBkColor", "#0d47a1"}, {"normalColor", "#ffffff"}}},
+        {QStringLiteral("VideoProgress"), QStringLiteral("position"), QRect(260, 585, 220, 40), {}, {}, {}, {},
+         QJsonObject{{"thumb_w", 30}, {"thumb_h", 30}, {"groove_margin_top", 12}, {"groove_margin_bottom", 12},
+                     {"label_w", 90}, {"label_h", 24}, {"normal_groove_pic", "groove.png"},
+                     {"active_groove_pic", "groove_active.png"}, {"normal_thumb_pic", "thumb.png"},
+                     {"active_thumb_pic", "thumb.png"}}},
+    };
+}
+// --- end of video files of the second page ---
 // --- cameras, KVM and key combinations ---
 struct CameraTexts
 {
@@ -386,6 +424,7 @@ QVector<SamplePanel::Page> SamplePanel::pages(const QString &language)
     };
     // --- end of the source elements of the sample ---
     second.elements += audioSample(language);
+    second.elements += videoFileSample(language);
     // --- cameras, KVM and key combinations ---
     second.elements += cameraSample(language);
     // --- end of cameras, KVM and key combinations ---

@@ -19,3 +19,11 @@ bool RecordingSyncManager::sendCmdToAll(const QJsonObject &cmd)
     commands.append(cmd);
     return true;
 }
+
+bool RecordingSyncManager::sendWallCmd(QJsonObject &cmd, int wallId, int wallType, const QString &outputIp)
+{
+    QJsonObject sent = cmd;
+    addWallIdentity(sent, wallId, wallType, outputIp);
+    wallCommands.append(sent);
+    return true;
+}

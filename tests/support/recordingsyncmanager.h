@@ -17,8 +17,11 @@ public:
     void install();
 
     bool sendCmdToAll(const QJsonObject &cmd) override;
+    // Records the command as one peer would get it.
+    bool sendWallCmd(QJsonObject &cmd, int wallId, int wallType, const QString &outputIp) override;
 
     QList<QJsonObject> commands;
+    QList<QJsonObject> wallCommands;
 
 private:
     bool m_installed = false;

@@ -40,6 +40,7 @@ private slots:
     void parseReply();
     void streamInfoQuery();
     void otherUrlAnsweredAtOnce();
+    void queryOnTheDefaultPort();
     void seekTo();
 
 private:
@@ -239,6 +240,25 @@ void TstPushStreamManager::otherUrlAnsweredAtOnce()
     QCOMPARE(info.size(), 2);
     QCOMPARE(info.at(0), (QVariantList{camera, 0, 0, 0}));
     QCOMPARE(info.at(1), (QVariantList{QString(), 0, 0, 0}));
+}
+
+void TstPushStreamManager::queryOnTheDefaultPort()
+{
+    // A pushed file without a port is served on the default port; the query
+    // goes there, and a host name (which would need a lookup) is not asked.
+    PushStreamManager *manager = PushStreamManager::getInstance();
+    FakeJsonDevice server(kServer, 9728);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    const QString noPort = QStringLiteral("stcpm://127.0.0.3/b.mp4");
+    server.setReplies({{QStringLiteral("getstreaminfo"), infoReply(1, 2, 3000000, noPort)}});
+    QSignalSpy info(manager, &PushStreamManager::signalGetStreamInfo);
+    manager->requestStreamInfo(QStringLiteral("stcpm://localhost/b.mp4"));
+    manager->onTimeOut();
+    manager->requestStreamInfo(noPort);
+    QTRY_COMPARE(info.size(), 1);
+    QCOMPARE(info.first(), (QVariantList{noPort, 1, 3, 2}));
+    QCOMPARE(server.count(), 1);
 }
 
 void TstPushStreamManager::seekTo()

@@ -4327,6 +4327,30 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>请选择的PPT窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择的PPT信号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择的窗口不是PPT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择的信号不是PPT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择的视频文件窗口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择的窗口不是视频文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>大屏不存在</source>
         <translation type="unfinished"></translation>
     </message>

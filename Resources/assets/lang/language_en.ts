@@ -4328,6 +4328,30 @@
         <translation>This node type does not support background pictures</translation>
     </message>
     <message>
+        <source>请选择的PPT窗口</source>
+        <translation>Select a presentation window</translation>
+    </message>
+    <message>
+        <source>请选择的PPT信号</source>
+        <translation>Select a presentation source</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是PPT</source>
+        <translation>The selected window shows no presentation</translation>
+    </message>
+    <message>
+        <source>选择的信号不是PPT</source>
+        <translation>The selected source is no presentation</translation>
+    </message>
+    <message>
+        <source>请选择的视频文件窗口</source>
+        <translation>Select a video file window</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是视频文件</source>
+        <translation>The selected window shows no video file</translation>
+    </message>
+    <message>
         <source>大屏不存在</source>
         <translation>The wall does not exist</translation>
     </message>

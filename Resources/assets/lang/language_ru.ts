@@ -4328,6 +4328,30 @@
         <translation>Этот тип узла не поддерживает фоновые изображения</translation>
     </message>
     <message>
+        <source>请选择的PPT窗口</source>
+        <translation>Выберите окно презентации</translation>
+    </message>
+    <message>
+        <source>请选择的PPT信号</source>
+        <translation>Выберите источник презентации</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是PPT</source>
+        <translation>В выбранном окне нет презентации</translation>
+    </message>
+    <message>
+        <source>选择的信号不是PPT</source>
+        <translation>Выбранный источник не является презентацией</translation>
+    </message>
+    <message>
+        <source>请选择的视频文件窗口</source>
+        <translation>Выберите окно видеофайла</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是视频文件</source>
+        <translation>В выбранном окне нет видеофайла</translation>
+    </message>
+    <message>
         <source>大屏不存在</source>
         <translation>Стена не существует</translation>
     </message>

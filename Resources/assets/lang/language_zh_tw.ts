@@ -4328,6 +4328,30 @@
         <translation>該節點類型不支援底圖</translation>
     </message>
     <message>
+        <source>请选择的PPT窗口</source>
+        <translation>請選擇PPT窗口</translation>
+    </message>
+    <message>
+        <source>请选择的PPT信号</source>
+        <translation>請選擇PPT信號</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是PPT</source>
+        <translation>選擇的窗口不是PPT</translation>
+    </message>
+    <message>
+        <source>选择的信号不是PPT</source>
+        <translation>選擇的信號不是PPT</translation>
+    </message>
+    <message>
+        <source>请选择的视频文件窗口</source>
+        <translation>請選擇視頻文件窗口</translation>
+    </message>
+    <message>
+        <source>选择的窗口不是视频文件</source>
+        <translation>選擇的窗口不是視頻文件</translation>
+    </message>
+    <message>
         <source>大屏不存在</source>
         <translation>大屏不存在</translation>
     </message>
