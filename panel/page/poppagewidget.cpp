@@ -210,6 +210,13 @@ void PopPageWidget::takeOverClick(const PageElementInfo &entry)
         {ElementType::AllFullButton, &PopPageWidget::slotOnAllFullButtonClick, Qt::AutoConnection},
         {ElementType::KvmButton, &PopPageWidget::slotOnKvmButtonClick, Qt::QueuedConnection},
     };
+    // The video-file buttons do nothing on a pop-up page: no file is pushed
+    // from it and no state reaches them.
+    if (entry.type == int(ElementType::FilePageTurnButton) || entry.type == int(ElementType::VideoButton)) {
+        if (entry.widget)
+            QObject::disconnect(entry.widget.data(), nullptr, this, nullptr);
+        return;
+    }
     auto *button = qobject_cast<QAbstractButton *>(entry.widget.data());
     if (!button)
         return;
@@ -221,12 +228,7 @@ void PopPageWidget::takeOverClick(const PageElementInfo &entry)
         QObject::connect(ptz, &MyQButton::signalOnRelease, this, &PopPageWidget::onPtzButtonRelease);
         return;
     }
-    // The video-file buttons do nothing on a pop-up page: no file is pushed
-    // from it and no state reaches them.
-    if (entry.type == int(ElementType::FilePageTurnButton) || entry.type == int(ElementType::VideoButton)) {
-        QObject::disconnect(button, nullptr, this, nullptr);
-        return;
-    }
+
     for (const Handler &handler : handlers) {
         if (int(handler.type) != entry.type)
             continue;

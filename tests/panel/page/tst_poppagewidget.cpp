@@ -318,11 +318,10 @@ void TstPopPageWidget::buildsThePopupTypesOnly()
                         .arg(code)
                         .arg(code * 12)
                         .toUtf8();
-        // A type whose creator set is not in the program builds nothing on
-        // a page either.
-        if (PopPageRules::builds(code) && PageWidget::creators().creator(code))
+        if (PopPageRules::builds(code))
             expected.insert(QStringLiteral("e%1").arg(code));
     }
+    QCOMPARE(expected.size(), 37);
     writeFile(QStringLiteral("pop.json"), pageText(1920, 1080, controls));
     std::unique_ptr<PageWidget> main(makeOpener(QSize(1920, 1080)));
     PopPageWidgetFrame *frame = open(*main);
@@ -333,6 +332,9 @@ void TstPopPageWidget::buildsThePopupTypesOnly()
         QVERIFY(entry.widget);
         QVERIFY2(!entry.widget->isHidden(), qPrintable(entry.name));
         QVERIFY(PopPageRules::builds(entry.type) || entry.type == int(ElementType::SceneListContainer));
+        // The video-file buttons reach none of the page's handlers.
+        if (entry.type == int(ElementType::FilePageTurnButton) || entry.type == int(ElementType::VideoButton))
+            QVERIFY2(!QObject::disconnect(entry.widget.data(), nullptr, pop, nullptr), qPrintable(entry.name));
     }
     for (const char *absent : {"VirWall", "SourceTab", "TimeLabel", "AudioLabel", "CmdRelativeButton", "CmdProgress",
                                "Screenbuttongroup", "VideoProgress", "FeatureButton", "MouseKeyButton",
