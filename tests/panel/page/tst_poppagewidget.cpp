@@ -434,24 +434,31 @@ void TstPopPageWidget::reopeningKeepsTheFrameAndTakesTheState()
     cmd->click();
     QVERIFY(cmd->isSelected());
 
-    // Closed by a press outside, the state changes, the opener turns to
-    // another wall, and the same frame comes back with its elements as they
-    // were and the new audio state.
+    // Closed by a press outside, the state changes, and the same frame
+    // comes back with its elements as they were and the new audio state.
     QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, QPoint(1919, 1079));
     settle();
     QVERIFY(!frame->isVisibleTo(main.get()));
     screen->state.status = 0;
     screen->state.volume = 60;
-    auto *other = new RecordingWallPage(1, 8);
-    stack->addWallPage(other, QString());
-    main->slotOnWallChange(1, 8);
     QCOMPARE(open(*main), frame);
     QCOMPARE(main->popFrames().size(), 1);
     QCOMPARE(frame->page(), pop);
     QVERIFY(cmd->isSelected());
+    QCOMPARE(volume->value(), 60);
+    QVERIFY(!audio->isChecked());
+    QCOMPARE(pop->findChildren<CmdButton *>().size(), 1);
+
+    // The opener turns to another wall: the pop-up takes it, its scene list
+    // keeps the wall of the first opening.
+    QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, QPoint(1919, 1079));
+    settle();
+    auto *other = new RecordingWallPage(1, 8);
+    stack->addWallPage(other, QString());
+    main->slotOnWallChange(1, 8);
+    QCOMPARE(open(*main), frame);
     QCOMPARE(pop->currentWallId(), 8);
     QCOMPARE(scenes->wallId(), 7);
-    QCOMPARE(pop->findChildren<CmdButton *>().size(), 1);
 }
 
 void TstPopPageWidget::commandButtons()
