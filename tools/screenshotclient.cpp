@@ -18,6 +18,7 @@
 #include "client/selectlangdlg.h"
 #include "client/welcomedlg.h"
 #include "panel/page/pagewidget.h"
+#include "panel/page/samplepanel.h"
 #include "panel/stackpage.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
@@ -86,8 +87,10 @@ int main(int argc, char **argv)
     ui->m_currentUserId = 0;
     const QString folder = global->getProjectConfigPath();
     // The sample project the build wrote into the run folder.
-    for (const char *f : {"sample.projectui", "main.json", "second.json", "scenes.json", "main_bg.png", "button.png", "button_press.png"})
+    for (const char *f : {"sample.projectui", "main.json", "second.json", "scenes.json"})
         db.dir().copyRunFile(QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromLatin1(f));
+    for (const QString &picture : SamplePanel::pictures())
+        db.dir().copyRunFile(QDir::cleanPath(folder) + QLatin1Char('/') + picture);
     const QString suffix = QStringLiteral("_%1.png").arg(language);
 
     SelectLangDlg lang;

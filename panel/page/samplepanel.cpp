@@ -186,7 +186,10 @@ QVector<SamplePanel::Element> audioSample(const QString &language)
         {QStringLiteral("WallAudioMuteWidget"), QStringLiteral("mute"), QRect(990, 960, 80, 80), {}, {}, {}, {},
          QJsonObject{{"normalBkColor", "#2e7d32"}, {"pressBkColor", "#c62828"}}},
         {QStringLiteral("AudioVolumeWidget"), QStringLiteral("volumeSlider"), QRect(1100, 980, 500, 40), {}, {}, {}, {},
-         QJsonObject{{"thumb_w", 20}, {"thumb_press_w", 20}}},
+         QJsonObject{{"thumb_w", 30}, {"thumb_h", 30}, {"thumb_press_w", 30}, {"groove_margin_top", 12},
+                     {"groove_margin_bottom", 12}, {"max", 100}, {"normal_groove_pic", "groove.png"},
+                     {"active_groove_pic", "groove_active.png"}, {"normal_thumb_pic", "thumb.png"},
+                     {"active_thumb_pic", "thumb.png"}}},
     };
 }
 // --- end of audio and feature buttons of the second page ---
