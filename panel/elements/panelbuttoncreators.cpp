@@ -4,7 +4,6 @@
 #include <QLabel>
 
 #include "app/featurebutton.h"
-#include "app/globaldata.h"
 #include "app/homebutton.h"
 #include "panel/elements/openprocessbutton.h"
 #include "panel/elements/openurlbutton.h"
@@ -155,14 +154,7 @@ void createAudioButton(PageWidget &page, const QJsonObject &element)
     const QString offText = PageKeyReader::textOf(element, QStringLiteral("off_text"));
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new WallAudioButton(&page);
-    const int fontSize = int(GlobalData::getInstance()->m_defaultFontSize);
-    button->setBgStyle(keys.normalBkColor, keys.pressBkColor, keys.normalImagePath, keys.pressImagePath);
-    button->setOnTextStyle(keys.text, fontSize, 0, keys.normalColor);
-    // The off caption takes the normal background colour, as page files
-    // expect.
-    button->setOffTextStyle(offText, fontSize, 0, keys.normalBkColor);
-    button->setExtraParams(1, 0, 1, QString(), QString());
-    button->setStatus(0);
+    PageWidget::applyStatusButtonStyle(button, keys, offText);
     QObject::connect(&page, &PageWidget::signalGetAudioSwitchData, button, &WallAudioButton::slotOnGetAudioSwitchData);
     QObject::connect(button, &MyStatusButton::signalStatusChange, &page, &PageWidget::slotOnAudioStatusChange);
     placeUnnamed(page, button, ElementType::AudioButton, keys);

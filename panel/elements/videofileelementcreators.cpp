@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "app/filepageturnbutton.h"
-#include "app/globaldata.h"
 #include "app/videobutton.h"
 #include "app/videoprogress.h"
 #include "panel/page/pagecreatortable.h"
@@ -27,13 +26,7 @@ void createVideoButton(PageWidget &page, const QJsonObject &element)
     const QString offText = PageKeyReader::textOf(element, QStringLiteral("off_text"));
     const CommonKeys keys = page.readCommonKeys(element);
     auto *button = new VideoButton(&page);
-    const int fontSize = int(GlobalData::getInstance()->m_defaultFontSize);
-    button->setBgStyle(keys.normalBkColor, keys.pressBkColor, keys.normalImagePath, keys.pressImagePath);
-    button->setOnTextStyle(keys.text, fontSize, 0, keys.normalColor);
-    // Page files expect the off caption in the on-state background colour.
-    button->setOffTextStyle(offText, fontSize, 0, keys.normalBkColor);
-    button->setExtraParams(1, 0, 1, QString(), QString());
-    button->setStatus(0);
+    PageWidget::applyStatusButtonStyle(button, keys, offText);
     QObject::connect(&page, &PageWidget::signalGetVideoSwitchData, button, &VideoButton::slotOnSwitchData);
     QObject::connect(button, &MyStatusButton::signalStatusChange, &page, &PageWidget::slotOnVideoStatusChange);
     page.placeElement(button, ElementType::VideoButton, keys);

@@ -296,6 +296,16 @@ void PageWidget::applyButtonStyle(MyQButton *button, const CommonKeys &keys)
     button->setTextStyle(keys.text, keys.fontSize, keys.bold, keys.normalColor, keys.pressColor);
 }
 
+void PageWidget::applyStatusButtonStyle(MyStatusButton *button, const CommonKeys &keys, const QString &offText)
+{
+    const int fontSize = int(GlobalData::getInstance()->m_defaultFontSize);
+    button->setBgStyle(keys.normalBkColor, keys.pressBkColor, keys.normalImagePath, keys.pressImagePath);
+    button->setOnTextStyle(keys.text, fontSize, 0, keys.normalColor);
+    button->setOffTextStyle(offText, fontSize, 0, keys.normalBkColor);
+    button->setExtraParams(1, 0, 1, QString(), QString());
+    button->setStatus(0);
+}
+
 void PageWidget::registerElement(const PageElementInfo &info)
 {
     m_elementList.append(info);
@@ -1683,15 +1693,6 @@ void PageWidget::slotOnPopKvmControl(int ctrlClassify)
         slotOnKvmButtonClick2();
 }
 
-namespace {
-void postPtzRequest(const QByteArray &record);
-} // namespace
-
-void PageWidget::postPtzRecord(const QByteArray &record)
-{
-    postPtzRequest(record);
-}
-
 void PageWidget::slotOnPopPageWidgetFrameClose()
 {
     auto *frame = qobject_cast<PopPageWidgetFrame *>(sender());
@@ -1748,35 +1749,53 @@ void PageWidget::showCameraMessage(int refusal)
         GlobalData::getInstance()->showInformation(tr("提示"), tr(text), Notifier::Ok);
 }
 
+bool PageWidget::pressPtz(PtzButton *button, const SourceInfo &source, bool hasWall)
+{
+    // A press that is refused leaves nothing for its release to stop.
+    QString previousId;
+    QString previousUrl;
+    button->takeCamera(&previousId, &previousUrl);
+    const QString id = boundedText(source.id, sizeof source.id);
+    const QString url = boundedText(source.media_url, sizeof source.media_url);
+    const CameraRules::Refusal refusal = CameraRules::ptzRefusal(button->m_ctrlClassify, hasWall, id, url);
+    if (refusal != CameraRules::Accepted) {
+        showCameraMessage(refusal);
+        return false;
+    }
+    button->rememberCamera(id, url);
+    postPtzRequest(PtzControlInfo::encodePress(id, url, button->m_control, button->m_speed, button->m_preset));
+    return true;
+}
+
+int PageWidget::releasePtz(PtzButton *button)
+{
+    // The stop goes to the camera of the press, whatever is selected now;
+    // a press that was refused sent nothing to stop.
+    QString id;
+    QString url;
+    if (!button->takeCamera(&id, &url))
+        return -1;
+    const int code = PtzControlInfo::releaseCode(button->m_control);
+    if (code < 0)
+        return -1;
+    postPtzRequest(PtzControlInfo::encodeRelease(id, url, code));
+    return code;
+}
+
 void PageWidget::onPtzButtonPress()
 {
     auto *button = qobject_cast<PtzButton *>(sender());
     if (!button)
         return;
-    // A press that is refused leaves nothing for its release to stop.
-    QString previousId;
-    QString previousUrl;
-    button->takeCamera(&previousId, &previousUrl);
     SourceInfo source;
     bool hasWall = true;
     if (button->m_ctrlClassify == 0)
         hasWall = selectedWindowSource(&source);
     else
         source = UIData::getInstance()->m_selectedSource;
-    const QString id = boundedText(source.id, sizeof source.id);
-    const QString url = boundedText(source.media_url, sizeof source.media_url);
-    const CameraRules::Refusal refusal = CameraRules::ptzRefusal(button->m_ctrlClassify, hasWall, id, url);
-    if (refusal != CameraRules::Accepted) {
-        showCameraMessage(refusal);
-        return;
-    }
-    const QByteArray record =
-        PtzControlInfo::encodePress(id, url, button->m_control, button->m_speed, button->m_preset);
-    if (button->m_ctrlClassify == 0)
+    if (pressPtz(button, source, hasWall) && button->m_ctrlClassify == 0)
         qDebug().noquote() << "PageWidget::onPtzButtonPress " << button->m_control
                            << float(qBound(0, button->m_speed, 10)) / 10.0f << (button->m_preset & 0xff);
-    button->rememberCamera(id, url);
-    postPtzRequest(record);
 }
 
 void PageWidget::onPtzButtonRelease()
@@ -1784,17 +1803,9 @@ void PageWidget::onPtzButtonRelease()
     auto *button = qobject_cast<PtzButton *>(sender());
     if (!button)
         return;
-    // The stop goes to the camera of the press, whatever is selected now;
-    // a press that was refused sent nothing to stop.
-    QString id;
-    QString url;
-    if (!button->takeCamera(&id, &url))
-        return;
-    const int code = PtzControlInfo::releaseCode(button->m_control);
-    if (code < 0)
-        return;
-    qDebug().noquote() << "PageWidget::onPtzButtonRelease " << code << 0.0f << 0;
-    postPtzRequest(PtzControlInfo::encodeRelease(id, url, code));
+    const int code = releasePtz(button);
+    if (code >= 0)
+        qDebug().noquote() << "PageWidget::onPtzButtonRelease " << code << 0.0f << 0;
 }
 
 void PageWidget::openKvmPreview(const SourceInfo &source)

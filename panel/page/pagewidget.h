@@ -29,6 +29,8 @@
 // area; every element is placed by scaling the one to the other.
 class KvmPreviewFrame;
 class MyQButton;
+class MyStatusButton;
+class PtzButton;
 class MyWallStackedWidget;
 class SourceCropFrame;
 class NewPlanFrame;
@@ -97,6 +99,11 @@ public:
     // The style step of every button element: the background colours and
     // pictures, then the text, font and text colours of the common keys.
     static void applyButtonStyle(MyQButton *button, const CommonKeys &keys);
+    // The style of a two-state button (audio, video file): both states'
+    // backgrounds, the on caption in the normal text colour and the off
+    // caption in the normal background colour, as page files expect; it
+    // starts off.
+    static void applyStatusButtonStyle(MyStatusButton *button, const CommonKeys &keys, const QString &offText);
     const QVector<PageElementInfo> &elementList() const { return m_elementList; }
     // The first registered widget of the type; null when there is none.
     QWidget *getWidgetByType(int type) const;
@@ -489,8 +496,6 @@ private:
     void connectPopPage(PopPageWidgetFrame *frame);
     // A pop-up's KVM request, by its button's target choice.
     void slotOnPopKvmControl(int ctrlClassify);
-    // A PTZ request of a pop-up, where the page's go.
-    static void postPtzRecord(const QByteArray &record);
     bool m_isPopup = false;
     QVector<QPointer<PopPageWidgetFrame>> m_popFrameList;
     // --- end of pop-up pages ---
@@ -524,5 +529,11 @@ private:
     bool selectedWindowSource(SourceInfo *source) const;
     void openKvmPreview(const SourceInfo &source);
     void showCameraMessage(int refusal);
+    // A PTZ button pressed on the camera of the source (`hasWall`: a wall
+    // view to take it from): false when refused, with the message shown.
+    // Its release sends the stop to the camera of that press: the stop
+    // code, or -1 when nothing was sent.
+    bool pressPtz(PtzButton *button, const SourceInfo &source, bool hasWall);
+    static int releasePtz(PtzButton *button);
     // --- end of cameras, KVM and key combinations ---
 };

@@ -359,39 +359,17 @@ void PopPageWidget::onPtzButtonPress()
     auto *button = qobject_cast<PtzButton *>(sender());
     if (!button)
         return;
-    QString previousId;
-    QString previousUrl;
-    button->takeCamera(&previousId, &previousUrl);
     // The camera of the opener's window when the pop-up was opened, or the
     // source last clicked in a source list.
     const SourceInfo source = button->m_ctrlClassify == 0 ? m_windowSource : UIData::getInstance()->m_selectedSource;
-    const bool hasWall = m_curWallId >= 0;
-    const QString id = boundedText(source.id, sizeof source.id);
-    const QString url = boundedText(source.media_url, sizeof source.media_url);
-    const CameraRules::Refusal refusal = CameraRules::ptzRefusal(button->m_ctrlClassify, hasWall, id, url);
-    if (refusal != CameraRules::Accepted) {
-        showCameraMessage(refusal);
-        return;
-    }
-    button->rememberCamera(id, url);
-    postPtzRecord(PtzControlInfo::encodePress(id, url, button->m_control, button->m_speed, button->m_preset));
+    pressPtz(button, source, m_curWallId >= 0);
 }
 
 void PopPageWidget::onPtzButtonRelease()
 {
     auto *button = qobject_cast<PtzButton *>(sender());
-    if (!button)
-        return;
-    QString id;
-    QString url;
-    if (!button->takeCamera(&id, &url))
-        return;
-    const int code = PtzControlInfo::releaseCode(button->m_control);
-    if (code < 0)
-        return;
-    if (code == 18)
-        qDebug().noquote() << "PageWidget::onPtzButtonRelease " << code << 0.0f << 0;
-    postPtzRecord(PtzControlInfo::encodeRelease(id, url, code));
+    if (button && releasePtz(button) == 18)
+        qDebug().noquote() << "PageWidget::onPtzButtonRelease " << 18 << 0.0f << 0;
 }
 
 void PopPageWidget::slotOnKvmButtonClick()
