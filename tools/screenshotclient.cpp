@@ -1,6 +1,7 @@
 // Draws the client shell's windows into PNG files, to look at them as an
 // operator would: trivane_screenshot_client <folder> <language index>.
 // It prepares a throw-away working folder with a few places and a project.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
     ui->m_currentUserId = 0;
     const QString folder = global->getProjectConfigPath();
     // The sample project the build wrote into the run folder.
-    for (const char *f : {"sample.projectui", "main.json", "second.json", "scenes.json"})
+    for (const char *f : {"sample.projectui", "main.json", "second.json", "scenes.json", "popup.json"})
         db.dir().copyRunFile(QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromLatin1(f));
     for (const QString &picture : SamplePanel::pictures())
         db.dir().copyRunFile(QDir::cleanPath(folder) + QLatin1Char('/') + picture);
@@ -126,5 +127,13 @@ int main(int argc, char **argv)
     for (PageWidget *page : pages.pageList())
         page->setVisible(page->pageFileName() == QLatin1String("second.json"));
     grab(&pages, out + "/stackpage_second" + suffix);
+    // The main page's pop-up, opened by its button.
+    for (PageWidget *page : pages.pageList())
+        page->setVisible(page->pageFileName() == QLatin1String("main.json"));
+    for (PageWidget *page : pages.pageList()) {
+        if (auto *more = page->findChild<QAbstractButton *>(QStringLiteral("toPopup")))
+            more->click();
+    }
+    grab(&pages, out + "/stackpage_popup" + suffix);
     return 0;
 }
