@@ -77,6 +77,40 @@ void followFeedback(Element *element)
     element->feedbackGate()->start();
 }
 
+// What a command button is built from on a page and on a pop-up alike: its
+// lists, group or self-locking, style and place. The feedback binding is
+// the caller's.
+template <class Button>
+Button *buildCmdButton(PageWidget &page, const QJsonObject &element, const CommonKeys &keys,
+                       const LockingKeys &locking, ElementType type)
+{
+    CmdMessageList onList, offList;
+    readCmdLists(element, onList, offList);
+    auto *button = new Button(&page);
+    button->setOnCmdList(onList);
+    button->setOffCmdList(offList);
+    applyLocking(button, locking);
+    styleButton(button, keys, true);
+    page.placeElement(button, type, keys);
+    return button;
+}
+
+// A command switch's lists, colours and texts (always replaced: a switch
+// without texts shows none), placed.
+CmdStatusButton *buildCmdStatusButton(PageWidget &page, const QJsonObject &element, const CommonKeys &keys)
+{
+    CmdMessageList onList, offList;
+    readCmdLists(element, onList, offList);
+    auto *button = new CmdStatusButton(&page);
+    button->setOnCmdList(onList);
+    button->setOffCmdList(offList);
+    button->setColors(text(element, "bgOnColor"), text(element, "bgOffColor"), text(element, "sliderOnColor"),
+                      text(element, "sliderOffColor"), text(element, "textOnColor"), text(element, "textOffColor"),
+                      keys.text, text(element, "off_text"));
+    page.placeElement(button, ElementType::CmdStatusButton, keys);
+    return button;
+}
+
 } // namespace
 
 FeedBackBinding readFeedback(const QJsonObject &element)
@@ -101,15 +135,8 @@ void createCmdButton(PageWidget &page, const QJsonObject &element)
 {
     const CommonKeys keys = page.readCommonKeys(element);
     const LockingKeys locking = readLocking(element);
-    CmdMessageList onList, offList;
-    readCmdLists(element, onList, offList);
-    auto *button = new CmdButton(&page);
-    button->setOnCmdList(onList);
-    button->setOffCmdList(offList);
+    auto *button = buildCmdButton<CmdButton>(page, element, keys, locking, ElementType::CmdButton);
     button->setFeedBackInfo(readFeedback(element));
-    applyLocking(button, locking);
-    styleButton(button, keys, true);
-    page.placeElement(button, ElementType::CmdButton, keys);
     if (UIData::getInstance()->getThirdPartyData(page.pageFileName(), locking.groupId, keys.name) > 0)
         button->onSelect(true);
     QObject::connect(button, &QPushButton::clicked, &page, &PageWidget::slotCmdButtonSelect);
@@ -120,15 +147,8 @@ void createCmdRelativeButton(PageWidget &page, const QJsonObject &element)
 {
     const CommonKeys keys = page.readCommonKeys(element);
     const LockingKeys locking = readLocking(element);
-    CmdMessageList onList, offList;
-    readCmdLists(element, onList, offList);
-    auto *button = new CmdRelativeButton(&page);
-    button->setOnCmdList(onList);
-    button->setOffCmdList(offList);
+    auto *button = buildCmdButton<CmdRelativeButton>(page, element, keys, locking, ElementType::CmdRelativeButton);
     button->setFeedBackInfo(readFeedback(element));
-    applyLocking(button, locking);
-    styleButton(button, keys, true);
-    page.placeElement(button, ElementType::CmdRelativeButton, keys);
     if (UIData::getInstance()->getThirdPartyData(page.pageFileName(), locking.groupId, keys.name) > 0)
         button->onSelect(true);
     button->show();
@@ -140,17 +160,8 @@ void createCmdRelativeButton(PageWidget &page, const QJsonObject &element)
 void createCmdStatusButton(PageWidget &page, const QJsonObject &element)
 {
     const CommonKeys keys = page.readCommonKeys(element);
-    CmdMessageList onList, offList;
-    readCmdLists(element, onList, offList);
-    auto *button = new CmdStatusButton(&page);
-    button->setOnCmdList(onList);
-    button->setOffCmdList(offList);
+    CmdStatusButton *button = buildCmdStatusButton(page, element, keys);
     button->setFeedBackInfo(readFeedback(element));
-    // The texts are always replaced: a switch without them shows none.
-    button->setColors(text(element, "bgOnColor"), text(element, "bgOffColor"), text(element, "sliderOnColor"),
-                      text(element, "sliderOffColor"), text(element, "textOnColor"), text(element, "textOffColor"),
-                      keys.text, text(element, "off_text"));
-    page.placeElement(button, ElementType::CmdStatusButton, keys);
     button->slotOnGetSwitchData(UIData::getInstance()->getThirdPartyData(page.pageFileName(), 0, keys.name));
     QObject::connect(button, &MySwitchButton::statusChanged, &page, &PageWidget::slotOnCmdStatusButtonChanged);
     followFeedback(button);
@@ -159,30 +170,14 @@ void createCmdStatusButton(PageWidget &page, const QJsonObject &element)
 void createPopupCmdButton(PageWidget &page, const QJsonObject &element)
 {
     const CommonKeys keys = page.readCommonKeys(element);
-    const LockingKeys locking = readLocking(element);
-    CmdMessageList onList, offList;
-    readCmdLists(element, onList, offList);
-    auto *button = new CmdButton(&page);
-    button->setOnCmdList(onList);
-    button->setOffCmdList(offList);
-    applyLocking(button, locking);
-    styleButton(button, keys, true);
-    page.placeElement(button, ElementType::CmdButton, keys);
+    auto *button = buildCmdButton<CmdButton>(page, element, keys, readLocking(element), ElementType::CmdButton);
     QObject::connect(button, &QPushButton::clicked, &page, &PageWidget::slotCmdButtonSelect);
 }
 
 void createPopupCmdStatusButton(PageWidget &page, const QJsonObject &element)
 {
     const CommonKeys keys = page.readCommonKeys(element);
-    CmdMessageList onList, offList;
-    readCmdLists(element, onList, offList);
-    auto *button = new CmdStatusButton(&page);
-    button->setOnCmdList(onList);
-    button->setOffCmdList(offList);
-    button->setColors(text(element, "bgOnColor"), text(element, "bgOffColor"), text(element, "sliderOnColor"),
-                      text(element, "sliderOffColor"), text(element, "textOnColor"), text(element, "textOffColor"),
-                      keys.text, text(element, "off_text"));
-    page.placeElement(button, ElementType::CmdStatusButton, keys);
+    CmdStatusButton *button = buildCmdStatusButton(page, element, keys);
     button->slotOnGetSwitchData(ThirdDataManager::getInstance()->getIntValue(button->objectName()));
     QObject::connect(button, &MySwitchButton::statusChanged, &page, &PageWidget::slotOnCmdStatusButtonChanged);
 }

@@ -230,16 +230,6 @@ void createFeatureButton(PageWidget &page, const QJsonObject &element)
     page.placeElement(button, ElementType::FeatureButton, keys);
 }
 
-// Everything the creators connected runs between the page and the widget;
-// both sides are cut when the page goes.
-void cutFromPage(PageWidget &page, const PageElementInfo &entry)
-{
-    if (QWidget *widget = entry.widget) {
-        QObject::disconnect(&page, nullptr, widget, nullptr);
-        QObject::disconnect(widget, nullptr, &page, nullptr);
-    }
-}
-
 } // namespace
 
 void PanelButtonCreators::install(PageCreatorTable &table)
@@ -261,6 +251,6 @@ void PanelButtonCreators::install(PageCreatorTable &table)
     };
     for (const auto &entry : creators) {
         table.setCreator(entry.first, entry.second);
-        table.setDisconnect(int(entry.first), cutFromPage);
+        table.setDisconnect(int(entry.first), PageCreatorTable::disconnectBothWays);
     }
 }

@@ -79,14 +79,6 @@ void createSourceTab(PageWidget &page, const QJsonObject &element)
     page.registerElement(treeEntry);
 }
 
-void disconnectSourceTab(PageWidget &page, const PageElementInfo &entry)
-{
-    if (QWidget *widget = entry.widget) {
-        QObject::disconnect(&page, nullptr, widget, nullptr);
-        QObject::disconnect(widget, nullptr, &page, nullptr);
-    }
-}
-
 // The frame follows its stack's new size; it has no design geometry of its
 // own.
 void relayoutPreviewFrame(PageWidget &, const PageElementInfo &entry, const QRect &)
@@ -160,9 +152,9 @@ void disconnectSourceModeButton(PageWidget &page, const PageElementInfo &entry)
 void SourceElementCreators::install(PageCreatorTable &table)
 {
     table.setCreator(ElementType::SourceTab, createSourceTab);
-    table.setDisconnect(int(ElementType::SourceTab), disconnectSourceTab);
-    table.setDisconnect(int(ElementType::PreviewFrame), disconnectSourceTab);
-    table.setDisconnect(int(ElementType::SourceGroup), disconnectSourceTab);
+    table.setDisconnect(int(ElementType::SourceTab), PageCreatorTable::disconnectBothWays);
+    table.setDisconnect(int(ElementType::PreviewFrame), PageCreatorTable::disconnectBothWays);
+    table.setDisconnect(int(ElementType::SourceGroup), PageCreatorTable::disconnectBothWays);
     table.setRelayout(int(ElementType::PreviewFrame), relayoutPreviewFrame);
     table.setRelayout(int(ElementType::SourceGroup), relayoutTree);
     table.setCreator(ElementType::SearchWidget, createSearchWidget);

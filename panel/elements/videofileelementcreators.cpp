@@ -66,15 +66,6 @@ void createVideoProgress(PageWidget &page, const QJsonObject &element)
     page.placeElement(progress, ElementType::VideoProgress, keys);
 }
 
-// Both sides of what the creators connected are cut when the page goes.
-void cutFromPage(PageWidget &page, const PageElementInfo &entry)
-{
-    if (QWidget *widget = entry.widget) {
-        QObject::disconnect(&page, nullptr, widget, nullptr);
-        QObject::disconnect(widget, nullptr, &page, nullptr);
-    }
-}
-
 } // namespace
 
 void VideoFileElementCreators::install(PageCreatorTable &table)
@@ -83,7 +74,7 @@ void VideoFileElementCreators::install(PageCreatorTable &table)
     table.setCreator(ElementType::VideoButton, createVideoButton);
     table.setCreator(ElementType::VideoProgress, createVideoProgress);
     for (ElementType type : {ElementType::FilePageTurnButton, ElementType::VideoButton, ElementType::VideoProgress})
-        table.setDisconnect(int(type), cutFromPage);
+        table.setDisconnect(int(type), PageCreatorTable::disconnectBothWays);
     PageWidget::setFeatureAction(15, [](PageWidget &page) { page.applyFeatureToCurrentSource(0); });
     PageWidget::setFeatureAction(16, [](PageWidget &page) { page.applyFeatureToCurrentSource(1); });
 }

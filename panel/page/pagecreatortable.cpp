@@ -1,5 +1,7 @@
 #include "panel/page/pagecreatortable.h"
 
+#include "panel/page/pagewidget.h"
+
 bool PageCreatorTable::setCreator(ElementType type, Creator creator)
 {
     if (!elementTypeHasBuilder(int(type)))
@@ -32,4 +34,12 @@ void PageCreatorTable::clear()
     m_creators.clear();
     m_disconnects.clear();
     m_relayouts.clear();
+}
+
+void PageCreatorTable::disconnectBothWays(PageWidget &page, const PageElementInfo &entry)
+{
+    if (QWidget *widget = entry.widget) {
+        QObject::disconnect(&page, nullptr, widget, nullptr);
+        QObject::disconnect(widget, nullptr, &page, nullptr);
+    }
 }

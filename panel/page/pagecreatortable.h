@@ -31,6 +31,9 @@ public:
     // Types without a builder (elementTypeHasBuilder) keep no creator.
     bool setCreator(ElementType type, Creator creator);
     void setDisconnect(int code, Disconnect disconnect);
+    // The disconnect of elements whose creator connected only the page and
+    // the widget, either way: both sides are cut.
+    static void disconnectBothWays(PageWidget &page, const PageElementInfo &entry);
     void setRelayout(int code, Relayout relayout);
 
     Creator creator(int code) const { return m_creators.value(code); }
