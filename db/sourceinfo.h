@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
+#include <QList>
 #include <QMetaType>
+#include <QString>
+
+#include "app/utf8text.h"
 
 // One source as the source table returns it and as threads and widgets pass
 // it by value. Text fields are zero-terminated.
@@ -30,3 +34,13 @@ struct SourceInfo
 };
 
 Q_DECLARE_METATYPE(SourceInfo)
+
+// The first source of the list with the id, or null.
+inline const SourceInfo *findSourceById(const QList<SourceInfo> &sources, const QString &id)
+{
+    for (const SourceInfo &s : sources) {
+        if (fieldText(s.id) == id)
+            return &s;
+    }
+    return nullptr;
+}

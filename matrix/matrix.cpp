@@ -883,12 +883,9 @@ void Matrix::restoreOutputWindows(int matrixId, const QString &ip)
     QVector<SourceInfo> keptSources;
     for (const SQLiteDB::WindowInfo &w : qAsConst(stored)) {
         const QString id = fieldText(w.source_id);
-        for (const SourceInfo &s : sources) {
-            if (fieldText(s.id) == id) {
-                kept.append(w);
-                keptSources.append(s);
-                break;
-            }
+        if (const SourceInfo *s = findSourceById(sources, id)) {
+            kept.append(w);
+            keptSources.append(*s);
         }
     }
     checkWindowsCmd(ip, kept);

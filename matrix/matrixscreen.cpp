@@ -227,14 +227,10 @@ QList<SourceInfo> MatrixScreen::sourceList() const
 bool MatrixScreen::findSource(const QString &id, SourceInfo *out) const
 {
     const QList<SourceInfo> sources = sourceList();
-    for (const SourceInfo &s : sources) {
-        if (fieldText(s.id) == id) {
-            if (out)
-                *out = s;
-            return true;
-        }
-    }
-    return false;
+    const SourceInfo *found = findSourceById(sources, id);
+    if (found && out)
+        *out = *found;
+    return found;
 }
 
 bool MatrixScreen::findSourceByName(const QString &name, SourceInfo *out) const

@@ -154,13 +154,10 @@ QList<SourceInfo> PreLayoutMatrixScreen::sourceList() const
 bool PreLayoutMatrixScreen::findSource(const QString &id, SourceInfo *out) const
 {
     const QList<SourceInfo> sources = sourceList();
-    for (const SourceInfo &s : sources) {
-        if (fieldText(s.id) == id) {
-            *out = s;
-            return true;
-        }
-    }
-    return false;
+    const SourceInfo *found = findSourceById(sources, id);
+    if (found)
+        *out = *found;
+    return found;
 }
 
 SourceInfo PreLayoutMatrixScreen::selectedSource() const

@@ -155,13 +155,7 @@ QVector<PreLayoutMatrixStore::Stored> PreLayoutMatrixStore::load(const QList<Sou
     int kept = 0;
     for (const SQLiteDB::WindowInfo &row : qAsConst(rows)) {
         const QString id = fieldText(row.source_id);
-        const SourceInfo *found = nullptr;
-        for (const SourceInfo &s : sources) {
-            if (fieldText(s.id) == id) {
-                found = &s;
-                break;
-            }
-        }
+        const SourceInfo *found = findSourceById(sources, id);
         if (found) {
             Stored item;
             item.row = row;

@@ -222,11 +222,9 @@ bool PreLayoutScreen::findSource(const QString &id, SourceInfo *out) const
     if (id.isEmpty())
         return false;
     const QList<SourceInfo> sources = sourceList();
-    for (const SourceInfo &s : sources) {
-        if (fieldText(s.id) == id) {
-            *out = s;
-            return true;
-        }
+    if (const SourceInfo *found = findSourceById(sources, id)) {
+        *out = *found;
+        return true;
     }
     SourceInfo stored;
     std::memset(&stored, 0, sizeof stored);

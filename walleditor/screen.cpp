@@ -329,14 +329,10 @@ QList<SourceInfo> Screen::sourceList() const
 bool Screen::findSource(const QString &id, SourceInfo *out) const
 {
     const QList<SourceInfo> sources = sourceList();
-    for (const SourceInfo &s : sources) {
-        if (fieldText(s.id) == id) {
-            if (out)
-                *out = s;
-            return true;
-        }
-    }
-    return false;
+    const SourceInfo *found = findSourceById(sources, id);
+    if (found && out)
+        *out = *found;
+    return found;
 }
 
 int Screen::freeWindowId() const
