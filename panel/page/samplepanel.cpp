@@ -1,5 +1,7 @@
 #include "panel/page/samplepanel.h"
 
+#include <cstddef>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -7,6 +9,18 @@
 #include <QJsonObject>
 
 namespace {
+
+// The entry of a table of texts for the language: the English one (the
+// third) when the language has none.
+template <class Entry, std::size_t N>
+const Entry &textsFor(const Entry (&table)[N], const QString &language)
+{
+    for (const Entry &t : table) {
+        if (language == QLatin1String(t.language))
+            return t;
+    }
+    return table[2];
+}
 
 struct Texts
 {
@@ -65,20 +79,12 @@ const SourceTexts kSourceTexts[] = {
 
 const SourceTexts &sourceTextsOf(const QString &language)
 {
-    for (const SourceTexts &t : kSourceTexts) {
-        if (language == QLatin1String(t.language))
-            return t;
-    }
-    return kSourceTexts[2];
+    return textsFor(kSourceTexts, language);
 }
 
 const Texts &textsOf(const QString &language)
 {
-    for (const Texts &t : kTexts) {
-        if (language == QLatin1String(t.language))
-            return t;
-    }
-    return kTexts[2];
+    return textsFor(kTexts, language);
 }
 
 // The scene, overlay and grid-layout elements of the scenes page.
@@ -105,11 +111,7 @@ const EditorTexts kEditorTexts[] = {
 
 const EditorTexts &editorTextsOf(const QString &language)
 {
-    for (const EditorTexts &t : kEditorTexts) {
-        if (language == QLatin1String(t.language))
-            return t;
-    }
-    return kEditorTexts[2];
+    return textsFor(kEditorTexts, language);
 }
 
 QVector<SamplePanel::Element> editorElements(const QString &language)
@@ -171,11 +173,7 @@ const AudioTexts kAudioTexts[] = {
 
 QVector<SamplePanel::Element> audioSample(const QString &language)
 {
-    const AudioTexts *t = &kAudioTexts[2];
-    for (const AudioTexts &a : kAudioTexts) {
-        if (language == QLatin1String(a.language))
-            t = &a;
-    }
+    const AudioTexts *t = &textsFor(kAudioTexts, language);
     const QString pic = QStringLiteral("button.png");
     const QString press = QStringLiteral("button_press.png");
     return {
@@ -215,11 +213,7 @@ const PopupTexts kPopupTexts[] = {
 
 const PopupTexts &popupTextsOf(const QString &language)
 {
-    for (const PopupTexts &t : kPopupTexts) {
-        if (language == QLatin1String(t.language))
-            return t;
-    }
-    return kPopupTexts[2];
+    return textsFor(kPopupTexts, language);
 }
 // --- end of pop-up page of the sample ---
 // --- video files of the second page ---
@@ -241,11 +235,7 @@ const VideoFileTexts kVideoFileTexts[] = {
 // window plays.
 QVector<SamplePanel::Element> videoFileSample(const QString &language)
 {
-    const VideoFileTexts *t = &kVideoFileTexts[2];
-    for (const VideoFileTexts &v : kVideoFileTexts) {
-        if (language == QLatin1String(v.language))
-            t = &v;
-    }
+    const VideoFileTexts *t = &textsFor(kVideoFileTexts, language);
     return {
         {QStringLiteral("VideoButton"), QStringLiteral("playPause"), QRect(60, 570, 180, 60),
          QString::fromUtf8(t->play), QStringLiteral("button.png"), QStringLiteral("button_press.png"), {},
@@ -279,11 +269,7 @@ const CameraTexts kCameraTexts[] = {
 // one that sends Ctrl+C to the computer behind the selected encoder window.
 QVector<SamplePanel::Element> cameraSample(const QString &language)
 {
-    const CameraTexts *t = &kCameraTexts[2];
-    for (const CameraTexts &c : kCameraTexts) {
-        if (language == QLatin1String(c.language))
-            t = &c;
-    }
+    const CameraTexts *t = &textsFor(kCameraTexts, language);
     const QString pic = QStringLiteral("button.png");
     const QString press = QStringLiteral("button_press.png");
     return {
