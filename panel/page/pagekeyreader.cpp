@@ -103,13 +103,7 @@ QString PageKeyReader::textOf(const QJsonObject &object, const QString &key)
 
 int PageKeyReader::readText(const QJsonObject &object, const QString &key, QString *value)
 {
-    const auto it = object.constFind(key);
-    if (it == object.constEnd())
-        return kJsonKeyMissing;
-    if (!it.value().isString())
-        return kJsonWrongType;
-    *value = it.value().toString();
-    return kJsonOk;
+    return getJsonString(object, key, value);
 }
 
 int PageKeyReader::readPicture(const QJsonObject &object, const QString &key, QString *path) const
