@@ -26,6 +26,7 @@
 #include "db/matrixwindowtable.h"
 #include "db/planinfo.h"
 #include "matrix/matrixcommandcodec.h"
+#include "matrix/matrixgridstore.h"
 #include "matrix/matrixpagelayout.h"
 #include "matrix/matrixscreen.h"
 #include "matrix/matrixunitwindow.h"
@@ -370,35 +371,7 @@ void Matrix::onSetMatrixNodeDiv(int wallType, int wallID, GridSettingData g, QVe
     QVector<QRect> cells = MatrixPageLayout::scaled(vecRect, out.width, out.height, tw, th);
     m_curMatrixScreen->setGrid(g.grid_standard, g.grid_mode, g.grid_row, g.grid_col, tw, th, cells);
 
-    const QString ip = m_curMatrixScreen->m_ip;
-    const QByteArray ipBytes = ip.toLatin1();
-    SQLiteDB::MatrixOutputTable().updateGrid(ipBytes.constData(), g.grid_standard, g.grid_mode, g.grid_row,
-                                             g.grid_col, tw, th);
-    for (SQLiteDB::MatrixOutputInfo &o : m_vecOutputInfo) {
-        if (ipOf(o) == ip) {
-            o.grid_standard = g.grid_standard;
-            o.grid_mode = g.grid_mode;
-            o.grid_row = g.grid_row;
-            o.grid_col = g.grid_col;
-            o.grid_tw = tw;
-            o.grid_th = th;
-            break;
-        }
-    }
-    QVector<SQLiteDB::MatrixGridInfo> stored;
-    for (const QRect &r : qAsConst(vecRect)) {
-        SQLiteDB::MatrixGridInfo info;
-        std::memset(&info, 0, sizeof info);
-        info.wall_id = m_wallID;
-        std::strncpy(info.ip, ipBytes.constData(), sizeof info.ip - 1);
-        info.channel = 0;
-        info.left = r.x();
-        info.top = r.y();
-        info.width = r.width();
-        info.height = r.height();
-        stored.append(info);
-    }
-    SQLiteDB::MatrixGridTable().insertDataList(m_wallID, ipBytes.constData(), 0, stored);
+    MatrixGridStore::store(m_wallID, m_curMatrixScreen->m_ip, g, tw, th, vecRect, m_vecOutputInfo);
 }
 
 // --- the current cell ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixgridtable.h"
+#include "matrix/matrixgridstore.h"
 #include "matrix/matrixpagelayout.h"
 #include "scenes/prelayoutmatrixscreen.h"
 #include "scenes/prelayoutmatrixstore.h"
@@ -196,35 +197,7 @@ void PreLayoutMatrix::onSetMatrixNodeDiv(int wallType, int wallID, GridSettingDa
     const QVector<QRect> scaled = MatrixPageLayout::scaled(vecRect, width, height, tw, th);
     m_current->setGrid(g.grid_standard, g.grid_mode, g.grid_row, g.grid_col, tw, th, scaled);
 
-    const QString ip = m_current->m_ip;
-    const QByteArray ipBytes = ip.toLatin1();
-    SQLiteDB::MatrixOutputTable().updateGrid(ipBytes.constData(), g.grid_standard, g.grid_mode, g.grid_row,
-                                             g.grid_col, tw, th);
-    for (SQLiteDB::MatrixOutputInfo &o : m_outputs) {
-        if (ipOf(o) == ip) {
-            o.grid_standard = g.grid_standard;
-            o.grid_mode = g.grid_mode;
-            o.grid_row = g.grid_row;
-            o.grid_col = g.grid_col;
-            o.grid_tw = tw;
-            o.grid_th = th;
-            break;
-        }
-    }
-    QVector<SQLiteDB::MatrixGridInfo> stored;
-    for (const QRect &r : qAsConst(vecRect)) {
-        SQLiteDB::MatrixGridInfo info;
-        std::memset(&info, 0, sizeof info);
-        info.wall_id = m_wallID;
-        copyUtf8Field(info.ip, ipBytes);
-        info.channel = 0;
-        info.left = r.x();
-        info.top = r.y();
-        info.width = r.width();
-        info.height = r.height();
-        stored.append(info);
-    }
-    SQLiteDB::MatrixGridTable().insertDataList(m_wallID, ipBytes.constData(), 0, stored);
+    MatrixGridStore::store(m_wallID, m_current->m_ip, g, tw, th, vecRect, m_outputs);
 }
 
 // --- whole-matrix requests -------------------------------------------------------------
