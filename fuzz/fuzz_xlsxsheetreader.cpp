@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (sheet.cells.size() > limits.keepRows * limits.keepColumns)
         std::abort();
     const CameraWorkbookImport::Result result = CameraWorkbookImport::importSheet(sheet);
-    if (result.records.size() > CameraWorkbookImport::kLastRow)
+    if (result.records.size() > CameraWorkbookImport::kMaxCameras)
         std::abort();
     return 0;
 }
