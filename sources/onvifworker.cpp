@@ -5,12 +5,15 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMetaObject>
+#include <QStringList>
 #include <QUrl>
 
 #include "app/globaldata.h"
 #include "app/urlhelpers.h"
 #include "db/sourceipcextensiontable.h"
 #include "sources/cameraurl.h"
+#include "sources/ipccamerarecords.h"
+#include "sources/newsourcerecords.h"
 #include "sources/onvifbackend.h"
 #include "sources/onvifclient.h"
 #include "sources/onvifdevinfo.h"
@@ -252,20 +255,29 @@ void OnvifWorker::cameraOk()
     if (stopping())
         return;
     // The camera's own service addresses, for its PTZ and imaging later: a
-    // service on a port other than 80 is known only from here.
-    const QString id = fieldText(m_info.id).left(kCachedIdLength);
-    if (!id.isEmpty()) {
+    // service on a port other than 80 is known only from here. Kept under the
+    // camera's identifier (its next authentication) and under the id its
+    // source will have, the digest of the address the camera page makes of
+    // this very result.
+    const QString web = fieldText(m_info.webServiceAddress);
+    const QString media = fieldText(m_info.mediaServiceAddress);
+    QStringList ids{fieldText(m_info.id)};
+    DataSSV_Source_DevInfo record;
+    if (IpcCameraRecords::fromAuthInfo(m_info, &record) && record.media_url[0])
+        ids << QString::fromLatin1(NewSourceRecords::sourceId(record.media_url));
+    for (const QString &full : qAsConst(ids)) {
+        const QString id = full.left(kCachedIdLength);
+        if (id.isEmpty())
+            continue;
         SQLiteDB::SourceIpcExtensionInfo row = storedRow(id);
-        const QString web = fieldText(m_info.webServiceAddress);
-        const QString media = fieldText(m_info.mediaServiceAddress);
-        if (fieldText(row.web_svc) != web || fieldText(row.media_svc) != media) {
-            std::memset(&row, 0, sizeof row);
-            setField(row.id, id);
-            setField(row.web_svc, web);
-            setField(row.media_svc, media);
-            if (SQLiteDB::SourceIpcExtensionTable().add(&row) != 0)
-                qWarning().noquote() << "camera" << fieldText(m_info.ip) << ": its service addresses were not stored";
-        }
+        if (fieldText(row.web_svc) == web && fieldText(row.media_svc) == media)
+            continue;
+        std::memset(&row, 0, sizeof row);
+        setField(row.id, id);
+        setField(row.web_svc, web);
+        setField(row.media_svc, media);
+        if (SQLiteDB::SourceIpcExtensionTable().add(&row) != 0)
+            qWarning().noquote() << "camera" << fieldText(m_info.ip) << ": its service addresses were not stored";
     }
     emit m_client->signalRespMsg(0, reply(OnvifClient::AuthResult, bytesOf(m_info)));
     ++m_index;

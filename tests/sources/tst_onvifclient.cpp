@@ -8,6 +8,7 @@
 #include <QNetworkInterface>
 
 #include "app/globaldata.h"
+#include "app/hexhelpers.h"
 #include "db/sourceipcextensiontable.h"
 #include "sources/onvifauthinfo.h"
 #include "sources/onvifauthrequest.h"
@@ -691,6 +692,9 @@ void TstOnvifClient::serviceOnAnotherPort()
     cam->setProfiles({{QStringLiteral("main"), 1920, 1080, 25, QString(), 0, server->url(QStringLiteral("main"))}});
     const QByteArray id = "urn:uuid:cam-on-8000";
     const QByteArray url = "rtsp://admin:secret@127.0.0.61:8554/main";
+    // The id the camera page gives the camera's source: the digest of the
+    // address it stores, the stream with the credentials in it.
+    const QByteArray sourceId = md5Hex(QString::fromLatin1(url)).toLatin1();
     {
         OnvifClient client(fastSettings());
         Replies replies(&client);
@@ -704,20 +708,22 @@ void TstOnvifClient::serviceOnAnotherPort()
         QCOMPARE(text(authInfo(replies.list.at(0).msg).webServiceAddress), cam->serviceUrl());
 
         SQLiteDB::SourceIpcExtensionInfo row;
-        std::memset(&row, 0, sizeof row);
-        QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne(id.constData(), &row), 0);
-        QCOMPARE(text(row.web_svc), cam->serviceUrl());
-        QCOMPARE(text(row.media_svc), cam->serviceUrl(QStringLiteral("media_service")));
+        for (const QByteArray &stored : {id, sourceId}) {
+            std::memset(&row, 0, sizeof row);
+            QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne(stored.left(39).constData(), &row), 0);
+            QCOMPARE(text(row.web_svc), cam->serviceUrl());
+            QCOMPARE(text(row.media_svc), cam->serviceUrl(QStringLiteral("media_service")));
+        }
 
         cam->calls.clear();
-        QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest(id, url, OnvifClient::PtzUp))),
+        QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest(sourceId, url, OnvifClient::PtzUp))),
                  OnvifClient::Post::Accepted);
         QVERIFY(settle(client, replies));
         // The clock is known from the authentication; the PTZ and imaging
         // services are asked of the stored device service.
         QCOMPARE(cam->operations(), (QStringList{"GetCapabilities", "GetCapabilities", "ContinuousMove"}));
         std::memset(&row, 0, sizeof row);
-        QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne(id.constData(), &row), 0);
+        QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne(sourceId.constData(), &row), 0);
         QCOMPARE(text(row.ptz_url), cam->serviceUrl(QStringLiteral("ptz_service")));
     }
     // After a restart: the stored address again, and the same camera
@@ -725,7 +731,7 @@ void TstOnvifClient::serviceOnAnotherPort()
     cam->calls.clear();
     OnvifClient client(fastSettings());
     Replies replies(&client);
-    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest(id, url, OnvifClient::PtzStop))),
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest(sourceId, url, OnvifClient::PtzStop))),
              OnvifClient::Post::Accepted);
     QVERIFY(settle(client, replies));
     QCOMPARE(cam->operations(), (QStringList{"GetSystemDateAndTime", "GetProfiles", "Stop"}));
