@@ -851,17 +851,21 @@ void TstOnvifClient::clockYearsOff()
 void TstOnvifClient::httpDigest_data()
 {
     QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("basic");
     QTest::addColumn<int>("error");
-    QTest::newRow("right password") << "secret" << 0;
-    QTest::newRow("wrong password") << "other" << 1;
+    QTest::newRow("right password") << "secret" << false << 0;
+    QTest::newRow("wrong password") << "other" << false << 1;
+    QTest::newRow("Basic challenge: not answered") << "secret" << true << 1;
 }
 
 void TstOnvifClient::httpDigest()
 {
     QFETCH(QString, password);
+    QFETCH(bool, basic);
     QFETCH(int, error);
     FakeOnvifCamera *cam = camera(65, QStringLiteral("secret"), 8080);
-    cam->setHttpDigest(true);
+    cam->setHttpDigest(!basic);
+    cam->setHttpBasic(basic);
     FakeRtspServer *server = rtsp(65);
     cam->setProfiles({{QStringLiteral("main"), 1920, 1080, 25, QString(), 0, server->url(QStringLiteral("main"))}});
     OnvifClient client(fastSettings());
@@ -878,6 +882,10 @@ void TstOnvifClient::httpDigest()
         for (const FakeOnvifCamera::Call &c : cam->calls)
             authorized += c.httpDigest ? 1 : 0;
         QVERIFY(authorized >= 4);
+    } else if (basic) {
+        // The password would travel readable: the request fails as it is.
+        QCOMPARE(cam->calls.size(), 1);
+        QVERIFY(cam->calls.first().authorization.isEmpty());
     } else {
         // The first request, sent again once the camera asked for Digest,
         // and its one answer to the challenge: no loop.

@@ -175,11 +175,21 @@ FixtureHttpServer::Response FakeOnvifCamera::handle(const FixtureHttpServer::Req
         call.timely = created.isValid() && qAbs(created.secsTo(cameraNow)) <= 300;
     }
     call.httpDigest = digestAuthorized(request);
+    call.authorization = request.headers.value("authorization");
     calls.append(call);
     emit signalCall(p.operation);
 
     const Fault fault = m_faults.value(p.operation, Fault::None);
     const bool open = p.operation == QLatin1String("GetSystemDateAndTime");
+    if (m_httpBasic) {
+        ++challengesSent;
+        FixtureHttpServer::Response r;
+        r.status = 401;
+        r.contentType = "text/html";
+        r.body = "<html><body>401 Unauthorized</body></html>";
+        r.headers << "WWW-Authenticate: Basic realm=\"fake-camera\"";
+        return r;
+    }
     if (m_httpDigest && !call.httpDigest) {
         ++challengesSent;
         FixtureHttpServer::Response r;

@@ -48,6 +48,7 @@ public:
         bool digestValid = false;
         bool timely = false; // the token's time within 5 minutes of the camera's clock
         bool httpDigest = false; // a valid HTTP Digest authorization came with it
+        QByteArray authorization; // the Authorization header as sent
     };
     struct Preset
     {
@@ -91,6 +92,9 @@ public:
     // Every request (the clock too) needs HTTP Digest authentication, and
     // UsernameTokens are not looked at.
     void setHttpDigest(bool on) { m_httpDigest = on; }
+    // The same with a Basic challenge, which no client should answer over
+    // plain http.
+    void setHttpBasic(bool on) { m_httpBasic = on; }
     int challengesSent = 0;
     // The XML declaration of the replies names this encoding (their bytes
     // stay UTF-8).
@@ -134,6 +138,7 @@ private:
     QString m_exposureMode = QStringLiteral("MANUAL");
     qint64 m_clockOffset = 0;
     bool m_httpDigest = false;
+    bool m_httpBasic = false;
     QByteArray m_declaredEncoding;
     QByteArray m_nonce = "dcd98b7102dd2f0e8b11d0f600bfb0c093";
     int m_nextPreset = 1;
