@@ -1,5 +1,6 @@
 #include "sources/xlsxnumberformat.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDate>
@@ -458,7 +459,10 @@ QString XlsxNumberFormat::format(double value, const QString &code, bool date190
         return general(value);
     bool date = false;
     const QList<Token> tokens = tokenize(section, &date);
+    // Before the first day or after 31 December 9999 no date is shown; the
+    // number is.
+    constexpr double kLastDay = 2958465;
     if (date)
-        return value < 0 ? general(value) : formatDate(value, tokens, date1904);
+        return value < 0 || value >= kLastDay + 1 ? general(value) : formatDate(value, tokens, date1904);
     return formatNumber(value, tokens, negativeSign);
 }

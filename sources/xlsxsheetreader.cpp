@@ -311,6 +311,7 @@ bool Reader::readSheet(const QString &part, XlsxSheetReader::Sheet *sheet)
     int currentColumn = 0;
     QSet<int> keptRows;
     int lastLeftOut = 0;
+    int lastKeptRow = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!checkXml(xml, part))
@@ -399,7 +400,7 @@ bool Reader::readSheet(const QString &part, XlsxSheetReader::Sheet *sheet)
             maxColumn = std::max(maxColumn, column);
             if (row > m_limits.keepRows || column > m_limits.keepColumns)
                 continue;
-            if (!keptRows.contains(row)) {
+            if (row != lastKeptRow && !keptRows.contains(row)) {
                 if (keptRows.size() >= m_limits.keepRowsWithCells) {
                     // Rows come in order; a row number seen again later
                     // counts again, which only a hand-made file does.
@@ -410,10 +411,22 @@ bool Reader::readSheet(const QString &part, XlsxSheetReader::Sheet *sheet)
                 }
                 keptRows.insert(row);
             }
+            lastKeptRow = row;
             const quint64 key = XlsxSheetReader::Sheet::key(row, column);
             sheet->cells.insert(key, value);
-            if (type.isEmpty() || type == QLatin1String("n"))
-                sheet->shownText.insert(key, shownNumber(value, style));
+            if (type.isEmpty() || type == QLatin1String("n")) {
+                // Most numbers show as stored: those are not kept twice, and
+                // a short one in General (as writers store numbers: the
+                // shortest text that reads back) is not even formatted.
+                const bool general = style < 0 || style >= m_styleCodes.size() || m_styleCodes.at(style).isEmpty();
+                const bool plain = general && value.size() <= 11 && !value.contains(QLatin1Char('E'))
+                                   && !value.contains(QLatin1Char('e'));
+                if (!plain) {
+                    QString shown = shownNumber(value, style);
+                    if (shown != value)
+                        sheet->shownText.insert(key, std::move(shown));
+                }
+            }
             else if (type == QLatin1String("b"))
                 sheet->shownText.insert(key, value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE")
                                                                                     : QStringLiteral("FALSE"));

@@ -42,7 +42,8 @@ public:
         int lastRow = 0;
         int lastColumn = 0;
         QHash<quint64, QString> cells;
-        // Of number, truth and error cells: the text shown for them.
+        // Of number and truth cells: the text shown for them, where it is
+        // not the stored text.
         QHash<quint64, QString> shownText;
         // The rows with kept cells, ascending.
         QVector<int> rowsWithCells;

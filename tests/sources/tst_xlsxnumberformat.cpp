@@ -52,6 +52,9 @@ void TstXlsxNumberFormat::shownText_data()
     QTest::newRow("the leap day that never was") << 60.0 << "yyyy-mm-dd" << false << "1900-02-29";
     QTest::newRow("day 61") << 61.0 << "yyyy-mm-dd" << false << "1900-03-01";
     QTest::newRow("1904 system") << 0.0 << "yyyy-mm-dd" << true << "1904-01-01";
+    QTest::newRow("no date past the year 9999") << 1e300 << "yyyy-mm-dd" << false << "1E+300";
+    QTest::newRow("no date before the first day") << -1.0 << "yyyy-mm-dd" << false << "-1";
+    QTest::newRow("huge number, fixed decimals") << 1e20 << "0.00" << false << "100000000000000000000.00";
 }
 
 void TstXlsxNumberFormat::shownText()
