@@ -44,6 +44,15 @@ bool postable(const QUrl &url)
 
 } // namespace
 
+struct OnvifBackend::HostProbe
+{
+    QUdpSocket *socket = nullptr;
+    QTimer *timer = nullptr;
+    QString id;
+    QString ip;
+    TextDone done;
+};
+
 struct OnvifBackend::Exchange
 {
     QPointer<QNetworkReply> reply;
@@ -120,6 +129,10 @@ void OnvifBackend::abortAll()
     m_probeTimer = nullptr;
     m_probeDone = nullptr;
     m_found.clear();
+    if (m_hostProbe) {
+        m_hostProbe->done = nullptr;
+        endHostProbe(kFailure, QString());
+    }
 }
 
 // --- SOAP requests --------------------------------------------------------
@@ -764,4 +777,77 @@ void OnvifBackend::endProbe()
     m_probeTimer = nullptr;
     if (done)
         done(0, found);
+}
+
+// --- One camera asked directly --------------------------------------------
+
+void OnvifBackend::probeHost(const QString &ip, const TextDone &done)
+{
+    if (m_hostProbe)
+        endHostProbe(kFailure, QString());
+    const QHostAddress address(ip);
+    if (address.isNull() || address.protocol() != QAbstractSocket::IPv4Protocol) {
+        done(kFailure, QString());
+        return;
+    }
+    auto *p = new HostProbe;
+    p->ip = address.toString();
+    p->done = done;
+    p->id = QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    p->socket = new QUdpSocket(this);
+    p->timer = new QTimer(this);
+    m_hostProbe = p;
+    const QByteArray probe = WsDiscoveryCodec::probe(p->id);
+    if (!p->socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)
+        || p->socket->writeDatagram(probe, address, m_settings.discoveryPort) != probe.size()) {
+        qWarning().noquote() << "onvif: probe of" << p->ip << "not sent:" << p->socket->errorString();
+        endHostProbe(kFailure, QString());
+        return;
+    }
+    connect(p->socket, &QUdpSocket::readyRead, this, [this, p]() {
+        while (m_hostProbe == p && p->socket->hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = p->socket->receiveDatagram(kMaxDatagram);
+            bool isV4 = false;
+            const quint32 v4 = datagram.senderAddress().toIPv4Address(&isV4);
+            // Only the camera asked answers for itself.
+            if (!isV4 || QHostAddress(v4).toString() != p->ip)
+                continue;
+            QString relatesTo;
+            QList<WsDiscoveryCodec::ProbeMatch> matches;
+            QString error;
+            if (!WsDiscoveryCodec::readProbeMatches(datagram.data(), &relatesTo, &matches, &error)
+                || relatesTo != p->id)
+                continue;
+            for (const WsDiscoveryCodec::ProbeMatch &match : matches) {
+                for (const QString &xaddr : match.xaddrs) {
+                    if (postable(QUrl(xaddr)) && CameraUrl::sameHost(xaddr, p->ip)) {
+                        endHostProbe(kSuccess, xaddr);
+                        return;
+                    }
+                }
+            }
+        }
+    });
+    p->timer->setSingleShot(true);
+    connect(p->timer, &QTimer::timeout, this, [this, p]() {
+        if (m_hostProbe == p)
+            endHostProbe(kFailure, QString());
+    });
+    p->timer->start(m_settings.discoveryMs);
+}
+
+void OnvifBackend::endHostProbe(int status, const QString &service)
+{
+    HostProbe *p = m_hostProbe;
+    if (!p)
+        return;
+    m_hostProbe = nullptr;
+    p->socket->disconnect(this);
+    p->socket->deleteLater();
+    p->timer->stop();
+    p->timer->deleteLater();
+    const TextDone done = p->done;
+    delete p;
+    if (done)
+        done(status, service);
 }

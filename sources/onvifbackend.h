@@ -75,6 +75,10 @@ public:
     // password only answer an HTTP challenge; the clock is not signed.
     void getWebServiceAddr(const QString &ip, const QString &known, const QString &user, const QString &password,
                            const TextDone &done);
+    // The device service the camera at ip announces when asked alone (a
+    // WS-Discovery Probe sent to it, not to the group), within discoveryMs;
+    // kFailure when it does not answer with one on its own host.
+    void probeHost(const QString &ip, const TextDone &done);
     // Whether the camera at host has told its clock in this run.
     bool knowsClockOf(const QString &host) const;
     void getMediaServiceAddr(const QString &deviceService, const QString &user, const QString &password,
@@ -144,6 +148,8 @@ private:
                  const Done &done);
     void readDatagrams();
     void endProbe();
+    struct HostProbe;
+    void endHostProbe(int status, const QString &service);
 
     Settings m_settings;
     QNetworkAccessManager *m_network = nullptr;
@@ -164,4 +170,5 @@ private:
     QString m_probeId;
     ProbeDone m_probeDone;
     QMap<QString, OnvifDevInfo> m_found;
+    HostProbe *m_hostProbe = nullptr;
 };

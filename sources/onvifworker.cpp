@@ -412,26 +412,36 @@ void OnvifWorker::runPtz(const QByteArray &data)
     // The device service found at discovery or authentication is the one
     // asked; asking its clock first (once per run) makes every signature of
     // the run carry the camera's time.
-    backend()->getWebServiceAddr(host, fieldText(row.web_svc), user, password,
-                                 [=](int status, const QString &web) mutable {
-                                     if (status != OnvifBackend::kSuccess) {
-                                         if (!complete)
+    auto withService = [=](const QString &known) {
+        backend()->getWebServiceAddr(host, known, user, password,
+                                     [=](int status, const QString &web) mutable {
+                                         if (status != OnvifBackend::kSuccess) {
+                                             if (!complete)
+                                                 return exitWith("OnvifClient::ptz_control exit _web_svc");
+                                             qWarning().noquote() << "OnvifClient::ptz_control: the camera's clock is "
+                                                                     "not known; signing with ours";
+                                             return act(row);
+                                         }
+                                         if (!fits(row.web_svc, web))
                                              return exitWith("OnvifClient::ptz_control exit _web_svc");
-                                         qWarning().noquote() << "OnvifClient::ptz_control: the camera's clock is "
-                                                                 "not known; signing with ours";
-                                         return act(row);
-                                     }
-                                     if (!fits(row.web_svc, web))
-                                         return exitWith("OnvifClient::ptz_control exit _web_svc");
-                                     if (fieldText(row.web_svc) != web) {
-                                         // Another device service: what was
-                                         // stored beside the old one is not
-                                         // its.
-                                         std::memset(&row, 0, sizeof row);
-                                         setField(row.web_svc, web);
-                                     }
-                                     if (row.media_svc[0] && row.ptz_url[0] && row.image_url[0])
-                                         return act(row);
-                                     mediaStep(row);
-                                 });
+                                         if (fieldText(row.web_svc) != web) {
+                                             // Another device service: what was
+                                             // stored beside the old one is not
+                                             // its.
+                                             std::memset(&row, 0, sizeof row);
+                                             setField(row.web_svc, web);
+                                         }
+                                         if (row.media_svc[0] && row.ptz_url[0] && row.image_url[0])
+                                             return act(row);
+                                         mediaStep(row);
+                                     });
+    };
+    if (row.web_svc[0])
+        return withService(fieldText(row.web_svc));
+    // Nothing stored (a camera typed in or imported, not authenticated
+    // here): the camera is asked where its service is; only when it does
+    // not say is the usual address on port 80 tried.
+    backend()->probeHost(host, [=](int status, const QString &service) {
+        withService(status == OnvifBackend::kSuccess ? service : QString());
+    });
 }

@@ -158,6 +158,8 @@ private slots:
     void httpDigest_data();
     void httpDigest();
     void wrongEncodingDeclaration();
+    void ptzAsksACameraWithoutStoredAddress_data();
+    void ptzAsksACameraWithoutStoredAddress();
 
 private:
     FakeOnvifCamera *camera(int lastOctet, const QString &password = QStringLiteral("secret"), quint16 port = 80);
@@ -908,6 +910,45 @@ void TstOnvifClient::wrongEncodingDeclaration()
     QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 1, 10000);
     QCOMPARE(replies.list.at(0).error, 0);
     QCOMPARE(authInfo(replies.list.at(0).msg).video.width, 1280);
+}
+
+void TstOnvifClient::ptzAsksACameraWithoutStoredAddress_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QStringList>("operations");
+    QTest::newRow("the camera names its service on 8000")
+        << true << QStringList{"GetSystemDateAndTime", "GetCapabilities", "GetCapabilities", "GetCapabilities",
+                               "GetProfiles", "ContinuousMove"};
+    // Then only the usual address is left, where nothing listens.
+    QTest::newRow("the camera does not answer") << false << QStringList();
+}
+
+void TstOnvifClient::ptzAsksACameraWithoutStoredAddress()
+{
+    QFETCH(bool, answers);
+    QFETCH(QStringList, operations);
+    LogCapture log;
+    // Typed in by hand or imported: no discovery, no authentication here.
+    FakeOnvifCamera *cam = camera(67, QStringLiteral("secret"), 8000);
+    QString why;
+    if (answers)
+        QVERIFY2(cam->startDirectedDiscovery({{QStringLiteral("urn:uuid:cam-67"), QString()}}, &why), qPrintable(why));
+    OnvifClient client(fastSettings());
+    Replies replies(&client);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest("typed", "rtsp://admin:secret@127.0.0.67/main",
+                                                                    OnvifClient::PtzUp))),
+             OnvifClient::Post::Accepted);
+    QVERIFY(settle(client, replies));
+    QCOMPARE(cam->probesSeen, answers ? 1 : 0);
+    QCOMPARE(cam->operations(), operations);
+    SQLiteDB::SourceIpcExtensionInfo row;
+    std::memset(&row, 0, sizeof row);
+    if (answers) {
+        QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne("typed", &row), 0);
+        QCOMPARE(text(row.web_svc), cam->serviceUrl());
+    } else {
+        QVERIFY(!log.lines().filter(QStringLiteral("OnvifClient::ptz_control exit _web_svc")).isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstOnvifClient)

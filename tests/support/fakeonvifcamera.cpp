@@ -421,6 +421,20 @@ bool FakeOnvifCamera::startDiscovery(const QList<Announcement> &announcements, c
     return true;
 }
 
+bool FakeOnvifCamera::startDirectedDiscovery(const QList<Announcement> &announcements, QString *error)
+{
+    m_announcements = announcements;
+    delete m_discovery;
+    m_discovery = new QUdpSocket(this);
+    if (!m_discovery->bind(m_address, 3702)) {
+        if (error)
+            *error = QStringLiteral("discovery bind: ") + m_discovery->errorString();
+        return false;
+    }
+    connect(m_discovery, &QUdpSocket::readyRead, this, &FakeOnvifCamera::readProbes);
+    return true;
+}
+
 void FakeOnvifCamera::readProbes()
 {
     while (m_discovery->hasPendingDatagrams()) {

@@ -111,6 +111,9 @@ public:
     // when invalid); made inside the namespace it is called in.
     bool startDiscovery(const QList<Announcement> &announcements, const QNetworkInterface &iface,
                         QString *error = nullptr);
+    // Discovery that answers probes sent to this camera's own address only
+    // (UDP 3702 on it), as a camera asked directly does.
+    bool startDirectedDiscovery(const QList<Announcement> &announcements, QString *error = nullptr);
     // Replies go to this RelatesTo instead of the probe's own id.
     void setRelatesTo(const QString &relatesTo) { m_relatesTo = relatesTo; }
     int probesSeen = 0;
