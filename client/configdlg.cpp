@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "app/administratorcheck.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/uidata.h"
@@ -229,7 +230,9 @@ void ConfigDlg::onRestoreData()
 {
     GlobalData *global = GlobalData::getInstance();
     if (global->showMessageBox(tr("提示"), tr("此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?"),
-                               Notifier::Yes | Notifier::No, Notifier::Yes) != Notifier::Yes)
+                               Notifier::Yes | Notifier::No, Notifier::No)
+            != Notifier::Yes
+        || !AdministratorCheck::confirm(this, "factory data"))
         return;
     if (!FactoryDataReset::run()) {
         global->showInformation(tr("提示"), tr("恢复出厂数据失败"), Notifier::Ok);

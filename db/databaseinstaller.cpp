@@ -226,6 +226,8 @@ bool install(const QString &incoming, const QString &mainPath, QString *error)
         return fail(why);
     if (!onDisk)
         return fail(QStringLiteral("the file could not be written to disk"));
+    // The new main file is for the owner alone, whatever wrote it.
+    QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner);
     if (!swapIn(staged, mainPath, &why))
         return fail(why);
     return true;
@@ -234,6 +236,13 @@ bool install(const QString &incoming, const QString &mainPath, QString *error)
 bool snapshot(const QString &mainPath, const QString &copyPath, QString *error)
 {
     removeFile(copyPath);
+    {
+        // Made empty for the owner alone before SQLite fills it: SQLite
+        // would create it readable by everyone.
+        QFile empty(copyPath);
+        if (empty.open(QIODevice::WriteOnly))
+            empty.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
     if (!lockMainDbFile()) {
         setError(error, QStringLiteral("the database is in use on this thread"));
         return false;

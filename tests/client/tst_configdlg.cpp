@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/passwordhash.h"
 #include "app/uidata.h"
 #include "client/configdlg.h"
 #include "client/systemsettingform.h"
@@ -336,26 +337,45 @@ void TstConfigDlg::usersPageRebuildsItsTrees()
 void TstConfigDlg::factoryReset_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("yes") << int(Notifier::Yes);
-    QTest::newRow("no") << int(Notifier::No);
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("wiped");
+    QTest::newRow("yes, as the administrator") << int(Notifier::Yes) << 0 << QString() << true;
+    QTest::newRow("no") << int(Notifier::No) << 0 << QString() << false;
+    // From the welcome screen nobody is logged in yet.
+    QTest::newRow("yes before login, wrong password") << int(Notifier::Yes) << -1 << "guess" << false;
+    QTest::newRow("yes before login, admin's password") << int(Notifier::Yes) << -1 << "root1" << true;
+    QTest::newRow("yes as another user, nothing typed") << int(Notifier::Yes) << 5 << QString() << false;
 }
 
 void TstConfigDlg::factoryReset()
 {
     QFETCH(int, answer);
+    QFETCH(int, user);
+    QFETCH(QString, typed);
+    QFETCH(bool, wiped);
+    QString admin;
+    QVERIFY(PasswordHash::make(QStringLiteral("root1"), &admin));
+    QVERIFY(m_db->exec("UPDATE dp_user SET pwd = ?1 WHERE id = 0", {admin}));
     QVERIFY(m_db->exec("INSERT INTO dp_place (id, name, sort) VALUES (7, 'Hall', 1)"));
+    UIData::getInstance()->m_currentUserId = user;
     ConfigDlg dlg;
     m_notifier->answerNext(answer);
+    if (!typed.isEmpty())
+        m_notifier->answerNextText(typed);
     dlg.onRestoreData();
-    QCOMPARE(m_notifier->boxes.size(), 1);
     QCOMPARE(m_notifier->boxes[0].text, QStringLiteral("此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?"));
-    if (answer == Notifier::No) {
+    QCOMPARE(m_notifier->boxes[0].defaultButton, int(Notifier::No));
+    QCOMPARE(m_notifier->textRequests.size(), answer == Notifier::Yes && user != 0 ? 1 : 0);
+    if (!wiped) {
+        QCoreApplication::processEvents();
         QCOMPARE(m_db->value("SELECT count(*) FROM dp_place"), QStringLiteral("1"));
         return;
     }
     QTRY_COMPARE(m_notifier->boxes.size(), 2);
     QCOMPARE(m_notifier->boxes[1].text, QStringLiteral("删除成功, 请重启软件"));
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_place"), QStringLiteral("0"));
+    QCOMPARE(m_db->value("SELECT pwd FROM dp_user WHERE id = 0"), admin);
     QVERIFY(dlg.findChild<QPushButton *>("resetBtn")->isHidden());
 }
 

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "app/passwordcipher.h"
+#include "app/passwordhash.h"
 #include "app/uidata.h"
 #include "client/adduserdlg.h"
 #include "client/usermanagerwidget.h"
@@ -22,7 +22,12 @@ namespace {
 QString stored(const QString &password)
 {
     QString form;
-    return encryptPasswordToStored(password, &form) ? form : QString();
+    return PasswordHash::make(password, &form) ? form : QString();
+}
+
+bool isStoredHashOf(const QString &record, const QString &password)
+{
+    return PasswordHash::verify(password, record.toLatin1()) == PasswordHash::Match::Yes;
 }
 
 // admin (0, shipped), op1 (5), op2 (6). Groups G1 > G2 > {S1, S2}; places
@@ -380,18 +385,20 @@ private slots:
         UserManagerWidget w;
         w.show();
         clickUser(w, QStringLiteral("op1"));
+        const QString hash = db->value("SELECT pwd FROM dp_user WHERE id = 5");
         child<QLineEdit>(&w, "username")->setText(QStringLiteral("op9"));
         QTest::mouseClick(child<QPushButton>(&w, "modifyBtn"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(notifier.boxes.isEmpty());
-        QCOMPARE(db->rows("SELECT name, pwd FROM dp_user WHERE id = 5"),
-                 (QList<QStringList>{{"op9", stored(QStringLiteral("secret1"))}}));
+        // The untouched field keeps the very record (not a new hash of anything).
+        QCOMPARE(db->rows("SELECT name, pwd FROM dp_user WHERE id = 5"), (QList<QStringList>{{"op9", hash}}));
+        QVERIFY(isStoredHashOf(hash, QStringLiteral("secret1")));
         QCOMPARE(child<QTableWidget>(&w, "userTable")->item(1, 1)->text(), QStringLiteral("op9"));
         QVERIFY(UIData::getInstance()->m_dataChanged);
 
         child<QLineEdit>(&w, "passwd")->setText(QStringLiteral("newpass"));
         QTest::mouseClick(child<QPushButton>(&w, "modifyBtn"), Qt::LeftButton);
-        QCOMPARE(db->value("SELECT pwd FROM dp_user WHERE id = 5"), stored(QStringLiteral("newpass")));
+        QVERIFY(isStoredHashOf(db->value("SELECT pwd FROM dp_user WHERE id = 5"), QStringLiteral("newpass")));
         // The old name is free again.
         QList<SQLiteDB::UserInfo> list = w.users();
         AddUserDlg dlg(&list);
@@ -453,8 +460,8 @@ private slots:
         }
         QCoreApplication::processEvents();
         QVERIFY(notifier.boxes.isEmpty());
-        QCOMPARE(db->rows("SELECT id, pwd FROM dp_user WHERE name = ?1", {name}),
-                 (QList<QStringList>{{"7", stored(password)}}));
+        QCOMPARE(db->value("SELECT id FROM dp_user WHERE name = ?1", {name}), QStringLiteral("7"));
+        QVERIFY(isStoredHashOf(db->value("SELECT pwd FROM dp_user WHERE name = ?1", {name}), password));
         QCOMPARE(t->rowCount(), 4);
         QCOMPARE(t->item(3, 1)->text(), name);
         QCOMPARE(w.currentUserId(), -1);

@@ -226,6 +226,35 @@ private slots:
         QVERIFY(counts.size() > 1);
     }
 
+    // Every database file the program makes or uses is for its owner alone:
+    // the accounts' password hashes are in it.
+    void theFilesAreTheOwnersAlone()
+    {
+        TestDatabase db;
+        const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(db.path(), shared));
+        {
+            // First use: the file as the build made it (0644) becomes 0600.
+            SQLiteDB::DbTransaction tx;
+            QVERIFY(tx.isOpen());
+            QCOMPARE(sqlite3_exec(tx.db(), "UPDATE dp_place SET name = name", nullptr, nullptr, nullptr), SQLITE_OK);
+            tx.commit();
+        }
+        QCOMPARE(QFile::permissions(db.path()) & others, QFile::Permissions());
+        QTemporaryDir out;
+        const QString copy = out.filePath(QStringLiteral("copy.db"));
+        QString why;
+        QVERIFY2(DatabaseInstaller::snapshot(db.path(), copy, &why), qPrintable(why));
+        QCOMPARE(QFile::permissions(copy) & others, QFile::Permissions());
+        // A received file, written with the usual mode, is installed as 0600.
+        QVERIFY(db.dir().writeFile(kIncoming, shipped()));
+        QVERIFY(QFile::setPermissions(db.dir().filePath(kIncoming), shared));
+        QVERIFY2(DatabaseInstaller::install(db.dir().filePath(kIncoming), db.path(), &why), qPrintable(why));
+        QCOMPARE(QFile::permissions(db.path()) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(db.dir().filePath(kBackup)) & others, QFile::Permissions());
+    }
+
     void noSnapshotWithoutADatabase()
     {
         TestDatabase db(TestDatabase::Files::None);

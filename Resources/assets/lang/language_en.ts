@@ -298,6 +298,25 @@
     </message>
 </context>
 <context>
+    <name>AdministratorCheck</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，请先以admin登录并设置密码!</source>
+        <translation>admin has no password yet: log in as admin and set one first!</translation>
+    </message>
+    <message>
+        <source>此操作需要管理员权限，请输入admin密码:</source>
+        <translation>This needs the administrator. Enter the admin password:</translation>
+    </message>
+    <message>
+        <source>admin密码不正确，操作未执行!</source>
+        <translation>Wrong admin password: nothing was done!</translation>
+    </message>
+</context>
+<context>
     <name>AllGridSettingFrame</name>
     <message>
         <source>行</source>
@@ -3455,6 +3474,30 @@
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
         <translation>admin has no password yet. Make the password you typed admin&apos;s password?</translation>
     </message>
+    <message>
+        <source>用户名前后不能有空格!</source>
+        <translation>The user name may not begin or end with a blank!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字符!</source>
+        <translation>Password too long: at most 16 characters!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>Password too long: at most 16 bytes (3 per Chinese character)!</translation>
+    </message>
+    <message>
+        <source>记住的密码已失效，请输入密码!</source>
+        <translation>The remembered password no longer holds: enter the password!</translation>
+    </message>
+    <message>
+        <source>请再次输入admin密码:</source>
+        <translation>Enter the admin password again:</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，admin密码未设置!</source>
+        <translation>The two passwords differ: the admin password was not set!</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3489,6 +3532,10 @@
     <message>
         <source>退出</source>
         <translation>Exit</translation>
+    </message>
+    <message>
+        <source>已记住密码</source>
+        <translation>Password remembered</translation>
     </message>
 </context>
 <context>

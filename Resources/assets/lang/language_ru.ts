@@ -298,6 +298,25 @@
     </message>
 </context>
 <context>
+    <name>AdministratorCheck</name>
+    <message>
+        <source>提示</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，请先以admin登录并设置密码!</source>
+        <translation>У admin ещё нет пароля: сначала войдите как admin и задайте его!</translation>
+    </message>
+    <message>
+        <source>此操作需要管理员权限，请输入admin密码:</source>
+        <translation>Нужны права администратора. Введите пароль admin:</translation>
+    </message>
+    <message>
+        <source>admin密码不正确，操作未执行!</source>
+        <translation>Неверный пароль admin: ничего не сделано!</translation>
+    </message>
+</context>
+<context>
     <name>AllGridSettingFrame</name>
     <message>
         <source>行</source>
@@ -3455,6 +3474,30 @@
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
         <translation>У admin ещё нет пароля. Сделать введённый пароль паролем admin?</translation>
     </message>
+    <message>
+        <source>用户名前后不能有空格!</source>
+        <translation>Имя пользователя не может начинаться или кончаться пробелом!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字符!</source>
+        <translation>Пароль слишком длинный: не больше 16 символов!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>Пароль слишком длинный: не больше 16 байт (3 на китайский иероглиф)!</translation>
+    </message>
+    <message>
+        <source>记住的密码已失效，请输入密码!</source>
+        <translation>Запомненный пароль больше не действует: введите пароль!</translation>
+    </message>
+    <message>
+        <source>请再次输入admin密码:</source>
+        <translation>Введите пароль admin ещё раз:</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，admin密码未设置!</source>
+        <translation>Пароли не совпадают: пароль admin не задан!</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3489,6 +3532,10 @@
     <message>
         <source>退出</source>
         <translation>Выход</translation>
+    </message>
+    <message>
+        <source>已记住密码</source>
+        <translation>Пароль запомнен</translation>
     </message>
 </context>
 <context>

@@ -298,6 +298,25 @@
     </message>
 </context>
 <context>
+    <name>AdministratorCheck</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，请先以admin登录并设置密码!</source>
+        <translation>admin尚未設定密碼，請先以admin登入並設定密碼!</translation>
+    </message>
+    <message>
+        <source>此操作需要管理员权限，请输入admin密码:</source>
+        <translation>此操作需要管理員權限，請輸入admin密碼:</translation>
+    </message>
+    <message>
+        <source>admin密码不正确，操作未执行!</source>
+        <translation>admin密碼不正確，操作未執行!</translation>
+    </message>
+</context>
+<context>
     <name>AllGridSettingFrame</name>
     <message>
         <source>行</source>
@@ -3455,6 +3474,30 @@
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
         <translation>admin尚未設置密碼，是否將輸入的密碼設為admin密碼?</translation>
     </message>
+    <message>
+        <source>用户名前后不能有空格!</source>
+        <translation>使用者名稱前後不能有空格!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字符!</source>
+        <translation>密碼過長: 最多16個字元!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>密碼過長: 最多16個位元組 (中文字元每個3個位元組)!</translation>
+    </message>
+    <message>
+        <source>记住的密码已失效，请输入密码!</source>
+        <translation>記住的密碼已失效，請輸入密碼!</translation>
+    </message>
+    <message>
+        <source>请再次输入admin密码:</source>
+        <translation>請再次輸入admin密碼:</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，admin密码未设置!</source>
+        <translation>兩次輸入的密碼不一致，admin密碼未設定!</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3489,6 +3532,10 @@
     <message>
         <source>退出</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>已记住密码</source>
+        <translation>已記住密碼</translation>
     </message>
 </context>
 <context>
