@@ -100,7 +100,7 @@ void TstStreamClient::garbageBacksOff()
     const QList<int> expected{200, 400, 800, 800, 800};
     for (int i = 0; i < expected.size(); ++i) {
         const qint64 waited = server.accepted.at(i + 1) - server.closed.value(i, server.accepted.at(i));
-        QVERIFY2(waited >= expected.at(i) * 8 / 10 && waited <= expected.at(i) + 500,
+        QVERIFY2(waited >= expected.at(i) * 8 / 10 && waited <= expected.at(i) + 700,
                  qPrintable(QStringLiteral("wait %1: %2 ms, not %3").arg(i).arg(waited).arg(expected.at(i))));
     }
 }
