@@ -283,18 +283,62 @@ void removeOldLogs()
         writer->removeOldLogs();
 }
 
+namespace {
+
+std::atomic<int (*)()> g_ffmpegLevelSource{nullptr};
+
+// FFmpeg's levels (libavutil/log.h), kept here because this library does not
+// include FFmpeg.
+constexpr int kAvLogError = 16;
+constexpr int kAvLogWarning = 24;
+constexpr int kAvLogInfo = 32;
+
+void emitFfmpegLine(int level, const char *text)
+{
+    // The text is an argument, never a format: FFmpeg messages hold "%" freely.
+    QMessageLogger logger;
+    if (level <= kAvLogError)
+        logger.critical("%s", text);
+    else if (level <= kAvLogWarning)
+        logger.warning("%s", text);
+    else if (level <= kAvLogInfo)
+        logger.info("%s", text);
+    else
+        logger.debug("%s", text);
+}
+
+void chopLineEnd(std::string *text)
+{
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
+        text->pop_back();
+}
+
+} // namespace
+
+void setFfmpegLogLevelSource(int (*currentLevel)())
+{
+    g_ffmpegLevelSource.store(currentLevel);
+}
+
 void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl)
 {
     Q_UNUSED(avcl)
-    Q_UNUSED(level)
     if (!fmt)
         return;
+    // The colour FFmpeg may put in the bits above the level is no level.
+    const int plain = level & 0xff;
+    if (int (*source)() = g_ffmpegLevelSource.load()) {
+        if (plain > source())
+            return;
+    }
     char buffer[kFfmpegBufferSize];
     std::memset(buffer, 0, sizeof buffer);
     va_list copy;
     va_copy(copy, vl);
     const int needed = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
     va_end(copy);
+    if (needed < 0)
+        return;
     if (needed >= int(sizeof buffer)) {
         // Too long for the buffer: the whole text has its secrets hidden
         // before it is cut, since the cut could part a password from the "@"
@@ -303,11 +347,16 @@ void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl)
         std::vsnprintf(&full[0], full.size(), fmt, vl);
         const QByteArray shown =
             redactedPrefix(QString::fromUtf8(full.data(), needed), int(sizeof buffer) - 1).toUtf8();
-        QMessageLogger().debug("%s", shown.constData());
+        std::string text(shown.constData(), std::size_t(shown.size()));
+        chopLineEnd(&text);
+        emitFfmpegLine(plain, text.c_str());
         return;
     }
-    // The text is an argument, never a format: FFmpeg messages hold "%" freely.
-    QMessageLogger().debug("%s", buffer);
+    std::string text(buffer, std::size_t(needed));
+    chopLineEnd(&text);
+    if (text.empty())
+        return;
+    emitFfmpegLine(plain, text.c_str());
 }
 
 void postLogMessage(int level, const QString &message, const QString &file, int line)

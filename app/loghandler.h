@@ -38,9 +38,15 @@ void flushLog();
 // or more days old. Runs by itself after each rotation.
 void removeOldLogs();
 
-// Handed to av_log_set_callback: every FFmpeg message, whatever its level,
-// becomes one debug message.
+// Handed to av_log_set_callback, which hands every message to it whatever
+// FFmpeg's level: a message above the level FFmpeg is set to is dropped, one
+// at or below it becomes one message of the matching Qt level (panic, fatal
+// and error: critical; warning; info; verbose, debug and trace: debug),
+// without its line end. Repeats are folded by the log handler.
 void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl);
+// Where the callback reads FFmpeg's level (av_log_get_level of the loaded
+// library); until one is set every message passes.
+void setFfmpegLogLevelSource(int (*currentLevel)());
 
 // Formats a viewer line "<level> | <time> | <file> : <line> | <message>\n" and
 // hands it to the log forwarder; nothing goes to the log file.

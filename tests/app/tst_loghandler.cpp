@@ -17,12 +17,23 @@ namespace {
 const char kLinePattern[] = R"(^(Debug   |Warning |Critical|Fatal   |Info    ) \| \d{4}-\d\d-\d\d \d\d:\d\d:\d\d \| )"
                             R"([^\n]*:\d+, [^\n]* \| [^\n]*$)";
 
-void callFfmpeg(const char *fmt, ...)
+void callFfmpegAt(int level, const char *fmt, ...)
 {
     va_list vl;
     va_start(vl, fmt);
-    ffmpegLogCallback(nullptr, 56, fmt, vl);
+    ffmpegLogCallback(nullptr, level, fmt, vl);
     va_end(vl);
+}
+
+template <typename... Args> void callFfmpeg(const char *fmt, Args... args)
+{
+    callFfmpegAt(56, fmt, args...);
+}
+
+int g_ffmpegLevel = 24;
+int ffmpegLevel()
+{
+    return g_ffmpegLevel;
 }
 
 // Every line of every log file in the folder, rotated files included.
@@ -70,6 +81,8 @@ private slots:
     void newFileNotRotatedByItsFirstLine();
     void removesOldLogs();
     void ffmpegMessages();
+    void ffmpegLevels_data();
+    void ffmpegLevels();
     void manyThreads();
     void repeatsFolded();
     void repeatCountWrittenAfterSilence();
@@ -314,6 +327,45 @@ void TstLogHandler::ffmpegMessages()
     const QList<QByteArray> lines = readLog().split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.at(1).endsWith(" | " + QByteArray(10239, 'f')));
+}
+
+void TstLogHandler::ffmpegLevels_data()
+{
+    QTest::addColumn<int>("setLevel");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("word"); // empty: dropped
+    // FFmpeg's levels: panic 0, fatal 8, error 16, warning 24, info 32,
+    // verbose 40, debug 48, trace 56; colour bits may sit above them.
+    QTest::newRow("error at warning level") << 24 << 16 << "Critical";
+    QTest::newRow("panic") << 24 << 0 << "Critical";
+    QTest::newRow("warning") << 24 << 24 << "Warning ";
+    QTest::newRow("warning with a colour") << 24 << (24 | (3 << 8)) << "Warning ";
+    QTest::newRow("info at warning level") << 24 << 32 << "";
+    QTest::newRow("debug at warning level") << 24 << 48 << "";
+    QTest::newRow("info at info level") << 32 << 32 << "Info    ";
+    QTest::newRow("debug at debug level") << 48 << 48 << "Debug   ";
+    QTest::newRow("trace at debug level") << 48 << 56 << "";
+}
+
+void TstLogHandler::ffmpegLevels()
+{
+    QFETCH(int, setLevel);
+    QFETCH(int, level);
+    QFETCH(QString, word);
+    g_ffmpegLevel = setLevel;
+    setFfmpegLogLevelSource(&ffmpegLevel);
+    callFfmpegAt(level, "nal_unit_type: %d, nal_ref_idc: %d\n", 1, 2);
+    qInfo("marker");
+    setFfmpegLogLevelSource(nullptr);
+    const QList<QByteArray> lines = readLog().split('\n');
+    if (word.isEmpty()) {
+        QCOMPARE(lines.size(), 2); // the marker only
+        return;
+    }
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).startsWith(word.toLatin1()), lines.at(0).constData());
+    // One line, without FFmpeg's line end.
+    QVERIFY2(lines.at(0).endsWith(" | nal_unit_type: 1, nal_ref_idc: 2"), lines.at(0).constData());
 }
 
 void TstLogHandler::manyThreads()

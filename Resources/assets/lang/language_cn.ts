@@ -3009,6 +3009,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>文件中的摄像机多于%1个,只导入了前%2个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>data error exists in row %d column %d, it is not rstp</source>
         <translation type="unfinished"></translation>
     </message>

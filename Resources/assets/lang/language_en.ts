@@ -3009,6 +3009,10 @@
         <translation>The file format is not correct!</translation>
     </message>
     <message>
+        <source>文件中的摄像机多于%1个,只导入了前%2个</source>
+        <translation>The file holds more than %1 cameras; only the first %2 were imported</translation>
+    </message>
+    <message>
         <source>data error exists in row %d column %d, it is not rstp</source>
         <translation>Data error in row %d, column %d: it is not an RTSP address</translation>
     </message>

@@ -3009,6 +3009,10 @@
         <translation>Неверный формат файла!</translation>
     </message>
     <message>
+        <source>文件中的摄像机多于%1个,只导入了前%2个</source>
+        <translation>В файле больше %1 камер; импортированы только первые %2</translation>
+    </message>
+    <message>
         <source>data error exists in row %d column %d, it is not rstp</source>
         <translation>Ошибка данных в строке %d, столбце %d: это не адрес RTSP</translation>
     </message>

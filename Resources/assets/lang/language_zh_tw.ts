@@ -3009,6 +3009,10 @@
         <translation>檔案格式不正確!</translation>
     </message>
     <message>
+        <source>文件中的摄像机多于%1个,只导入了前%2个</source>
+        <translation>檔案中的攝像機多於%1個,只匯入了前%2個</translation>
+    </message>
+    <message>
         <source>data error exists in row %d column %d, it is not rstp</source>
         <translation>第%d行第%d列資料錯誤，不是rtsp地址</translation>
     </message>
