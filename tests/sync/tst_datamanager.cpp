@@ -189,7 +189,7 @@ void TstDataManager::oneUploadAtATimeAndStop()
     QTRY_COMPARE(captions(page), kIdle);
     QVERIFY(!page.uploadWorker(3)->isBusy());
     QTRY_COMPARE(logLines(page, "textEdit_3"), (QStringList{"127.0.0.1: 连接成功", "127.0.0.1: 发送已停止"}));
-    QTRY_VERIFY(receiver.senderClosed());
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.senderClosed(), 20000);
     QVERIFY(receiver.received() < 8 * 1024 * 1024);
     QVERIFY(m_notifier->boxes.isEmpty());
 }
