@@ -147,6 +147,8 @@ void BenchStartup::initTestCase()
     TRIVANE_REQUIRE_NETNS();
     QVERIFY(m_dir.isValid());
     QVERIFY(copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources"), m_dir.filePath("Resources")));
+    // The working data as the client's first run restores it.
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_SHIPPED_DATA_DIR), m_dir.filePath("Resources/data")));
     m_program = m_dir.filePath("trivane");
     QVERIFY(QFile::copy(QStringLiteral(TRIVANE_EXE), m_program));
     QVERIFY(QDir().mkpath(m_dir.filePath("home")));

@@ -15,6 +15,7 @@
 #include "app/globaldata.h"
 #include "app/startup.h"
 #include "app/uidata.h"
+#include "client/defaultdatarestore.h"
 #include "client/initdlg.h"
 #include "client/logindlg.h"
 #include "client/loginwidget.h"
@@ -79,6 +80,7 @@ void takeRestoredData()
         return;
     UIData::upgradeDbSchema();
     UIData::getInstance()->reloadData();
+    UIData::getInstance()->loadYuvPlaceholders();
     global->initStyleSheet();
 }
 
@@ -96,6 +98,9 @@ int runClientShell(const QString &defaultDataRoot)
         InitDlg init(defaultDataRoot, QDir::currentPath());
         init.exec();
         takeRestoredData();
+        // Left without data (restored or received): nobody could log in.
+        if (!hasDatabase())
+            return 0;
     }
 
     int enter = 0;
@@ -131,7 +136,7 @@ int runClientApplication(int argc, char **argv)
     // until a service code grants them.
     UIData::getInstance()->m_extraControl = 0;
 
-    const int code = runClientShell(QCoreApplication::applicationDirPath());
+    const int code = runClientShell(DefaultDataRestore::shippedRoot());
     qDebug("---------->exit \n");
     stopServices();
     return code;
