@@ -15,6 +15,7 @@
 #include "app/globaldata.h"
 #include "app/startup.h"
 #include "app/uidata.h"
+#include "client/clienttestscenario.h"
 #include "client/defaultdatarestore.h"
 #include "client/initdlg.h"
 #include "client/logindlg.h"
@@ -91,6 +92,7 @@ int runClientShell(const QString &defaultDataRoot)
     std::unique_ptr<ClientAutopilot> autopilot;
     if (qEnvironmentVariableIsSet("TRIVANE_TEST_CLIENT_LOGIN"))
         autopilot.reset(new ClientAutopilot(qEnvironmentVariable("TRIVANE_TEST_CLIENT_LOGIN")));
+    const std::unique_ptr<ClientTestScenario> scenario(ClientTestScenario::fromEnvironment());
 
     if (!hasDatabase()) {
         SelectLangDlg language;
