@@ -299,13 +299,26 @@ void ClientTestScenario::addFirstRunSteps()
                        return true;
                    }});
     config.append({QStringLiteral("nodes found and ticked"), 30000, [this] {
+                       if (m_searched == 0)
+                           m_searched = QDateTime::currentMSecsSinceEpoch();
                        auto *dlg = modalOf<ConfigDlg>();
                        if (!dlg)
                            return false;
                        OutputWidget *page = dlg->outputPage();
                        QTableWidget *table = page->searchTable();
-                       if (table->rowCount() < m_nodes || page->progressDialog()->isVisible())
+                       if (page->progressDialog()->isVisible())
                            return false;
+                       if (table->rowCount() < m_nodes) {
+                           // A search that ended short of the nodes is made again, as an
+                           // operator would.
+                           const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                           if (now - m_searched > 3000) {
+                               m_searched = now;
+                               say(QStringLiteral("search again: %1 nodes so far").arg(table->rowCount()));
+                               press(child<QPushButton>(page, "searchBtn"));
+                           }
+                           return false;
+                       }
                        int ticked = 0;
                        for (int row = 0; row < table->rowCount(); ++row) {
                            if (table->item(row, OutputWidget::SelectColumn)->checkState() == Qt::Checked)

@@ -79,6 +79,7 @@ private:
     QString m_pageFile;
     QString m_shots;
     int m_bound = 0;
+    qint64 m_searched = 0; // when the output search was last pressed
     QString m_state; // what the current step last saw, for a failure
     int m_scenesBefore = -1;
 };
