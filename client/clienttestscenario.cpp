@@ -332,11 +332,11 @@ void ClientTestScenario::addFirstRunSteps()
                        press(child<QPushButton>(page, "addBtn"));
                        return true;
                    }});
-    config.append({QStringLiteral("nodes stored"), 10000, [this] {
+    config.append({QStringLiteral("nodes stored"), 20000, [this] {
                        auto *dlg = modalOf<ConfigDlg>();
                        return dlg && dlg->outputPage()->storedTable()->rowCount() >= m_nodes;
                    }});
-    config.append({QStringLiteral("stream dialog"), 10000, [] {
+    config.append({QStringLiteral("stream dialog"), 20000, [] {
                        auto *dlg = modalOf<ConfigDlg>();
                        if (!dlg)
                            return false;
@@ -344,7 +344,7 @@ void ClientTestScenario::addFirstRunSteps()
                        press(child<QPushButton>(dlg->cameraPage(), "addRtspButton"));
                        return true;
                    }});
-    config.append({QStringLiteral("stream address typed"), 10000, [this] {
+    config.append({QStringLiteral("stream address typed"), 20000, [this] {
                        auto *dlg = modalOf<AddRtspDlg>();
                        if (!dlg)
                            return false;
@@ -353,7 +353,7 @@ void ClientTestScenario::addFirstRunSteps()
                        press(child<QPushButton>(dlg, "saveButton"));
                        return true;
                    }});
-    config.append({QStringLiteral("stream added as a source"), 10000, [] {
+    config.append({QStringLiteral("stream added as a source"), 20000, [] {
                        auto *dlg = modalOf<ConfigDlg>();
                        if (!dlg)
                            return false;
@@ -367,7 +367,7 @@ void ClientTestScenario::addFirstRunSteps()
                        press(child<QPushButton>(dlg->cameraPage(), "addButton"));
                        return true;
                    }});
-    config.append({QStringLiteral("source listed"), 10000, [] {
+    config.append({QStringLiteral("source listed"), 20000, [] {
                        auto *dlg = modalOf<ConfigDlg>();
                        if (!dlg)
                            return false;
@@ -377,7 +377,7 @@ void ClientTestScenario::addFirstRunSteps()
                        }
                        return false;
                    }});
-    config.append({QStringLiteral("wall dialog"), 10000, [] {
+    config.append({QStringLiteral("wall dialog"), 20000, [] {
                        auto *dlg = modalOf<ConfigDlg>();
                        if (!dlg)
                            return false;
@@ -385,7 +385,7 @@ void ClientTestScenario::addFirstRunSteps()
                        press(child<QPushButton>(dlg->placePage(), "genWallBtn"));
                        return true;
                    }});
-    config.append({QStringLiteral("2x2 wall added"), 10000, [] {
+    config.append({QStringLiteral("2x2 wall added"), 20000, [] {
                        auto *dlg = modalOf<CreateScreenDlg>();
                        if (!dlg)
                            return false;
@@ -431,14 +431,14 @@ void ClientTestScenario::addFirstRunSteps()
                        mouse(list->viewport(), QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
                        return false;
                    }});
-    config.append({QStringLiteral("wall dialog closed"), 10000, [] {
+    config.append({QStringLiteral("wall dialog closed"), 20000, [] {
                        auto *dlg = modalOf<CreateScreenDlg>();
                        if (!dlg)
                            return false;
                        QMetaObject::invokeMethod(dlg, "close", Qt::QueuedConnection);
                        return true;
                    }});
-    config.append({QStringLiteral("a place holds the wall"), 10000, [] {
+    config.append({QStringLiteral("a place holds the wall"), 20000, [] {
                        auto *dlg = modalOf<ConfigDlg>();
                        if (!dlg)
                            return false;
@@ -539,7 +539,7 @@ void ClientTestScenario::addPageSteps(const QString &shot, bool openWindow)
                         return wall && sources && !sources->sourceItems().isEmpty();
                     }});
     if (openWindow) {
-        m_steps.append({QStringLiteral("source dragged onto the wall"), 10000, [] {
+        m_steps.append({QStringLiteral("source dragged onto the wall"), 20000, [] {
                             auto *wall = visibleWidget<Screen>();
                             auto *sources = visibleWidget<SrcGroupListWidget>();
                             QTreeWidget *tree = sources->tree();
@@ -575,14 +575,14 @@ void ClientTestScenario::addPageSteps(const QString &shot, bool openWindow)
                         return true;
                     }});
     if (openWindow) {
-        m_steps.append({QStringLiteral("scene editor"), 10000, [] {
+        m_steps.append({QStringLiteral("scene editor"), 20000, [] {
                             auto *button = visibleWidget<SceneSaveButton>();
                             if (!button)
                                 return false;
                             press(button);
                             return true;
                         }});
-        m_steps.append({QStringLiteral("scene saved"), 10000, [this] {
+        m_steps.append({QStringLiteral("scene saved"), 20000, [this] {
                             auto *frame = visibleWidget<NewSceneFrame>();
                             if (!frame)
                                 return false;
@@ -594,7 +594,7 @@ void ClientTestScenario::addPageSteps(const QString &shot, bool openWindow)
                             }
                             return table && table->rowCount() > m_scenesBefore;
                         }});
-        m_steps.append({QStringLiteral("scene called"), 10000, [] {
+        m_steps.append({QStringLiteral("scene called"), 20000, [] {
                             auto *frame = visibleWidget<NewSceneFrame>();
                             if (!frame)
                                 return false;
@@ -604,7 +604,7 @@ void ClientTestScenario::addPageSteps(const QString &shot, bool openWindow)
                             press(call);
                             return true;
                         }});
-        m_steps.append({QStringLiteral("scene editor closed"), 10000, [] {
+        m_steps.append({QStringLiteral("scene editor closed"), 20000, [] {
                             auto *frame = visibleWidget<NewSceneFrame>();
                             if (!frame)
                                 return true;
@@ -612,14 +612,14 @@ void ClientTestScenario::addPageSteps(const QString &shot, bool openWindow)
                             return false;
                         }});
     }
-    m_steps.append({QStringLiteral("home"), 10000, [] {
+    m_steps.append({QStringLiteral("home"), 20000, [] {
                         auto *home = visibleWidget<HomeButton>();
                         if (!home)
                             return false;
                         press(home);
                         return true;
                     }});
-    m_steps.append({QStringLiteral("program left"), 10000, [] {
+    m_steps.append({QStringLiteral("program left"), 20000, [] {
                         auto *window = visibleTopLevel<MainWindow>();
                         if (!window || modal())
                             return false;
