@@ -17,8 +17,8 @@ public:
     // Looks at the complete copy before it is swapped in; false keeps the old tree.
     using TreeCheck = std::function<bool(const QString &copiedDir)>;
 
-    // Where the program's pristine data lies: the read-only folder "defaults"
-    // beside the executable, never the working folder.
+    // Where the program's pristine data lies: the folder "defaults" beside
+    // the executable (only ever read), never the working folder.
     static QString shippedRoot();
 
     // "<root>/Resources/data".
