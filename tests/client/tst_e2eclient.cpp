@@ -267,7 +267,6 @@ void TstE2eClient::firstRunToLiveVideoAndBack()
     // Empty working data: the run folder as a fresh build leaves it.
     QVERIFY(!QFileInfo::exists(m_work + "/Resources/data") || removeDir(m_work + "/Resources/data"));
     QFile::remove(m_work + "/config.ini");
-    QDir(m_work + "/trivane_log").removeRecursively();
 
     const Run first = runProgram(QStringLiteral("first"));
     for (const char *mark : kFaultMarks)
