@@ -169,8 +169,8 @@ void startServices(QApplication &app)
     global->setNotifier(new WidgetNotifier(&app));
     global->m_openWall = openWallFromConfig(configPath);
     global->m_ipcNum = ipcNumFromConfig(configPath);
-    global->m_softVersion = readSoftwareVersion(GlobalData::getFilePath(QString::fromLatin1(kVersionTxt)));
-    readAppIdentity(GlobalData::getFilePath(QString::fromLatin1(kAssetsConfIni)), app.applicationName(),
+    global->m_softVersion = readSoftwareVersion(GlobalData::programFile(QString::fromLatin1(kVersionTxt)));
+    readAppIdentity(GlobalData::programFile(QString::fromLatin1(kAssetsConfIni)), app.applicationName(),
                     &global->m_appName, &global->m_existAppVersion);
 
     ThirdDataManager::getInstance()->startUdpServer();
