@@ -144,7 +144,7 @@ void Screen::setWallInfo(SQLiteDB::WallInfo info)
     SQLiteDB::WallNodeTable().getWallNodeList(m_wallID, m_wallNodeList);
     m_geometry.setNodes(m_wallNodeList);
     m_nodeOnline.fill(1, m_wallNodeList.size());
-    const QVector<DevNetState> known = DevsMantain::getInstance()->outputStates();
+    const QVector<DevNetState> known = DevsMantain::getInstance()->knownStates();
     for (int i = 0; i < m_wallNodeList.size(); ++i) {
         for (const DevNetState &state : known) {
             if (qstrncmp(state.ip, m_wallNodeList.at(i).ip, sizeof state.ip) == 0) {

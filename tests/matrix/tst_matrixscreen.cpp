@@ -99,6 +99,7 @@ private slots:
     void wallSourceOpensNoWindowOnTheOutput();
     void drawing_data();
     void drawing();
+    void noWindowOnAnOutputWithoutSize();
     void drops();
     void pollingSource_data();
     void pollingSource();
@@ -515,6 +516,35 @@ void TstMatrixScreen::drawing()
     }
     QCoreApplication::processEvents();
     QCOMPARE(m_notifier->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TstMatrixScreen::noWindowOnAnOutputWithoutSize()
+{
+    QVERIFY(storeSource({"abc"}));
+    UIData::getInstance()->m_selectedSource = picked("abc");
+    auto s = std::make_unique<MatrixScreen>();
+    SQLiteDB::MatrixOutputInfo info = output(53, 1);
+    info.width = 0;
+    info.height = 0;
+    s->setOutputInfo(info);
+    QVector<QRect> none;
+    s->setGrid(1, 1, 2, 2, 1920, 1080, none);
+    s->resize(480, 270);
+    s->show();
+    const QString why = QStringLiteral("输出Hall没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率");
+    QTest::mousePress(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    QMouseEvent move(QEvent::MouseMove, QPoint(360, 240), s->mapToGlobal(QPoint(360, 240)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.get(), &move);
+    QTest::mouseRelease(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(360, 240));
+    QCoreApplication::processEvents();
+    QVERIFY(s->windows().isEmpty());
+    QCOMPARE(m_notifier->texts(), QStringList{why});
+    // A dropped source is told the same.
+    s->dropCurrentSource(QRect(), nullptr, 0, s->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::processEvents();
+    QVERIFY(s->windows().isEmpty());
+    QCOMPARE(m_notifier->texts(), (QStringList{why, why}));
 }
 
 void TstMatrixScreen::drops()
