@@ -65,6 +65,9 @@ ConfigDlg::ConfigDlg(QWidget *parent) : QDialog(parent), ui(new Ui::ConfigDlg)
     connect(ui->resetBtn, &QPushButton::clicked, this, &ConfigDlg::onRestoreData);
     // The same reset is offered on the system settings page.
     ui->resetBtn->hide();
+    // The pages shrink with the dialog (see above), but not below the point
+    // where the tab captions and the buttons under them can still be read.
+    setMinimumSize(kMinimumSize);
 }
 
 ConfigDlg::~ConfigDlg()
