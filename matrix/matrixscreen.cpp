@@ -1042,8 +1042,14 @@ void MatrixScreen::paintEvent(QPaintEvent *event)
         painter.drawImage(rect(), m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     else
         painter.fillRect(rect(), QColor(210, 226, 241, 0));
-    if (!m_pcIcon.isNull())
-        painter.drawPixmap(QRect(5, 5, 32, 32), m_pcIcon);
+    // Windows are see-through: the icon beneath one would show through its
+    // title bar and cover the window's name.
+    const QRect iconRect(5, 5, 32, 32);
+    bool covered = false;
+    for (const WindowItem &item : qAsConst(m_winVector))
+        covered = covered || (item.window && !item.window->isHidden() && item.window->geometry().intersects(iconRect));
+    if (!m_pcIcon.isNull() && !covered)
+        painter.drawPixmap(iconRect, m_pcIcon);
     if (!m_ip.isEmpty()) {
         painter.setPen(QColor(m_textColor));
         QFont font = QApplication::font();

@@ -100,6 +100,7 @@ private slots:
     void drawing_data();
     void drawing();
     void noWindowOnAnOutputWithoutSize();
+    void windowsHideTheOnlineIcon();
     void drops();
     void pollingSource_data();
     void pollingSource();
@@ -516,6 +517,33 @@ void TstMatrixScreen::drawing()
     }
     QCoreApplication::processEvents();
     QCOMPARE(m_notifier->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TstMatrixScreen::windowsHideTheOnlineIcon()
+{
+    QVERIFY(storeSource({"abc"}));
+    UIData::getInstance()->m_selectedSource = picked("abc");
+    auto s = screen(53, 1);
+    // What the cell paints itself, windows left out.
+    const auto own = [&s] {
+        QImage image(s->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        s->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image.copy(5, 5, 32, 32);
+    };
+    const QImage bare = own();
+    // A window on the top-left cell: its title bar lies over the icon.
+    QTest::mousePress(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    QMouseEvent move(QEvent::MouseMove, QPoint(100, 80), s->mapToGlobal(QPoint(100, 80)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.get(), &move);
+    QTest::mouseRelease(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+    QCOMPARE(s->windows().size(), 1);
+    QCOMPARE(s->windows().first().window->geometry().topLeft(), QPoint(0, 0));
+    QVERIFY(own() != bare);
+    // A hidden window lets it show again.
+    s->windows().first().window->hide();
+    QCOMPARE(own(), bare);
 }
 
 void TstMatrixScreen::noWindowOnAnOutputWithoutSize()
