@@ -1,6 +1,7 @@
 #include "app/progressdialog.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -137,6 +138,17 @@ bool ProgressDialog::eventFilter(QObject *watched, QEvent *event)
 void ProgressDialog::slotOnCancelClick()
 {
     emit signalOnCancel();
+}
+
+void ProgressDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Laid over a page, Escape would hide the wheel while the wait goes on;
+    // only finish() ends it.
+    if (!isWindow() && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ProgressDialog::paintEvent(QPaintEvent *)

@@ -51,6 +51,8 @@ public:
     // Below this the tab captions and the buttons under the pages would be
     // cut.
     static constexpr QSize kMinimumSize{960, 560};
+    // kMinimumSize, or less on a screen where 90 % of it is smaller.
+    static QSize minimumSizeFor(const QSize &screen);
 
     DeviceParamSettingWidget *devicePage() const { return m_devicePage; }
     SourceManagerWidget *inputPage() const { return m_inputPage; }

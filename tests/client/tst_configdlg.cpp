@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -228,7 +229,9 @@ void TstConfigDlg::minimumSizeKeepsButtonsReadable()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     dlg.resize(200, 150);
     QCoreApplication::processEvents();
-    QCOMPARE(dlg.size(), ConfigDlg::kMinimumSize);
+    QCOMPARE(dlg.size(), ConfigDlg::minimumSizeFor(dlg.screen()->availableGeometry().size()));
+    QCOMPARE(ConfigDlg::minimumSizeFor(QSize(1920, 1080)), QSize(960, 560));
+    QCOMPARE(ConfigDlg::minimumSizeFor(QSize(800, 600)), QSize(720, 540));
     for (const char *name : {"maxBtn", "exitBtn"}) {
         auto *b = dlg.findChild<QPushButton *>(name);
         QVERIFY(b->isVisible());
