@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -66,6 +67,10 @@ ConfigDlg::ConfigDlg(QWidget *parent) : QDialog(parent), ui(new Ui::ConfigDlg)
     connect(ui->resetBtn, &QPushButton::clicked, this, &ConfigDlg::onRestoreData);
     // The same reset is offered on the system settings page.
     ui->resetBtn->hide();
+    // The pages shrink with the dialog (see above), but not below the point
+    // where the tab captions and the buttons under them can still be read,
+    // nor past the share of a small screen the dialog is opened at.
+    setMinimumSize(minimumSizeFor(screen() ? screen()->availableGeometry().size() : kMinimumSize));
 }
 
 ConfigDlg::~ConfigDlg()
@@ -76,6 +81,11 @@ ConfigDlg::~ConfigDlg()
     for (QObject *child : children)
         child->disconnect(this);
     delete ui;
+}
+
+QSize ConfigDlg::minimumSizeFor(const QSize &screen)
+{
+    return kMinimumSize.boundedTo(QSize(screen.width() * 9 / 10, screen.height() * 9 / 10));
 }
 
 void ConfigDlg::setAuthRunner(AuthRunner runner)

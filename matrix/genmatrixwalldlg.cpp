@@ -106,6 +106,12 @@ bool GenMatrixWallDlg::tell(MatrixManagementController::Check check)
     case Check::NameTaken:
         text = tr("矩阵名字和已存在的矩阵有冲突！");
         break;
+    case Check::IdEmpty:
+        text = tr("矩阵ID不能为空!");
+        break;
+    case Check::IdOutOfRange:
+        text = tr("矩阵ID必须是0到255之间的整数!");
+        break;
     }
     GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
     return false;
@@ -122,6 +128,8 @@ void GenMatrixWallDlg::addMatrixItem(const SQLiteDB::MatrixInfo &matrix)
 
 void GenMatrixWallDlg::onAdd()
 {
+    if (!tell(MatrixManagementController::checkId(ui->matrixID->text())))
+        return;
     const SQLiteDB::MatrixInfo matrix = fromFields();
     if (!tell(m_matrices.checkAdd(ui->matrixName->text(), matrix)))
         return;
@@ -135,6 +143,8 @@ void GenMatrixWallDlg::onUpdate()
     if (g->showMessageBox(tr("提示"), tr("此操作将会更新矩阵信息,是否继续?"), Notifier::Yes | Notifier::No,
                           Notifier::Yes)
         != Notifier::Yes)
+        return;
+    if (!tell(MatrixManagementController::checkId(ui->matrixID->text())))
         return;
     const SQLiteDB::MatrixInfo matrix = fromFields();
     if (!tell(m_matrices.checkUpdate(ui->matrixName->text(), matrix)))

@@ -61,6 +61,16 @@ SQLiteDB::MatrixInfo MatrixManagementController::fromFields(const QString &id, c
     return m;
 }
 
+MatrixManagementController::Check MatrixManagementController::checkId(const QString &idText)
+{
+    const QString text = idText.trimmed();
+    if (text.isEmpty())
+        return Check::IdEmpty;
+    bool ok = false;
+    const int id = text.toInt(&ok, 10);
+    return ok && id >= 0 && id <= kMaxId ? Check::Ok : Check::IdOutOfRange;
+}
+
 MatrixManagementController::Check MatrixManagementController::checkAdd(const QString &name,
                                                                        const SQLiteDB::MatrixInfo &matrix) const
 {

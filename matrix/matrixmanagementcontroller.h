@@ -15,11 +15,22 @@ class UDPClient;
 class MatrixManagementController
 {
 public:
-    enum class Check { Ok, NameTooLong, NameEmpty, RowsColsBelowOne, RowsColsAboveThree, IdOrNameTaken, NameTaken };
+    enum class Check {
+        Ok,
+        NameTooLong,
+        NameEmpty,
+        RowsColsBelowOne,
+        RowsColsAboveThree,
+        IdOrNameTaken,
+        NameTaken,
+        IdEmpty,
+        IdOutOfRange
+    };
 
     // The name field keeps its text and a terminating zero.
     static constexpr int kMaxNameBytes = int(sizeof(SQLiteDB::MatrixInfo::name)) - 1;
     static constexpr int kMaxAddedRowsCols = 3;
+    static constexpr int kMaxId = 255;
 
     MatrixManagementController();
     ~MatrixManagementController();
@@ -36,6 +47,8 @@ public:
     static SQLiteDB::MatrixInfo fromFields(const QString &id, const QString &name, const QString &rows,
                                            const QString &cols, int audioMode, int protocol);
 
+    // The ID as typed, checked before the rest: an empty field is no ID 0.
+    static Check checkId(const QString &idText);
     // The checks in their order; the name as typed, since the record's field
     // cannot show that it was too long.
     Check checkAdd(const QString &name, const SQLiteDB::MatrixInfo &matrix) const;

@@ -30,7 +30,8 @@ bool inRange(const QString &text, int low, int high, int *value)
     return CameraWorkbookImport::cellInteger(text, value) && *value >= low && *value <= high;
 }
 
-// Column 1: a "rtsp://" address that parses, fitting the address and IP
+// Column 1: a "rtsp://" address that parses, with a reachable host and port,
+// fitting the address and IP
 // fields. *rtmp tells a well-formed "rtmp://" one apart.
 bool mainUrl(const QString &text, DataSSV_Source_DevInfo *r, bool *rtmp)
 {
@@ -45,7 +46,7 @@ bool mainUrl(const QString &text, DataSSV_Source_DevInfo *r, bool *rtmp)
     int isRtmp = 0;
     if (parseRtspUrl(url.constData(), user, sizeof user, password, sizeof password, host, sizeof host, &port, &isRtmp)
             != kUrlParsed
-        || !host[0])
+        || !host[0] || checkStreamHost(text) != StreamHostCheck::Ok)
         return false;
     if (isRtmp) {
         *rtmp = true;
@@ -68,6 +69,10 @@ bool fillCell(int column, const QString &text, DataSSV_Source_DevInfo *r, bool *
     case SubUrl: {
         const QByteArray url = text.trimmed().toUtf8();
         if (url.size() > CameraWorkbookImport::kMaxUrlBytes || url.contains('\0'))
+            return false;
+        // Free text, but an address that names its host must name one that
+        // can be reached.
+        if (text.contains(QLatin1String("://")) && checkStreamHost(text) != StreamHostCheck::Ok)
             return false;
         copyUtf8Field(r->sub_media_url, url);
         return true;

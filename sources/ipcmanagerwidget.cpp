@@ -301,7 +301,7 @@ void IPCManagerWidget::rewriteScratchList()
 
 void IPCManagerWidget::showBusy()
 {
-    m_progressDialog->showOver(ui->tableWidget, kBusySize);
+    m_progressDialog->showOver(ui->tableWidget, kBusySize, this);
 }
 
 void IPCManagerWidget::closeBusy()

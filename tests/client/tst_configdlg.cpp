@@ -1,12 +1,15 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "app/passwordhash.h"
+#include "app/progressdialog.h"
 #include "app/uidata.h"
 #include "client/configdlg.h"
 #include "client/systemsettingform.h"
@@ -15,6 +18,7 @@
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "matrix/outputwidget.h"
 #include "net/devsstatuswidget.h"
+#include "net/searchthread.h"
 #include "net/networkdevselwidget.h"
 #include "sources/placemanagerwidget.h"
 #include "sources/sourcemanagerwidget.h"
@@ -68,6 +72,8 @@ private slots:
     void tabsByUser();
     void formAndCorner();
     void onlyTheCurrentPageSearches();
+    void exitDuringADeviceSearch();
+    void minimumSizeKeepsButtonsReadable();
     void staleDeviceList();
     void closingAsksAboutUnplacedWalls_data();
     void closingAsksAboutUnplacedWalls();
@@ -187,6 +193,52 @@ void TstConfigDlg::onlyTheCurrentPageSearches()
     tabs->setCurrentIndex(tabOf(dlg, "系统日志"));
     QCOMPARE(holders(dlg), QString());
     QCOMPARE(places->reloadCount(), 1);
+}
+
+void TstConfigDlg::exitDuringADeviceSearch()
+{
+    auto dlg = std::make_unique<ConfigDlg>();
+    dlg->resize(1366, 740);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->tabWidget()->setCurrentIndex(tabOf(*dlg, "设备管理"));
+    DeviceParamSettingWidget *page = dlg->devicePage();
+    page->findChild<QPushButton *>("pushButton")->click();
+    QVERIFY(page->searchThread()->isRunning());
+    // The busy wheel lies over the page, not over the whole application.
+    ProgressDialog *busy = page->progressDialog();
+    QVERIFY(busy->isVisible());
+    QVERIFY(!busy->isWindow());
+    QCOMPARE(busy->parentWidget(), static_cast<QWidget *>(page));
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(nullptr));
+    auto *exit = dlg->findChild<QPushButton *>("exitBtn");
+    const QPoint exitCentre = exit->mapTo(dlg.get(), exit->rect().center());
+    QVERIFY(!QRect(busy->mapTo(dlg.get(), QPoint(0, 0)), busy->size()).contains(exitCentre));
+    QCOMPARE(dlg->childAt(exitCentre), static_cast<QWidget *>(exit));
+    // "退出" answers while the search runs, and leaving stops the search.
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QVERIFY(!dlg->isVisible());
+    QPointer<SearchThread> thread = page->searchThread();
+    dlg.reset();
+    QVERIFY(thread.isNull());
+}
+
+void TstConfigDlg::minimumSizeKeepsButtonsReadable()
+{
+    ConfigDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.resize(200, 150);
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg.size(), ConfigDlg::minimumSizeFor(dlg.screen()->availableGeometry().size()));
+    QCOMPARE(ConfigDlg::minimumSizeFor(QSize(1920, 1080)), QSize(960, 560));
+    QCOMPARE(ConfigDlg::minimumSizeFor(QSize(800, 600)), QSize(720, 540));
+    for (const char *name : {"maxBtn", "exitBtn"}) {
+        auto *b = dlg.findChild<QPushButton *>(name);
+        QVERIFY(b->isVisible());
+        QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        QVERIFY(QRect(QPoint(0, 0), dlg.size()).contains(QRect(b->mapTo(&dlg, QPoint(0, 0)), b->size())));
+    }
 }
 
 void TstConfigDlg::staleDeviceList()

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -108,6 +110,16 @@ private slots:
         QTableWidget *t = child<QTableWidget>(&w, "userTable");
         QCOMPARE(t->rowCount(), 3);
         QCOMPARE(t->columnCount(), 4);
+        // An empty form is a new, ordinary account; the box offers no choice.
+        auto *permission = child<QComboBox>(&w, "permission");
+        QCOMPARE(permission->currentText(), QStringLiteral("普通用户"));
+        QVERIFY(permission->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QStyleOptionComboBox option;
+        option.initFrom(permission);
+        option.subControls = QStyle::SC_All;
+        QCOMPARE(permission->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, permission)
+                     .width(),
+                 0);
         QCOMPARE(t->horizontalHeaderItem(1)->text(), QStringLiteral("账户"));
         QStringList rights;
         for (int row = 0; row < 3; ++row) {
@@ -405,8 +417,7 @@ private slots:
         dlg.findChild<QLineEdit *>("lineEdit")->setText(QStringLiteral("op1"));
         dlg.findChild<QLineEdit *>("lineEdit_2")->setText(QStringLiteral("pw"));
         QTest::mouseClick(dlg.findChild<QPushButton *>("submitBtn"), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCOMPARE(notifier.boxes.size(), 0);
+        QTRY_COMPARE(notifier.texts(), QStringList{"用户\"op1\"已添加"});
         QCOMPARE(db->value("SELECT id FROM dp_user WHERE name = 'op1'"), QStringLiteral("7"));
     }
 
@@ -447,6 +458,10 @@ private slots:
             dlg->findChild<QLineEdit *>("lineEdit_2")->setText(password);
             QTest::mouseClick(dlg->findChild<QPushButton *>("submitBtn"), Qt::LeftButton);
             stillOpen = dlg->isVisible();
+            // A stored account empties the fields; a refused one keeps them.
+            const bool stored = message.isEmpty();
+            QCOMPARE(dlg->findChild<QLineEdit *>("lineEdit")->text(), stored ? QString() : name);
+            QCOMPARE(dlg->findChild<QLineEdit *>("lineEdit_2")->text(), stored ? QString() : password);
             QTest::mouseClick(dlg->findChild<QPushButton *>("quitBtn"), Qt::LeftButton);
         });
         QTest::mouseClick(child<QPushButton>(&w, "addBtn"), Qt::LeftButton);
@@ -458,8 +473,7 @@ private slots:
             QCOMPARE(t->rowCount(), 3);
             return;
         }
-        QCoreApplication::processEvents();
-        QVERIFY(notifier.boxes.isEmpty());
+        QTRY_COMPARE(notifier.texts(), QStringList{QStringLiteral("用户\"%1\"已添加").arg(name)});
         QCOMPARE(db->value("SELECT id FROM dp_user WHERE name = ?1", {name}), QStringLiteral("7"));
         QVERIFY(isStoredHashOf(db->value("SELECT pwd FROM dp_user WHERE name = ?1", {name}), password));
         QCOMPARE(t->rowCount(), 4);

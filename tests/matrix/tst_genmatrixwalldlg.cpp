@@ -182,6 +182,10 @@ void TstGenMatrixWallDlg::addRefusesOrCreates_data()
     QTest::newRow("rows 4") << "7" << "New" << "4" << "矩阵显示行列大于3!";
     QTest::newRow("taken ID") << "3" << "New" << "2" << "矩阵ID或名字和已存在的矩阵有冲突！";
     QTest::newRow("taken name") << "7" << "Hall" << "2" << "矩阵ID或名字和已存在的矩阵有冲突！";
+    // An empty field is no ID 0: the matrix would take whatever 0 means.
+    QTest::newRow("empty ID") << "" << "New" << "2" << "矩阵ID不能为空!";
+    QTest::newRow("blank ID") << "  " << "New" << "2" << "矩阵ID不能为空!";
+    QTest::newRow("ID 256 set past the validator") << "256" << "New" << "2" << "矩阵ID必须是0到255之间的整数!";
     QTest::newRow("created") << "7" << "HALL" << "3" << "";
 }
 
@@ -250,6 +254,13 @@ void TstGenMatrixWallDlg::update()
     QTRY_VERIFY(!m_env.nodes->sentTo("127.0.0.2", "setprotocol").isEmpty());
     QCOMPARE(m_env.nodes->sentTo("127.0.0.2", "setprotocol").first().value("protocol").toInt(), 1);
     QTRY_COMPARE(m_env.notifier->texts().last(), QStringLiteral("更新成功"));
+
+    // An emptied ID field updates nothing.
+    fill(dlg, "", "Empty", "1", "1");
+    m_env.notifier->answerNext(Notifier::Yes);
+    click(dlg, "updateBtn");
+    QTRY_COMPARE(m_env.notifier->texts().last(), QStringLiteral("矩阵ID不能为空!"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_matrix WHERE name = 'Empty'"), QStringLiteral("0"));
 
     // An ID no matrix has: created, without an entry or a message.
     const int boxes = m_env.notifier->texts().size();

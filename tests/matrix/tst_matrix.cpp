@@ -84,6 +84,7 @@ private slots:
     void splitLayouts();
     void emptyMatrix();
     void onlineMarksAndDrops();
+    void cellsBuiltLaterStartFromKnownStates();
     void guard();
     void callScene();
     void sceneCallsFromElsewhere();
@@ -513,6 +514,34 @@ void TstMatrix::emptyMatrix()
         for (int x = 0; x < picture.width() && !red; ++x)
             red = picture.pixelColor(x, y) == QColor(255, 0, 0);
     QVERIFY(red);
+}
+
+void TstMatrix::cellsBuiltLaterStartFromKnownStates()
+{
+    addOutputs(3);
+    DevsMantain *poller = DevsMantain::getInstance();
+    poller->loadOutputList();
+    // One finished cycle in which output 1 answered: reported once, before
+    // any matrix page was built.
+    poller->onTimeOut();
+    poller->onlineReturn(outputIp(1));
+    poller->onFinish();
+    {
+        auto m = matrix(1, 3);
+        QCOMPARE(m->screens().at(1)->m_online, 1);
+        QCOMPARE(m->screens().at(0)->m_online, 0);
+    }
+    // A page built while the next cycle is under way: that cycle has no
+    // answers yet, the last one's count.
+    poller->onTimeOut();
+    {
+        auto m = matrix(1, 3);
+        QCOMPARE(m->screens().at(1)->m_online, 1);
+        QCOMPARE(m->screens().at(2)->m_online, 0);
+    }
+    poller->onlineReturn(outputIp(1));
+    poller->onFinish();
+    poller->clearOutputList();
 }
 
 void TstMatrix::onlineMarksAndDrops()

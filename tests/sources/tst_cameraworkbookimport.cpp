@@ -235,6 +235,13 @@ void TstCameraWorkbookImport::rules_data()
                                     << Status::Ok << 0 << false;
     QTest::newRow("host too long") << 1 << QVariant(QStringLiteral("rtsp://camera-at-the-north-door.local/a"))
                                    << Status::BadCell << 1 << false;
+    QTest::newRow("main host 300.1.1.1") << 1 << QVariant(QStringLiteral("rtsp://300.1.1.1/live")) << Status::BadCell
+                                         << 1 << false;
+    QTest::newRow("main port 70000") << 1 << QVariant(QStringLiteral("rtsp://10.9.9.9:70000/live")) << Status::BadCell
+                                     << 1 << false;
+    QTest::newRow("sub port 70000") << 2 << QVariant(QStringLiteral("rtsp://10.9.9.9:70000/sub")) << Status::BadCell
+                                    << 2 << false;
+    QTest::newRow("sub as free text") << 2 << QVariant(QStringLiteral("none")) << Status::Ok << 0 << false;
     QTest::newRow("sub 128 bytes") << 2 << QVariant(QString(128, 'a')) << Status::BadCell << 2 << false;
     QTest::newRow("name 64 bytes") << 10 << QVariant(QString(64, 'n')) << Status::BadCell << 10 << false;
     QTest::newRow("name 21 chinese") << 10 << QVariant(QString(21, QChar(0x95e8))) << Status::Ok << 0 << false;

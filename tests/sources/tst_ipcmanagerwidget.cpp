@@ -191,7 +191,8 @@ private:
     void tickAll();
     bool setPasswords(const QString &user, const QString &password);
     QList<DataSSV_Source_DevInfo> scratch() const;
-    bool busy() const { return m_page->progressDialog()->isVisible(); }
+    // Shown over the page (which the tests need not show themselves).
+    bool busy() const { return !m_page->progressDialog()->isHidden(); }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<RecordingNotifier> m_notifier;
