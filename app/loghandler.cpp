@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +18,7 @@
 
 #include "app/logfilewriter.h"
 #include "app/logmessageclient.h"
+#include "app/logrepeatfolder.h"
 #include "app/urlredaction.h"
 
 namespace {
@@ -48,28 +52,120 @@ const char *currentTimeText()
     return text;
 }
 
-// Built by appending the parts in order: placeholders inside a message stay
-// as they are, whatever they look like. URL passwords are hidden, and the
-// message is cut at a zero character so that the line keeps its line end.
-void buildLine(std::string &out, QtMsgType type, const QMessageLogContext &context, const QString &message,
-               const char *timeText)
+// The parts of a line that tell one message from another: "file:line,
+// function" and the message text. URL passwords are hidden, and the text is
+// cut at a zero character so that the line keeps its line end.
+void buildParts(std::string &where, std::string &text, const QMessageLogContext &context, const QString &message)
 {
-    const QByteArray text = redactUrlCredentials(message).toUtf8();
+    const QByteArray bytes = redactUrlCredentials(message).toUtf8();
+    if (context.file)
+        where.append(context.file);
+    where.push_back(':');
+    char number[16];
+    where.append(number, std::size_t(std::to_chars(number, number + sizeof number, context.line).ptr - number));
+    where.append(", ", 2);
+    if (context.function)
+        where.append(context.function);
+    text.assign(bytes.constData(), qstrnlen(bytes.constData(), uint(bytes.size())));
+}
+
+// Built by appending the parts in order: placeholders inside a message stay
+// as they are, whatever they look like.
+void buildLine(std::string &out, int type, const std::string &where, const std::string &text, const char *timeText)
+{
+    out.reserve(kTypicalLineLength + where.size() + text.size());
     out.append(logLevelWord(type), kLevelWordLength);
     out.append(" | ", 3);
     out.append(timeText, qstrnlen(timeText, kTimeTextLength));
     out.append(" | ", 3);
-    if (context.file)
-        out.append(context.file);
-    out.push_back(':');
-    char number[16];
-    out.append(number, std::size_t(std::to_chars(number, number + sizeof number, context.line).ptr - number));
-    out.append(", ", 2);
-    if (context.function)
-        out.append(context.function);
+    out.append(where);
     out.append(" | ", 3);
-    out.append(text.constData(), qstrnlen(text.constData(), uint(text.size())));
+    out.append(text);
     out.push_back('\n');
+}
+
+void buildLine(std::string &out, QtMsgType type, const QMessageLogContext &context, const QString &message,
+               const char *timeText)
+{
+    std::string where;
+    std::string text;
+    buildParts(where, text, context, message);
+    buildLine(out, int(type), where, text, timeText);
+}
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The run of repeated lines being folded, and the thread that writes its
+// summary when no other line comes. Never destroyed, like the writer.
+struct FoldState
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    LogRepeatFolder folder;
+    bool timerStarted = false;
+};
+
+FoldState &foldState()
+{
+    static FoldState *state = new FoldState;
+    return *state;
+}
+
+// With the fold mutex held.
+void appendSummary(LogFileWriter *writer, const LogRepeatFolder::Summary &summary)
+{
+    if (!writer || summary.count <= 0)
+        return;
+    std::string line;
+    buildLine(line, summary.type, summary.where, LogRepeatFolder::summaryText(summary.count), currentTimeText());
+    writer->append(line.data(), line.size());
+}
+
+void runFoldTimer()
+{
+    FoldState &state = foldState();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    for (;;) {
+        const std::int64_t due = state.folder.nextDueMs();
+        if (due < 0) {
+            state.wake.wait(lock);
+            continue;
+        }
+        const std::int64_t now = steadyMs();
+        if (now < due) {
+            state.wake.wait_for(lock, std::chrono::milliseconds(due - now));
+            continue;
+        }
+        LogRepeatFolder::Summary summary;
+        if (state.folder.takeDue(now, &summary))
+            appendSummary(g_writer.load(), summary);
+    }
+}
+
+// With the fold mutex held.
+void armFoldTimer(FoldState &state)
+{
+    if (!state.timerStarted) {
+        state.timerStarted = true;
+        std::thread(runFoldTimer).detach();
+    }
+    state.wake.notify_one();
+}
+
+// Writes the current run's count now, so that a flush or a change of folder
+// leaves nothing held.
+void writePendingSummary()
+{
+    FoldState &state = foldState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    LogRepeatFolder::Summary summary;
+    if (state.folder.takePending(&summary))
+        appendSummary(g_writer.load(), summary);
 }
 
 LogFileWriter *writerFor(const QString &folder)
@@ -80,10 +176,7 @@ LogFileWriter *writerFor(const QString &folder)
         // Never destroyed: messages may still come from static destructors.
         writer = new LogFileWriter(folder);
         g_writer.store(writer);
-        std::atexit([]() {
-            if (LogFileWriter *w = g_writer.load())
-                w->flush();
-        });
+        std::atexit([]() { flushLog(); });
     } else if (writer->folder() != folder) {
         writer->setFolder(folder);
     }
@@ -117,6 +210,13 @@ void installLogHandler()
 void installLogHandler(const QString &logFolder)
 {
     QDir().mkpath(logFolder);
+    // A run of repeats belongs to the folder it was written to.
+    writePendingSummary();
+    {
+        FoldState &state = foldState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.folder.reset();
+    }
     writerFor(logFolder);
     qInstallMessageHandler(logMessageHandler);
 }
@@ -140,12 +240,30 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
         return;
     }
     t_inHandler = true;
-    // A plain local, not a thread_local: messages may come from a thread's
+    // Plain locals, not thread_locals: messages may come from a thread's
     // clean-up after its thread_local objects are gone.
-    std::string line;
-    line.reserve(kTypicalLineLength);
-    buildLine(line, type, context, message, currentTimeText());
-    writer->append(line.data(), line.size());
+    std::string where;
+    std::string text;
+    buildParts(where, text, context, message);
+    {
+        FoldState &state = foldState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        const std::int64_t now = steadyMs();
+        LogRepeatFolder::Summary summary;
+        if (state.folder.takeDue(now, &summary))
+            appendSummary(writer, summary);
+        const bool hadCount = state.folder.nextDueMs() >= 0;
+        if (state.folder.offer(int(type), where, text, now, &summary)) {
+            appendSummary(writer, summary);
+            std::string line;
+            buildLine(line, int(type), where, text, currentTimeText());
+            writer->append(line.data(), line.size());
+        } else if (!hadCount) {
+            armFoldTimer(state);
+        }
+        if (type == QtFatalMsg && state.folder.takePending(&summary))
+            appendSummary(writer, summary);
+    }
     // The process ends right after a fatal message: its line must be on disk.
     if (type == QtFatalMsg)
         writer->flush();
@@ -154,6 +272,7 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
 
 void flushLog()
 {
+    writePendingSummary();
     if (LogFileWriter *writer = g_writer.load())
         writer->flush();
 }
