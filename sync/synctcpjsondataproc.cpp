@@ -136,6 +136,11 @@ int SyncTcpJsonDataProc::receiveBufferCapacity() const
     return m_recvWork ? m_recvWork->bufferCapacity() : 0;
 }
 
+int SyncTcpJsonDataProc::reconnectDelayMs() const
+{
+    return m_recvWork ? m_recvWork->retryDelayMs() : 0;
+}
+
 void SyncTcpJsonDataProc::shutdown()
 {
     if (m_tornDown.exchange(true))

@@ -56,6 +56,8 @@ public:
     int queuedFrames() const;
     // The receive buffer's size.
     int receiveBufferCapacity() const;
+    // The wait before the command channel's next connection attempt.
+    int reconnectDelayMs() const;
 
 signals:
     void finish();

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include "sync/syncconnection.h"
@@ -10,6 +11,7 @@
 SyncTCPRecvWork::SyncTCPRecvWork(SyncConnection *connection, Delivery delivery)
     : m_connection(connection), m_delivery(std::move(delivery))
 {
+    m_retryDelayMs = m_backoff.currentMs();
 }
 
 void SyncTCPRecvWork::setAddress(const QString &ip, int port)
@@ -39,8 +41,17 @@ void SyncTCPRecvWork::doWork()
         if (!m_connection->isConnected()) {
             // Also a connection the send worker found broken.
             m_connection->close();
-            if (!m_connection->open(m_ip, m_port, kConnectTimeoutMs))
-                pause(kRetryPauseMs);
+            // Every attempt but the first waits: the node may refuse, close
+            // at once or answer garbage, and must not be hammered.
+            if (m_attempted) {
+                const int delay = m_backoff.nextDelayMs();
+                m_retryDelayMs = m_backoff.currentMs();
+                pause(delay);
+                if (!m_running)
+                    break;
+            }
+            m_attempted = true;
+            m_connection->open(m_ip, m_port, kConnectTimeoutMs);
             continue;
         }
         const int ready = m_connection->waitReadable(kDataWaitMs, m_running);
@@ -64,6 +75,8 @@ void SyncTCPRecvWork::fail(int state, const char *line)
 void SyncTCPRecvWork::readFrame()
 {
     m_reader.reset();
+    QElapsedTimer sinceLastByte;
+    sinceLastByte.start();
     for (;;) {
         const bool header = m_reader.inHeader();
         if (!m_running) {
@@ -73,9 +86,13 @@ void SyncTCPRecvWork::readFrame()
         }
         const int n = m_connection->receive(m_reader.writePosition(), m_reader.missing());
         if (n > 0) {
+            sinceLastByte.restart();
             const SyncFrameReader::Status status = m_reader.commit(n);
             m_capacity = m_reader.capacity();
             if (status == SyncFrameReader::Complete) {
+                // A good exchange: the next loss is retried soon again.
+                m_backoff.reset();
+                m_retryDelayMs = m_backoff.currentMs();
                 m_delivery(m_reader.frame());
                 return;
             }
@@ -90,6 +107,14 @@ void SyncTCPRecvWork::readFrame()
                 fail(1, "SyncTCPRecvWork header disconnnect");
             else
                 fail(2, "SyncTCPRecvWork body valid disconnnect");
+            return;
+        }
+        // A node that stops half-way would hold the channel for ever.
+        if (sinceLastByte.hasExpired(kFrameStallMs)) {
+            if (m_reader.inHeader())
+                fail(1, "SyncTCPRecvWork header stalled: disconnect");
+            else
+                fail(2, "SyncTCPRecvWork body stalled: disconnect");
             return;
         }
         // More is missing: wait for it, piece by piece, while the worker runs.
