@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "sync/syncconnection.h"
+#include "sync/syncinflow.h"
 
 SyncTCPRecvWork::SyncTCPRecvWork(SyncConnection *connection, Delivery delivery)
     : m_connection(connection), m_delivery(std::move(delivery))
@@ -93,7 +94,11 @@ void SyncTCPRecvWork::readFrame()
                 // A good exchange: the next loss is retried soon again.
                 m_backoff.reset();
                 m_retryDelayMs = m_backoff.currentMs();
-                m_delivery(m_reader.frame());
+                const QByteArray frame = m_reader.frame();
+                // Waits here, reading nothing, while too much waits to be handled.
+                if (m_inflow && !m_inflow->admit(frame.size(), m_running))
+                    return;
+                m_delivery(frame);
                 return;
             }
             if (status == SyncFrameReader::Empty)

@@ -11,6 +11,7 @@
 #include "sync/syncframereader.h"
 
 class SyncConnection;
+class SyncInflow;
 
 // The receive worker of a peer's command channel: keeps the shared
 // connection to the node open and hands every whole frame it reads to its
@@ -36,6 +37,9 @@ public:
     SyncTCPRecvWork(SyncConnection *connection, Delivery delivery);
 
     void setAddress(const QString &ip, int port);
+    // Each whole frame is counted into it before it is handed on; while it
+    // is full the worker reads nothing (set before doWork).
+    void setInflow(SyncInflow *inflow) { m_inflow = inflow; }
     // Ends doWork soon (within a wait slice or a connect time-out).
     void stop();
     // The receive buffer's size (the largest frame met, in whole KiB).
@@ -58,6 +62,7 @@ private:
 
     SyncConnection *m_connection;
     Delivery m_delivery;
+    SyncInflow *m_inflow = nullptr;
     SyncFrameReader m_reader;
     QString m_ip;
     int m_port = 0;
