@@ -211,7 +211,8 @@ void runScene(char v, int round)
     if (v == 'A')
         exec(kDb, "DELETE FROM dp_wall_window WHERE id = 3");
     else
-        exec(kDb, "INSERT OR REPLACE INTO dp_wall_window (id, wall_id, user_id, left, top, width, height) VALUES "
+        exec(kDb, "DELETE FROM dp_wall_window WHERE id = 3;"
+                  "INSERT INTO dp_wall_window (id, wall_id, user_id, left, top, width, height) VALUES "
                   "(3, 2, 0, 20, 0, 10, 10)");
     const QString name = QString(QLatin1Char(v));
     if (round % 2 == 0) {
