@@ -12,11 +12,14 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include "sync/syncfilecodec.h"
+#include "sync/syncfilework.h"
 #include "sync/syncinflow.h"
 #include "sync/synctcpjsondataproc.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "tests/support/fakemanagementnode.h"
 #include "tests/support/recordingnotifier.h"
+#include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
 
@@ -129,6 +132,83 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_sent{0};
     std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// A node on the database channel that answers a fetch with `size` bytes of
+// garbage, sent as fast as the client takes them.
+class FileFlooder
+{
+public:
+    explicit FileFlooder(quint32 size) : m_size(size) {}
+    ~FileFlooder()
+    {
+        for (int fd : {m_listen, m_client}) {
+            if (fd >= 0)
+                ::shutdown(fd, SHUT_RDWR);
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        for (int fd : {m_listen, m_client}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    bool start(const char *ip)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(SyncFileWork::kFilePort);
+        ::inet_pton(AF_INET, ip, &address.sin_addr);
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(m_listen, 4) != 0)
+            return false;
+        m_thread = std::thread([this] { run(); });
+        return true;
+    }
+    qint64 sent() const { return m_sent; }
+
+private:
+    bool sendAll(const char *data, qint64 length)
+    {
+        qint64 at = 0;
+        while (at < length) {
+            const ssize_t n = ::send(m_client, data + at, size_t(length - at), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            at += n;
+        }
+        return true;
+    }
+    void run()
+    {
+        m_client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (m_client < 0)
+            return;
+        char request[SyncFileCodec::kHeaderSize];
+        if (::recv(m_client, request, sizeof request, MSG_WAITALL) != qint64(sizeof request))
+            return;
+        QByteArray answer(SyncFileCodec::kHeaderSize, '\0');
+        qToLittleEndian<quint32>(SyncFileCodec::kRequestDatabase + 1, answer.data() + 4);
+        const QByteArray header = SyncFileCodec::fileHeader("Trivane.db", m_size);
+        if (!sendAll(answer.constData(), answer.size()) || !sendAll(header.constData(), header.size()))
+            return;
+        const QByteArray block(1 << 20, 'g');
+        while (m_sent < m_size) {
+            const qint64 n = qMin<qint64>(block.size(), m_size - m_sent);
+            if (!sendAll(block.constData(), n))
+                return;
+            m_sent += n;
+        }
+    }
+
+    const quint32 m_size;
+    int m_listen = -1;
+    int m_client = -1;
+    std::atomic<qint64> m_sent{0};
     std::thread m_thread;
 };
 
@@ -246,6 +326,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(node.done(), 120000);
         QTRY_COMPARE_WITH_TIMEOUT(handled.count, flood + 1, 60000);
         QTRY_COMPARE(peer->pendingFrames(), 0);
+    }
+
+    // The database channel: 128 MiB arrive and go to the disk piece by piece
+    // (then the check refuses them and they are removed); memory hardly grows,
+    // and the next, good node's database is fetched and installed.
+    void aDatabaseFetchFloodStaysOnTheDisk()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        const quint32 size = 128u << 20;
+        FileFlooder flooder(size);
+        QVERIFY(flooder.start(kNode));
+        SyncTcpJsonDataProc peer;
+        peer.setAddress(QString::fromLatin1(kNode));
+        QSignalSpy fetched(&peer, &SyncTcpJsonDataProc::recvDBFileFinish);
+        const qint64 before = residentBytes();
+        qint64 peak = before;
+        QTimer sample;
+        connect(&sample, &QTimer::timeout, this, [&] { peak = qMax(peak, residentBytes()); });
+        sample.start(20);
+        emit peer.startFile(SyncFileWork::kModeFetch, 1, 0);
+        QVERIFY(fetched.wait(120000));
+        sample.stop();
+        QCOMPARE(fetched.at(0).at(0).toInt(), SyncFileWork::kTransferFailed);
+        QCOMPARE(flooder.sent(), qint64(size));
+        QVERIFY2(peak - before < (100ll << 20), qPrintable(QStringLiteral("%1 MiB").arg((peak - before) >> 20)));
+        QVERIFY(!QFile::exists(db.dir().filePath(QStringLiteral("Resources/data/database/db_temp.db"))));
+
+        const QByteArray good = TestDatabase::shippedWith(
+            "INSERT INTO dp_place (id, name, sort, gen_time, update_time) VALUES (44, 'good', 1, 0, 0)");
+        FakeManagementNode node;
+        node.setDatabase(good);
+        QVERIFY(node.listenFiles(QHostAddress(QStringLiteral("127.0.0.6"))));
+        SyncTcpJsonDataProc goodPeer;
+        goodPeer.setAddress(QStringLiteral("127.0.0.6"));
+        QSignalSpy goodFetch(&goodPeer, &SyncTcpJsonDataProc::recvDBFileFinish);
+        emit goodPeer.startFile(SyncFileWork::kModeFetch, 2, 0);
+        QVERIFY(goodFetch.wait(20000));
+        QCOMPARE(goodFetch.at(0).at(0).toInt(), SyncFileWork::kDone);
+        QCOMPARE(db.value("SELECT name FROM dp_place WHERE id = 44"), QStringLiteral("good"));
     }
 };
 
