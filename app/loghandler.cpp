@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <QCoreApplication>
@@ -52,26 +53,44 @@ const char *currentTimeText()
     return text;
 }
 
-// The parts of a line that tell one message from another: "file:line,
-// function" and the message text. URL passwords are hidden, and the text is
-// cut at a zero character so that the line keeps its line end.
-void buildParts(std::string &where, std::string &text, const QMessageLogContext &context, const QString &message)
+// Built by appending the parts in order: placeholders inside a message stay
+// as they are, whatever they look like. URL passwords are hidden, and the
+// message is cut at a zero character so that the line keeps its line end.
+// `where` and `text` (when given) receive the offsets of the "file:line,
+// function" part and of the message, which tell one message from another.
+void buildLine(std::string &out, QtMsgType type, const QMessageLogContext &context, const QString &message,
+               const char *timeText, std::string_view *where = nullptr, std::string_view *text = nullptr)
 {
     const QByteArray bytes = redactUrlCredentials(message).toUtf8();
+    out.append(logLevelWord(type), kLevelWordLength);
+    out.append(" | ", 3);
+    out.append(timeText, qstrnlen(timeText, kTimeTextLength));
+    out.append(" | ", 3);
+    const std::size_t whereAt = out.size();
     if (context.file)
-        where.append(context.file);
-    where.push_back(':');
+        out.append(context.file);
+    out.push_back(':');
     char number[16];
-    where.append(number, std::size_t(std::to_chars(number, number + sizeof number, context.line).ptr - number));
-    where.append(", ", 2);
+    out.append(number, std::size_t(std::to_chars(number, number + sizeof number, context.line).ptr - number));
+    out.append(", ", 2);
     if (context.function)
-        where.append(context.function);
-    text.assign(bytes.constData(), qstrnlen(bytes.constData(), uint(bytes.size())));
+        out.append(context.function);
+    const std::size_t whereEnd = out.size();
+    out.append(" | ", 3);
+    const std::size_t textAt = out.size();
+    out.append(bytes.constData(), qstrnlen(bytes.constData(), uint(bytes.size())));
+    const std::size_t textEnd = out.size();
+    out.push_back('\n');
+    // Views into `out`, taken once it no longer grows.
+    if (where)
+        *where = std::string_view(out.data() + whereAt, whereEnd - whereAt);
+    if (text)
+        *text = std::string_view(out.data() + textAt, textEnd - textAt);
 }
 
-// Built by appending the parts in order: placeholders inside a message stay
-// as they are, whatever they look like.
-void buildLine(std::string &out, int type, const std::string &where, const std::string &text, const char *timeText)
+// A summary line: the repeated line's level and place, the count as its text.
+void buildSummaryLine(std::string &out, int type, const std::string &where, const std::string &text,
+                      const char *timeText)
 {
     out.reserve(kTypicalLineLength + where.size() + text.size());
     out.append(logLevelWord(type), kLevelWordLength);
@@ -82,15 +101,6 @@ void buildLine(std::string &out, int type, const std::string &where, const std::
     out.append(" | ", 3);
     out.append(text);
     out.push_back('\n');
-}
-
-void buildLine(std::string &out, QtMsgType type, const QMessageLogContext &context, const QString &message,
-               const char *timeText)
-{
-    std::string where;
-    std::string text;
-    buildParts(where, text, context, message);
-    buildLine(out, int(type), where, text, timeText);
 }
 
 std::int64_t steadyMs()
@@ -122,7 +132,7 @@ void appendSummary(LogFileWriter *writer, const LogRepeatFolder::Summary &summar
     if (!writer || summary.count <= 0)
         return;
     std::string line;
-    buildLine(line, summary.type, summary.where, LogRepeatFolder::summaryText(summary.count), currentTimeText());
+    buildSummaryLine(line, summary.type, summary.where, LogRepeatFolder::summaryText(summary.count), currentTimeText());
     writer->append(line.data(), line.size());
 }
 
@@ -240,11 +250,13 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
         return;
     }
     t_inHandler = true;
-    // Plain locals, not thread_locals: messages may come from a thread's
+    // A plain local, not a thread_local: messages may come from a thread's
     // clean-up after its thread_local objects are gone.
-    std::string where;
-    std::string text;
-    buildParts(where, text, context, message);
+    std::string line;
+    line.reserve(kTypicalLineLength);
+    std::string_view where;
+    std::string_view text;
+    buildLine(line, type, context, message, currentTimeText(), &where, &text);
     {
         FoldState &state = foldState();
         std::lock_guard<std::mutex> lock(state.mutex);
@@ -255,8 +267,6 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
         const bool hadCount = state.folder.nextDueMs() >= 0;
         if (state.folder.offer(int(type), where, text, now, &summary)) {
             appendSummary(writer, summary);
-            std::string line;
-            buildLine(line, int(type), where, text, currentTimeText());
             writer->append(line.data(), line.size());
         } else if (!hadCount) {
             armFoldTimer(state);

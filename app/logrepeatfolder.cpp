@@ -4,12 +4,12 @@ LogRepeatFolder::LogRepeatFolder(std::int64_t intervalMs) : m_intervalMs(interva
 {
 }
 
-bool LogRepeatFolder::offer(int type, const std::string &where, const std::string &text, std::int64_t nowMs,
+bool LogRepeatFolder::offer(int type, std::string_view where, std::string_view text, std::int64_t nowMs,
                             Summary *ended)
 {
     if (ended)
         ended->count = 0;
-    if (m_hasLast && type == m_type && text == m_text && where == m_where) {
+    if (m_hasLast && type == m_type && text == std::string_view(m_text) && where == std::string_view(m_where)) {
         // A repeat long after the line was written, with nothing counted, is
         // news again: it is written rather than held for a summary.
         if (m_count == 0 && nowMs - m_sinceMs >= m_intervalMs) {
@@ -19,12 +19,15 @@ bool LogRepeatFolder::offer(int type, const std::string &where, const std::strin
         ++m_count;
         return false;
     }
-    if (ended)
+    // Filled only when there is a count to write: copying the place for
+    // every line would cost an allocation each.
+    if (ended && m_count > 0)
         fill(ended);
     m_hasLast = true;
     m_type = type;
-    m_where = where;
-    m_text = text;
+    // Assigned into the kept buffers: a line costs no allocation here.
+    m_where.assign(where.data(), where.size());
+    m_text.assign(text.data(), text.size());
     m_count = 0;
     m_sinceMs = nowMs;
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Folds a run of identical log lines: the first is written, the ones that
 // follow are only counted, and the count is written as one summary line when
@@ -28,7 +29,7 @@ public:
     // False when the line repeats the previous one: it is counted and not
     // written. When it ends a run that had repeats, *ended receives that run's
     // summary (count 0 otherwise), to be written before the line.
-    bool offer(int type, const std::string &where, const std::string &text, std::int64_t nowMs, Summary *ended);
+    bool offer(int type, std::string_view where, std::string_view text, std::int64_t nowMs, Summary *ended);
     // The summary of the current run when its interval has passed and it has
     // repeats; the run goes on with its count back at zero.
     bool takeDue(std::int64_t nowMs, Summary *due);

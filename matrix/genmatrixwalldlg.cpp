@@ -135,6 +135,8 @@ void GenMatrixWallDlg::onAdd()
         return;
     if (m_matrices.addMatrix(matrix, defaultPlaceName(), UIData::getInstance()->m_currentUserId))
         addMatrixItem(matrix);
+    else
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("保存失败"), Notifier::Ok);
 }
 
 void GenMatrixWallDlg::onUpdate()
@@ -149,6 +151,13 @@ void GenMatrixWallDlg::onUpdate()
     const SQLiteDB::MatrixInfo matrix = fromFields();
     if (!tell(m_matrices.checkUpdate(ui->matrixName->text(), matrix)))
         return;
+    const MatrixManagementController::Update result =
+        m_matrices.update(matrix, defaultPlaceName(), UIData::getInstance()->m_currentUserId);
+    if (result == MatrixManagementController::Update::NotStored) {
+        g->showInformation(tr("提示"), tr("更新失败"), Notifier::Ok);
+        return;
+    }
+    // The entry shows the name only once it is stored.
     for (int i = 0; i < ui->listWidget->count(); ++i) {
         QListWidgetItem *item = ui->listWidget->item(i);
         if (item->data(kMatrixIdRole).toInt() == matrix.id) {
@@ -156,7 +165,7 @@ void GenMatrixWallDlg::onUpdate()
             break;
         }
     }
-    if (m_matrices.update(matrix, defaultPlaceName(), UIData::getInstance()->m_currentUserId))
+    if (result == MatrixManagementController::Update::Updated)
         g->showInformation(tr("提示"), tr("更新成功"), Notifier::Ok);
 }
 
@@ -170,8 +179,11 @@ void GenMatrixWallDlg::onDelete()
         != Notifier::Yes)
         return;
     const int id = item->data(kMatrixIdRole).toInt();
+    if (!m_matrices.deleteMatrix(id)) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("删除失败"), Notifier::Ok);
+        return;
+    }
     delete ui->listWidget->takeItem(ui->listWidget->row(item));
-    m_matrices.deleteMatrix(id);
 }
 
 void GenMatrixWallDlg::onBind()

@@ -617,7 +617,7 @@ void Matrix::openWindowCmd(int winId, const QRect &rect, SourceInfo source, int 
                                                                UIData::getInstance()->m_streamIp);
     sendUdpJsonMessage(command, ip);
     if (winType == 0) {
-        QJsonObject copy = MatrixCommandCodec::mirroredOpenWindow(command);
+        QJsonObject copy = MatrixCommandCodec::mirroredOpenWindow(command, source.b_server);
         mirror(copy, ip);
     }
 }

@@ -234,7 +234,11 @@ void SyncTcpJsonDataProcManager::onProcessData(const QString &ip, const QByteArr
     const QString from = ip.isEmpty() && peer ? peer->address() : ip;
     switch (SyncFrame::type(frame)) {
     case SyncFrame::kCommand:
+        m_framePeer = qobject_cast<SyncTcpJsonDataProc *>(sender());
+        m_frameBytes = frame.size();
         processJsonReqData(from, text.constData());
+        m_framePeer = nullptr;
+        m_frameBytes = 0;
         break;
     case SyncFrame::kReply:
         processJsonRespData(from, text.constData());
@@ -280,8 +284,13 @@ void SyncTcpJsonDataProcManager::processJsonReqData(const QString &ip, const cha
         return;
     if (m_questionOpen) {
         // The question a second "updatedatabase" would ask is open already.
-        if (obj.value(QLatin1String("cmd")).toString() != QLatin1String("updatedatabase"))
-            m_heldCommands.append(obj);
+        if (obj.value(QLatin1String("cmd")).toString() != QLatin1String("updatedatabase")) {
+            // Counted against its channel until handled: enough of them
+            // held and the channel stops reading.
+            if (m_framePeer)
+                m_framePeer->retainFrame(m_frameBytes);
+            m_heldCommands.append(Held{obj, m_framePeer, m_framePeer ? m_frameBytes : 0});
+        }
         return;
     }
     dispatch(obj);
@@ -318,8 +327,10 @@ void SyncTcpJsonDataProcManager::askUpdateDatabase()
             emit peer->startFile(SyncFileWork::kModeFetchIfNewer, exchange, localVersion);
     }
     while (!m_questionOpen && !m_heldCommands.isEmpty()) {
-        QJsonObject next = m_heldCommands.takeFirst();
-        dispatch(next);
+        Held next = m_heldCommands.takeFirst();
+        dispatch(next.command);
+        if (next.peer)
+            next.peer->releaseFrame(next.bytes);
     }
 }
 

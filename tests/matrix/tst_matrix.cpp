@@ -933,9 +933,16 @@ void TstMatrix::hiddenBeforeARestart()
     QVERIFY(m->windowsHidden());
     emit m->signalHideAllScreen(m.get());
     QVERIFY(!m->windowsHidden());
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_hide_window"), QString("1"));
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_hide_window"), QString("0"));
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_window"), QString("1"));
     QCOMPARE(m->screens().first()->windows().size(), 1);
+    // Closed again after being shown: a rebuilt page does not take it for
+    // hidden, nor brings the window back.
+    QVERIFY(m_db->exec("DELETE FROM dp_matrix_window"));
+    auto rebuilt = matrix(1, 1);
+    QVERIFY(!rebuilt->windowsHidden());
+    emit rebuilt->signalHideAllScreen(rebuilt.get());
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_window"), QString("0"));
 }
 
 void TstMatrix::openAll()
