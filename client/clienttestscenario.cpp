@@ -14,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -237,9 +238,30 @@ bool ClientTestScenario::answerMessageBox()
     return true;
 }
 
+// A password question (the first administrator password is asked again):
+// typed into its field as the operator would, then OK.
+bool ClientTestScenario::answerPasswordQuestion()
+{
+    auto *dlg = modalOf<QInputDialog>();
+    if (!dlg)
+        return false;
+    if (dlg->property("testHookAnswered").toBool())
+        return true;
+    dlg->setProperty("testHookAnswered", true);
+    say(QStringLiteral("question \"%1\"").arg(dlg->labelText()));
+    if (dlg->textEchoMode() != QLineEdit::Password) {
+        QMetaObject::invokeMethod(dlg, "reject", Qt::QueuedConnection);
+        return true;
+    }
+    if (auto *field = dlg->findChild<QLineEdit *>())
+        field->setText(m_password);
+    QMetaObject::invokeMethod(dlg, "accept", Qt::QueuedConnection);
+    return true;
+}
+
 void ClientTestScenario::tick()
 {
-    if (answerMessageBox())
+    if (answerMessageBox() || answerPasswordQuestion())
         return;
     if (m_current >= m_steps.size()) {
         m_timer.stop();

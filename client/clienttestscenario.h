@@ -65,6 +65,7 @@ private:
     void addPageSteps(const QString &shot, bool openWindow);
     void tick();
     bool answerMessageBox();
+    bool answerPasswordQuestion();
     void fail(const QString &why);
 
     QTimer m_timer;
