@@ -6,8 +6,9 @@
 //     decoding with libavcodec (one thread) and scaling every picture to its
 //     window's size with libswscale (BareDecoder), nothing else: the baseline;
 //   - the program's path: VideoClientManager starts one stream client per
-//     stream, and each WinVideoWidget scales and paints the pictures it gets
-//     on the GUI thread.
+//     stream, which decodes on its thread and scales each picture to its
+//     window's size on a second one, and each WinVideoWidget paints the
+//     pictures it gets on the GUI thread.
 // Once every stream shows pictures, each round measures the process's CPU
 // time and every window's pictures for a few seconds. Targets: every window
 // keeps at least 24 pictures per second, and the process's CPU time is at

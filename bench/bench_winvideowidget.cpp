@@ -2,16 +2,16 @@
 // MPEG-TS held in memory, decoded with one decoding thread on both sides:
 //   - FFmpeg alone: libavformat demuxes the same bytes and libavcodec decodes
 //     them, nothing else (BareDecoder): the baseline;
-//   - the stream client (demux, decode, pictures handed on) feeding a 480x270
-//     WinVideoWidget on the GUI thread, which scales and paints every picture
-//     it gets.
+//   - the stream client (demux and decode on its thread, scaling to the
+//     widget's size on its second thread) feeding a 480x270 WinVideoWidget,
+//     which paints every picture it gets on the GUI thread.
 // Each side counts from opening the stream to its last picture. Target: the
 // widget shows at least 0.9 times the pictures per second FFmpeg alone
 // decodes. The rounds alternate between the sides and each side's best round
 // counts, so a round slowed by other work on the machine does not decide:
-// the widget's side needs about one and a half cores (decoding on the
-// client's thread, scaling and painting on the GUI thread), and in a round in
-// which other work leaves it only one, it shows about 0.6 times as many.
+// the widget's side needs about one and a half cores (decoding, scaling and
+// painting run side by side on three threads), and in a round in which other
+// work leaves it only one, it shows about 0.6 times as many.
 #include <QtTest>
 
 #include <algorithm>
@@ -109,17 +109,20 @@ double BenchWinVideoWidget::shownFps(QString *failure)
     PaintCounter paints(&widget);
 
     StreamClient client(m_transportStream, StreamClientSettings());
+    // As VideoClientManager asks for its receivers.
+    client.setImageSizes({widget.pictureSize()});
     int delivered = 0;
     bool ended = false;
     // Only the size: a picture held here would keep one more of the decoder's buffers out of its pool.
     QSize lastSize;
     connect(&client, &StreamClient::signalFrameReady, &widget, [&]() {
-        const VideoFrame frame = client.takeFrame();
+        QVector<QImage> scaled;
+        const VideoFrame frame = client.takeFrame(nullptr, &scaled);
         if (!frame.isValid())
             return;
         ++delivered;
         lastSize = QSize(frame.width, frame.height);
-        widget.showVideoFrame(frame);
+        widget.showVideoPicture(frame, scaled.value(0));
     });
     connect(&client, &StreamClient::signalInputEnded, &widget, [&]() { ended = true; });
     // A real event loop: QTest's waits sleep between their passes.
