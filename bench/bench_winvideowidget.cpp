@@ -1,20 +1,22 @@
-// Preview throughput: 600 pictures of a moving 1280x720 H.264 pattern held
-// in memory, decoded with one decoding thread on both sides:
-//   - a bare libavcodec loop over the same packets (send, receive, nothing
-//     else): the baseline;
-//   - the stream client (MPEG-TS demux, decode, I420 conversion) feeding a
-//     480x270 WinVideoWidget on the GUI thread, which scales and paints every
-//     picture it gets.
-// Target: the widget shows at least 0.7 times the pictures per second the
-// bare loop decodes (medians of three rounds, taken in turn).
+// Preview throughput: 600 pictures of a moving 1280x720 H.264 pattern in
+// MPEG-TS held in memory, decoded with one decoding thread on both sides:
+//   - FFmpeg alone: libavformat demuxes the same bytes and libavcodec decodes
+//     them, nothing else (BareDecoder): the baseline;
+//   - the stream client (demux and decode on its thread, scaling to the
+//     widget's size on its second thread) feeding a 480x270 WinVideoWidget,
+//     which paints every picture it gets on the GUI thread.
+// Each side counts from opening the stream to its last picture. Target: the
+// widget shows at least 0.9 times the pictures per second FFmpeg alone
+// decodes. The rounds alternate between the sides and each side's best round
+// counts, so a round slowed by other work on the machine does not decide:
+// the widget's side needs about one and a half cores (decoding, scaling and
+// painting run side by side on three threads), and in a round in which other
+// work leaves it only one, it shows about 0.6 times as many.
 #include <QtTest>
 
 #include <algorithm>
-#include <cstring>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
 #include <libavutil/log.h>
 }
 
@@ -22,6 +24,7 @@ extern "C" {
 #include <QEventLoop>
 #include <QTimer>
 
+#include "tests/support/baredecoder.h"
 #include "tests/support/paintcounter.h"
 #include "tests/support/teststreammuxer.h"
 #include "tests/support/testvideoencoder.h"
@@ -35,62 +38,24 @@ const int kPictures = 600;
 const int kWidth = 1280;
 const int kHeight = 720;
 const QSize kWidgetSize(480, 270);
-const double kTargetRatio = 0.7;
-const int kRounds = 3;
+const double kTargetRatio = 0.9;
+const int kRounds = 15;
 
-// A diagonal texture that moves, with a bright bar crossing it: every
-// picture differs everywhere, as camera pictures do.
-void paintPattern(AVFrame *frame, int index)
+// Pictures per second FFmpeg alone decodes from the stream.
+double bareDecodeFps(const QByteArray &stream, qint64 *pictures)
 {
-    for (int y = 0; y < frame->height; ++y) {
-        uint8_t *row = frame->data[0] + y * frame->linesize[0];
-        for (int x = 0; x < frame->width; ++x)
-            row[x] = uint8_t(((x + index * 6) ^ (y * 2 + index)) & 0x7f) + 48;
-        const int bar = (index * 8) % frame->width;
-        std::memset(row + bar, 235, size_t(std::min(64, frame->width - bar)));
-    }
-    for (int plane = 1; plane < 3; ++plane) {
-        for (int y = 0; y < frame->height / 2; ++y) {
-            uint8_t *row = frame->data[plane] + y * frame->linesize[plane];
-            for (int x = 0; x < frame->width / 2; ++x)
-                row[x] = uint8_t(128 + ((x / 8 + y / 8 + index + plane * 7) % 32) - 16);
-        }
-    }
-}
-
-// Pictures per second of a bare decoding loop over the packets.
-double bareDecodeFps(const QList<TestVideoEncoder::Packet> &packets, int *pictures)
-{
-    const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    AVCodecContext *ctx = avcodec_alloc_context3(codec);
-    ctx->thread_count = 1;
-    avcodec_open2(ctx, codec, nullptr);
-    AVPacket *packet = av_packet_alloc();
-    AVFrame *frame = av_frame_alloc();
-    *pictures = 0;
     QElapsedTimer timer;
     timer.start();
-    auto drain = [&]() {
-        while (avcodec_receive_frame(ctx, frame) == 0) {
-            ++*pictures;
-            av_frame_unref(frame);
-        }
-    };
-    for (const TestVideoEncoder::Packet &p : packets) {
-        packet->data = reinterpret_cast<uint8_t *>(const_cast<char *>(p.data.constData()));
-        packet->size = p.data.size();
-        avcodec_send_packet(ctx, packet);
-        drain();
+    BareDecoder decoder;
+    QString error;
+    if (!decoder.openMemory(stream, &error)) {
+        qWarning("bare decoder: %s", qPrintable(error));
+        return 0;
     }
-    avcodec_send_packet(ctx, nullptr);
-    drain();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    packet->data = nullptr;
-    packet->size = 0;
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&ctx);
-    return *pictures / seconds;
+    while (decoder.nextPicture()) {
+    }
+    *pictures = decoder.pictures();
+    return decoder.pictures() / (timer.nsecsElapsed() / 1e9);
 }
 
 } // namespace
@@ -106,7 +71,6 @@ private:
     double shownFps(QString *failure);
 
     TestWorkDir m_work;
-    QList<TestVideoEncoder::Packet> m_packets;
     QByteArray m_transportStream;
 };
 
@@ -116,13 +80,14 @@ void BenchWinVideoWidget::initTestCase()
     QVERIFY(m_work.isValid());
     TestVideoEncoder encoder(kWidth, kHeight, 25, 50);
     QVERIFY2(encoder.isValid(), qPrintable(encoder.error()));
+    QList<TestVideoEncoder::Packet> packets;
     for (int i = 0; i < kPictures; ++i)
-        m_packets += encoder.encodePicture([i](AVFrame *frame) { paintPattern(frame, i); });
-    m_packets += encoder.flush();
-    QCOMPARE(m_packets.size(), kPictures);
-    m_transportStream = TestStreamMuxer::mux("mpegts", encoder, m_packets);
+        packets += encoder.encodeMovingPattern(i);
+    packets += encoder.flush();
+    QCOMPARE(packets.size(), kPictures);
+    m_transportStream = TestStreamMuxer::mux("mpegts", encoder, packets);
     qint64 bytes = 0;
-    for (const TestVideoEncoder::Packet &p : qAsConst(m_packets))
+    for (const TestVideoEncoder::Packet &p : qAsConst(packets))
         bytes += p.data.size();
     qInfo("%d pictures %dx%d, %.1f Mbit/s at 25 pictures/s", kPictures, kWidth, kHeight,
           bytes * 8.0 * 25 / kPictures / 1e6);
@@ -144,16 +109,20 @@ double BenchWinVideoWidget::shownFps(QString *failure)
     PaintCounter paints(&widget);
 
     StreamClient client(m_transportStream, StreamClientSettings());
+    // As VideoClientManager asks for its receivers.
+    client.setImageSizes({widget.pictureSize()});
     int delivered = 0;
     bool ended = false;
-    VideoFrame last;
+    // Only the size: a picture held here would keep one more of the decoder's buffers out of its pool.
+    QSize lastSize;
     connect(&client, &StreamClient::signalFrameReady, &widget, [&]() {
-        const VideoFrame frame = client.takeFrame();
+        QVector<QImage> scaled;
+        const VideoFrame frame = client.takeFrame(nullptr, &scaled);
         if (!frame.isValid())
             return;
         ++delivered;
-        last = frame;
-        widget.showVideoFrame(frame);
+        lastSize = QSize(frame.width, frame.height);
+        widget.showVideoPicture(frame, scaled.value(0));
     });
     connect(&client, &StreamClient::signalInputEnded, &widget, [&]() { ended = true; });
     // A real event loop: QTest's waits sleep between their passes.
@@ -171,8 +140,7 @@ double BenchWinVideoWidget::shownFps(QString *failure)
     const int shown = std::min(paints.count, delivered);
     qInfo("  stream client: %lld decoded, %d handed to the widget, %d painted in %.3f s", client.decodedFrames(),
           delivered, paints.count, seconds);
-    if (!ended || client.decodedFrames() != kPictures || !last.isValid() || last.width != kWidth
-        || last.height != kHeight) {
+    if (!ended || client.decodedFrames() != kPictures || lastSize != QSize(kWidth, kHeight)) {
         *failure = QStringLiteral("the client did not decode every picture");
         return 0;
     }
@@ -181,25 +149,24 @@ double BenchWinVideoWidget::shownFps(QString *failure)
 
 void BenchWinVideoWidget::shownAgainstBareDecoding()
 {
-    QList<double> bare;
-    QList<double> shown;
+    double bestBare = 0;
+    double bestShown = 0;
     for (int round = 0; round < kRounds; ++round) {
-        int barePictures = 0;
-        bare.append(bareDecodeFps(m_packets, &barePictures));
-        QCOMPARE(barePictures, kPictures);
+        qint64 barePictures = 0;
+        const double bare = bareDecodeFps(m_transportStream, &barePictures);
+        QCOMPARE(barePictures, qint64(kPictures));
         QString failure;
-        shown.append(shownFps(&failure));
+        const double shown = shownFps(&failure);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        qInfo("round %d: bare decoding %.1f pictures/s, shown %.1f pictures/s", round + 1, bare.last(),
-              shown.last());
+        qInfo("round %d: FFmpeg alone %.1f pictures/s, shown %.1f pictures/s (%.2f)", round + 1, bare, shown,
+              shown / bare);
+        bestBare = std::max(bestBare, bare);
+        bestShown = std::max(bestShown, shown);
     }
-    std::sort(bare.begin(), bare.end());
-    std::sort(shown.begin(), shown.end());
-    const double ratio = shown.at(kRounds / 2) / bare.at(kRounds / 2);
-    qInfo("median of %d: bare decoding %.1f pictures/s, shown in a %dx%d widget %.1f pictures/s; ratio %.2f "
+    const double ratio = bestShown / bestBare;
+    qInfo("best of %d: FFmpeg alone %.1f pictures/s, shown in a %dx%d widget %.1f pictures/s; ratio %.2f "
           "(target >= %.1f)",
-          kRounds, bare.at(kRounds / 2), kWidgetSize.width(), kWidgetSize.height(), shown.at(kRounds / 2), ratio,
-          kTargetRatio);
+          kRounds, bestBare, kWidgetSize.width(), kWidgetSize.height(), bestShown, ratio, kTargetRatio);
     QVERIFY2(ratio >= kTargetRatio, qPrintable(QString::number(ratio)));
 }
 

@@ -45,7 +45,7 @@ void StreamClient::requestStop()
     m_wake.notify_all();
 }
 
-VideoFrame StreamClient::takeFrame(QImage *image)
+VideoFrame StreamClient::takeFrame(QImage *image, QVector<QImage> *scaled)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     VideoFrame frame = std::move(m_pending);
@@ -53,7 +53,16 @@ VideoFrame StreamClient::takeFrame(QImage *image)
     if (image && !m_pendingImage.isNull())
         *image = m_pendingImage;
     m_pendingImage = QImage();
+    if (scaled)
+        *scaled = m_pendingScaled;
+    m_pendingScaled.clear();
     return frame;
+}
+
+void StreamClient::setImageSizes(const QVector<QSize> &sizes)
+{
+    std::lock_guard<std::mutex> lock(m_scaleMutex);
+    m_imageSizes = sizes;
 }
 
 int StreamClient::interruptCallback(void *opaque)
@@ -106,21 +115,84 @@ void StreamClient::publish(const VideoFrame &frame)
         if (m_imageConverter.convert(frame, QSize(frame.width, frame.height), &image))
             m_imageTimer.start();
     }
+    if (!image.isNull()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pendingImage = image;
+    }
+    ++m_decoded;
+    {
+        // A picture the scaler has not reached yet is replaced: only the newest counts.
+        std::lock_guard<std::mutex> lock(m_scaleMutex);
+        m_toScale = frame;
+    }
+    m_scaleWake.notify_one();
+}
+
+void StreamClient::scaleLoop()
+{
+    for (;;) {
+        VideoFrame frame;
+        QVector<QSize> sizes;
+        {
+            std::unique_lock<std::mutex> lock(m_scaleMutex);
+            m_scaleWake.wait(lock, [this] { return m_toScale.isValid() || m_scalingStopped; });
+            // The last picture still goes out.
+            if (!m_toScale.isValid())
+                return;
+            frame = std::move(m_toScale);
+            m_toScale = VideoFrame();
+            sizes = m_imageSizes;
+        }
+        // Scalers of sizes no longer asked for go.
+        m_scalers.erase(std::remove_if(m_scalers.begin(), m_scalers.end(),
+                                       [&sizes](const auto &entry) { return !sizes.contains(entry.first); }),
+                        m_scalers.end());
+        QVector<QImage> scaled;
+        for (const QSize &size : qAsConst(sizes)) {
+            auto it = std::find_if(m_scalers.begin(), m_scalers.end(),
+                                   [&size](const auto &entry) { return entry.first == size; });
+            if (it == m_scalers.end())
+                it = m_scalers.insert(m_scalers.end(), {size, std::make_unique<YuvImageConverter>()});
+            // A new image each time: the one before may still be painted.
+            QImage image;
+            if (it->second->convert(frame, size, &image))
+                scaled.append(image);
+        }
+        deliver(frame, scaled);
+    }
+}
+
+void StreamClient::deliver(const VideoFrame &frame, const QVector<QImage> &scaled)
+{
     bool wasEmpty = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         wasEmpty = !m_pending.isValid();
         m_pending = frame;
-        if (!image.isNull())
-            m_pendingImage = image;
+        m_pendingScaled = scaled;
     }
-    ++m_decoded;
     if (wasEmpty)
         emit signalFrameReady();
 }
 
+void StreamClient::stopScaling()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_scaleMutex);
+        m_scalingStopped = true;
+    }
+    m_scaleWake.notify_all();
+    if (m_scaler.joinable())
+        m_scaler.join();
+}
+
 void StreamClient::run()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_scaleMutex);
+        m_scalingStopped = false;
+    }
+    m_scaler = std::thread([this] { scaleLoop(); });
     // A dead stream is tried again less and less often: an address that
     // answers garbage costs a whole open each time. Only the first failure
     // of a run of failures is logged.
@@ -158,6 +230,8 @@ void StreamClient::run()
         if (m_stop.load())
             break;
         if (m_fromMemory) {
+            // The last picture out first.
+            stopScaling();
             emit signalInputEnded();
             break;
         }
@@ -166,6 +240,7 @@ void StreamClient::run()
             break;
     }
     m_deadline = 0;
+    stopScaling();
 }
 
 bool StreamClient::playOnce(StreamDecoder &decoder)

@@ -2,13 +2,18 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QThread>
+#include <QVector>
 
 #include "video/streamclientsettings.h"
 #include "video/videoframe.h"
@@ -16,11 +21,14 @@
 
 // One preview stream on a thread of its own: opens the URL, decodes its
 // video with one decoding thread, and keeps only the newest picture for the
-// GUI thread, which takes it after signalFrameReady. A stream that cannot be
-// opened, or is lost (no packet, or no picture, for its time), is opened
-// again after the retry interval, which doubles with every failure that
-// brought no picture up to its ceiling (3 s to 60 s), until the client is
-// stopped; the wait costs no CPU. Stopping aborts whatever libavformat is waiting for, so the
+// GUI thread, which takes it after signalFrameReady. A second thread of the
+// client scales each picture to the sizes its receivers paint at while the
+// next one decodes, so the GUI thread of a wall of many windows only paints.
+// A stream that cannot be opened, or is lost (no packet, or no picture, for
+// its time), is opened again after the retry interval, which doubles with
+// every failure that brought no picture up to its ceiling (3 s to 60 s),
+// until the client is stopped; the wait costs no CPU. Stopping aborts
+// whatever libavformat is waiting for, so the
 // thread ends within a fraction of a second.
 class StreamClient : public QThread
 {
@@ -41,10 +49,13 @@ public:
     void setPaused(bool paused);
     bool isPaused() const { return m_paused.load(); }
 
+    // From any thread: the sizes pictures are scaled to from now on.
+    void setImageSizes(const QVector<QSize> &sizes);
     // The newest picture not taken yet (an invalid one when there is none);
     // `image` receives it as an RGB image when the image interval had passed
-    // since the last one (and is left alone otherwise).
-    VideoFrame takeFrame(QImage *image = nullptr);
+    // since the last one (and is left alone otherwise); `scaled`, the picture
+    // at each size asked for when it was scaled.
+    VideoFrame takeFrame(QImage *image = nullptr, QVector<QImage> *scaled = nullptr);
     // Pictures decoded so far.
     qint64 decodedFrames() const { return m_decoded.load(); }
 
@@ -64,6 +75,10 @@ private:
     // True when the stream gave at least one picture.
     bool playOnce(StreamDecoder &decoder);
     void publish(const VideoFrame &frame);
+    void scaleLoop();
+    void deliver(const VideoFrame &frame, const QVector<QImage> &scaled);
+    // Lets the scaling thread hand on the picture it holds, then ends it.
+    void stopScaling();
     // False when stopped meanwhile.
     bool pause(int ms);
     // Waits while paused; false when stopped meanwhile.
@@ -84,7 +99,17 @@ private:
     std::condition_variable m_wake;
     VideoFrame m_pending;
     QImage m_pendingImage;
+    QVector<QImage> m_pendingScaled;
     // Thread-side state of the images.
     YuvImageConverter m_imageConverter;
     QElapsedTimer m_imageTimer;
+    // Between the decoding thread and the scaling thread.
+    std::mutex m_scaleMutex;
+    std::condition_variable m_scaleWake;
+    VideoFrame m_toScale;
+    QVector<QSize> m_imageSizes;
+    bool m_scalingStopped = false;
+    std::thread m_scaler;
+    // The scaling thread's own.
+    std::vector<std::pair<QSize, std::unique_ptr<YuvImageConverter>>> m_scalers;
 };

@@ -54,8 +54,10 @@ void VideoClientManager::subscribe(VideoSink *sink, const QString &ip, const QSt
         else
             qWarning().noquote() << "VideoClientManager: stream" << key << "refused:" << why;
     }
-    if (!it->sinks.contains(sink))
+    if (!it->sinks.contains(sink)) {
         it->sinks.append(sink);
+        updateImageSizes(*it);
+    }
     sink->setStreamState(it->state);
     if (it->last.isValid())
         sink->showVideoFrame(it->last);
@@ -72,8 +74,10 @@ void VideoClientManager::unsubscribe(VideoSink *sink, const QString &ip, const Q
     if (it == m_streams.end())
         return;
     it->sinks.removeAll(sink);
-    if (!it->sinks.isEmpty())
+    if (!it->sinks.isEmpty()) {
+        updateImageSizes(*it);
         return;
+    }
     qInfo().noquote() << "VideoClientManager: stream" << key << "closed";
     stopClient(*it);
     m_streams.erase(it);
@@ -143,9 +147,10 @@ void VideoClientManager::slotFrameReady(quint64 serial)
     if (key.isEmpty() || it == m_streams.end() || !it->client)
         return;
     QImage image;
+    QVector<QImage> scaled;
     // Taken even while paused: the client announces a picture only once it
     // was taken.
-    const VideoFrame frame = it->client->takeFrame(&image);
+    const VideoFrame frame = it->client->takeFrame(&image, &scaled);
     if (!frame.isValid() || it->paused)
         return;
     it->last = frame;
@@ -156,11 +161,43 @@ void VideoClientManager::slotFrameReady(quint64 serial)
         auto current = m_streams.constFind(key);
         if (current == m_streams.constEnd())
             break;
-        if (current->sinks.contains(sink))
-            sink->showVideoFrame(frame);
+        if (!current->sinks.contains(sink))
+            continue;
+        const QSize size = sink->pictureSize();
+        QImage mine;
+        for (const QImage &candidate : qAsConst(scaled)) {
+            if (!size.isEmpty() && candidate.size() == size) {
+                mine = candidate;
+                break;
+            }
+        }
+        sink->showVideoPicture(frame, mine);
     }
     if (!image.isNull())
         emit signalGotDecodeImage(host, image);
+}
+
+void VideoClientManager::updateImageSizes(Stream &stream)
+{
+    if (!stream.client)
+        return;
+    QVector<QSize> sizes;
+    for (const VideoSink *sink : qAsConst(stream.sinks)) {
+        const QSize size = sink->pictureSize();
+        if (!size.isEmpty() && !sizes.contains(size))
+            sizes.append(size);
+    }
+    stream.client->setImageSizes(sizes);
+}
+
+void VideoClientManager::sinkResized(VideoSink *sink)
+{
+    if (!g_instance)
+        return;
+    for (Stream &stream : g_instance->m_streams) {
+        if (stream.sinks.contains(sink))
+            g_instance->updateImageSizes(stream);
+    }
 }
 
 void VideoClientManager::slotStateChanged(quint64 serial, int state)
@@ -247,11 +284,13 @@ void VideoClientManager::sinkDestroyed(VideoSink *sink)
 void VideoClientManager::removeSink(VideoSink *sink)
 {
     for (auto it = m_streams.begin(); it != m_streams.end();) {
-        it->sinks.removeAll(sink);
+        const bool held = it->sinks.removeAll(sink) > 0;
         if (it->sinks.isEmpty()) {
             stopClient(*it);
             it = m_streams.erase(it);
         } else {
+            if (held)
+                updateImageSizes(*it);
             ++it;
         }
     }

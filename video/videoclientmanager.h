@@ -16,7 +16,8 @@ class VideoSink;
 // keyed by source id, "_" and stream number; the first receiver subscribed
 // to a key starts one stream client for it, later receivers share it, and the
 // last one to leave stops it. Each picture goes to every receiver of its
-// stream, which keeps only the newest. URLs that StreamUrlPolicy refuses are
+// stream, which keeps only the newest, together with the picture scaled to
+// the receiver's size on the client's threads. URLs that StreamUrlPolicy refuses are
 // never opened: their receivers are told the stream is offline.
 //
 // The stream-forwarding server's relay and the devices' own preview port are
@@ -62,6 +63,9 @@ public:
 
     // Called by a receiver that goes away; does not create the manager.
     static void sinkDestroyed(VideoSink *sink);
+    // Called by a receiver whose pictureSize() changed; does not create the
+    // manager.
+    static void sinkResized(VideoSink *sink);
 
     static constexpr int kShutdownTimeoutMs = 2000;
 
@@ -87,6 +91,8 @@ private:
     void startClient(const QString &key, Stream &stream, const QString &url);
     void stopClient(Stream &stream);
     void removeSink(VideoSink *sink);
+    // Tells the stream's client the sizes its receivers paint at.
+    void updateImageSizes(Stream &stream);
     QString keyOfSerial(quint64 serial) const;
     void slotFrameReady(quint64 serial);
     void slotStateChanged(quint64 serial, int state);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
+
 struct VideoFrame;
 
 // The state of a stream as its receivers see it.
@@ -25,6 +28,17 @@ public:
 
     // The newest picture of a stream it is subscribed to.
     virtual void showVideoFrame(const VideoFrame &frame) = 0;
+    // The same with the picture already scaled to pictureSize() as an RGB32
+    // image, on the stream client's threads; a null image when none was made
+    // at that size (yet).
+    virtual void showVideoPicture(const VideoFrame &frame, const QImage &scaled)
+    {
+        Q_UNUSED(scaled)
+        showVideoFrame(frame);
+    }
+    // The size the receiver paints pictures at (empty: none wanted). A
+    // receiver whose size changes tells VideoClientManager::sinkResized.
+    virtual QSize pictureSize() const { return QSize(); }
     // A VideoStreamState.
     virtual void setStreamState(int state) = 0;
 };

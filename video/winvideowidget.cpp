@@ -70,6 +70,39 @@ void WinVideoWidget::showVideoFrame(const VideoFrame &frame)
         acceptFrame(frame);
 }
 
+void WinVideoWidget::showVideoPicture(const VideoFrame &frame, const QImage &scaled)
+{
+    if (!frame.isValid() || !acceptFrame(frame))
+        return;
+    if (!scaled.isNull() && scaled.size() == size() && scaled.format() == QImage::Format_RGB32) {
+        m_image = scaled;
+        m_imageSerial = m_frameSerial;
+    }
+}
+
+QSize WinVideoWidget::pictureSize() const
+{
+    return isVisible() ? size() : QSize();
+}
+
+void WinVideoWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    VideoClientManager::sinkResized(this);
+}
+
+void WinVideoWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    VideoClientManager::sinkResized(this);
+}
+
+void WinVideoWidget::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    VideoClientManager::sinkResized(this);
+}
+
 void WinVideoWidget::setStreamState(int state)
 {
     switch (state) {
@@ -96,16 +129,17 @@ bool WinVideoWidget::thinnedOut()
     return m_thinningCounter++ % 2 != 0;
 }
 
-void WinVideoWidget::acceptFrame(const VideoFrame &frame)
+bool WinVideoWidget::acceptFrame(const VideoFrame &frame)
 {
     if (thinnedOut())
-        return;
+        return false;
     m_frame = frame;
     ++m_frameSerial;
     m_state = Showing;
     m_noSignalTimer->start();
     reportNoSignal(false);
     update();
+    return true;
 }
 
 void WinVideoWidget::showPlaceholder(SignalState state)

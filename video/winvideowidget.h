@@ -10,7 +10,8 @@
 class QTimer;
 
 // The video widget of a window or preview: paints the newest I420 picture
-// scaled to its whole area. Until the first picture after resetSignalState
+// scaled to its whole area, as the stream client scaled it for the widget's
+// size, or scaled here when it comes at another size. Until the first picture after resetSignalState
 // it waits (black); when no picture comes within the no-signal time-out it
 // shows the no-input picture of UIData, and while its stream could not be
 // opened or was lost, the offline picture; both emit nosignal(true), and the
@@ -47,16 +48,23 @@ public:
 
     // VideoSink
     void showVideoFrame(const VideoFrame &frame) override;
+    void showVideoPicture(const VideoFrame &frame, const QImage &scaled) override;
     void setStreamState(int state) override;
+    // Its size while it is visible.
+    QSize pictureSize() const override;
 
 signals:
     void nosignal(bool noSignal);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    void acceptFrame(const VideoFrame &frame);
+    // False when the picture is thinned out.
+    bool acceptFrame(const VideoFrame &frame);
     bool thinnedOut();
     void showPlaceholder(SignalState state);
     void reportNoSignal(bool noSignal);
@@ -71,7 +79,8 @@ private:
     VideoFrame m_frame;
     quint64 m_frameSerial = 0;
     quint64 m_thinningCounter = 0;
-    // The picture converted to the widget's size, and for which picture.
+    // The picture at the widget's size (the stream client's or converted
+    // here), and for which picture.
     YuvImageConverter m_converter;
     QImage m_image;
     quint64 m_imageSerial = 0;

@@ -7,8 +7,11 @@ struct SwsContext;
 struct VideoFrame;
 
 // Scales an I420 picture straight to a given size as an RGB32 image (BT.601
-// video range, bilinear, one libswscale pass), reusing its scaler while the
-// sizes stay, and the image's buffer while nobody else holds it.
+// video range, one libswscale pass), reusing its scaler while the sizes stay,
+// and the image's buffer while nobody else holds it. libswscale's bilinear
+// filter widens with the ratio, so a large picture shrunk to a preview keeps
+// its detail without aliasing. (Its area filter is cheaper but shifts colours
+// by a tenth at ratios of a hundred and more.)
 //
 // libswscale writes whole blocks of pixels, past the last pixel of a row
 // whose width is not a multiple of the block: the images it writes are

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QSize>
 
 #include "tests/support/testvideoencoder.h"
 #include "video/videoframe.h"
 #include "video/videosink.h"
 
 // A receiver of preview streams for tests: counts the pictures, keeps the
-// last one and every state it was told.
+// last one (and the last scaled one, at `wantedSize` when set) and every
+// state it was told.
 class RecordingVideoSink : public VideoSink
 {
 public:
@@ -17,6 +20,15 @@ public:
         ++frames;
         last = frame;
     }
+    void showVideoPicture(const VideoFrame &frame, const QImage &scaled) override
+    {
+        showVideoFrame(frame);
+        if (!scaled.isNull()) {
+            ++scaledPictures;
+            lastScaled = scaled;
+        }
+    }
+    QSize pictureSize() const override { return wantedSize; }
     void setStreamState(int state) override { states.append(state); }
 
     int lastState() const { return states.isEmpty() ? -1 : states.last(); }
@@ -38,5 +50,8 @@ public:
 
     int frames = 0;
     VideoFrame last;
+    QSize wantedSize;
+    int scaledPictures = 0;
+    QImage lastScaled;
     QList<int> states;
 };

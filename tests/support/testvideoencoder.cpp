@@ -1,5 +1,6 @@
 #include "tests/support/testvideoencoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -110,6 +111,26 @@ QList<TestVideoEncoder::Packet> TestVideoEncoder::encodeColour(const QColor &col
         for (int row = 0; row < chromaH; ++row) {
             std::memset(frame->data[1] + row * frame->linesize[1], u, size_t(chromaW));
             std::memset(frame->data[2] + row * frame->linesize[2], v, size_t(chromaW));
+        }
+    });
+}
+
+QList<TestVideoEncoder::Packet> TestVideoEncoder::encodeMovingPattern(int index)
+{
+    return encodePicture([index](AVFrame *frame) {
+        for (int y = 0; y < frame->height; ++y) {
+            uint8_t *row = frame->data[0] + y * frame->linesize[0];
+            for (int x = 0; x < frame->width; ++x)
+                row[x] = uint8_t(((x + index * 6) ^ (y * 2 + index)) & 0x7f) + 48;
+            const int bar = (index * 8) % frame->width;
+            std::memset(row + bar, 235, size_t(std::min(64, frame->width - bar)));
+        }
+        for (int plane = 1; plane < 3; ++plane) {
+            for (int y = 0; y < (frame->height + 1) / 2; ++y) {
+                uint8_t *row = frame->data[plane] + y * frame->linesize[plane];
+                for (int x = 0; x < (frame->width + 1) / 2; ++x)
+                    row[x] = uint8_t(128 + ((x / 8 + y / 8 + index + plane * 7) % 32) - 16);
+            }
         }
     });
 }

@@ -40,6 +40,9 @@ public:
     // One picture of one colour (BT.601; video range unless the pixel format
     // is a full-range one).
     QList<Packet> encodeColour(const QColor &colour);
+    // Picture `index` of a moving diagonal texture with a bright bar
+    // crossing it: every picture differs everywhere, as camera pictures do.
+    QList<Packet> encodeMovingPattern(int index);
     // One picture that `fill` paints into the encoder's frame.
     QList<Packet> encodePicture(const std::function<void(AVFrame *)> &fill);
     // What the encoder still holds.

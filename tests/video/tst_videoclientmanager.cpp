@@ -45,6 +45,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void udpPicturesAndImages();
+    void picturesScaledToEachReceiversSize();
     void rtspConnectionEndsWithLastReceiver_data();
     void rtspConnectionEndsWithLastReceiver();
     void receiversShareOneClientPerKey();
@@ -108,6 +109,44 @@ void TstVideoClientManager::udpPicturesAndImages()
     QCOMPARE(first.size(), QSize(320, 180));
     const QColor centre = first.pixelColor(160, 90);
     QVERIFY2(centre.red() > 230 && centre.green() < 25 && centre.blue() < 25, qPrintable(centre.name()));
+}
+
+// The stream client scales the pictures to every size its receivers paint
+// at, and follows a receiver that is resized; a receiver that asks for no
+// size gets none.
+void TstVideoClientManager::picturesScaledToEachReceiversSize()
+{
+    UdpTsSender sender(kUdpHost, kUdpPort);
+    QVERIFY2(sender.isValid(), qPrintable(sender.error()));
+    sender.start();
+    RecordingVideoSink small;
+    small.wantedSize = QSize(218, 108);
+    RecordingVideoSink large;
+    large.wantedSize = QSize(641, 359);
+    RecordingVideoSink none;
+    for (RecordingVideoSink *sink : {&small, &large, &none})
+        manager()->subscribe(sink, QString(), QStringLiteral("cam2"), kType, udpUrl(kUdpPort), 1, 0);
+    QCOMPARE(manager()->clientCount(), 1);
+    auto redAt = [](const RecordingVideoSink &sink, const QSize &size) {
+        if (sink.lastScaled.size() != size)
+            return false;
+        const QColor centre = sink.lastScaled.pixelColor(size.width() / 2, size.height() / 2);
+        return centre.red() > 230 && centre.green() < 25 && centre.blue() < 25;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(redAt(small, QSize(218, 108)) && redAt(large, QSize(641, 359)), kPictureWaitMs);
+    QVERIFY(none.frames > 0);
+    QCOMPARE(none.scaledPictures, 0);
+
+    small.wantedSize = QSize(120, 68);
+    VideoClientManager::sinkResized(&small);
+    QTRY_VERIFY_WITH_TIMEOUT(redAt(small, QSize(120, 68)), kPictureWaitMs);
+    // Gone with its receiver: the other one keeps its size.
+    manager()->unsubscribe(&small, QString(), QStringLiteral("cam2"), kType, 1, 0);
+    const int before = large.scaledPictures;
+    QTRY_VERIFY_WITH_TIMEOUT(large.scaledPictures > before + 3, kPictureWaitMs);
+    QCOMPARE(large.lastScaled.size(), QSize(641, 359));
+    manager()->unsubscribe(&large, QString(), QStringLiteral("cam2"), kType, 1, 0);
+    manager()->unsubscribe(&none, QString(), QStringLiteral("cam2"), kType, 1, 0);
 }
 
 void TstVideoClientManager::rtspConnectionEndsWithLastReceiver_data()

@@ -130,13 +130,19 @@ void TstWinVideoWidget::cleanup()
 void TstWinVideoWidget::streamShowsColours_data()
 {
     QTest::addColumn<bool>("rtsp");
-    QTest::newRow("MPEG-TS over UDP") << false;
-    QTest::newRow("RTSP, interleaved over TCP") << true;
+    QTest::addColumn<bool>("shown");
+    // Shown, the widget paints what the stream client scaled to its size;
+    // hidden (grabbed only), it scales the pictures itself.
+    QTest::newRow("MPEG-TS over UDP, shown") << false << true;
+    QTest::newRow("MPEG-TS over UDP, hidden") << false << false;
+    QTest::newRow("RTSP, interleaved over TCP, shown") << true << true;
+    QTest::newRow("RTSP, interleaved over TCP, hidden") << true << false;
 }
 
 void TstWinVideoWidget::streamShowsColours()
 {
     QFETCH(bool, rtsp);
+    QFETCH(bool, shown);
     UdpTsSender udp(kUdpHost, kUdpPort);
     FakeRtspServer server(kRtspHost, kRtspPort);
     QString url;
@@ -161,6 +167,11 @@ void TstWinVideoWidget::streamShowsColours()
     WinVideoWidget widget;
     widget.resize(kWidgetSize);
     widget.setFrameSize(256, 144);
+    if (shown) {
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    }
+    QCOMPARE(widget.pictureSize(), shown ? kWidgetSize : QSize());
     widget.resetSignalState();
     manager()->subscribe(&widget, host, QStringLiteral("src"), kType, url, 1, 0);
     QTRY_VERIFY_WITH_TIMEOUT(near(centreOf(widget), Qt::red), kPictureWaitMs);

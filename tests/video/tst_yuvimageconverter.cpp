@@ -93,8 +93,8 @@ void TstYuvImageConverter::everySizeFilledExactly()
     QFETCH(QSize, target);
     YuvImageConverter converter;
     QImage image;
-    // Twice: the second one reuses the scaler and the image.
-    for (const QColor &colour : {QColor(Qt::red), QColor(0, 160, 255)}) {
+    // Again and again: the scaler and the image are reused.
+    for (const QColor &colour : {QColor(Qt::red), QColor(0, 160, 255), QColor(Qt::blue)}) {
         QVERIFY(converter.convert(solid(picture, colour), target, &image));
         QCOMPARE(image.size(), target);
         QCOMPARE(image.format(), QImage::Format_RGB32);
