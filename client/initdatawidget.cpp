@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "app/dbconnection.h"
 #include "app/dbpaths.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
@@ -42,7 +43,13 @@ QComboBox *InitDataWidget::languageBox() const
 bool InitDataWidget::copyDirectoryFiles(const QString &fromDir, const QString &toDir, bool coverFileIfExist)
 {
     Q_UNUSED(coverFileIfExist)
-    return DefaultDataRestore::replaceTree(fromDir, toDir);
+    // The database files go with the folder: no access runs meanwhile, and
+    // every thread opens the restored file on its next one.
+    if (!lockMainDbFile())
+        return false;
+    const bool replaced = DefaultDataRestore::replaceTree(fromDir, toDir);
+    unlockMainDbFile();
+    return replaced;
 }
 
 void InitDataWidget::onInitData()
