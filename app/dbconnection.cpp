@@ -50,6 +50,10 @@ sqlite3 *openExisting(const QString &path)
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // The undo records of a savepoint (one per record of a batch) stay in
+    // memory instead of spilling into a temporary file; what reaches the
+    // database file and its journal is the same.
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     return db;
 }
 
