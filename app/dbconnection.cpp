@@ -105,6 +105,8 @@ public:
             if (m_db)
                 m_path = path;
         }
+        if (m_db)
+            refreshSchema();
         return m_db;
     }
 
@@ -124,6 +126,8 @@ public:
 
     void close()
     {
+        sqlite3_finalize(m_probe);
+        m_probe = nullptr;
         if (m_db) {
             // A statement still prepared would keep a plain close from closing.
             sqlite3_close_v2(m_db);
@@ -135,6 +139,22 @@ public:
     }
 
 private:
+    // Another connection (another process) may have changed the schema since
+    // the last access. A statement on the schema table checks it and reads
+    // it again when it changed, so the access prepares its statements
+    // against the schema of the moment, as on a connection opened for it.
+    void refreshSchema()
+    {
+        if (!m_probe
+            && sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master LIMIT 0", -1, &m_probe, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_probe);
+            m_probe = nullptr;
+            return;
+        }
+        sqlite3_step(m_probe);
+        sqlite3_reset(m_probe);
+    }
+
     bool servesFile(const QString &path) const
     {
         FileIdentity now;
@@ -142,6 +162,7 @@ private:
     }
 
     sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_probe = nullptr;
     QString m_path;
     QByteArray m_name;
     FileIdentity m_file;

@@ -6,7 +6,7 @@ struct sqlite3;
 //
 // Each thread keeps its own connection to each file, opened on its first
 // access and closed when the thread ends, so an access neither opens the file
-// nor reads its schema again. Every access to the main database still runs
+// nor reads its schema again (unless another connection changed the schema). Every access to the main database still runs
 // inside one transaction while holding one non-recursive mutex from openDB to
 // closeDB; closeDB rolls back what was left uncommitted, as closing the file
 // did. A thread that holds the mutex must not call openDB again; code that
