@@ -19,7 +19,7 @@
 //     labels and node marks drawn with a bare QPainter on the same image.
 //     Target: at most 3 times.
 // Several rounds, canvas and baseline taken in turn, each side judged by its
-// best round. Window
+// best round (the first resize by its trimmed mean). Window
 // previews are off (the "window_preview_val" setting 0): what the preview
 // streams cost is the video manager's and is measured with it. One round
 // with previews on (streams refused by the URL policy, so no stream client
@@ -211,9 +211,12 @@ void BenchScreen::layout()
 {
     InterleavedRounds first, later;
     QVector<double> commands;
-    // More rounds, up to kMaxRounds, while the best first resize is still
-    // above its target: a real slowdown stays above it however many run.
-    for (int round = 0; round < kRounds || (round < kMaxRounds && first.ratio() > kFirstTarget); ++round) {
+    // More rounds, up to kMaxRounds, while the first resize is still above
+    // its target: a real slowdown stays above it however many run. The first
+    // resize is judged by the trimmed means: the bare frames take a few
+    // milliseconds, and their luckiest round on a busy machine is far below
+    // their usual one.
+    for (int round = 0; round < kRounds || (round < kMaxRounds && first.trimmedRatio() > kFirstTarget); ++round) {
         std::unique_ptr<Screen> screen;
         QWidget parent(m_page.get());
         parent.setGeometry(QRect(QPoint(0, 0), kSmall));
@@ -281,7 +284,7 @@ void BenchScreen::layout()
     qInfo("later resize against %d geometries set: %s (target %.1f)", kWindows, qPrintable(later.summary()),
           kLaterTarget);
     QVERIFY2(later.ratio() <= kLaterTarget, qPrintable(QString::number(later.ratio())));
-    QVERIFY2(first.ratio() <= kFirstTarget, qPrintable(QString::number(first.ratio())));
+    QVERIFY2(first.trimmedRatio() <= kFirstTarget, qPrintable(QString::number(first.trimmedRatio())));
 }
 
 qint64 BenchScreen::bareLevelTransaction(int round)
