@@ -1,6 +1,7 @@
 // "显示所有" on the operation-log page over 100 000 entries (the query of the
 // log database, the items with their data, the table filled), against
-// filling a bare QTableWidget with the same texts already in memory.
+// filling a bare QTableWidget with the same texts already in memory; both
+// tables hold the rows of their previous round, which each fill replaces.
 // Target: at most 2 times the bare fill.
 #include <QtTest>
 
@@ -60,15 +61,19 @@ void BenchLogModuleWidget::showAll()
         }
         return ms;
     };
+    // One bare table for every round, as the page is one: from its second
+    // round on, each fill first lets go of the rows of the one before.
+    QTableWidget bare;
+    bare.resize(902, 300);
+    bare.setColumnCount(5);
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
     const auto bareFill = [&] {
-        QTableWidget bare;
-        bare.resize(902, 300);
-        bare.setColumnCount(5);
-        bare.show();
-        if (!QTest::qWaitForWindowExposed(&bare) || texts.size() != kRows)
+        if (texts.size() != kRows)
             return -1.0;
         QElapsedTimer t;
         t.start();
+        bare.setRowCount(0);
         bare.setRowCount(kRows);
         for (int r = 0; r < kRows; ++r) {
             auto *tick = new QTableWidgetItem;
