@@ -184,7 +184,9 @@ void BenchStartup::initTestCase()
     // The program's servers listen as soon as it starts.
     TRIVANE_REQUIRE_NETNS();
     QVERIFY(m_dir.isValid());
-    QVERIFY(copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources"), m_dir.filePath("Resources")));
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources/assets"), m_dir.filePath("Resources/assets")));
+    // The working data as the client's first run restores it.
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_SHIPPED_DATA_DIR), m_dir.filePath("Resources/data")));
     m_program = m_dir.filePath("trivane");
     QVERIFY(QFile::copy(QStringLiteral(TRIVANE_EXE), m_program));
     QVERIFY(QDir().mkpath(m_dir.filePath("home")));
@@ -290,7 +292,8 @@ void BenchStartup::clientToMainWindow()
     // password and four places (one page of tiles) the administrator sees.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources"), dir.filePath("Resources")));
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources/assets"), dir.filePath("Resources/assets")));
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_SHIPPED_DATA_DIR), dir.filePath("Resources/data")));
     const QString client = dir.filePath("trivane-client");
     QVERIFY(QFile::copy(QStringLiteral(TRIVANE_CLIENT_EXE), client));
     const QString db = dir.filePath("Resources/data/database/Trivane.db");

@@ -175,7 +175,7 @@ void UnitWindow::subscribePreview()
     WinVideoWidget *video = ensureVideoWidget();
     const QString id = fieldText(m_previewSource.id);
     VideoClientManager::getInstance()->subscribe(video, fieldText(m_previewSource.ip), id, m_previewSource.type,
-                                                 fieldText(m_previewSource.sub_media_url), m_playStream,
+                                                 previewStreamUrl(m_previewSource), m_playStream,
                                                  m_previewSource.b_server);
     m_previewKey = VideoClientManager::streamKey(id, m_playStream);
 }

@@ -70,16 +70,21 @@ void ChangeIrregularWallLayoutDlg::onSetButonClick()
         || !readPixelField(ui->lineEdit, ui->label->text(), 1, &width)
         || !readPixelField(ui->lineEdit_2, ui->label_2->text(), 1, &height))
         return;
-    const bool refused = ui->frame->setCellRect(!ui->radioButton->isChecked(), left, top, width, height,
-                                                filledField(ui->lineEdit_5), filledField(ui->lineEdit_6));
-    if (refused)
+    const VirWall2::CellEdit result = ui->frame->setCellRect(
+        !ui->radioButton->isChecked(), left, top, width, height, filledField(ui->lineEdit_5), filledField(ui->lineEdit_6));
+    if (result == VirWall2::CellEdit::Refused)
         GlobalData::getInstance()->showInformation(tr("提示"), tr("该位置超出屏组范围或与其他节点重叠!"),
                                                    Notifier::Ok);
+    else if (result == VirWall2::CellEdit::NotStored)
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("设置失败"), Notifier::Ok);
 }
 
 void ChangeIrregularWallLayoutDlg::onDelete()
 {
-    ui->frame->deleteSelectedCell();
+    if (!ui->frame->deleteSelectedCell()) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("删除失败"), Notifier::Ok);
+        return;
+    }
     emit signalDataChange();
 }
 
