@@ -6,7 +6,8 @@
 // - trivane-client, from its start through the welcome dialog and the login
 //   (entered by the test login hook as soon as each opens) to its painted
 //   main window of places, against bench_client_baseline: a bare window
-//   showing the same tile page (the same places, pictures and sizes).
+//   showing the same tile page (the same places, pictures and sizes), after
+//   the one deliberately slow key derivation (PBKDF2) a login costs.
 // Times come from alternating rounds, after one unmeasured warm-up run of
 // each, and each side is judged by its trimmed mean (the fastest and the
 // slowest quarter of its rounds left out): a start-up is short, and a
@@ -34,7 +35,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/passwordcipher.h"
+#include "app/passwordhash.h"
 #include "bench/interleavedrounds.h"
 #include "client/placepaging.h"
 #include "tests/support/testenv.h"
@@ -298,7 +299,7 @@ void BenchStartup::clientToMainWindow()
     QVERIFY(QFile::copy(QStringLiteral(TRIVANE_CLIENT_EXE), client));
     const QString db = dir.filePath("Resources/data/database/Trivane.db");
     QString stored;
-    QVERIFY(encryptPasswordToStored(QStringLiteral("Adm1n"), &stored));
+    QVERIFY(PasswordHash::make(QStringLiteral("Adm1n"), &stored));
     QVERIFY(runSqlite(db, "UPDATE dp_user SET pwd = ?1 WHERE name = 'admin'", {stored}));
     const QStringList places = {QStringLiteral("大厅"), QStringLiteral("Hall B"), QStringLiteral("会议室"),
                                 QStringLiteral("Control room")};
@@ -311,7 +312,10 @@ void BenchStartup::clientToMainWindow()
 
     // The same tile page, bare.
     const QSize tile = PlacePaging::tileSize(GlobalData::scaleFor(kOffscreenScreen.width(), kOffscreenScreen.height()));
-    QStringList baselineArgs = {QStringLiteral("场所"), "1280", "720", QString::number(tile.width()),
+    // A login derives the password's key once (deliberately slow): the bare
+    // window does the same derivation before it shows.
+    QStringList baselineArgs = {QStringLiteral("--derive"), QString::number(PasswordHash::kIterations),
+                                QStringLiteral("场所"), "1280", "720", QString::number(tile.width()),
                                 QString::number(tile.height()), QString::number(PlacePaging::kSpacing),
                                 QString::number(PlacePaging::kLabelHeight)};
     for (int i = 0; i < places.size(); ++i)

@@ -2,11 +2,14 @@
 // program whose one window shows the tile page the client's main window
 // shows after its login: a list in icon mode with one tile per place, each a
 // picture over its name. The caption, the window and tile sizes, the names
-// and the pictures come from the command line:
-//   bench_client_baseline CAPTION WIDTH HEIGHT TILE_W TILE_H SPACING LABEL_H NAME=PICTURE...
+// and the pictures come from the command line; with --derive N it first
+// derives one key with PBKDF2-HMAC-SHA256 of N rounds, as a login does:
+//   bench_client_baseline [--derive N] CAPTION WIDTH HEIGHT TILE_W TILE_H SPACING LABEL_H NAME=PICTURE...
 // It reports its first painted frame as the program's start-up hook does
 // ("first window shown" on standard output) and then runs until it is ended.
 #include <cstdio>
+
+#include <openssl/evp.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -42,7 +45,19 @@ public:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--derive")) {
+        const int rounds = args.at(2).toInt();
+        const QByteArray password("Adm1n");
+        const unsigned char salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+        unsigned char key[32];
+        if (PKCS5_PBKDF2_HMAC(password.constData(), password.size(), salt, sizeof salt, rounds, EVP_sha256(),
+                              sizeof key, key)
+            != 1)
+            return 3;
+        args.removeAt(1);
+        args.removeAt(1);
+    }
     if (args.size() < 8) {
         std::fputs("usage: bench_client_baseline CAPTION WIDTH HEIGHT TILE_W TILE_H SPACING LABEL_H NAME=PICTURE...\n",
                    stderr);
