@@ -6,8 +6,8 @@
 // two button pictures. Target: at most 3 times. Pictures are decoded once
 // per file (the pixmap cache), and while a page is built it resolves and
 // looks up each picture name once; a page that did either per element would
-// miss the target by far. Medians of several rounds, page and baseline in
-// turn.
+// miss the target by far. Several rounds, page and baseline in turn, each
+// side judged by its best.
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/myqbutton.h"
+#include "bench/interleavedrounds.h"
 #include "panel/elements/cmdelementsender.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
@@ -29,12 +30,6 @@ constexpr int kElements = 1000;
 constexpr int kRounds = 7;
 constexpr double kTarget = 3.0;
 const char kFolder[] = "Resources/data/Project/config/en/";
-
-qint64 median(QVector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 QRect cell(int i)
 {
@@ -132,10 +127,12 @@ void BenchCmdElements::buildPage()
             baseTimes.append(timer.nsecsElapsed());
         }
     }
-    const double ratio = double(median(pageTimes)) / double(median(baseTimes));
-    qInfo("page of %d command elements: page %.1f ms, baseline %.1f ms, ratio %.2f (target %.1f)", kElements,
-          median(pageTimes) / 1e6, median(baseTimes) / 1e6, ratio, kTarget);
-    QVERIFY2(ratio <= kTarget, "building the page is slower than the target");
+    InterleavedRounds rounds;
+    for (int i = 0; i < pageTimes.size(); ++i)
+        rounds.add(pageTimes.at(i) / 1e6, baseTimes.at(i) / 1e6);
+    qInfo("page of %d command elements against the bare buttons: %s (target %.1f)", kElements,
+          qPrintable(rounds.summary()), kTarget);
+    QVERIFY2(rounds.ratio() <= kTarget, "building the page is slower than the target");
 }
 
 QTEST_MAIN(BenchCmdElements)

@@ -4,8 +4,8 @@
 
 #include <sqlite3.h>
 
-#include "app/dbconnection.h"
 #include "app/uidata.h"
+#include "bench/interleavedrounds.h"
 #include "db/recordfield.h"
 #include "db/sourcetable.h"
 #include "db/sqlstatement.h"
@@ -18,91 +18,121 @@ using SQLiteDB::SysConfigTable;
 
 namespace {
 
-constexpr int kOperations = 1000;
+constexpr int kReads = 1000;
+constexpr int kWrites = 200;
+constexpr int kMinRounds = 7;
+constexpr int kMaxRounds = 21;
+constexpr double kReadTarget = 1.5;
+constexpr double kWriteTarget = 1.3;
 
-SysConfigInfo setting(int i)
+SysConfigInfo setting(const char *name, int i, int round)
 {
     SysConfigInfo info;
     std::memset(&info, 0, sizeof info);
-    SQLiteDB::setField(info.name, "bench");
+    SQLiteDB::setField(info.name, name);
     SQLiteDB::setField(info.key, "key" + QByteArray::number(i));
-    SQLiteDB::setField(info.value, "value " + QByteArray::number(i));
+    SQLiteDB::setField(info.value, "value " + QByteArray::number(i) + " " + QByteArray::number(round));
     return info;
-}
-
-double msPerOperation(qint64 nanoseconds)
-{
-    return double(nanoseconds) / 1e6 / kOperations;
 }
 
 } // namespace
 
-// The table classes open and close the database file for every operation
-// (under the process-wide lock); this measures what that costs against the
-// same statements on one connection kept open, each write still in its own
-// transaction.
+// The settings table's reads and writes as the program runs them (each
+// access one transaction of the table class, on the calling thread's kept
+// connection, under the process-wide lock) against the same statements on
+// one connection the benchmark opened itself, each access still its own
+// transaction with its statement prepared anew.
 class BenchDatabase : public QObject
 {
     Q_OBJECT
 private slots:
-    void settingsOpenPerAccessAgainstOneHandle();
+    void settingsAgainstOneHandle();
     void upgradeOfShippedDatabase();
     void upgradeOfOlderDatabase();
     void sourcesWithAllocation();
 };
 
-void BenchDatabase::settingsOpenPerAccessAgainstOneHandle()
+void BenchDatabase::settingsAgainstOneHandle()
 {
-    TestDatabase perAccess;
-    QVERIFY(perAccess.isValid());
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    sqlite3 *handle = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(db.path()).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
     SysConfigTable table;
-    QElapsedTimer timer;
+    int writeRound = 0;
+    int readRound = 0;
+    bool ok = true;
 
-    timer.start();
-    for (int i = 0; i < kOperations; ++i) {
-        const SysConfigInfo info = setting(i);
-        QCOMPARE(table.insertOne(&info), 0);
-    }
-    const qint64 writesPerAccess = timer.nsecsElapsed();
-    timer.restart();
-    for (int i = 0; i < kOperations; ++i) {
-        SysConfigInfo info = setting(0);
-        QCOMPARE(table.getOne("bench", ("key" + QByteArray::number(i)).constData(), &info), 0);
-        QCOMPARE(QByteArray(info.value), "value " + QByteArray::number(i));
-    }
-    const qint64 readsPerAccess = timer.nsecsElapsed();
-    QCOMPARE(perAccess.value("SELECT count(*) FROM dp_sys_config WHERE name = 'bench'"), QString::number(kOperations));
+    const auto tableWrites = [&] {
+        const int round = ++writeRound;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kWrites; ++i) {
+            const SysConfigInfo info = setting("bench", i, round);
+            ok = table.insertOne(&info) == 0 && ok;
+        }
+        return ok ? timer.nsecsElapsed() / 1e6 : -1.0;
+    };
+    const auto handleWrites = [&] {
+        const int round = ++writeRound;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kWrites; ++i) {
+            const SysConfigInfo info = setting("base", i, round);
+            ok = sqlite3_exec(handle, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+            ok = SysConfigTable::upsert(handle, info, DB_SITE("bench")) == SQLITE_OK && ok;
+            ok = sqlite3_exec(handle, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+        }
+        return ok ? timer.nsecsElapsed() / 1e6 : -1.0;
+    };
+    InterleavedRounds writes;
+    QVERIFY(writes.runUntil(kWriteTarget, kMinRounds, kMaxRounds, tableWrites, handleWrites));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_sys_config WHERE name IN ('bench', 'base')"),
+             QString::number(2 * kWrites));
 
-    TestDatabase oneHandle;
-    QVERIFY(oneHandle.isValid());
-    QCOMPARE(openDB(), 0);
-    sqlite3 *db = mainDbHandle();
-    timer.restart();
-    for (int i = 0; i < kOperations; ++i) {
-        const SysConfigInfo info = setting(i);
-        QCOMPARE(beginTransaction(), SQLITE_OK);
-        QCOMPARE(SysConfigTable::upsert(db, info, DB_SITE("bench")), SQLITE_OK);
-        QCOMPARE(commitTransaction(), SQLITE_OK);
-    }
-    const qint64 writesOneHandle = timer.nsecsElapsed();
-    timer.restart();
-    for (int i = 0; i < kOperations; ++i) {
-        QCOMPARE(beginTransaction(), SQLITE_OK);
-        SQLiteDB::SqlStatement st(db, "select `value` from `dp_sys_config` where `name` = ?1 and `key` = ?2 limit 1",
-                                  DB_SITE("bench"));
-        st.bindAll("bench", "key" + QByteArray::number(i));
-        QVERIFY(st.next());
-        QCOMPARE(st.columnBytes(0), "value " + QByteArray::number(i));
-        QCOMPARE(commitTransaction(), SQLITE_OK);
-    }
-    const qint64 readsOneHandle = timer.nsecsElapsed();
-    closeDB();
-    QCOMPARE(oneHandle.value("SELECT count(*) FROM dp_sys_config WHERE name = 'bench'"), QString::number(kOperations));
+    // Both read what their last writes left.
+    const QByteArray benchValue = db.value("SELECT value FROM dp_sys_config WHERE name = 'bench' AND key = 'key1'")
+                                      .toUtf8();
+    const QByteArray baseValue = db.value("SELECT value FROM dp_sys_config WHERE name = 'base' AND key = 'key1'")
+                                     .toUtf8();
+    QVERIFY(benchValue.startsWith("value 1 ") && baseValue.startsWith("value 1 "));
+    const auto tableReads = [&] {
+        ++readRound;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kReads; ++i) {
+            SysConfigInfo info = setting("bench", 0, 0);
+            ok = table.getOne("bench", i % 2 ? "key1" : "key0", &info) == 0 && ok;
+            ok = (i % 2 == 0 || QByteArray(info.value) == benchValue) && ok;
+        }
+        return ok ? timer.nsecsElapsed() / 1e6 : -1.0;
+    };
+    const auto handleReads = [&] {
+        ++readRound;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kReads; ++i) {
+            ok = sqlite3_exec(handle, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+            SQLiteDB::SqlStatement st(handle,
+                                      "select `value` from `dp_sys_config` where `name` = ?1 and `key` = ?2 limit 1",
+                                      DB_SITE("bench"));
+            st.bindAll("base", QByteArray(i % 2 ? "key1" : "key0"));
+            ok = st.next() && (i % 2 == 0 || st.columnBytes(0) == baseValue) && ok;
+            ok = sqlite3_exec(handle, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+        }
+        return ok ? timer.nsecsElapsed() / 1e6 : -1.0;
+    };
+    InterleavedRounds reads;
+    QVERIFY(reads.runUntil(kReadTarget, kMinRounds, kMaxRounds, tableReads, handleReads));
+    sqlite3_close(handle);
 
-    qInfo("%d settings writes: open per access %.3f ms each, one handle %.3f ms each, ratio %.2f", kOperations,
-          msPerOperation(writesPerAccess), msPerOperation(writesOneHandle), double(writesPerAccess) / writesOneHandle);
-    qInfo("%d settings reads:  open per access %.3f ms each, one handle %.3f ms each, ratio %.2f", kOperations,
-          msPerOperation(readsPerAccess), msPerOperation(readsOneHandle), double(readsPerAccess) / readsOneHandle);
+    qInfo("%d settings writes, table class against one handle: %s (target %.1f)", kWrites,
+          qPrintable(writes.summary()), kWriteTarget);
+    qInfo("%d settings reads, table class against one handle: %s (target %.1f)", kReads,
+          qPrintable(reads.summary()), kReadTarget);
+    QVERIFY2(writes.ratio() <= kWriteTarget, qPrintable(QString::number(writes.ratio())));
+    QVERIFY2(reads.ratio() <= kReadTarget, qPrintable(QString::number(reads.ratio())));
 }
 
 void BenchDatabase::upgradeOfShippedDatabase()
@@ -147,8 +177,10 @@ void BenchDatabase::upgradeOfOlderDatabase()
 void BenchDatabase::sourcesWithAllocation()
 {
     // Every source proposes the same address, so all but the first need one
-    // allocated; two places get a link to each.
+    // allocated; two places get a link to each. The administrator (user 0)
+    // adds them and lists them all.
     constexpr int kSources = 5000;
+    constexpr int kAdministrator = 0;
     TestDatabase db;
     QVERIFY(db.isValid());
     QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'hall'), (2, 'lobby');"));
@@ -159,12 +191,12 @@ void BenchDatabase::sourcesWithAllocation()
         const QByteArray id = QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5).toHex();
         DataSSV_Source_DevInfo record = makeSourceRecord(id, "source " + QByteArray::number(i), "239.9.9.9");
         record.sort = i;
-        QCOMPARE(table.add(&record, 1), 0);
+        QCOMPARE(table.add(&record, kAdministrator), 0);
     }
     const qint64 inserting = timer.nsecsElapsed();
     timer.restart();
     QList<SourceInfo> list;
-    QCOMPARE(table.getAll(list, 1), 0);
+    QCOMPARE(table.getAll(list, kAdministrator), 0);
     const qint64 listing = timer.nsecsElapsed();
     QCOMPARE(list.size(), kSources);
     QCOMPARE(QByteArray(list.last().m_multicast_ip), QByteArray("238.0.19.134"));

@@ -4,7 +4,7 @@
 // Baseline: a bare loop making the same table reads (scenes, then per
 // output and scene its windows and audio states) and sending the same texts,
 // built beforehand, through the shared sender. Matrix and baseline are taken
-// in turn; medians of several rounds. Targets: no datagram lost, and at most
+// in turn, several rounds, each side judged by its best. Targets: no datagram lost, and at most
 // 1.5 times the baseline.
 #include <QtTest>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/uidata.h"
+#include "bench/interleavedrounds.h"
 #include "db/matrixsceneaudiostatetable.h"
 #include "db/matrixscenetable.h"
 #include "db/matrixscenewindowtable.h"
@@ -41,12 +42,6 @@ constexpr double kTarget = 1.5;
 QString outputIp(int k)
 {
     return QStringLiteral("127.0.0.%1").arg(10 + k);
-}
-
-qint64 median(QVector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
 }
 
 } // namespace
@@ -191,12 +186,12 @@ void BenchMatrix::synchronise()
         baseTimes << baselineRound(texts);
         QVERIFY2(allArrived(), "a datagram of the baseline was lost");
     }
-    const double ratio = double(median(matrixTimes)) / double(median(baseTimes));
-    qInfo("synchronise %d outputs x %d scenes x %d windows (%d datagrams): matrix %.1f ms, baseline %.1f ms, "
-          "ratio %.2f (target %.1f)",
-          kOutputs, kScenes, kWindows, kOutputs * kPerOutput, median(matrixTimes) / 1e6, median(baseTimes) / 1e6,
-          ratio, kTarget);
-    QVERIFY2(ratio <= kTarget, "synchronising is slower than the target");
+    InterleavedRounds rounds;
+    for (int i = 0; i < matrixTimes.size(); ++i)
+        rounds.add(matrixTimes.at(i) / 1e6, baseTimes.at(i) / 1e6);
+    qInfo("synchronise %d outputs x %d scenes x %d windows (%d datagrams), matrix against baseline: %s (target %.1f)",
+          kOutputs, kScenes, kWindows, kOutputs * kPerOutput, qPrintable(rounds.summary()), kTarget);
+    QVERIFY2(rounds.ratio() <= kTarget, "synchronising is slower than the target");
 }
 
 QTEST_MAIN(BenchMatrix)

@@ -11,6 +11,7 @@
 
 #include "app/draglistwidget.h"
 #include "app/uidata.h"
+#include "bench/interleavedrounds.h"
 #include "db/walltable.h"
 #include "net/devicemessagecodec.h"
 #include "net/searchthreadbase.h"
@@ -200,13 +201,12 @@ void BenchNodeBindingDlg::refresh()
         dialog << d / 1e6;
         bare << b / 1e6;
     }
-    std::sort(dialog.begin(), dialog.end());
-    std::sort(bare.begin(), bare.end());
-    const double ratio = dialog.at(kRounds / 2) / bare.at(kRounds / 2);
-    qInfo("%d nodes, one refresh (median of %d): dialog %.2f ms, bare socket %.2f ms, ratio %.2f", kNodes, kRounds,
-          dialog.at(kRounds / 2), bare.at(kRounds / 2), ratio);
-    QTest::setBenchmarkResult(dialog.at(kRounds / 2), QTest::WalltimeMilliseconds);
-    QVERIFY2(ratio <= 2.0, qPrintable(QString::number(ratio)));
+    InterleavedRounds rounds;
+    for (int i = 0; i < dialog.size(); ++i)
+        rounds.add(dialog.at(i), bare.at(i));
+    qInfo("%d nodes, one refresh, dialog against bare socket: %s", kNodes, qPrintable(rounds.summary()));
+    QTest::setBenchmarkResult(rounds.measuredBest(), QTest::WalltimeMilliseconds);
+    QVERIFY2(rounds.ratio() <= 2.0, qPrintable(QString::number(rounds.ratio())));
 }
 
 QTEST_MAIN(BenchNodeBindingDlg)

@@ -13,10 +13,11 @@
 
 #include "app/appicons.h"
 #include "app/mytreewidget.h"
-#include "sources/sourcesicons.h"
+#include "bench/interleavedrounds.h"
 #include "sources/sourcegrouptreecontroller.h"
 #include "sources/sourcegrouptreeview.h"
 #include "sources/sourcemanagerwidget.h"
+#include "sources/sourcesicons.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 
@@ -133,7 +134,7 @@ void BenchSourceManagerWidget::foundDevices()
         encoders[i].height = 720;
     }
 
-    const double bare = median([&] {
+    const auto bareOnce = [&] {
         QTableWidget table(0, SourceManagerWidget::ColumnCount);
         table.resize(1310, 674);
         table.show();
@@ -160,9 +161,9 @@ void BenchSourceManagerWidget::foundDevices()
                 table.item(i, 6)->setText(QStringLiteral("%1x%2").arg(encoders[i].width).arg(encoders[i].height));
             }
         });
-    });
+    };
 
-    const double page = median([&] {
+    const auto pageOnce = [&] {
         SourceManagerWidget w;
         w.show();
         QCoreApplication::processEvents();
@@ -179,13 +180,13 @@ void BenchSourceManagerWidget::foundDevices()
             || w.rowData(kDevices - 1).encodeWidth != 1280)
             return -1.0;
         return ms;
-    });
-    QVERIFY(page > 0);
-    const double ratio = page / bare;
-    qInfo("%d found devices, %d replies: page table %.1f ms, bare QTableWidget %.1f ms (median of %d), ratio %.2f",
-          kDevices, 2 * kDevices, page, bare, kRounds, ratio);
-    QTest::setBenchmarkResult(page, QTest::WalltimeMilliseconds);
-    QVERIFY2(ratio <= 2.0, qPrintable(QString::number(ratio)));
+    };
+    InterleavedRounds rounds;
+    QVERIFY(rounds.run(kRounds, pageOnce, bareOnce));
+    qInfo("%d found devices, %d replies, page table against bare QTableWidget: %s", kDevices, 2 * kDevices,
+          qPrintable(rounds.summary()));
+    QTest::setBenchmarkResult(rounds.measuredBest(), QTest::WalltimeMilliseconds);
+    QVERIFY2(rounds.ratio() <= 2.0, qPrintable(QString::number(rounds.ratio())));
 }
 
 void BenchSourceManagerWidget::sourceTree()
@@ -195,7 +196,7 @@ void BenchSourceManagerWidget::sourceTree()
     QCOMPARE(loaded.sources().size(), kGroups * kSourcesPerGroup);
     QCOMPARE(loaded.placements().size(), kGroups * (kSourcesPerGroup + 1));
 
-    const double bare = median([&] {
+    const auto bareTreeOnce = [&] {
         QTreeWidget tree;
         tree.setColumnCount(2);
         tree.resize(700, 674);
@@ -222,11 +223,11 @@ void BenchSourceManagerWidget::sourceTree()
             }
             tree.addTopLevelItems(items);
         });
-    });
+    };
 
     // The same records: the tree built on a fresh tree widget each round.
     int items = 0;
-    const double build = median([&] {
+    const auto buildOnce = [&] {
         MyTreeWidget tree;
         SourceGroupTreeView::applyTreeSettings(&tree);
         tree.resize(700, 674);
@@ -241,7 +242,9 @@ void BenchSourceManagerWidget::sourceTree()
         for (QTreeWidgetItemIterator it(&tree); *it; ++it)
             ++items;
         return ms;
-    });
+    };
+    InterleavedRounds rounds;
+    QVERIFY(rounds.run(kRounds, buildOnce, bareTreeOnce));
     QCOMPARE(items, kGroups * (kSourcesPerGroup + 1) + 1);
 
     // For the record: the whole rebuild of a shown page, database read and
@@ -256,12 +259,11 @@ void BenchSourceManagerWidget::sourceTree()
     QCoreApplication::processEvents();
     const double reload = median([&] { return timed([&] { view.reloadTree(); }); });
 
-    const double ratio = build / bare;
-    qInfo("%d sources in %d nested groups: tree built %.1f ms, bare QTreeWidget (the same items flat) %.1f ms "
-          "(median of %d), ratio %.2f; rebuilt from the database %.1f ms",
-          kGroups * kSourcesPerGroup, kGroups, build, bare, kRounds, ratio, reload);
-    QTest::setBenchmarkResult(build, QTest::WalltimeMilliseconds);
-    QVERIFY2(ratio <= 2.0, qPrintable(QString::number(ratio)));
+    qInfo("%d sources in %d nested groups, tree built against a bare QTreeWidget (the same items flat): %s; "
+          "rebuilt from the database %.1f ms (median of %d)",
+          kGroups * kSourcesPerGroup, kGroups, qPrintable(rounds.summary()), reload, kRounds);
+    QTest::setBenchmarkResult(rounds.measuredBest(), QTest::WalltimeMilliseconds);
+    QVERIFY2(rounds.ratio() <= 2.0, qPrintable(QString::number(rounds.ratio())));
 }
 
 QTEST_MAIN(BenchSourceManagerWidget)

@@ -9,6 +9,7 @@
 
 #include "app/dbpaths.h"
 #include "app/hexhelpers.h"
+#include "bench/interleavedrounds.h"
 #include "tests/support/testdatabase.h"
 #include "wallnodes/splicingsourcecontroller.h"
 
@@ -118,29 +119,28 @@ qint64 BenchSplicingSource::baselineAdd(int round)
 
 void BenchSplicingSource::addLargestGrid()
 {
-    QVector<double> added;
-    QVector<double> baseline;
     const int first = m_rounds;
     m_rounds += kRounds;
-    for (int round = first; round < m_rounds; ++round) {
-        const qint64 a = controllerAdd(round);
-        QVERIFY(a > 0);
-        const qint64 b = baselineAdd(round);
-        QVERIFY(b > 0);
-        added << a / 1e6;
-        baseline << b / 1e6;
-    }
+    int round = first;
+    int baselineRound = first;
+    InterleavedRounds rounds;
+    QVERIFY(rounds.run(
+        kRounds,
+        [&] {
+            const qint64 ns = controllerAdd(round++);
+            return ns > 0 ? ns / 1e6 : -1.0;
+        },
+        [&] {
+            const qint64 ns = baselineAdd(baselineRound++);
+            return ns > 0 ? ns / 1e6 : -1.0;
+        }));
     // Both wrote every row.
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_source_splicing"), QString::number(2 * m_rounds * kSide * kSide));
     QCOMPARE(m_db->value("SELECT count(DISTINCT m_multicast_ip) FROM dp_source WHERE name LIKE 'grid %'"),
              QString::number(m_rounds));
-    std::sort(added.begin(), added.end());
-    std::sort(baseline.begin(), baseline.end());
-    const double ratio = added.at(kRounds / 2) / baseline.at(kRounds / 2);
-    qInfo("99 x 99 splicing source (median of %d): add %.2f ms, baseline %.2f ms, ratio %.2f", kRounds,
-          added.at(kRounds / 2), baseline.at(kRounds / 2), ratio);
-    QTest::setBenchmarkResult(added.at(kRounds / 2), QTest::WalltimeMilliseconds);
-    QVERIFY2(ratio <= 2.0, qPrintable(QString::number(ratio)));
+    qInfo("99 x 99 splicing source, add against baseline: %s", qPrintable(rounds.summary()));
+    QTest::setBenchmarkResult(rounds.measuredBest(), QTest::WalltimeMilliseconds);
+    QVERIFY2(rounds.ratio() <= 2.0, qPrintable(QString::number(rounds.ratio())));
 }
 
 QTEST_GUILESS_MAIN(BenchSplicingSource)

@@ -1,16 +1,24 @@
-// Start-up of the whole program against a bare Qt Widgets program
-// (bench_startup_baseline: one window with the same Chinese caption and a
-// table), both run as processes of their own on the same display, side by
-// side in one run:
-// - time from starting the process to its first painted window (median of
-//   alternating rounds, after one unmeasured warm-up run of each);
-// - resident memory 10 s after that window.
-// Both displays are measured: an X server of the benchmark's own (Xvfb, as a
-// desktop session has one) and Qt's offscreen platform. The targets (1.3
-// times the bare window) hold on the X display; the offscreen figures, where
-// the fixed cost of a display connection is absent, are reported beside them.
-// The program runs from a copy of the run folder (shipped database, style
-// sheet, translations), so its log and settings stay out of the build tree.
+// Start-up of the whole programs against bare Qt Widgets programs, each run
+// as a process of its own on the same display, side by side in one run:
+// - trivane against bench_startup_baseline (one window with the same
+//   Chinese caption and a table): the time from starting the process to its
+//   first painted window, and its resident memory 10 s after that window;
+// - trivane-client, from its start through the welcome dialog and the login
+//   (entered by the test login hook as soon as each opens) to its painted
+//   main window of places, against bench_client_baseline: a bare window
+//   showing the same tile page (the same places, pictures and sizes), after
+//   the one deliberately slow key derivation (PBKDF2) a login costs.
+// Times come from alternating rounds, after one unmeasured warm-up run of
+// each, and each side is judged by its trimmed mean (the fastest and the
+// slowest quarter of its rounds left out): a start-up is short, and a
+// baseline's single luckiest start would judge the program by a moment of
+// the machine the program never had. The device program is
+// measured on an X server of the benchmark's own (Xvfb, as a desktop session
+// has one; target 1.3 times the bare window, also for memory) and on Qt's
+// offscreen platform (target 1.5 times, where the fixed cost of a display
+// connection is absent); the client on the offscreen platform (target 2).
+// The programs run from a copy of the run folder (shipped database, style
+// sheet, translations), so their logs and settings stay out of the build tree.
 #include <QtTest>
 
 #include <QDir>
@@ -22,8 +30,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+#include <sqlite3.h>
 #include <memory>
 
+#include "app/globaldata.h"
+#include "app/passwordhash.h"
+#include "bench/interleavedrounds.h"
+#include "client/placepaging.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -32,12 +46,33 @@ constexpr int kMemoryRounds = 3;
 constexpr int kSettleMs = 10000;
 constexpr int kShownTimeoutMs = 60000;
 constexpr double kTargetRatio = 1.3;
+constexpr double kOffscreenTarget = 1.5;
+constexpr double kClientTarget = 2.0;
+constexpr int kClientRounds = 15;
+// Qt's offscreen platform shows one screen of 800 x 600.
+const QSize kOffscreenScreen(800, 600);
 const QByteArray kShownLine = "first window shown";
 
 double median(QVector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+bool runSqlite(const QString &path, const QByteArray &sql, const QVariantList &params = {})
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    sqlite3_stmt *st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < params.size(); ++i) {
+        const QByteArray text = params.at(i).toString().toUtf8();
+        ok = sqlite3_bind_text(st, i + 1, text.constData(), text.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    ok = ok && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ok;
 }
 
 // Resident set of a running process in KiB, from /proc; -1 when unreadable.
@@ -72,9 +107,11 @@ bool copyTree(const QString &from, const QString &to)
 class Started
 {
 public:
-    Started(const QString &program, const QString &workDir, const QProcessEnvironment &env)
+    Started(const QString &program, const QString &workDir, const QProcessEnvironment &env,
+            const QStringList &arguments = QStringList())
     {
         m_process.setProgram(program);
+        m_process.setArguments(arguments);
         m_process.setWorkingDirectory(workDir);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -117,6 +154,7 @@ struct Figures
     double baselineMs = -1;
     double programKib = -1;
     double baselineKib = -1;
+    QString summary;
     double timeRatio() const { return programMs / baselineMs; }
     double memoryRatio() const { return programKib / baselineKib; }
 };
@@ -128,6 +166,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void firstWindowAndMemory();
+    void clientToMainWindow();
 
 private:
     // The figures of one display; false (with a failed check) when a program
@@ -192,17 +231,14 @@ bool BenchStartup::measure(const QProcessEnvironment &env, Figures *figures)
             return false;
     }
 
-    QVector<double> programMs;
-    QVector<double> baselineMs;
-    for (int round = 0; round < kTimingRounds; ++round) {
-        for (bool isProgram : {round % 2 == 0, round % 2 != 0}) {
-            Started run(isProgram ? m_program : baseline, m_dir.path(), env);
-            const double ms = run.waitShown();
-            if (ms < 0)
-                return false;
-            (isProgram ? programMs : baselineMs) << ms;
-        }
-    }
+    InterleavedRounds rounds;
+    const auto shown = [&](const QString &program) {
+        Started run(program, m_dir.path(), env);
+        return run.waitShown();
+    };
+    if (!rounds.run(
+            kTimingRounds, [&] { return shown(m_program); }, [&] { return shown(baseline); }))
+        return false;
 
     QVector<double> programKib;
     QVector<double> baselineKib;
@@ -218,8 +254,9 @@ bool BenchStartup::measure(const QProcessEnvironment &env, Figures *figures)
         if (programKib.last() <= 0 || baselineKib.last() <= 0)
             return false;
     }
-    figures->programMs = median(programMs);
-    figures->baselineMs = median(baselineMs);
+    figures->programMs = rounds.measuredTrimmed();
+    figures->baselineMs = rounds.baselineTrimmed();
+    figures->summary = rounds.summary();
     figures->programKib = median(programKib);
     figures->baselineKib = median(baselineKib);
     return true;
@@ -239,14 +276,72 @@ void BenchStartup::firstWindowAndMemory()
     QVERIFY(measure(offscreen, &off));
     for (const auto &row : {qMakePair(QByteArray("X display (Xvfb)"), onX), qMakePair(QByteArray("offscreen"), off)}) {
         const Figures &f = row.second;
-        qInfo("%s: first window: program %.1f ms, bare Qt window %.1f ms (median of %d), ratio %.2f",
-              row.first.constData(), f.programMs, f.baselineMs, kTimingRounds, f.timeRatio());
+        qInfo("%s: first window, program against bare Qt window: %s", row.first.constData(),
+              qPrintable(f.summary));
         qInfo("%s: resident %d s later: program %.1f MiB, bare Qt window %.1f MiB (median of %d), ratio %.2f",
               row.first.constData(), kSettleMs / 1000, f.programKib / 1024, f.baselineKib / 1024, kMemoryRounds,
               f.memoryRatio());
     }
     QVERIFY2(onX.timeRatio() <= kTargetRatio, qPrintable(QString::number(onX.timeRatio())));
     QVERIFY2(onX.memoryRatio() <= kTargetRatio, qPrintable(QString::number(onX.memoryRatio())));
+    QVERIFY2(off.timeRatio() <= kOffscreenTarget, qPrintable(QString::number(off.timeRatio())));
+}
+
+void BenchStartup::clientToMainWindow()
+{
+    // The client's own folder: the shipped database with an administrator's
+    // password and four places (one page of tiles) the administrator sees.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources/assets"), dir.filePath("Resources/assets")));
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_SHIPPED_DATA_DIR), dir.filePath("Resources/data")));
+    const QString client = dir.filePath("trivane-client");
+    QVERIFY(QFile::copy(QStringLiteral(TRIVANE_CLIENT_EXE), client));
+    const QString db = dir.filePath("Resources/data/database/Trivane.db");
+    QString stored;
+    QVERIFY(PasswordHash::make(QStringLiteral("Adm1n"), &stored));
+    QVERIFY(runSqlite(db, "UPDATE dp_user SET pwd = ?1 WHERE name = 'admin'", {stored}));
+    const QStringList places = {QStringLiteral("大厅"), QStringLiteral("Hall B"), QStringLiteral("会议室"),
+                                QStringLiteral("Control room")};
+    for (int i = 0; i < places.size(); ++i) {
+        QVERIFY(runSqlite(db, "INSERT INTO dp_place (id, name, sort) VALUES (?1, ?2, ?1)",
+                          {QString::number(i + 1), places.at(i)}));
+        QVERIFY(runSqlite(db, "INSERT INTO dp_user_place (user_id, place_id) VALUES (0, ?1)", {QString::number(i + 1)}));
+    }
+    QVERIFY(QDir().mkpath(dir.filePath("home")));
+
+    // The same tile page, bare.
+    const QSize tile = PlacePaging::tileSize(GlobalData::scaleFor(kOffscreenScreen.width(), kOffscreenScreen.height()));
+    // A login derives the password's key once (deliberately slow): the bare
+    // window does the same derivation before it shows.
+    QStringList baselineArgs = {QStringLiteral("--derive"), QString::number(PasswordHash::kIterations),
+                                QStringLiteral("场所"), "1280", "720", QString::number(tile.width()),
+                                QString::number(tile.height()), QString::number(PlacePaging::kSpacing),
+                                QString::number(PlacePaging::kLabelHeight)};
+    for (int i = 0; i < places.size(); ++i)
+        baselineArgs << places.at(i) + '=' + PlacePaging::pictureFile(dir.filePath("Resources/data/assets/img"), i);
+
+    QProcessEnvironment env = m_env;
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", dir.filePath("home"));
+    QProcessEnvironment clientEnv = env;
+    clientEnv.insert("TRIVANE_TEST_CLIENT_LOGIN", "admin:Adm1n");
+    const auto shown = [&](bool isClient) {
+        Started run(isClient ? client : QStringLiteral(TRIVANE_CLIENT_BASELINE_EXE), dir.path(),
+                    isClient ? clientEnv : env, isClient ? QStringList() : baselineArgs);
+        return run.waitShown();
+    };
+    // Warm-up: the first run writes the client's settings and brings the
+    // database up to date.
+    QVERIFY(shown(true) > 0);
+    QVERIFY(shown(false) > 0);
+    InterleavedRounds rounds;
+    QVERIFY(rounds.run(
+        kClientRounds, [&] { return shown(true); }, [&] { return shown(false); }));
+    qInfo("client, start to main window through welcome and login, against a bare window of the same tiles "
+          "(offscreen): %s (target %.1f)",
+          qPrintable(rounds.summary()), kClientTarget);
+    QVERIFY2(rounds.trimmedRatio() <= kClientTarget, qPrintable(QString::number(rounds.trimmedRatio())));
 }
 
 QTEST_GUILESS_MAIN(BenchStartup)

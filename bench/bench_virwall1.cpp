@@ -19,6 +19,7 @@
 
 #include "app/dbpaths.h"
 #include "app/uidata.h"
+#include "bench/interleavedrounds.h"
 #include "db/walltable.h"
 #include "tests/support/fakedevicefarm.h"
 #include "tests/support/recordingnotifier.h"
@@ -270,16 +271,15 @@ void BenchVirWall1::saveLayout()
     QCOMPARE(toOne.at(3).data, toOne.at(4 * 7 + 3).data);
     QCOMPARE(toOne.at(3).data, toOne.at(2 * 7 + 3).data);
     QTRY_COMPARE(m_notifier->boxes.size(), kRounds);
-    std::sort(widget.begin(), widget.end());
-    std::sort(baseline.begin(), baseline.end());
-    std::sort(floor.begin(), floor.end());
-    const double ratio = widget.at(kRounds / 2) / baseline.at(kRounds / 2);
-    qInfo("16 x 16 wall, %d datagrams per save (median of %d): saveLayout %.2f ms, baseline with QUdpSocket "
-          "%.2f ms, ratio %.2f; with system sockets %.2f ms, ratio %.2f",
-          kSide * kSide * 7, kRounds, widget.at(kRounds / 2), baseline.at(kRounds / 2), ratio,
-          floor.at(kRounds / 2), widget.at(kRounds / 2) / floor.at(kRounds / 2));
-    QTest::setBenchmarkResult(widget.at(kRounds / 2), QTest::WalltimeMilliseconds);
-    QVERIFY2(ratio <= 2.0, qPrintable(QString::number(ratio)));
+    InterleavedRounds rounds;
+    for (int i = 0; i < widget.size(); ++i)
+        rounds.add(widget.at(i), baseline.at(i));
+    qInfo("16 x 16 wall, %d datagrams per save, saveLayout against the baseline with QUdpSocket: %s; with system "
+          "sockets best %.2f ms, ratio %.2f",
+          kSide * kSide * 7, qPrintable(rounds.summary()), InterleavedRounds::best(floor),
+          rounds.measuredBest() / InterleavedRounds::best(floor));
+    QTest::setBenchmarkResult(rounds.measuredBest(), QTest::WalltimeMilliseconds);
+    QVERIFY2(rounds.ratio() <= 2.0, qPrintable(QString::number(rounds.ratio())));
 }
 
 QTEST_MAIN(BenchVirWall1)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,14 +30,24 @@ namespace {
 // Test hook: with TRIVANE_TEST_CLIENT_LOGIN="name:password" in the
 // environment (never the command line), the welcome dialog is entered and
 // the login filled and submitted as soon as each opens, so that a test can
-// run the whole program up to its main window.
+// run the whole program up to its main window (and time it).
 class ClientAutopilot : public QObject
 {
 public:
     explicit ClientAutopilot(const QString &login) : m_login(login)
     {
+        // Each dialog is handled once its modal loop runs; the timer is
+        // only a fallback.
+        qApp->installEventFilter(this);
         connect(&m_timer, &QTimer::timeout, this, &ClientAutopilot::step);
         m_timer.start(100);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && (qobject_cast<WelcomeDlg *>(watched) || qobject_cast<LoginDlg *>(watched)))
+            QTimer::singleShot(0, this, &ClientAutopilot::step);
+        return false;
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "app/dbconnection.h"
 #include "app/dbpaths.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
@@ -43,7 +44,14 @@ QComboBox *InitDataWidget::languageBox() const
 bool InitDataWidget::copyDirectoryFiles(const QString &fromDir, const QString &toDir, bool coverFileIfExist)
 {
     Q_UNUSED(coverFileIfExist)
-    return DefaultDataRestore::replaceTree(fromDir, toDir, DefaultDataRestore::FileCopier(), &usableDataTree);
+    // The database files go with the folder: no access runs meanwhile, and
+    // every thread opens the restored file on its next one.
+    if (!lockMainDbFile())
+        return false;
+    const bool replaced =
+        DefaultDataRestore::replaceTree(fromDir, toDir, DefaultDataRestore::FileCopier(), &usableDataTree);
+    unlockMainDbFile();
+    return replaced;
 }
 
 bool InitDataWidget::usableDataTree(const QString &dataDir)

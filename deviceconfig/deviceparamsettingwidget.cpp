@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QIntValidator>
 #include <QMenu>
+#include <QPalette>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QUdpSocket>
@@ -106,6 +107,12 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
     initDeviceConfigIcons();
     m_authLevel = 0;
     ui->setupUi(this);
+    // The settings column is white. A style sheet of its own would be
+    // resolved for each of its many widgets as the window is built.
+    ui->scrollAreaWidgetContents->setAutoFillBackground(true);
+    QPalette white = ui->scrollAreaWidgetContents->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    ui->scrollAreaWidgetContents->setPalette(white);
 
     // The server address is proposed but never asked for.
     for (int i = 0; i < ui->serverIpRow->count(); ++i) {

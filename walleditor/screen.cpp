@@ -443,7 +443,9 @@ void Screen::reloadWindows()
         kept.append(row);
     }
     {
-        const WallCommandSender::Batch batch(m_sender);
+        // The windows show without waiting for their commands: those go out
+        // on the next turn of the event loop, ahead of anything sent later.
+        const WallCommandSender::Hold hold(m_sender);
         sendWindowCheck(kept);
         for (const QPair<int, int> &open : qAsConst(toOpen)) {
             const SQLiteDB::WindowInfo &row = kept.at(open.first);

@@ -44,7 +44,10 @@ WallCommandSender::WallCommandSender(QObject *parent) : QObject(parent)
     connect(&m_pushTimer, &QTimer::timeout, this, &WallCommandSender::onPushTimer);
 }
 
-WallCommandSender::~WallCommandSender() = default;
+WallCommandSender::~WallCommandSender()
+{
+    sendHeld();
+}
 
 void WallCommandSender::setWallSize(int width, int height)
 {
@@ -110,6 +113,56 @@ WallCommandSender::Batch::~Batch()
         m_sender->m_batchSocket.reset();
 }
 
+WallCommandSender::Hold::Hold(WallCommandSender *sender) : m_sender(sender)
+{
+    if (m_sender)
+        ++m_sender->m_holdDepth;
+}
+
+WallCommandSender::Hold::~Hold()
+{
+    if (m_sender && --m_sender->m_holdDepth == 0)
+        m_sender->holdEnded();
+}
+
+bool WallCommandSender::holdBack(std::function<void()> command)
+{
+    if (m_sendingHeld || (m_holdDepth == 0 && m_held.isEmpty()))
+        return false;
+    m_held.append(std::move(command));
+    return true;
+}
+
+void WallCommandSender::holdEnded()
+{
+    if (m_held.isEmpty() || m_sendQueued)
+        return;
+    m_sendQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sendQueued = false;
+            if (m_holdDepth == 0)
+                sendHeld();
+        },
+        Qt::QueuedConnection);
+}
+
+void WallCommandSender::sendHeld()
+{
+    if (m_held.isEmpty() || m_sendingHeld)
+        return;
+    const QVector<std::function<void()>> held = std::move(m_held);
+    m_held.clear();
+    m_sendingHeld = true;
+    {
+        const Batch batch(this);
+        for (const std::function<void()> &command : held)
+            command();
+    }
+    m_sendingHeld = false;
+}
+
 void WallCommandSender::sendToWallNodes(const QJsonObject &command)
 {
     const QByteArray payload = compact(command);
@@ -138,6 +191,8 @@ void WallCommandSender::sendToPeers(QJsonObject &command)
 void WallCommandSender::sendOpenWindow(int winId, const QRect &wallRect, const SourceInfo &source, int level,
                                        int winType)
 {
+    if (holdBack([=] { sendOpenWindow(winId, wallRect, source, level, winType); }))
+        return;
     QJsonObject o = WallCommandCodec::openWindow(winId, wallRect, source, level, winType, m_protocol, streamIp());
     sendToWall(o);
     if (winType == WallCmd::kWinTypeOperator) {
@@ -148,6 +203,8 @@ void WallCommandSender::sendOpenWindow(int winId, const QRect &wallRect, const S
 
 void WallCommandSender::sendSwitchVideo(int winId, int stream)
 {
+    // It stores the window's stream as it sends: nothing waits behind.
+    sendHeld();
     QJsonObject o = WallCommandCodec::switchVideo(winId, stream);
     sendToWall(o);
     sendToPeers(o);
@@ -160,6 +217,8 @@ void WallCommandSender::sendSwitchVideo(int winId, int stream)
 
 void WallCommandSender::sendCloseWindow(int winId)
 {
+    if (holdBack([=] { sendCloseWindow(winId); }))
+        return;
     QJsonObject o = WallCommandCodec::closeWindow(winId);
     sendToWall(o);
     sendToPeers(o);
@@ -167,6 +226,8 @@ void WallCommandSender::sendCloseWindow(int winId)
 
 void WallCommandSender::sendChangeWindow(int winId, const QRect &wallRect)
 {
+    if (holdBack([=] { sendChangeWindow(winId, wallRect); }))
+        return;
     QJsonObject o = WallCommandCodec::changeWindow(winId, wallRect);
     sendToWall(o);
     sendToPeers(o);
@@ -174,6 +235,8 @@ void WallCommandSender::sendChangeWindow(int winId, const QRect &wallRect)
 
 void WallCommandSender::sendClearWindows()
 {
+    if (holdBack([=] { sendClearWindows(); }))
+        return;
     QJsonObject o = WallCommandCodec::clearWindows();
     sendToWall(o);
     sendToPeers(o);
@@ -181,24 +244,32 @@ void WallCommandSender::sendClearWindows()
 
 void WallCommandSender::sendTop(int winId)
 {
+    if (holdBack([=] { sendTop(winId); }))
+        return;
     QJsonObject o = WallCommandCodec::top(winId);
     sendToWall(o);
 }
 
 void WallCommandSender::sendBottom(int winId)
 {
+    if (holdBack([=] { sendBottom(winId); }))
+        return;
     QJsonObject o = WallCommandCodec::bottom(winId);
     sendToWall(o);
 }
 
 void WallCommandSender::sendUpdateWinLevel(bool raise, const QVector<WallCommandCodec::WindowLevel> &windows)
 {
+    if (holdBack([=] { sendUpdateWinLevel(raise, windows); }))
+        return;
     QJsonObject o = WallCommandCodec::updateWinLevel(raise, windows);
     sendToPeers(o);
 }
 
 void WallCommandSender::sendCheck(const QVector<SQLiteDB::WindowInfo> &stored)
 {
+    if (holdBack([=] { sendCheck(stored); }))
+        return;
     QJsonObject o = WallCommandCodec::check(stored);
     sendToWall(o);
 }
@@ -216,11 +287,15 @@ void WallCommandSender::sendSceneCommand(const char *cmd, int sceneId)
 
 void WallCommandSender::sendCallScene(int sceneId)
 {
+    if (holdBack([=] { sendCallScene(sceneId); }))
+        return;
     sendSceneCommand("callscene", sceneId);
 }
 
 void WallCommandSender::sendSaveScene(int wallId, int sceneId)
 {
+    // It reads the scene's name as it sends: nothing waits behind.
+    sendHeld();
     char name[kSceneNameBuffer] = {};
     SQLiteDB::WallSceneTable().Get_SceneName(wallId, sceneId, name, sizeof name);
     const QString text = fieldText(name);
@@ -233,11 +308,15 @@ void WallCommandSender::sendSaveScene(int wallId, int sceneId)
 
 void WallCommandSender::sendDeleteScene(int sceneId)
 {
+    if (holdBack([=] { sendDeleteScene(sceneId); }))
+        return;
     sendSceneCommand("deletescene", sceneId);
 }
 
 void WallCommandSender::sendClearScenes()
 {
+    if (holdBack([=] { sendClearScenes(); }))
+        return;
     QJsonObject wall = WallCommandCodec::clearScenes(WallCmd::kClearScenesForWall);
     sendToWall(wall);
     sendToAudioNodes(WallCommandCodec::clearScenes(WallCmd::kSceneForAudio));
@@ -245,6 +324,10 @@ void WallCommandSender::sendClearScenes()
 
 void WallCommandSender::sendSyncScene(int wallId, int sceneId, const char *sceneName)
 {
+    const bool named = sceneName != nullptr;
+    const QByteArray nameCopy(named ? sceneName : "");
+    if (holdBack([=] { sendSyncScene(wallId, sceneId, named ? nameCopy.constData() : nullptr); }))
+        return;
     const QString name = sceneName ? QString::fromUtf8(sceneName) : QString();
     qDebug() << "syncscene" << sceneId << name;
     QJsonObject o = WallCommandCodec::syncScene(wallId, sceneId, name);
@@ -255,6 +338,8 @@ void WallCommandSender::sendSyncScene(int wallId, int sceneId, const char *scene
 
 void WallCommandSender::sendSyncSceneVideo(const SQLiteDB::SceneWindowInfo &window)
 {
+    if (holdBack([=] { sendSyncSceneVideo(window); }))
+        return;
     QJsonObject o = WallCommandCodec::syncSceneVideo(window, m_protocol, streamIp());
     sendToWall(o);
     sendToPeers(o);
@@ -262,6 +347,8 @@ void WallCommandSender::sendSyncSceneVideo(const SQLiteDB::SceneWindowInfo &wind
 
 void WallCommandSender::sendSyncSceneAudio(const SQLiteDB::AudioStateInfo &state)
 {
+    if (holdBack([=] { sendSyncSceneAudio(state); }))
+        return;
     sendToAudioNodes(WallCommandCodec::syncSceneAudioForNodes(state, m_protocol, streamIp()));
     QJsonObject peers = WallCommandCodec::syncSceneAudioForPeers(state, m_protocol);
     sendToPeers(peers);
@@ -269,6 +356,7 @@ void WallCommandSender::sendSyncSceneAudio(const SQLiteDB::AudioStateInfo &state
 
 bool WallCommandSender::pushAllScenes()
 {
+    sendHeld();
     if (m_pushing)
         return false;
     // The scenes as they are now: later changes go out with the next push.
@@ -355,6 +443,8 @@ void WallCommandSender::finishPush()
 
 void WallCommandSender::sendOpenAudio(const SQLiteDB::AudioStateInfo &state)
 {
+    if (holdBack([=] { sendOpenAudio(state); }))
+        return;
     QJsonObject o = WallCommandCodec::openAudio(state, streamIp());
     sendToAudioNodes(o);
     sendToPeers(o);
@@ -362,6 +452,8 @@ void WallCommandSender::sendOpenAudio(const SQLiteDB::AudioStateInfo &state)
 
 void WallCommandSender::sendCloseAudio(const QString &url, int winId)
 {
+    if (holdBack([=] { sendCloseAudio(url, winId); }))
+        return;
     QJsonObject o = WallCommandCodec::closeAudio(url, winId);
     sendToAudioNodes(o);
     sendToPeers(o);
@@ -369,6 +461,8 @@ void WallCommandSender::sendCloseAudio(const QString &url, int winId)
 
 void WallCommandSender::sendAdjustAudio(int volume, const QString &url, int id, int type)
 {
+    if (holdBack([=] { sendAdjustAudio(volume, url, id, type); }))
+        return;
     QJsonObject o = WallCommandCodec::adjustAudio(volume, url, id, type);
     sendToAudioNodes(o);
     sendToPeers(o);
@@ -378,6 +472,8 @@ void WallCommandSender::sendAdjustAudio(int volume, const QString &url, int id, 
 
 void WallCommandSender::sendClearOsdLabel()
 {
+    if (holdBack([=] { sendClearOsdLabel(); }))
+        return;
     QJsonObject o = WallCommandCodec::clearOsdLabel();
     sendToWall(o);
 }
@@ -386,6 +482,8 @@ bool WallCommandSender::sendSetOsdLabel(const QVector<MarkInfo> &marks)
 {
     if (marks.isEmpty())
         return false;
+    if (holdBack([=] { sendSetOsdLabel(marks); }))
+        return true;
     QJsonObject o =
         WallCommandCodec::setOsdLabel(marks, m_wallWidth, m_wallHeight, m_gridTotalWidth, m_gridTotalHeight);
     qDebug().noquote() << "setosdlabel" << compact(o);

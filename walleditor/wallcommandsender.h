@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QJsonObject>
@@ -50,21 +51,65 @@ public:
         QPointer<WallCommandSender> m_sender;
     };
 
+    // While one lives, the commands the sender is given are held back; when
+    // the outermost one ends they go out on the next turn of the event loop
+    // (or when the sender goes), in the order given and in one Batch. What
+    // is given before they are out waits behind them, so every receiver gets
+    // every command in order. A canvas that lays out many stored windows at
+    // once uses it, so that its windows show without waiting for the
+    // commands.
+    class Hold
+    {
+    public:
+        explicit Hold(WallCommandSender *sender);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        QPointer<WallCommandSender> m_sender;
+    };
+
     // Paced gap between the commands of a scene push: nodes drop a burst.
     static constexpr int kScenePushGapMs = 10;
 
     explicit WallCommandSender(QObject *parent = nullptr);
     ~WallCommandSender() override;
 
-    void setWallId(int wallId) { m_wallID = wallId; }
+    // Sends at once what a Hold kept back (nothing when nothing waits).
+    void sendHeld();
+    bool holdsCommands() const { return !m_held.isEmpty(); }
+
+    // The held commands go out with the context they were given in.
+    void setWallId(int wallId)
+    {
+        sendHeld();
+        m_wallID = wallId;
+    }
     int wallId() const { return m_wallID; }
-    void setProtocol(int protocol) { m_protocol = protocol; }
+    void setProtocol(int protocol)
+    {
+        sendHeld();
+        m_protocol = protocol;
+    }
     int protocol() const { return m_protocol; }
     // On from construction; nothing in the editor turns it off.
-    void setMulticastSend(bool on) { m_multicastSend = on; }
+    void setMulticastSend(bool on)
+    {
+        sendHeld();
+        m_multicastSend = on;
+    }
     bool multicastSend() const { return m_multicastSend; }
-    void setWallNodeList(const QVector<SQLiteDB::WallNodeInfo> &nodes) { m_wallNodeList = nodes; }
-    void setAudioNodeList(const QVector<SQLiteDB::WallAudioNodeInfo> &nodes) { m_audioNodeList = nodes; }
+    void setWallNodeList(const QVector<SQLiteDB::WallNodeInfo> &nodes)
+    {
+        sendHeld();
+        m_wallNodeList = nodes;
+    }
+    void setAudioNodeList(const QVector<SQLiteDB::WallAudioNodeInfo> &nodes)
+    {
+        sendHeld();
+        m_audioNodeList = nodes;
+    }
     // The wall's pixel space and the space of its grid layout's marks.
     void setWallSize(int width, int height);
     void setGridTotalSize(int width, int height);
@@ -160,6 +205,14 @@ private:
 
     int m_batchDepth = 0;
     std::unique_ptr<QUdpSocket> m_batchSocket;
+
+    // True when the command was held back (it runs later as `command`).
+    bool holdBack(std::function<void()> command);
+    void holdEnded();
+    int m_holdDepth = 0;
+    QVector<std::function<void()>> m_held;
+    bool m_sendingHeld = false;
+    bool m_sendQueued = false;
 
     QTimer m_pushTimer;
     QVector<PushStep> m_pushSteps;

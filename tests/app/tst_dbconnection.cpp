@@ -1,7 +1,12 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -10,6 +15,7 @@
 #include "app/dbconnection.h"
 #include "app/dbpaths.h"
 #include "app/globaldata.h"
+#include "db/databaseinstaller.h"
 #include "db/sysconfigtable.h"
 #include "db/thirdpartydatatable.h"
 #include "tests/support/testdatabase.h"
@@ -25,6 +31,74 @@ QStringList filesBelow(const QString &root)
         files << QDir(root).relativeFilePath(it.next());
     files.sort();
     return files;
+}
+
+// How many of this process's open files are `path`.
+int openFilesOn(const QString &path)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    QDirIterator it(QStringLiteral("/proc/self/fd"), QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString target = QFile::symLinkTarget(it.next());
+        if (!wanted.isEmpty() && target == wanted)
+            ++count;
+    }
+    return count;
+}
+
+// A thread that lives until the object goes and runs what it is given, one
+// task at a time, returning when the task is done.
+class Worker
+{
+public:
+    Worker() : m_thread([this] { loop(); }) {}
+    ~Worker()
+    {
+        run(nullptr);
+        m_thread.join();
+    }
+    void run(std::function<void()> task)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_task = std::move(task);
+        m_pending = true;
+        m_wake.notify_all();
+        m_wake.wait(lock, [this] { return !m_pending; });
+    }
+
+private:
+    void loop()
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_pending; });
+            const std::function<void()> task = std::move(m_task);
+            lock.unlock();
+            if (task)
+                task();
+            lock.lock();
+            m_pending = false;
+            m_wake.notify_all();
+            if (!task)
+                return;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::function<void()> m_task;
+    bool m_pending = false;
+    std::thread m_thread;
+};
+
+int storeSetting(const char *key)
+{
+    SQLiteDB::SysConfigInfo info{};
+    qstrcpy(info.name, "worker");
+    qstrcpy(info.key, key);
+    qstrcpy(info.value, "1");
+    return SQLiteDB::SysConfigTable().insertOne(&info);
 }
 
 } // namespace
@@ -44,6 +118,10 @@ private slots:
     void transactionHelpers();
     void logDatabaseHelpers();
     void rowExistsCallbackLastRowDecides();
+    void connectionKeptUntilThreadEnds();
+    void uncommittedWorkRolledBackAtClose();
+    void writeAfterFileReplacedLandsInNewFile_data();
+    void writeAfterFileReplacedLandsInNewFile();
 };
 
 void TstDbConnection::cleanup()
@@ -280,6 +358,120 @@ void TstDbConnection::rowExistsCallbackLastRowDecides()
     QCOMPARE(sqlite3_exec(mainDbHandle(), "SELECT 1 WHERE 0", rowExistsCallback, &found, nullptr), SQLITE_OK);
     QCOMPARE(found, 5); // no row: the callback never runs
     closeDB();
+}
+
+void TstDbConnection::connectionKeptUntilThreadEnds()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QCOMPARE(openFilesOn(db.path()), 0);
+    std::atomic<int> first{-1};
+    std::atomic<int> second{-1};
+    std::atomic<int> whileKept{-1};
+    {
+        Worker worker;
+        worker.run([&] { first = storeSetting("a"); });
+        whileKept = openFilesOn(db.path());
+        worker.run([&] { second = storeSetting("b"); });
+        // One connection for both accesses.
+        QCOMPARE(openFilesOn(db.path()), whileKept.load());
+    }
+    QCOMPARE(first.load(), 0);
+    QCOMPARE(second.load(), 0);
+    QCOMPARE(whileKept.load(), 1);
+    // The thread ended: its connection went with it.
+    QCOMPARE(openFilesOn(db.path()), 0);
+    QCOMPARE(db.value("SELECT count(*) FROM dp_sys_config WHERE name = 'worker'"), QString("2"));
+}
+
+void TstDbConnection::uncommittedWorkRolledBackAtClose()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QCOMPARE(openDB(), 0);
+    QCOMPARE(beginTransaction(), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(mainDbHandle(), "INSERT INTO dp_sys_config VALUES ('t', 'lost', '1')", nullptr, nullptr,
+                          nullptr),
+             SQLITE_OK);
+    sqlite3_stmt *left = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(mainDbHandle(), "SELECT name FROM dp_sys_config", -1, &left, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_step(left), SQLITE_ROW);
+    closeDB();
+    // Neither the open transaction nor the running statement holds the file:
+    // another connection writes, and the next access starts its own transaction.
+    QVERIFY(db.exec("INSERT INTO dp_sys_config VALUES ('t', 'other', '1')"));
+    QCOMPARE(storeSetting("next"), 0);
+    QCOMPARE(db.column("SELECT key FROM dp_sys_config WHERE name = 't'"), QStringList{"other"});
+    QCOMPARE(db.value("SELECT count(*) FROM dp_sys_config WHERE name = 'worker'"), QString("1"));
+    sqlite3_finalize(left);
+}
+
+void TstDbConnection::writeAfterFileReplacedLandsInNewFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("installed (peer fetch, project package)") << "install";
+    QTest::newRow("renamed over the main file") << "rename";
+    QTest::newRow("data folder replaced (first-run restore)") << "folder";
+    QTest::newRow("deleted and written again") << "rewrite";
+}
+
+void TstDbConnection::writeAfterFileReplacedLandsInNewFile()
+{
+    QFETCH(QString, how);
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    const QByteArray incoming = TestDatabase::shippedWith("INSERT INTO dp_sys_config VALUES ('origin', 'new', '1');");
+    QVERIFY(!incoming.isEmpty());
+    QVERIFY(db.dir().writeFile("incoming/Trivane.db", incoming));
+    const QString main = db.path();
+    QString old = main + ".old";
+
+    Worker worker;
+    std::atomic<int> before{-1};
+    std::atomic<int> after{-1};
+    worker.run([&] { before = storeSetting("before"); });
+    // The main thread has a connection of its own too.
+    QCOMPARE(storeSetting("main before"), 0);
+    QCOMPARE(before.load(), 0);
+
+    if (how == "install") {
+        QString why;
+        QVERIFY2(DatabaseInstaller::install(db.dir().filePath("incoming/Trivane.db"), main, &why), qPrintable(why));
+        old = DatabaseInstaller::backupPathFor(main);
+        // Every thread let the old file go when it was swapped.
+        QCOMPARE(openFilesOn(old), 0);
+    } else if (how == "rename") {
+        QVERIFY(QFile::rename(main, old));
+        QVERIFY(QFile::rename(db.dir().filePath("incoming/Trivane.db"), main));
+    } else if (how == "folder") {
+        const QString folder = QFileInfo(main).absolutePath();
+        QVERIFY(QDir().rename(folder, folder + ".old"));
+        old = folder + ".old/" + QFileInfo(main).fileName();
+        QVERIFY(QDir().rename(db.dir().filePath("incoming"), folder));
+        QVERIFY(QFile::copy(old.left(old.lastIndexOf('/')) + "/Trivane_Log.db", db.path(TestDatabase::Db::Log)));
+    } else {
+        QVERIFY(QFile::copy(main, old));
+        QVERIFY(QFile::remove(main));
+        QVERIFY(db.dir().writeFile("Resources/data/database/Trivane.db", incoming));
+    }
+
+    worker.run([&] { after = storeSetting("after"); });
+    QCOMPARE(after.load(), 0);
+    QCOMPARE(storeSetting("main after"), 0);
+    QCOMPARE(db.column("SELECT key FROM dp_sys_config WHERE name IN ('origin', 'worker') ORDER BY key"),
+             QStringList({"after", "main after", "new"}));
+    sqlite3 *previous = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(old).constData(), &previous, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(previous, "SELECT group_concat(key, ',') FROM (SELECT key FROM dp_sys_config WHERE "
+                                          "name = 'worker' ORDER BY key)",
+                                -1, &st, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    const QByteArray keys(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(previous);
+    QCOMPARE(keys, QByteArray("before,main before"));
 }
 
 QTEST_GUILESS_MAIN(TstDbConnection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QRect>
 
 #include <cstring>
@@ -97,6 +98,8 @@ public:
             screen->setWallInfo(wall);
         screen->resize(800, 450);
         screen->show();
+        // The reopened windows' commands go out on the next turn.
+        QCoreApplication::processEvents();
         recorder->log.clear();
         if (sender)
             *sender = recorder;

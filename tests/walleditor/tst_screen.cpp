@@ -374,6 +374,7 @@ void TstScreen::storedRunningPlanStarts()
     QVERIFY(storeWindow(0, QRect(0, 0, 1920, 1080), "s1", 0));
     screen->resize(800, 225);
     screen->show();
+    QCoreApplication::processEvents();
     QCOMPARE(screen->m_planRunning, 1);
     QVERIFY(screen->pollingMask()->isVisible());
     QCOMPARE(screen->pollingMask()->geometry(), QRect(0, 0, 800, 225));
@@ -420,6 +421,11 @@ void TstScreen::firstResizeReopensStoredWindows()
     screen->resize(800, 450);
     screen->show();
     QCOMPARE(screen->windowsLoaded(), 1);
+    // The windows show at once; what the wall and the audio nodes are told
+    // follows on the next turn of the event loop, in order.
+    QCOMPARE(screen->windows().size(), withWindows ? 3 : 0);
+    QVERIFY(sender->log.isEmpty());
+    QCoreApplication::processEvents();
 
     const QList<QJsonObject> wall = sender->to("wall");
     const QStringList wallCmds = sender->commands("wall");
@@ -490,6 +496,7 @@ void TstScreen::storedWindowsReachTheWall()
     const auto screen = canvas(nullptr, true);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     QTRY_COMPARE(group.count(), 3);
     QTRY_COMPARE(audio.count(), 1);
     QCOMPARE(group.commands(), (QStringList{"check", "openwindow", "openwindow"}));
@@ -516,6 +523,7 @@ void TstScreen::onlyAVanishedSourceRemovesARow()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
 
     QCOMPARE(screen->windows().size(), 1);
     QCOMPARE(screen->windows().first().window->m_winId, 0);
@@ -539,6 +547,7 @@ void TstScreen::laterResizesOnlyPlaceAgain()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     const int sent = sender->log.size();
     UnitWindow *w = screen->windows().first().window;
     QCOMPARE(w->geometry(), QRect(200, 113, 400, 225));
@@ -593,6 +602,7 @@ void TstScreen::pollingSourcePlaysItsSubSource()
     const auto screen = canvas(&sender);
     screen->resize(400, 225);
     screen->show();
+    QCoreApplication::processEvents();
     sender->log.clear();
 
     SQLiteDB::WindowInfo row;
@@ -628,6 +638,7 @@ void TstScreen::loadHelpers()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     sender->log.clear();
     const SourceInfo uhd = sourceInfo({"uhd", 1, 3840, 2160, 60});
     QList<UnitWindow *> windows;
@@ -688,6 +699,7 @@ void TstScreen::emptySizesChangeNothing()
     QCOMPARE(screen->canvasToWall(QRect(10, 10, 100, 100)), QRect());
     screen->resize(size);
     screen->show();
+    QCoreApplication::processEvents();
     QCOMPARE(screen->windowsLoaded(), 0);
     QVERIFY(screen->windows().isEmpty());
     QVERIFY(screen->geometry().cellList().empty());
@@ -708,6 +720,7 @@ void TstScreen::selection()
     const auto screen = canvas();
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     QCOMPARE(screen->windows().size(), 3);
 
     int rect[5] = {-9, -9, -9, -9, -9};
@@ -749,6 +762,7 @@ void TstScreen::destroyedCanvasLeavesNothingBehind()
     auto screen = canvas();
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     QList<QPointer<UnitWindow>> windows;
     for (const WindowItem &item : screen->windows())
         windows << item.window;
@@ -787,6 +801,7 @@ void TstScreen::windowShowsItsSourcesPicture()
     const auto screen = canvas();
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
     UnitWindow *w = screen->windows().first().window;
     QVERIFY(w->videoWidget());
@@ -865,6 +880,7 @@ void TstScreen::windowCountLimit()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     const SourceInfo small = stored({"s1", 5, 64, 64, 1});
     for (int i = 0; i < open; ++i) {
         SQLiteDB::WindowInfo row;
@@ -920,6 +936,7 @@ void TstScreen::subStreamFallbackOnTheWire()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     SourceInfo first = stored({"a", 5, 1920, 1080, 60});
     screen->openWindowInRect(&first, QRect(0, 0, 960, 1080), nullptr, 0);
     QCOMPARE(screen->nodeLoadMap().load("0_0"), Q_INT64_C(124416000));
@@ -1003,6 +1020,7 @@ void TstScreen::openingRefusals()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     const QMap<QString, qint64> loads = screen->nodeLoadMap().map();
     sender->log.clear();
     UIData::getInstance()->m_sourceMode = sourceMode;
@@ -1057,6 +1075,7 @@ void TstScreen::openingFitsTheRectangle()
     const auto screen = canvas();
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     SourceInfo s = stored({"s1", 5});
     if (fromCanvas)
         screen->openWindow(&s, rect, nullptr, 0);
@@ -1092,6 +1111,7 @@ void TstScreen::openingRecordsAndAnnounces()
     QSignalSpy selected(screen.get(), &Screen::signalSelectWindow);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     SourceInfo kept = stored({"s0"});
     screen->openWindowInRect(&kept, QRect(2000, 1200, 400, 400), nullptr, 0);
     sender->log.clear();
@@ -1152,6 +1172,7 @@ void TstScreen::openingSpecialSources()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     sender->log.clear();
 
     // A wall shown as a source: a window, no "openwindow", the audio closed.
@@ -1226,6 +1247,7 @@ void TstScreen::pushedStreamRestarts()
     const auto screen = canvas();
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     UIData::getInstance()->m_pushStreamOpenMode = mode;
     SourceInfo s = stored({"push", 5});
     setField(s.media_url, url);
@@ -1257,6 +1279,7 @@ void TstScreen::fillStreamShowsAtOnce()
     const auto screen = canvas();
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     SourceInfo s = stored({"s1", 5});
     QByteArray picture(256 * 144 * 3 / 2, char(0x80));
     std::memset(picture.data(), 0x30, 256 * 144);
@@ -1285,6 +1308,7 @@ void TstScreen::movedWindowGetsItsMainStream()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     twoOnOneNode(screen.get());
     UnitWindow *w1 = screen->windows().at(1).window;
 
@@ -1320,6 +1344,7 @@ void TstScreen::closingGivesNeighboursTheirMainStream()
     const auto screen = canvas(&sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     twoOnOneNode(screen.get());
     UnitWindow *w0 = screen->windows().at(0).window;
     UnitWindow *w1 = screen->windows().at(1).window;
@@ -1358,6 +1383,7 @@ std::unique_ptr<Screen> TstScreen::audioCanvas(RecordingWallSender **sender)
     auto screen = canvas(sender);
     screen->resize(800, 450);
     screen->show();
+    QCoreApplication::processEvents();
     for (int i = 0; i < 4; ++i) {
         SourceInfo s = stored({"s" + QByteArray::number(i)});
         screen->openWindowInRect(&s, QRect(960 * i, 0, 960, 540), nullptr, 0);
@@ -1603,6 +1629,7 @@ std::unique_ptr<Screen> TstScreen::opsCanvas(int nodeType, RecordingWallSender *
     auto screen = canvas(sender);
     screen->resize(960, 540);
     screen->show();
+    QCoreApplication::processEvents();
     return screen;
 }
 
@@ -1835,6 +1862,7 @@ void TstScreen::raisingAndLowering()
     const auto screen = canvas(&sender);
     screen->resize(960, 540);
     screen->show();
+    QCoreApplication::processEvents();
     QCOMPARE(screen->windows().size(), 4);
     UnitWindow *w = screen->windows().at(id).window;
     sender->log.clear();
@@ -1884,6 +1912,7 @@ void TstScreen::levelsOfOneClickInOneTransaction()
     const auto screen = canvas(&sender);
     screen->resize(960, 540);
     screen->show();
+    QCoreApplication::processEvents();
     // The database refuses D's new level: none of the click's levels stays
     // (one commit per window would have kept A, B and C).
     QVERIFY(m_db->exec("CREATE TRIGGER refuse_d BEFORE UPDATE OF level ON dp_wall_window WHEN NEW.id = 3 "
@@ -2272,6 +2301,7 @@ void TstScreen::drawingAWindow()
     const auto screen = canvas(&sender);
     screen->resize(960, 540);
     screen->show();
+    QCoreApplication::processEvents();
     emit screen->signalFreeOpenModeChange(1, kWall, 1);
     sender->log.clear();
     if (withSource)

@@ -155,6 +155,7 @@ private slots:
     void unicastFollowsMultiNicSetting_data();
     void unicastFollowsMultiNicSetting();
     void switchVideoStoresTheStream();
+    void heldCommandsFollowInOrder();
     void scenePushIsPacedInOrder();
     void scenePushOfAWallWithoutScenes();
     void scenePushTellsAFailedRead();
@@ -531,6 +532,57 @@ void TstWallCommandSender::switchVideoStoresTheStream()
     QCOMPARE(peerTexts().first(), QByteArray(R"({"cmd":"switchvideo","id":5,"stream":1,"wallid":7,"walltype":1})"));
     QCOMPARE(m_db->rows("SELECT wall_id, stream_type FROM dp_wall_window WHERE id = 5 ORDER BY wall_id"),
              (QList<QStringList>{{"7", "1"}, {"8", "0"}}));
+    QVERIFY(m_db->exec("DELETE FROM dp_wall_window"));
+}
+
+void TstWallCommandSender::heldCommandsFollowInOrder()
+{
+    QVERIFY(m_db->exec("INSERT INTO dp_wall_window (id, wall_id, user_id, stream_type) VALUES (5, 7, 0, 0)"));
+    auto sender = std::make_unique<RecordingWallSender>();
+    sender->setWallId(kWall);
+    sender->setAudioNodeList({audioNode(kAudioA.toLatin1()), audioNode(kAudioB.toLatin1())});
+    {
+        const WallCommandSender::Hold hold(sender.get());
+        sender->sendCheck({});
+        sender->sendOpenWindow(1, QRect(0, 0, 960, 540), deviceSource(), 0, WallCmd::kWinTypeRestore);
+    }
+    // Given after the hold, before the event loop turned: waits behind.
+    sender->sendCloseAudio(QStringLiteral("rtsp://a"), 1);
+    QVERIFY(sender->log.isEmpty());
+    QVERIFY(sender->holdsCommands());
+    QCoreApplication::processEvents();
+    QVERIFY(!sender->holdsCommands());
+    QStringList order;
+    for (const QByteArray &line : qAsConst(sender->log))
+        order << QString::fromUtf8(line.left(line.indexOf(' '))) + ' '
+                     + QJsonDocument::fromJson(line.mid(line.indexOf(' ') + 1)).object().value("cmd").toString();
+    QCOMPARE(order, (QStringList{"wall check", "wall openwindow", "audio closeaudio", "peers closeaudio"}));
+    flush(*sender);
+    QCOMPARE(m_group->commands(), (QStringList{"check", "openwindow", "marker"}));
+    QCOMPARE(m_group->received().at(1).senderPort, m_group->received().at(0).senderPort);
+
+    // What stores as it sends, and a change of the wall, send what is held first.
+    sender->log.clear();
+    {
+        const WallCommandSender::Hold hold(sender.get());
+        sender->sendTop(1);
+        sender->sendSwitchVideo(5, 1);
+        sender->sendBottom(1);
+        sender->setWallId(kWall + 1);
+    }
+    QCOMPARE(sender->log, (QList<QByteArray>{R"(wall {"cmd":"top","id":1,"wallid":7})",
+                                             R"(wall {"cmd":"switchvideo","id":5,"stream":1,"wallid":7})",
+                                             R"(peers {"cmd":"switchvideo","id":5,"stream":1,"wallid":7})",
+                                             R"(wall {"cmd":"bottom","id":1,"wallid":7})"}));
+    QCOMPARE(m_db->value("SELECT stream_type FROM dp_wall_window WHERE id = 5"), QString("1"));
+
+    // A sender that goes sends what it held.
+    {
+        const WallCommandSender::Hold hold(sender.get());
+        sender->sendTop(3);
+    }
+    sender.reset();
+    QTRY_VERIFY(m_group->texts().contains(QByteArray(R"({"cmd":"top","id":3,"wallid":8})")));
     QVERIFY(m_db->exec("DELETE FROM dp_wall_window"));
 }
 
