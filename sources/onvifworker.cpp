@@ -439,9 +439,12 @@ void OnvifWorker::runPtz(const QByteArray &data)
     if (row.web_svc[0])
         return withService(fieldText(row.web_svc));
     // Nothing stored (a camera typed in or imported, not authenticated
-    // here): the camera is asked where its service is; only when it does
-    // not say is the usual address on port 80 tried.
+    // here): the camera is asked where its service is. An address made up
+    // from the stream's host would only reach cameras that happen to serve on
+    // port 80, and fail every other one on each press.
     backend()->probeHost(host, [=](int status, const QString &service) {
-        withService(status == OnvifBackend::kSuccess ? service : QString());
+        if (status != OnvifBackend::kSuccess || service.isEmpty())
+            return exitWith("OnvifClient::ptz_control exit _web_svc: the camera names no service address");
+        withService(service);
     });
 }

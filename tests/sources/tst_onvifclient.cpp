@@ -522,6 +522,9 @@ void TstOnvifClient::faultsFailCleanly()
 void TstOnvifClient::ptzLookupsAndCache()
 {
     FakeOnvifCamera *cam = camera(41);
+    // Nothing stored yet: the camera names its service when asked alone.
+    QString why;
+    QVERIFY2(cam->startDirectedDiscovery({{QStringLiteral("urn:uuid:cam-41"), QString()}}, &why), qPrintable(why));
     OnvifClient client(fastSettings());
     Replies replies(&client);
     const QByteArray url = "rtsp://admin:secret@127.0.0.41:554/main";
@@ -533,7 +536,7 @@ void TstOnvifClient::ptzLookupsAndCache()
     SQLiteDB::SourceIpcExtensionInfo row;
     std::memset(&row, 0, sizeof row);
     QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne("source-41", &row), 0);
-    QCOMPARE(text(row.web_svc), QStringLiteral("http://127.0.0.41/onvif/device_service"));
+    QCOMPARE(text(row.web_svc), cam->serviceUrl());
     QCOMPARE(text(row.media_svc), cam->serviceUrl(QStringLiteral("media_service")));
     QCOMPARE(text(row.ptz_url), cam->serviceUrl(QStringLiteral("ptz_service")));
     QCOMPARE(text(row.image_url), cam->serviceUrl(QStringLiteral("imaging_service")));
@@ -547,6 +550,7 @@ void TstOnvifClient::ptzLookupsAndCache()
     // A long source id is cached under its first 39 characters, and a
     // password with separators travels encoded in the address.
     FakeOnvifCamera *other = camera(42, QStringLiteral("p@ss/w:rd"));
+    QVERIFY2(other->startDirectedDiscovery({{QStringLiteral("urn:uuid:cam-42"), QString()}}, &why), qPrintable(why));
     const QByteArray longId(50, 'x');
     QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz,
                                        ptzRequest(longId, "rtsp://admin:p%40ss%2Fw%3Ard@127.0.0.42/main",
@@ -649,6 +653,8 @@ void TstOnvifClient::ptzRefused()
     QFETCH(QByteArray, data);
     QFETCH(QStringList, operations);
     FakeOnvifCamera *cam = camera(44);
+    QString why;
+    QVERIFY2(cam->startDirectedDiscovery({{QStringLiteral("urn:uuid:cam-44"), QString()}}, &why), qPrintable(why));
     OnvifClient client(fastSettings());
     Replies replies(&client);
     QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, data)), OnvifClient::Post::Accepted);
@@ -919,7 +925,7 @@ void TstOnvifClient::ptzAsksACameraWithoutStoredAddress_data()
     QTest::newRow("the camera names its service on 8000")
         << true << QStringList{"GetSystemDateAndTime", "GetCapabilities", "GetCapabilities", "GetCapabilities",
                                "GetProfiles", "ContinuousMove"};
-    // Then only the usual address is left, where nothing listens.
+    // Nothing is sent to an address made up from the stream's host.
     QTest::newRow("the camera does not answer") << false << QStringList();
 }
 
