@@ -4378,6 +4378,14 @@
         <source>信号不支持Kvm</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>页面文件无法读取：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4379,6 +4379,14 @@
         <source>信号不支持Kvm</source>
         <translation>The signal does not support KVM</translation>
     </message>
+    <message>
+        <source>页面文件无法读取：%1</source>
+        <translation>The page file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

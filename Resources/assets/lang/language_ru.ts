@@ -4379,6 +4379,14 @@
         <source>信号不支持Kvm</source>
         <translation>Сигнал не поддерживает KVM</translation>
     </message>
+    <message>
+        <source>页面文件无法读取：%1</source>
+        <translation>Не удаётся прочитать файл страницы: %1</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Назад</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4379,6 +4379,14 @@
         <source>信号不支持Kvm</source>
         <translation>信號不支援KVM</translation>
     </message>
+    <message>
+        <source>页面文件无法读取：%1</source>
+        <translation>頁面檔案無法讀取：%1</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
