@@ -104,6 +104,7 @@ private slots:
     void noPreviewSettingSubscribesNothing();
     void searchFillsWholePages();
     void marksFollowTheCurrentSourceOnlyWhenPaging();
+    void noCurrentSourceMarksNoTile();
     void pressingAndTurningToTheTree();
     void sourceModeButtons();
     void searchBox();
@@ -354,6 +355,34 @@ void TstSourceElements::marksFollowTheCurrentSourceOnlyWhenPaging()
     frame->onItemClicked(frame->listWidget()->item(3));
     emit page->signalSourceSearch(QStringLiteral("src"));
     QCOMPARE(markedRows(frame), QList<int>{3});
+}
+
+void TstSourceElements::noCurrentSourceMarksNoTile()
+{
+    // Sources without a stream address (wall and polling sources have none).
+    for (int i = 1; i <= 7; ++i) {
+        const QString id = QStringLiteral("w%1").arg(i);
+        QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort, media_url) VALUES (?1, ?1, '', 91, ?2, '')",
+                           {id, i}));
+        QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (?1, ?2)", {kUser, id}));
+        QVERIFY(m_db->exec("INSERT INTO dp_place_source (place_id, source_id) VALUES (?1, ?2)", {kPlace, id}));
+    }
+    std::unique_ptr<PageWidget> page(makePage(sourceTab()));
+    PreviewFrame *frame = frameOf(*page);
+    QCOMPARE(markedRows(frame), QList<int>());
+    frame->nextButton()->click();
+    QCOMPARE(markedRows(frame), QList<int>());
+    frame->prevButton()->click();
+    QCOMPARE(markedRows(frame), QList<int>());
+    // One of them current: only its own tile.
+    frame->onItemClicked(frame->listWidget()->item(2));
+    QCOMPARE(markedRows(frame), QList<int>{2});
+    frame->nextButton()->click();
+    QCOMPARE(markedRows(frame), QList<int>());
+    frame->prevButton()->click();
+    QCOMPARE(markedRows(frame), QList<int>{2});
+    emit page->signalSourceSearch(QStringLiteral("w"));
+    QCOMPARE(markedRows(frame), QList<int>{2});
 }
 
 void TstSourceElements::pressingAndTurningToTheTree()
