@@ -1544,8 +1544,13 @@ void PageWidget::slotOnPreLayoutModeButtonClick()
 
 void PageWidget::slotOnCallPreLayoutButtonClick()
 {
-    if (hasCurrentWall())
-        emit signalCallPreLayout();
+    if (!hasCurrentWall())
+        return;
+    // The wall views keep their preset layouts for the layout editor and
+    // answer a call with nothing: the operator is told so rather than left
+    // with a button that does nothing.
+    emit signalCallPreLayout();
+    GlobalData::getInstance()->showInformation(tr("提示"), tr("此屏组不支持调用预布局"), Notifier::Ok);
 }
 
 void PageWidget::slotOnFeatureButtonClick()

@@ -4386,6 +4386,10 @@
         <source>返回</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>此屏组不支持调用预布局</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

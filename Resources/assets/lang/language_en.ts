@@ -4387,6 +4387,10 @@
         <source>返回</source>
         <translation>Back</translation>
     </message>
+    <message>
+        <source>此屏组不支持调用预布局</source>
+        <translation>Calling a preset layout is not available on this wall</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

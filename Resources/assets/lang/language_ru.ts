@@ -4387,6 +4387,10 @@
         <source>返回</source>
         <translation>Назад</translation>
     </message>
+    <message>
+        <source>此屏组不支持调用预布局</source>
+        <translation>Вызов предварительной раскладки на этой стене недоступен</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>

@@ -4387,6 +4387,10 @@
         <source>返回</source>
         <translation>返回</translation>
     </message>
+    <message>
+        <source>此屏组不支持调用预布局</source>
+        <translation>此屏組不支援調用預佈局</translation>
+    </message>
 </context>
 <context>
     <name>PicLevelSetDlg</name>
