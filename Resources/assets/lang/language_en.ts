@@ -3349,6 +3349,10 @@
         <source>发送成功</source>
         <translation>Sent successfully</translation>
     </message>
+    <message>
+        <source>未学习到红外码，未保存</source>
+        <translation>No infrared code was learned; nothing was saved</translation>
+    </message>
 </context>
 <context>
     <name>LogModuleWidget</name>

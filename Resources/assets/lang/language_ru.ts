@@ -3349,6 +3349,10 @@
         <source>发送成功</source>
         <translation>Успешно отправлено</translation>
     </message>
+    <message>
+        <source>未学习到红外码，未保存</source>
+        <translation>ИК-код не получен; ничего не сохранено</translation>
+    </message>
 </context>
 <context>
     <name>LogModuleWidget</name>

@@ -3349,6 +3349,10 @@
         <source>发送成功</source>
         <translation>發送成功</translation>
     </message>
+    <message>
+        <source>未学习到红外码，未保存</source>
+        <translation>未學習到紅外碼，未儲存</translation>
+    </message>
 </context>
 <context>
     <name>LogModuleWidget</name>
