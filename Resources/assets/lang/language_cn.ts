@@ -3689,6 +3689,14 @@
         <source>未选择信号源！</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>信号源不存在(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号源不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MdiControlIRSelection</name>

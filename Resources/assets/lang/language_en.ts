@@ -3689,6 +3689,14 @@
         <source>未选择信号源！</source>
         <translation>No signal source selected!</translation>
     </message>
+    <message>
+        <source>信号源不存在(%1)</source>
+        <translation>Source missing (%1)</translation>
+    </message>
+    <message>
+        <source>信号源不存在</source>
+        <translation>Source missing</translation>
+    </message>
 </context>
 <context>
     <name>MdiControlIRSelection</name>

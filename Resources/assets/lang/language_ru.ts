@@ -3689,6 +3689,14 @@
         <source>未选择信号源！</source>
         <translation>Источник сигнала не выбран!</translation>
     </message>
+    <message>
+        <source>信号源不存在(%1)</source>
+        <translation>Источник отсутствует (%1)</translation>
+    </message>
+    <message>
+        <source>信号源不存在</source>
+        <translation>Источник отсутствует</translation>
+    </message>
 </context>
 <context>
     <name>MdiControlIRSelection</name>

@@ -3689,6 +3689,14 @@
         <source>未选择信号源！</source>
         <translation>未選擇信號源！</translation>
     </message>
+    <message>
+        <source>信号源不存在(%1)</source>
+        <translation>訊號源不存在(%1)</translation>
+    </message>
+    <message>
+        <source>信号源不存在</source>
+        <translation>訊號源不存在</translation>
+    </message>
 </context>
 <context>
     <name>MdiControlIRSelection</name>
