@@ -224,7 +224,7 @@ QLabel *UnitWindowBase::ensureAttrLabel()
     QPalette attrPalette = m_attrLabel->palette();
     attrPalette.setColor(QPalette::WindowText, Qt::white);
     m_attrLabel->setPalette(attrPalette);
-    m_attrLabel->setText(m_attrText);
+    buildWinAttr();
     m_attrLabel->setGeometry(5, 35, width() - 5, height() - 35);
     restackChildren();
     return m_attrLabel;
@@ -452,6 +452,13 @@ void UnitWindowBase::setAudioStatus(bool on)
 
 void UnitWindowBase::updateWinAttr()
 {
+    m_attrStale = true;
+    if (m_attrLabel)
+        buildWinAttr();
+}
+
+void UnitWindowBase::buildWinAttr()
+{
     m_attrLines[0] = tr("窗口ID:") + QString::number(m_winId);
     m_attrLines[1] = tr("输入源ID:") + QString::number(m_srcDevId);
     m_attrLines[2] = tr("输入源IP:") + m_srcIp;
@@ -465,12 +472,15 @@ void UnitWindowBase::updateWinAttr()
     for (const QString &line : m_attrLines)
         text += line + QLatin1Char('\n');
     m_attrText = text;
+    m_attrStale = false;
     if (m_attrLabel)
         m_attrLabel->setText(text);
 }
 
-QString UnitWindowBase::attrText() const
+QString UnitWindowBase::attrText()
 {
+    if (m_attrStale)
+        buildWinAttr();
     return m_attrText;
 }
 
@@ -637,6 +647,9 @@ bool UnitWindowBase::event(QEvent *event)
         return processTouchBegin(static_cast<QTouchEvent *>(event));
     case QEvent::TouchUpdate:
         processTouchUpdate(static_cast<QTouchEvent *>(event));
+        break;
+    case QEvent::LanguageChange:
+        updateWinAttr();
         break;
     case QEvent::TouchEnd: {
         m_bTouch = false;

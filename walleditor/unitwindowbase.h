@@ -84,7 +84,8 @@ public:
     void setSubSourceList(const QList<SourceInfo> &list) { m_subSources = list; }
     // On shows the audio button, off hides it.
     void setAudioStatus(bool on);
-    // Rebuilds the attribute text from the members.
+    // The attribute text is to be rebuilt from the members: at once while
+    // its overlay exists, otherwise when it is next read or shown.
     void updateWinAttr();
     // One raw I420 picture of kPreviewWidth x kPreviewHeight straight to the
     // preview (a drag from a live preview).
@@ -98,7 +99,7 @@ public:
     // KVM-capable window.
     QPoint mapToSource(const QPoint &windowPos) const;
 
-    QString attrText() const;
+    QString attrText();
     QString titleText() const;
     bool audioOn() const { return m_bAudioOn; }
     bool attrShown() const { return m_bAttrShow; }
@@ -281,22 +282,24 @@ protected:
     QLabel *m_selectLabel = nullptr;
     QLabel *m_noSignalLabel = nullptr;
     WinRightBtnMenu *m_menu = nullptr;
+    // Bumped by every show or hide of the preview, so a delayed show that a
+    // later change overtook does nothing.
+    quint64 m_showSerial = 0;
+    bool m_subscribed = false;
 
 private:
     // Children made after others go back to the order the eager window
     // makes them in: the video at the bottom, the overlays above the bar.
     void restackChildren();
     void connectVideoManager();
+    void buildWinAttr();
 
     ChildWidgets m_children;
     bool m_withOutputLabel;
     QString m_titleText;
     QString m_attrText;
+    bool m_attrStale = true;
     bool m_videoShown = true;
     bool m_noSignalShown = false;
     bool m_videoManagerConnected = false;
-    // Bumped by every show or hide of the preview, so a delayed show that a
-    // later change overtook does nothing.
-    quint64 m_showSerial = 0;
-    bool m_subscribed = false;
 };
