@@ -962,8 +962,11 @@ void UnitWindowBase::dropEvent(QDropEvent *event)
         return;
     const QString name = records.last().data.value(Qt::DisplayRole).toString();
     qDebug() << "drop source:" << name;
-    if (!name.isEmpty())
-        emit signalSwitchSource(name);
+    if (name.isEmpty())
+        return;
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    emit signalSwitchSource(name);
 }
 
 // --- painting and layout -----------------------------------------------------
