@@ -13,9 +13,9 @@
 //     prepared UPDATE of 512 levels, COMMIT, close). Target: at most 2 times.
 //   - The windows alone: 512 windows made, given their source and placed
 //     as the first resize makes them, previews off. Baseline: 512 bare child
-//     frames at the same rectangles. Target: at most 1.5 times (the lean
-//     window of earlier versions, a bare frame that painted its own title
-//     bar, measured 1.2 times here).
+//     frames at the same rectangles. Target: at most 1.5 times. A window
+//     makes its child widgets only when first used, so this stays what a
+//     bare frame that paints its own title bar costs.
 //   - Painting the same wall without windows, a 16 x 16 standard grid, the
 //     node seams and margins shown. Baseline: the same lines, rectangles,
 //     labels and node marks drawn with a bare QPainter on the same image.

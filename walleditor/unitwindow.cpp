@@ -60,22 +60,22 @@ void UnitWindow::setSelected(bool selected, bool raise)
     setSelectionShown(selected);
 }
 
-void UnitWindow::setSourceInfo(SourceInfo source, int delayed)
+void UnitWindow::setSourceInfo(const SourceInfo &source, int delayed)
 {
     UnitWindowBase::setSourceInfo(source, delayed != 0);
 }
 
-void UnitWindow::updateSourceTitle(SourceInfo source)
+void UnitWindow::updateSourceTitle(const SourceInfo &source)
 {
     changeSourceInfo(source);
 }
 
-void UnitWindow::startPreview(SourceInfo play)
+void UnitWindow::startPreview(const SourceInfo &play)
 {
     setPlaySource(play);
 }
 
-void UnitWindow::updatePreviewStream(SourceInfo play)
+void UnitWindow::updatePreviewStream(const SourceInfo &play)
 {
     // The same source (by id) keeps its subscription, whatever else its
     // record says: switching the window between main and sub stream, or a

@@ -44,17 +44,17 @@ public:
     // The window's source: its name, device id, address and attribute text;
     // the preview hidden for a wall source, otherwise shown (after
     // kDelayedShowMs with `delayed` set). The title stays.
-    void setSourceInfo(SourceInfo source, int delayed);
+    void setSourceInfo(const SourceInfo &source, int delayed);
     // As setSourceInfo, and when the source id changes the title names the
     // new source; the same source only updates the record.
-    void updateSourceTitle(SourceInfo source);
+    void updateSourceTitle(const SourceInfo &source);
     // What the preview plays (for a polling source the sub source on now):
     // its stream is subscribed while the preview is enabled.
-    void startPreview(SourceInfo play);
+    void startPreview(const SourceInfo &play);
     // startPreview for a window that already plays: the subscription moves
     // only when the source id changes (then the device id and IP follow the
     // new source); the same id only updates the record.
-    void updatePreviewStream(SourceInfo play);
+    void updatePreviewStream(const SourceInfo &play);
     // Nothing when unchanged; shows or hides the video widget.
     void setPreviewEnabled(bool on);
 

@@ -124,9 +124,11 @@ UnitWindowBase::UnitWindowBase(int winId, const QString &srcName, QWidget *paren
       m_titleText(QString::number(winId) + QLatin1Char('-') + srcName)
 {
     initAppIcons();
-    setAutoFillBackground(false);
     setMouseTracking(true);
-    setAcceptDrops(true);
+    // A window without its widgets yet leaves drops to its view, which
+    // switches the source of the window under the pointer the same way.
+    if (children == ChildWidgets::Eager)
+        setAcceptDrops(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     // Keys reach the window once it is clicked, so KVM can forward them.
     setFocusPolicy(Qt::ClickFocus);
@@ -166,6 +168,7 @@ void UnitWindowBase::ensureTitleBar()
 {
     if (m_titleWidget)
         return;
+    setAcceptDrops(true);
     m_titleWidget = new QWidget(this);
     m_titleWidget->setObjectName(QStringLiteral("titleWidget"));
     m_titleWidget->setFixedHeight(kTitleHeight);
@@ -332,7 +335,10 @@ UnitWindowBase::~UnitWindowBase()
         m_offlineTimer->stop();
     if (m_kvmTimer)
         m_kvmTimer->stop();
-    disconnect(m_videoManager, nullptr, this, nullptr);
+    // Only when connected: the manager's list is searched whole, and a
+    // canvas of hundreds of windows goes at once.
+    if (m_videoManagerConnected)
+        disconnect(m_videoManager, nullptr, this, nullptr);
     if (m_videoWidget)
         disconnect(m_videoWidget, nullptr, this, nullptr);
     if (m_bPreview)
@@ -367,7 +373,7 @@ void UnitWindowBase::showPreviewFor(const SourceInfo &info, bool delayed)
     });
 }
 
-void UnitWindowBase::setSourceInfo(SourceInfo info, bool delayShow)
+void UnitWindowBase::setSourceInfo(const SourceInfo &info, bool delayShow)
 {
     storeSource(info);
     updateWinAttr();
@@ -377,7 +383,7 @@ void UnitWindowBase::setSourceInfo(SourceInfo info, bool delayShow)
     showPreviewFor(info, delayShow);
 }
 
-void UnitWindowBase::changeSourceInfo(SourceInfo info)
+void UnitWindowBase::changeSourceInfo(const SourceInfo &info)
 {
     if (sameId(info, m_srcInfo)) {
         m_srcInfo = info;
@@ -408,7 +414,7 @@ void UnitWindowBase::unsubscribePreview()
     m_subscribed = false;
 }
 
-void UnitWindowBase::setPlaySource(SourceInfo info)
+void UnitWindowBase::setPlaySource(const SourceInfo &info)
 {
     // A second call replaces the subscription instead of adding one.
     unsubscribePreview();
@@ -418,7 +424,7 @@ void UnitWindowBase::setPlaySource(SourceInfo info)
         subscribePreview();
 }
 
-void UnitWindowBase::changePlaySource(SourceInfo info)
+void UnitWindowBase::changePlaySource(const SourceInfo &info)
 {
     if (sameId(info, m_playSrcInfo)) {
         m_playSrcInfo = info;

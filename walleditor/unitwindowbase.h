@@ -38,7 +38,8 @@ class WinVideoWidget;
 // window then paints its title bar itself until the bar's widgets are first
 // needed (the pointer entering, a press, a touch, the context menu), and
 // makes its video widget, overlays and timers only when they are first
-// used; the accessors of those children give null until then.
+// used; the accessors of those children give null until then. Until its
+// bar is made such a window takes no drops: its view takes them for it.
 class UnitWindowBase : public QFrame
 {
     Q_OBJECT
@@ -72,15 +73,15 @@ public:
     // The window's source: device id, IP and name, the attribute text; the
     // preview hidden for a wall source, otherwise shown (kDelayedShowMs
     // later with delayShow). The title stays.
-    void setSourceInfo(SourceInfo info, bool delayShow);
+    void setSourceInfo(const SourceInfo &info, bool delayShow);
     // Another source (by id) also renames the title and shows or hides the
     // preview; the same source only updates the record.
-    void changeSourceInfo(SourceInfo info);
+    void changeSourceInfo(const SourceInfo &info);
     // Subscribes the preview to the source's sub stream (stream 2 of an
     // encoder, 1 of anything else) while previews are on.
-    void setPlaySource(SourceInfo info);
+    void setPlaySource(const SourceInfo &info);
     // Moves the subscription when the source (by id) changes.
-    void changePlaySource(SourceInfo info);
+    void changePlaySource(const SourceInfo &info);
     void setSubSourceList(const QList<SourceInfo> &list) { m_subSources = list; }
     // On shows the audio button, off hides it.
     void setAudioStatus(bool on);

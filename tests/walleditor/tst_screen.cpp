@@ -1990,13 +1990,27 @@ void TstScreen::dropOnAWindowSwitchesItsSource()
     UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
     QVERIFY(a);
     sender->log.clear();
-    // Dropped on the window itself, as the window system delivers it there.
+    // A window the pointer never was over takes no drop: the canvas takes it
+    // at the window's place and switches that window.
+    QVERIFY(!a->acceptDrops());
+    std::unique_ptr<QMimeData> first(
+        itemModelMimeData({{{Qt::DisplayRole, QStringLiteral("name s3")}, {256, QStringLiteral("s3")}}}));
+    QVERIFY(simulateDrop(screen.get(), QPoint(40, 40), first.get()) != Qt::IgnoreAction);
+    QCOMPARE(QByteArray(a->m_sourceInfo.id), QByteArray("s3"));
+    QCOMPARE(screen->windows().size(), 1);
+    // Once hovered, the window takes it itself, as the window system
+    // delivers it there.
+    sender->log.clear();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(a, &enter);
+    QVERIFY(a->acceptDrops());
     std::unique_ptr<QMimeData> mime(itemModelMimeData({{{Qt::DisplayRole, QStringLiteral("name s4")}}}));
     QVERIFY(simulateDrop(a, QPoint(40, 40), mime.get()) != Qt::IgnoreAction);
     QCOMPARE(QByteArray(a->m_sourceInfo.id), QByteArray("s4"));
     QCOMPARE(a->title(), QStringLiteral("0-name s4"));
     QCOMPARE(sender->commands("wall"), QStringList{"openwindow"});
     QCOMPARE(row("SELECT source_id FROM dp_wall_window WHERE wall_id = 7 AND id = 0"), QStringList{"s4"});
+    QCOMPARE(screen->windows().size(), 1);
 }
 
 void TstScreen::kvmModeReachesItsWindows()

@@ -744,6 +744,9 @@ void TstUnitWindow::dropsSwitchTheSource()
     QFETCH(QByteArray, data);
     QFETCH(QString, switchedTo);
     Canvas c;
+    // Until its widgets are made the canvas takes drops for it.
+    QVERIFY(!c.window->acceptDrops());
+    c.window->ensureTitleBar();
     QVERIFY(c.window->acceptDrops());
     QSignalSpy switched(c.window, &UnitWindow::signalSwitchSource);
     QMimeData mime;
