@@ -720,6 +720,23 @@ void TstMatrixScreen::firstResizeRestores()
     QCOMPARE(compact(closed.first()), QByteArray("{\"cmd\":\"closewindow\",\"id\":1}"));
     QCOMPARE(mirrored().size(), 1);
     QVERIFY(s->window(2));
+
+    // A row stored for a source not in the list yet: shown missing at the
+    // next sync, and as itself once its source is in the list.
+    QVERIFY(store(4, QRect(960, 540, 960, 540), "late", 7, 0));
+    s->syncWindowsWithStore();
+    QVERIFY(s->window(4));
+    QVERIFY(s->windows().last().sourceMissing);
+    QCOMPARE(s->window(4)->titleText(), QStringLiteral("4-信号源不存在(late)"));
+    QVERIFY(storeSource({"late"}));
+    s->syncWindowsWithStore();
+    QVERIFY(s->window(4));
+    QCOMPARE(s->window(4)->titleText(), QStringLiteral("4-name late"));
+    QCOMPARE(QByteArray(s->window(4)->sourceInfo().id), QByteArray("late"));
+    QCOMPARE(s->windows().size(), 3);
+    for (const MatrixScreen::WindowItem &item : s->windows())
+        QVERIFY(!item.sourceMissing);
+    QCOMPARE(rows().size(), 3);
 }
 
 // --- audio --------------------------------------------------------------------
