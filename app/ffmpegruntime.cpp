@@ -6,6 +6,7 @@
 #include <mutex>
 
 extern "C" {
+#include <libavutil/log.h>
 #include <libavcodec/version.h>
 #include <libavformat/version.h>
 #include <libavutil/version.h>
@@ -19,12 +20,15 @@ extern "C" {
 
 #include "app/loghandler.h"
 
+static_assert(FfmpegRuntime::kLogLevel == AV_LOG_WARNING, "start-up logs FFmpeg's warnings and worse");
+
 namespace {
 using LogCallback = void (*)(void *, int, const char *, va_list);
 
 struct Api
 {
     void (*logSetLevel)(int) = nullptr;
+    int (*logGetLevel)() = nullptr;
     void (*logSetCallback)(LogCallback) = nullptr;
     int (*networkInit)() = nullptr;
     unsigned (*avcodecVersion)() = nullptr;
@@ -77,7 +81,7 @@ bool load()
         || !loadLibrary("swscale", LIBSWSCALE_VERSION_MAJOR, &swscale))
         return false;
     Api api;
-    if (!resolve(avutil, "av_log_set_level", &api.logSetLevel)
+    if (!resolve(avutil, "av_log_set_level", &api.logSetLevel) || !resolve(avutil, "av_log_get_level", &api.logGetLevel)
         || !resolve(avutil, "av_log_set_callback", &api.logSetCallback)
         || !resolve(avformat, "avformat_network_init", &api.networkInit)
         || !resolve(avcodec, "avcodec_version", &api.avcodecVersion))
@@ -96,6 +100,7 @@ bool load()
     if (g_api.registerAll)
         g_api.registerAll();
     g_api.logSetLevel(FfmpegRuntime::kLogLevel);
+    setFfmpegLogLevelSource(g_api.logGetLevel);
     g_api.networkInit();
     const unsigned v = g_api.avcodecVersion();
     g_versionLine = QByteArray("FFmpeg version is: ffmpeg_version .\navcodec version is: ")

@@ -9,7 +9,8 @@
 // more time than the whole rest of its start-up and some 19 MiB of memory.
 //
 // Loading runs the start-up's FFmpeg steps, in their order: every format
-// registered (older FFmpeg only), the log level set to debug (48), the network
+// registered (older FFmpeg only), the log level set to warnings (24,
+// AV_LOG_WARNING; debug, 48, wrote megabytes a minute per stream), the network
 // initialised, the version line written to the default output (stderr, never
 // the log file), and FFmpeg's log routed into the diagnostic log when the
 // "/av_log/on" switch said so. Code that calls FFmpeg calls ensureLoaded()
@@ -17,7 +18,7 @@
 class FfmpegRuntime
 {
 public:
-    static constexpr int kLogLevel = 48;
+    static constexpr int kLogLevel = 24; // AV_LOG_WARNING
 
     enum Library { AvUtil, AvCodec, AvFormat, SwScale };
 

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -21,7 +22,7 @@ const char kDbPath[] = "./Resources/data/database/Trivane.db";
 const char kDataPath[] = "./Resources/data";
 const char kAssetsPath[] = "./Resources/data/assets";
 const char kStyleSheetPath[] = "./Resources/data/assets/qss/trivane.qss";
-const char kFontDir[] = "./Resources/assets/font/";
+const char kFontDir[] = "./Resources/assets/font";
 const double kDesignWidth = 1920.0;
 const double kDesignHeight = 1080.0;
 
@@ -52,6 +53,14 @@ GlobalData::GlobalData()
 QString GlobalData::getDbPath() { return QString::fromLatin1(kDbPath); }
 QString GlobalData::getDataPath() { return QString::fromLatin1(kDataPath); }
 QString GlobalData::getAssetsPath() { return QString::fromLatin1(kAssetsPath); }
+
+QString GlobalData::programFile(const QString &relative)
+{
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative);
+    if (QFileInfo::exists(beside))
+        return beside;
+    return relative;
+}
 
 QString GlobalData::getConfigFilePath() const { return m_userDataDir + QStringLiteral("/conf.ini"); }
 
@@ -246,7 +255,7 @@ void GlobalData::initFonts()
     // construction.
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei")});
     font.setStyleHint(QFont::SansSerif);
-    const QString dir = QString::fromLatin1(kFontDir);
+    const QString dir = programFile(QString::fromLatin1(kFontDir)) + QLatin1Char('/');
     const int arialId = QFontDatabase::addApplicationFont(dir + QStringLiteral("arial.ttf"));
     if (arialId >= 0) {
         const QStringList families = QFontDatabase::applicationFontFamilies(arialId);

@@ -19,6 +19,11 @@ public:
     static GlobalData *getInstance();
 
     static QString getFilePath(const QString &path) { return path; }
+    // A file the program is installed with ("./Resources/assets/..."): the
+    // one beside the executable, else the one in the working folder (which
+    // is the same folder when the program runs from its run folder). The
+    // working data ("./Resources/data") is never looked up this way.
+    static QString programFile(const QString &relative);
     static QString getDbPath();
     static QString getDataPath();
     static QString getAssetsPath();

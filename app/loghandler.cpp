@@ -2,12 +2,16 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +19,7 @@
 
 #include "app/logfilewriter.h"
 #include "app/logmessageclient.h"
+#include "app/logrepeatfolder.h"
 #include "app/urlredaction.h"
 
 namespace {
@@ -51,14 +56,17 @@ const char *currentTimeText()
 // Built by appending the parts in order: placeholders inside a message stay
 // as they are, whatever they look like. URL passwords are hidden, and the
 // message is cut at a zero character so that the line keeps its line end.
+// `where` and `text` (when given) receive the offsets of the "file:line,
+// function" part and of the message, which tell one message from another.
 void buildLine(std::string &out, QtMsgType type, const QMessageLogContext &context, const QString &message,
-               const char *timeText)
+               const char *timeText, std::string_view *where = nullptr, std::string_view *text = nullptr)
 {
-    const QByteArray text = redactUrlCredentials(message).toUtf8();
+    const QByteArray bytes = redactUrlCredentials(message).toUtf8();
     out.append(logLevelWord(type), kLevelWordLength);
     out.append(" | ", 3);
     out.append(timeText, qstrnlen(timeText, kTimeTextLength));
     out.append(" | ", 3);
+    const std::size_t whereAt = out.size();
     if (context.file)
         out.append(context.file);
     out.push_back(':');
@@ -67,9 +75,107 @@ void buildLine(std::string &out, QtMsgType type, const QMessageLogContext &conte
     out.append(", ", 2);
     if (context.function)
         out.append(context.function);
+    const std::size_t whereEnd = out.size();
     out.append(" | ", 3);
-    out.append(text.constData(), qstrnlen(text.constData(), uint(text.size())));
+    const std::size_t textAt = out.size();
+    out.append(bytes.constData(), qstrnlen(bytes.constData(), uint(bytes.size())));
+    const std::size_t textEnd = out.size();
     out.push_back('\n');
+    // Views into `out`, taken once it no longer grows.
+    if (where)
+        *where = std::string_view(out.data() + whereAt, whereEnd - whereAt);
+    if (text)
+        *text = std::string_view(out.data() + textAt, textEnd - textAt);
+}
+
+// A summary line: the repeated line's level and place, the count as its text.
+void buildSummaryLine(std::string &out, int type, const std::string &where, const std::string &text,
+                      const char *timeText)
+{
+    out.reserve(kTypicalLineLength + where.size() + text.size());
+    out.append(logLevelWord(type), kLevelWordLength);
+    out.append(" | ", 3);
+    out.append(timeText, qstrnlen(timeText, kTimeTextLength));
+    out.append(" | ", 3);
+    out.append(where);
+    out.append(" | ", 3);
+    out.append(text);
+    out.push_back('\n');
+}
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The run of repeated lines being folded, and the thread that writes its
+// summary when no other line comes. Never destroyed, like the writer.
+struct FoldState
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    LogRepeatFolder folder;
+    bool timerStarted = false;
+};
+
+FoldState &foldState()
+{
+    static FoldState *state = new FoldState;
+    return *state;
+}
+
+// With the fold mutex held.
+void appendSummary(LogFileWriter *writer, const LogRepeatFolder::Summary &summary)
+{
+    if (!writer || summary.count <= 0)
+        return;
+    std::string line;
+    buildSummaryLine(line, summary.type, summary.where, LogRepeatFolder::summaryText(summary.count), currentTimeText());
+    writer->append(line.data(), line.size());
+}
+
+void runFoldTimer()
+{
+    FoldState &state = foldState();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    for (;;) {
+        const std::int64_t due = state.folder.nextDueMs();
+        if (due < 0) {
+            state.wake.wait(lock);
+            continue;
+        }
+        const std::int64_t now = steadyMs();
+        if (now < due) {
+            state.wake.wait_for(lock, std::chrono::milliseconds(due - now));
+            continue;
+        }
+        LogRepeatFolder::Summary summary;
+        if (state.folder.takeDue(now, &summary))
+            appendSummary(g_writer.load(), summary);
+    }
+}
+
+// With the fold mutex held.
+void armFoldTimer(FoldState &state)
+{
+    if (!state.timerStarted) {
+        state.timerStarted = true;
+        std::thread(runFoldTimer).detach();
+    }
+    state.wake.notify_one();
+}
+
+// Writes the current run's count now, so that a flush or a change of folder
+// leaves nothing held.
+void writePendingSummary()
+{
+    FoldState &state = foldState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    LogRepeatFolder::Summary summary;
+    if (state.folder.takePending(&summary))
+        appendSummary(g_writer.load(), summary);
 }
 
 LogFileWriter *writerFor(const QString &folder)
@@ -80,10 +186,7 @@ LogFileWriter *writerFor(const QString &folder)
         // Never destroyed: messages may still come from static destructors.
         writer = new LogFileWriter(folder);
         g_writer.store(writer);
-        std::atexit([]() {
-            if (LogFileWriter *w = g_writer.load())
-                w->flush();
-        });
+        std::atexit([]() { flushLog(); });
     } else if (writer->folder() != folder) {
         writer->setFolder(folder);
     }
@@ -117,6 +220,13 @@ void installLogHandler()
 void installLogHandler(const QString &logFolder)
 {
     QDir().mkpath(logFolder);
+    // A run of repeats belongs to the folder it was written to.
+    writePendingSummary();
+    {
+        FoldState &state = foldState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.folder.reset();
+    }
     writerFor(logFolder);
     qInstallMessageHandler(logMessageHandler);
 }
@@ -144,8 +254,26 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
     // clean-up after its thread_local objects are gone.
     std::string line;
     line.reserve(kTypicalLineLength);
-    buildLine(line, type, context, message, currentTimeText());
-    writer->append(line.data(), line.size());
+    std::string_view where;
+    std::string_view text;
+    buildLine(line, type, context, message, currentTimeText(), &where, &text);
+    {
+        FoldState &state = foldState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        const std::int64_t now = steadyMs();
+        LogRepeatFolder::Summary summary;
+        if (state.folder.takeDue(now, &summary))
+            appendSummary(writer, summary);
+        const bool hadCount = state.folder.nextDueMs() >= 0;
+        if (state.folder.offer(int(type), where, text, now, &summary)) {
+            appendSummary(writer, summary);
+            writer->append(line.data(), line.size());
+        } else if (!hadCount) {
+            armFoldTimer(state);
+        }
+        if (type == QtFatalMsg && state.folder.takePending(&summary))
+            appendSummary(writer, summary);
+    }
     // The process ends right after a fatal message: its line must be on disk.
     if (type == QtFatalMsg)
         writer->flush();
@@ -154,6 +282,7 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
 
 void flushLog()
 {
+    writePendingSummary();
     if (LogFileWriter *writer = g_writer.load())
         writer->flush();
 }
@@ -164,18 +293,62 @@ void removeOldLogs()
         writer->removeOldLogs();
 }
 
+namespace {
+
+std::atomic<int (*)()> g_ffmpegLevelSource{nullptr};
+
+// FFmpeg's levels (libavutil/log.h), kept here because this library does not
+// include FFmpeg.
+constexpr int kAvLogError = 16;
+constexpr int kAvLogWarning = 24;
+constexpr int kAvLogInfo = 32;
+
+void emitFfmpegLine(int level, const char *text)
+{
+    // The text is an argument, never a format: FFmpeg messages hold "%" freely.
+    QMessageLogger logger;
+    if (level <= kAvLogError)
+        logger.critical("%s", text);
+    else if (level <= kAvLogWarning)
+        logger.warning("%s", text);
+    else if (level <= kAvLogInfo)
+        logger.info("%s", text);
+    else
+        logger.debug("%s", text);
+}
+
+void chopLineEnd(std::string *text)
+{
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
+        text->pop_back();
+}
+
+} // namespace
+
+void setFfmpegLogLevelSource(int (*currentLevel)())
+{
+    g_ffmpegLevelSource.store(currentLevel);
+}
+
 void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl)
 {
     Q_UNUSED(avcl)
-    Q_UNUSED(level)
     if (!fmt)
         return;
+    // The colour FFmpeg may put in the bits above the level is no level.
+    const int plain = level & 0xff;
+    if (int (*source)() = g_ffmpegLevelSource.load()) {
+        if (plain > source())
+            return;
+    }
     char buffer[kFfmpegBufferSize];
     std::memset(buffer, 0, sizeof buffer);
     va_list copy;
     va_copy(copy, vl);
     const int needed = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
     va_end(copy);
+    if (needed < 0)
+        return;
     if (needed >= int(sizeof buffer)) {
         // Too long for the buffer: the whole text has its secrets hidden
         // before it is cut, since the cut could part a password from the "@"
@@ -184,11 +357,16 @@ void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl)
         std::vsnprintf(&full[0], full.size(), fmt, vl);
         const QByteArray shown =
             redactedPrefix(QString::fromUtf8(full.data(), needed), int(sizeof buffer) - 1).toUtf8();
-        QMessageLogger().debug("%s", shown.constData());
+        std::string text(shown.constData(), std::size_t(shown.size()));
+        chopLineEnd(&text);
+        emitFfmpegLine(plain, text.c_str());
         return;
     }
-    // The text is an argument, never a format: FFmpeg messages hold "%" freely.
-    QMessageLogger().debug("%s", buffer);
+    std::string text(buffer, std::size_t(needed));
+    chopLineEnd(&text);
+    if (text.empty())
+        return;
+    emitFfmpegLine(plain, text.c_str());
 }
 
 void postLogMessage(int level, const QString &message, const QString &file, int line)

@@ -42,3 +42,11 @@ bool Notifier::getText(QObject *parent, const QString &title, const QString &lab
     qInfo().noquote() << QStringLiteral("text question: ") + title + QStringLiteral(" ") + label;
     return false;
 }
+
+bool Notifier::getPassword(QObject *parent, const QString &title, const QString &label, QString *text)
+{
+    Q_UNUSED(parent)
+    Q_UNUSED(text)
+    qInfo().noquote() << QStringLiteral("password question: ") + title + QStringLiteral(" ") + label;
+    return false;
+}

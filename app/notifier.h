@@ -45,4 +45,9 @@ public:
     // *text unchanged, when cancelled. Without a window system it logs the
     // request and cancels.
     virtual bool getText(QObject *parent, const QString &title, const QString &label, QString *text);
+    // The same for a password: the field echoes no characters and starts
+    // empty. True with the typed text in *text; false, *text unchanged, when
+    // cancelled. Without a window system it logs the request (never a text)
+    // and cancels.
+    virtual bool getPassword(QObject *parent, const QString &title, const QString &label, QString *text);
 };

@@ -6,9 +6,12 @@
 #include <QByteArray>
 #include <QString>
 
-// The cipher of stored user passwords: the password's bytes, zero-padded to
-// one 16-byte block, encrypted with AES-128 under the password key; stored as
-// the 16 bytes in spaced hexadecimal (48 characters, see byteArrayToHexSpaced).
+// The older form of stored user passwords: the password's bytes, zero-padded
+// to one 16-byte block, encrypted with AES-128 under the password key; stored
+// as the 16 bytes in spaced hexadecimal (48 characters, see
+// byteArrayToHexSpaced). Passwords are now stored as salted hashes
+// (PasswordHash); this form is only recognised, so that a database of an
+// older program logs in once and has its records rewritten.
 //
 // The key is the setting "/security/password_key" of "config.ini" in the
 // working folder (32 hexadecimal digits); without it, the key every existing

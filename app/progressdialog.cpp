@@ -1,5 +1,7 @@
 #include "app/progressdialog.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -63,7 +65,8 @@ void ProgressDialog::placeLabel()
     const QSize hint = m_label->sizeHint();
     const int w = qMax(100, qMin(hint.width(), width()));
     const int h = qMax(30, hint.height());
-    m_label->setGeometry(width() / 2 - w / 2, height() / 2 + 40, w, h);
+    const QPoint c = wheelCentre();
+    m_label->setGeometry(c.x() - w / 2, c.y() + 40, w, h);
 }
 
 void ProgressDialog::setCancelBtnVisible(bool visible)
@@ -78,14 +81,25 @@ void ProgressDialog::moveToCenter(QWidget *widget)
     move((widget->width() - width()) / 2, (widget->height() - height()) / 2);
 }
 
-void ProgressDialog::showOver(QWidget *area, int size)
+void ProgressDialog::showOver(QWidget *area, int size, QWidget *cover)
 {
-    const QPoint topLeft = area->mapToGlobal(QPoint((area->width() - size) / 2, (area->height() - size) / 2));
-    setGeometry(topLeft.x(), topLeft.y(), size, size);
-    resize(size, size);
+    Q_UNUSED(size)
+    QWidget *host = cover ? cover : area->window();
+    if (m_cover && m_cover != host)
+        m_cover->removeEventFilter(this);
+    if (parentWidget() != host || isWindow()) {
+        setParent(host, Qt::Widget);
+        setAttribute(Qt::WA_TranslucentBackground, false);
+        setAttribute(Qt::WA_NoSystemBackground, true);
+    }
+    m_area = area;
+    m_cover = host;
+    host->installEventFilter(this);
+    followCover();
     startAnimation();
-    setWindowModality(Qt::ApplicationModal);
     show();
+    raise();
+    setFocus();
 }
 
 void ProgressDialog::finish()
@@ -93,11 +107,48 @@ void ProgressDialog::finish()
     stopAnimation();
     reject();
     hide();
+    if (m_cover)
+        m_cover->removeEventFilter(this);
+    m_area = nullptr;
+    m_cover = nullptr;
+}
+
+QPoint ProgressDialog::wheelCentre() const
+{
+    if (m_area && m_cover && !isWindow())
+        return m_area->mapTo(m_cover, QPoint(m_area->width() / 2, m_area->height() / 2));
+    return QPoint(width() / 2, height() / 2);
+}
+
+void ProgressDialog::followCover()
+{
+    if (!m_cover)
+        return;
+    setGeometry(m_cover->rect());
+    placeChildren();
+}
+
+bool ProgressDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cover && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        followCover();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ProgressDialog::slotOnCancelClick()
 {
     emit signalOnCancel();
+}
+
+void ProgressDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Laid over a page, Escape would hide the wheel while the wait goes on;
+    // only finish() ends it.
+    if (!isWindow() && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ProgressDialog::paintEvent(QPaintEvent *)
@@ -109,9 +160,13 @@ void ProgressDialog::paintEvent(QPaintEvent *)
 void ProgressDialog::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    const int cx = width() / 2;
-    const int cy = height() / 2;
-    m_indicator->setGeometry(cx - 40, cy - 40, 80, 80);
+    placeChildren();
+}
+
+void ProgressDialog::placeChildren()
+{
+    const QPoint c = wheelCentre();
+    m_indicator->setGeometry(c.x() - 40, c.y() - 40, 80, 80);
     placeLabel();
-    m_cancelBtn->setGeometry(cx - 40, cy + 80, 80, 30);
+    m_cancelBtn->setGeometry(c.x() - 40, c.y() + 80, 80, 30);
 }

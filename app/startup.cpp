@@ -33,6 +33,7 @@
 #include "net/thirddatamanager.h"
 #include "net/userdefinfo.h"
 #include "net/viattrnode.h"
+#include "sync/projectpackageinstaller.h"
 #include "video/sourcemanager.h"
 #include "walleditor/markinfo.h"
 
@@ -164,13 +165,16 @@ void startServices(QApplication &app)
     if (readIniInt(configPath, QStringLiteral("/log/on")) == 1)
         installLogHandler();
     FfmpegRuntime::setLogRouting(readIniInt(configPath, QStringLiteral("/av_log/on")) == 1);
+    // A project package a crash stopped half-way is completed or undone
+    // before anything reads the files it replaces.
+    ProjectPackageInstaller::recoverLocal();
 
     GlobalData *global = GlobalData::getInstance();
     global->setNotifier(new WidgetNotifier(&app));
     global->m_openWall = openWallFromConfig(configPath);
     global->m_ipcNum = ipcNumFromConfig(configPath);
-    global->m_softVersion = readSoftwareVersion(GlobalData::getFilePath(QString::fromLatin1(kVersionTxt)));
-    readAppIdentity(GlobalData::getFilePath(QString::fromLatin1(kAssetsConfIni)), app.applicationName(),
+    global->m_softVersion = readSoftwareVersion(GlobalData::programFile(QString::fromLatin1(kVersionTxt)));
+    readAppIdentity(GlobalData::programFile(QString::fromLatin1(kAssetsConfIni)), app.applicationName(),
                     &global->m_appName, &global->m_existAppVersion);
 
     ThirdDataManager::getInstance()->startUdpServer();

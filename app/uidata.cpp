@@ -703,7 +703,7 @@ void UIData::loadTranslator()
     QCoreApplication::installTranslator(m_qtTranslator);
     m_translator = new QTranslator(this);
     // A missing file leaves the Chinese texts; the translator is installed anyway.
-    m_translator->load(QString::fromLatin1(lang.path));
+    m_translator->load(GlobalData::programFile(QString::fromLatin1(lang.path)));
     QCoreApplication::installTranslator(m_translator);
     QLocale::setDefault(lang.locale);
 }

@@ -222,6 +222,83 @@ bool isDeviceStreamUrl(const std::string &url)
     return !url.empty() && url.find(kDeviceStreamMark) != std::string::npos;
 }
 
+namespace {
+
+bool isDottedNumbers(const QString &host)
+{
+    for (const QChar c : host) {
+        if (c != QLatin1Char('.') && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return false;
+    }
+    return true;
+}
+
+bool isIpv4(const QString &host)
+{
+    const QStringList numbers = host.split(QLatin1Char('.'));
+    if (numbers.size() != 4)
+        return false;
+    for (const QString &n : numbers) {
+        // "010" is read as octal by some resolvers and as ten by others.
+        if (n.isEmpty() || n.size() > 3 || (n.size() > 1 && n.startsWith(QLatin1Char('0'))) || n.toInt() > 255)
+            return false;
+    }
+    return true;
+}
+
+bool isHostName(const QString &host)
+{
+    if (host.size() > 253)
+        return false;
+    const QStringList labels = host.split(QLatin1Char('.'));
+    for (const QString &label : labels) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(QLatin1Char('-'))
+            || label.endsWith(QLatin1Char('-')))
+            return false;
+        for (const QChar c : label) {
+            if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == QLatin1Char('-'))))
+                return false;
+        }
+    }
+    return !isDottedNumbers(labels.last());
+}
+
+} // namespace
+
+StreamHostCheck checkStreamHost(const QString &url)
+{
+    const int schemeEnd = url.indexOf(QLatin1String("://"));
+    if (schemeEnd <= 0)
+        return StreamHostCheck::NoHost;
+    int begin = schemeEnd + 3;
+    const int at = url.indexOf(QLatin1Char('@'), begin);
+    if (at >= 0)
+        begin = at + 1;
+    int end = url.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const int i = url.indexOf(stop, begin);
+        if (i >= 0 && i < end)
+            end = i;
+    }
+    const QString authority = url.mid(begin, end - begin);
+    const int colon = authority.indexOf(QLatin1Char(':'));
+    const QString host = colon < 0 ? authority : authority.left(colon);
+    if (host.isEmpty())
+        return StreamHostCheck::NoHost;
+    if (isDottedNumbers(host) ? !isIpv4(host) : !isHostName(host))
+        return StreamHostCheck::BadHost;
+    if (colon >= 0) {
+        const QString port = authority.mid(colon + 1);
+        bool digits = !port.isEmpty() && port.size() <= 5;
+        for (const QChar c : port)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const int value = digits ? port.toInt() : 0;
+        if (value < 1 || value > 65535)
+            return StreamHostCheck::BadPort;
+    }
+    return StreamHostCheck::Ok;
+}
+
 bool isValidUrl(const QString &url)
 {
     static const QRegularExpression re(

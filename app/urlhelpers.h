@@ -30,6 +30,14 @@ int parseStcpmUrl(const char *url, char *host, std::size_t hostSize, int *port);
 int parseRtspUrl(const char *url, char *user, std::size_t userSize, char *password, std::size_t passwordSize,
                  char *host, std::size_t hostSize, int *port, int *rtmp);
 
+// Whether the host and port of "scheme://[user[:password]@]host[:port][/...]"
+// can be reached at all: the host a dotted IPv4 address with every number
+// 0..255 or a host name (labels of letters, digits and inner hyphens, the
+// last one not all digits), the port, when one is written, 1..65535. The
+// user part ends at the first "@", as parseRtspUrl reads it.
+enum class StreamHostCheck { Ok, NoHost, BadHost, BadPort };
+StreamHostCheck checkStreamHost(const QString &url);
+
 // Percent-encodes the user and password of an RTSP/RTMP address in place;
 // the address unchanged when it has no user or no password.
 std::string encodeUrlCredentials(const std::string &url);

@@ -69,3 +69,13 @@ bool WidgetNotifier::getText(QObject *parent, const QString &title, const QStrin
         *text = answer;
     return ok;
 }
+
+bool WidgetNotifier::getPassword(QObject *parent, const QString &title, const QString &label, QString *text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(qobject_cast<QWidget *>(parent), title, label, QLineEdit::Password,
+                                                 QString(), &ok);
+    if (ok && text)
+        *text = answer;
+    return ok;
+}

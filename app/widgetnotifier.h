@@ -18,6 +18,7 @@ public:
                             const QString &filter) override;
     QColor getColor(QObject *parent, const QColor &initial, const QString &title) override;
     bool getText(QObject *parent, const QString &title, const QString &label, QString *text) override;
+    bool getPassword(QObject *parent, const QString &title, const QString &label, QString *text) override;
 
     NotifyManager *notifyManager() const { return m_notifyManager; }
 

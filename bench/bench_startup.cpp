@@ -146,7 +146,9 @@ void BenchStartup::initTestCase()
     // The program's servers listen as soon as it starts.
     TRIVANE_REQUIRE_NETNS();
     QVERIFY(m_dir.isValid());
-    QVERIFY(copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources"), m_dir.filePath("Resources")));
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources/assets"), m_dir.filePath("Resources/assets")));
+    // The working data as the client's first run restores it.
+    QVERIFY(copyTree(QStringLiteral(TRIVANE_SHIPPED_DATA_DIR), m_dir.filePath("Resources/data")));
     m_program = m_dir.filePath("trivane");
     QVERIFY(QFile::copy(QStringLiteral(TRIVANE_EXE), m_program));
     QVERIFY(QDir().mkpath(m_dir.filePath("home")));

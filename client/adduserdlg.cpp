@@ -41,7 +41,14 @@ void AddUserDlg::onSubmitBtnClicked()
         GlobalData::getInstance()->showInformation(tr("提示"), outcome.message, Notifier::Ok);
         return;
     }
+    // The dialog stays open for the next account: say that this one is
+    // stored and start it from empty fields.
+    const QString name = ui->lineEdit->text();
+    ui->lineEdit->clear();
+    ui->lineEdit_2->clear();
+    ui->lineEdit->setFocus();
     emit signalAddUser();
+    GlobalData::getInstance()->showInformation(tr("提示"), tr("用户\"%1\"已添加").arg(name), Notifier::Ok);
 }
 
 void AddUserDlg::onQuitBtnClicked()

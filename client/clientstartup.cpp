@@ -15,6 +15,8 @@
 #include "app/globaldata.h"
 #include "app/startup.h"
 #include "app/uidata.h"
+#include "client/clienttestscenario.h"
+#include "client/defaultdatarestore.h"
 #include "client/initdlg.h"
 #include "client/logindlg.h"
 #include "client/loginwidget.h"
@@ -79,6 +81,7 @@ void takeRestoredData()
         return;
     UIData::upgradeDbSchema();
     UIData::getInstance()->reloadData();
+    UIData::getInstance()->loadYuvPlaceholders();
     global->initStyleSheet();
 }
 
@@ -89,6 +92,7 @@ int runClientShell(const QString &defaultDataRoot)
     std::unique_ptr<ClientAutopilot> autopilot;
     if (qEnvironmentVariableIsSet("TRIVANE_TEST_CLIENT_LOGIN"))
         autopilot.reset(new ClientAutopilot(qEnvironmentVariable("TRIVANE_TEST_CLIENT_LOGIN")));
+    const std::unique_ptr<ClientTestScenario> scenario(ClientTestScenario::fromEnvironment());
 
     if (!hasDatabase()) {
         SelectLangDlg language;
@@ -96,6 +100,9 @@ int runClientShell(const QString &defaultDataRoot)
         InitDlg init(defaultDataRoot, QDir::currentPath());
         init.exec();
         takeRestoredData();
+        // Left without data (restored or received): nobody could log in.
+        if (!hasDatabase())
+            return 0;
     }
 
     int enter = 0;
@@ -131,7 +138,7 @@ int runClientApplication(int argc, char **argv)
     // until a service code grants them.
     UIData::getInstance()->m_extraControl = 0;
 
-    const int code = runClientShell(QCoreApplication::applicationDirPath());
+    const int code = runClientShell(DefaultDataRestore::shippedRoot());
     qDebug("---------->exit \n");
     stopServices();
     return code;

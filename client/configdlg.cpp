@@ -4,9 +4,11 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "app/administratorcheck.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/uidata.h"
@@ -65,6 +67,10 @@ ConfigDlg::ConfigDlg(QWidget *parent) : QDialog(parent), ui(new Ui::ConfigDlg)
     connect(ui->resetBtn, &QPushButton::clicked, this, &ConfigDlg::onRestoreData);
     // The same reset is offered on the system settings page.
     ui->resetBtn->hide();
+    // The pages shrink with the dialog (see above), but not below the point
+    // where the tab captions and the buttons under them can still be read,
+    // nor past the share of a small screen the dialog is opened at.
+    setMinimumSize(minimumSizeFor(screen() ? screen()->availableGeometry().size() : kMinimumSize));
 }
 
 ConfigDlg::~ConfigDlg()
@@ -75,6 +81,11 @@ ConfigDlg::~ConfigDlg()
     for (QObject *child : children)
         child->disconnect(this);
     delete ui;
+}
+
+QSize ConfigDlg::minimumSizeFor(const QSize &screen)
+{
+    return kMinimumSize.boundedTo(QSize(screen.width() * 9 / 10, screen.height() * 9 / 10));
 }
 
 void ConfigDlg::setAuthRunner(AuthRunner runner)
@@ -229,7 +240,9 @@ void ConfigDlg::onRestoreData()
 {
     GlobalData *global = GlobalData::getInstance();
     if (global->showMessageBox(tr("提示"), tr("此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?"),
-                               Notifier::Yes | Notifier::No, Notifier::Yes) != Notifier::Yes)
+                               Notifier::Yes | Notifier::No, Notifier::No)
+            != Notifier::Yes
+        || !AdministratorCheck::confirm(this, "factory data"))
         return;
     if (!FactoryDataReset::run()) {
         global->showInformation(tr("提示"), tr("恢复出厂数据失败"), Notifier::Ok);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QDialog>
+#include <QSize>
 #include <QVector>
 
 class DataManager;
@@ -46,6 +47,12 @@ public:
     QTabWidget *tabWidget() const;
     NetWorkDevSelWidget *cornerWidget() const { return m_corner; }
     int fullScreenFlag() const { return m_fullScreen; }
+
+    // Below this the tab captions and the buttons under the pages would be
+    // cut.
+    static constexpr QSize kMinimumSize{960, 560};
+    // kMinimumSize, or less on a screen where 90 % of it is smaller.
+    static QSize minimumSizeFor(const QSize &screen);
 
     DeviceParamSettingWidget *devicePage() const { return m_devicePage; }
     SourceManagerWidget *inputPage() const { return m_inputPage; }

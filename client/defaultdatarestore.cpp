@@ -1,11 +1,17 @@
 #include "client/defaultdatarestore.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "app/filehelpers.h"
+
+QString DefaultDataRestore::shippedRoot()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/defaults");
+}
 
 QString DefaultDataRestore::dataFolder(const QString &root)
 {
@@ -43,7 +49,9 @@ bool DefaultDataRestore::copyTree(const QString &fromDir, const QString &toDir, 
                 return false;
             continue;
         }
-        const bool ok = copier ? copier(entry.filePath(), to) : copyFile(entry.filePath(), to);
+        bool ok = copier ? copier(entry.filePath(), to) : copyFile(entry.filePath(), to);
+        if (ok)
+            ok = QFile::setPermissions(to, QFile::permissions(to) | QFile::ReadOwner | QFile::WriteOwner);
         qDebug() << (ok ? "copy file sucess " : "copy file fail ") << entry.filePath() << " fileInfo: "
                  << entry.fileName() << " targetDir: " << to;
         if (!ok)
@@ -52,7 +60,8 @@ bool DefaultDataRestore::copyTree(const QString &fromDir, const QString &toDir, 
     return true;
 }
 
-bool DefaultDataRestore::replaceTree(const QString &fromDir, const QString &toDir, const FileCopier &copier)
+bool DefaultDataRestore::replaceTree(const QString &fromDir, const QString &toDir, const FileCopier &copier,
+                                     const TreeCheck &check)
 {
     const QFileInfo source(fromDir);
     if (!source.isDir() || source.isSymLink()) {
@@ -60,6 +69,10 @@ bool DefaultDataRestore::replaceTree(const QString &fromDir, const QString &toDi
         return false;
     }
     const QString target = QDir::cleanPath(QDir(toDir).absolutePath());
+    if (overlapping(fromDir, target)) {
+        qWarning() << "restore: source and target are one tree" << fromDir << target;
+        return false;
+    }
     const QString staging = stagingFolder(target);
     const QString retired = retiredFolder(target);
     if (!removePath(staging) || !removePath(retired)) {
@@ -67,6 +80,11 @@ bool DefaultDataRestore::replaceTree(const QString &fromDir, const QString &toDi
         return false;
     }
     if (!copyTree(fromDir, staging, copier)) {
+        removePath(staging);
+        return false;
+    }
+    if (check && !check(staging)) {
+        qWarning() << "restore: the copied tree is not usable" << staging;
         removePath(staging);
         return false;
     }
@@ -87,4 +105,27 @@ bool DefaultDataRestore::replaceTree(const QString &fromDir, const QString &toDi
     if (hadTarget && !removePath(retired))
         qWarning() << "restore: the old folder stays as" << retired;
     return true;
+}
+
+bool DefaultDataRestore::overlapping(const QString &a, const QString &b)
+{
+    // The deepest existing level of each, with links resolved, and what lies
+    // below it: a target that does not exist yet may still be inside the source.
+    const auto resolved = [](const QString &path) {
+        QString rest;
+        QString level = QDir::cleanPath(QDir(path).absolutePath());
+        while (!QFileInfo::exists(level) && level != QLatin1String("/")) {
+            const int slash = level.lastIndexOf(QLatin1Char('/'));
+            rest.prepend(level.mid(slash));
+            level = slash > 0 ? level.left(slash) : QStringLiteral("/");
+        }
+        const QString canonical = QFileInfo(level).canonicalFilePath();
+        return QDir::cleanPath((canonical.isEmpty() ? level : canonical) + rest);
+    };
+    const QString x = resolved(a);
+    const QString y = resolved(b);
+    const auto inside = [](const QString &inner, const QString &outer) {
+        return inner == outer || inner.startsWith(outer == QLatin1String("/") ? outer : outer + QLatin1Char('/'));
+    };
+    return inside(x, y) || inside(y, x);
 }

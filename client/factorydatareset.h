@@ -3,8 +3,8 @@
 // Restoring the factory data of the client: every running scene-polling
 // plan stopped, every data table and the operation log emptied, the
 // settings in memory back to their defaults, the default split layouts and
-// the administrator account "admin" (without password, so the next login
-// as admin sets one) written again. The system settings page and the
+// the administrator account "admin" written again, with the password it had
+// (none only when it had none). The system settings page and the
 // configuration dialog share it.
 class FactoryDataReset
 {

@@ -12,6 +12,7 @@
 #include "app/notifier.h"
 #include "app/uidata.h"
 #include "client/defaultdatarestore.h"
+#include "db/databaseinstaller.h"
 #include "sync/uploaddlg.h"
 
 #include "ui_initdatawidget.h"
@@ -42,7 +43,23 @@ QComboBox *InitDataWidget::languageBox() const
 bool InitDataWidget::copyDirectoryFiles(const QString &fromDir, const QString &toDir, bool coverFileIfExist)
 {
     Q_UNUSED(coverFileIfExist)
-    return DefaultDataRestore::replaceTree(fromDir, toDir);
+    return DefaultDataRestore::replaceTree(fromDir, toDir, DefaultDataRestore::FileCopier(), &usableDataTree);
+}
+
+bool InitDataWidget::usableDataTree(const QString &dataDir)
+{
+    // A tree without a database that opens and holds the program's tables
+    // would let nobody log in; the old data is worth more than that.
+    QString error;
+    if (!DatabaseInstaller::check(dataDir + QStringLiteral("/database/Trivane.db"), &error)) {
+        qWarning() << "restore: the default database is not usable:" << error;
+        return false;
+    }
+    if (!QFileInfo(dataDir + QStringLiteral("/database/Trivane_Log.db")).isFile()) {
+        qWarning() << "restore: the default data holds no log database";
+        return false;
+    }
+    return true;
 }
 
 void InitDataWidget::onInitData()
@@ -85,6 +102,7 @@ void InitDataWidget::slotInitDefaultDataConfig()
         }
         storeLanguage();
         info(tr("初始化默认配置成功!"));
+        emit exit();
         return;
     }
     if (GlobalData::getInstance()->showMessageBox(tr("提示"), tr("文件已经存在，是否删除原来文件，继续恢复默认文件?"),
@@ -96,6 +114,7 @@ void InitDataWidget::slotInitDefaultDataConfig()
     }
     storeLanguage();
     info(tr("初始化成功!"));
+    emit exit();
 }
 
 void InitDataWidget::onOpenServer()

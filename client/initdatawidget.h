@@ -25,10 +25,14 @@ public:
     // third argument is kept for callers that name it (a restored tree never
     // merges with the old one).
     static bool copyDirectoryFiles(const QString &fromDir, const QString &toDir, bool coverFileIfExist);
+    // A data tree the program can work with: its main database opens and
+    // holds the program's tables, and the log database is there.
+    static bool usableDataTree(const QString &dataDir);
 
     QComboBox *languageBox() const;
 
 signals:
+    // "退出", or the data restored: either way the start goes on.
     void exit();
 
 public slots:

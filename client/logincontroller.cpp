@@ -10,9 +10,10 @@
 #include "app/globaldata.h"
 #include "app/iphelpers.h"
 #include "app/notifier.h"
-#include "app/passwordcipher.h"
+#include "app/passwordhash.h"
 #include "app/uidata.h"
 #include "client/log.h"
+#include "client/rememberedlogin.h"
 #include "db/dbresult.h"
 #include "db/sysconfigtable.h"
 #include "db/usertable.h"
@@ -34,81 +35,84 @@ QString incorrect()
     return text(QT_TRANSLATE_NOOP("LoginDlg", "账户或密码不正确!"));
 }
 
-bool storedPasswordOf(const QByteArray &name, QByteArray *stored)
-{
-    QList<SQLiteDB::UserInfo> users;
-    if (SQLiteDB::UserTable().getList(users) != SQLiteDB::kOk)
-        return false;
-    for (const SQLiteDB::UserInfo &user : qAsConst(users)) {
-        if (name == user.name) {
-            *stored = QByteArray(user.pwd);
-            return true;
-        }
-    }
-    return false;
-}
-
-SQLiteDB::SysConfigInfo rememberRow(const char *key, const QByteArray &value)
-{
-    SQLiteDB::SysConfigInfo row;
-    std::memset(&row, 0, sizeof row);
-    std::strncpy(row.name, kRememberSection, sizeof row.name - 1);
-    std::strncpy(row.key, key, sizeof row.key - 1);
-    std::strncpy(row.value, value.constData(), sizeof row.value - 1);
-    return row;
-}
-
 } // namespace
+
+QString LoginController::fieldProblem(const QString &name, const QString &password, bool rememberedLogin)
+{
+    if (name.isEmpty())
+        return text(QT_TRANSLATE_NOOP("LoginDlg", "用户名不能为空!"));
+    // Accounts never begin or end with a blank; the name is not trimmed
+    // silently, the operator is told.
+    if (name != name.trimmed())
+        return text(QT_TRANSLATE_NOOP("LoginDlg", "用户名前后不能有空格!"));
+    if (password.isEmpty() && !rememberedLogin)
+        return text(QT_TRANSLATE_NOOP("LoginDlg", "密码不能为空!"));
+    if (password.size() > kMaxFieldLength)
+        return text(QT_TRANSLATE_NOOP("LoginDlg", "密码过长: 最多16个字符!"));
+    if (password.toUtf8().size() > PasswordHash::kMaxPasswordBytes)
+        return text(QT_TRANSLATE_NOOP("LoginDlg", "密码过长: 最多16个字节 (中文字符每个3个字节)!"));
+    return QString();
+}
 
 LoginController::Outcome LoginController::login(const QString &name, const QString &password, bool remember)
 {
     Outcome outcome;
-    if (name.isEmpty()) {
-        outcome.message = text(QT_TRANSLATE_NOOP("LoginDlg", "用户名不能为空!"));
+    // An untouched password field of the remembered account logs in by the
+    // token kept beside the program.
+    QString rememberedName;
+    const bool byToken = password.isEmpty() && RememberedLogin::name(&rememberedName) && rememberedName == name;
+    outcome.message = fieldProblem(name, password, byToken);
+    if (!outcome.message.isEmpty())
         return outcome;
-    }
-    if (password.isEmpty()) {
-        outcome.message = text(QT_TRANSLATE_NOOP("LoginDlg", "密码不能为空!"));
-        return outcome;
-    }
     outcome.message = incorrect();
-    if (name.size() > kMaxFieldLength || password.size() > kMaxFieldLength)
-        return outcome;
-    QString storedText;
-    // More than 16 bytes of UTF-8 do not fit the password block.
-    if (!encryptPasswordToStored(password, &storedText))
+    if (name.size() > kMaxFieldLength)
         return outcome;
     logNetworkAddresses();
 
     const QByteArray user = name.toUtf8();
-    const QByteArray stored = storedText.toLatin1();
-    if (user == kAdmin) {
-        QByteArray adminStored;
-        if (storedPasswordOf(user, &adminStored) && adminStored.isEmpty() && !setFirstAdminPassword(storedText, &outcome))
-            return outcome;
-    }
     SQLiteDB::UserTable users;
-    if (users.loginUser(user.constData(), stored.constData()) != SQLiteDB::kOk) {
-        // The older stored form lacks the trailing blank; it is renewed.
-        const QByteArray older = stored.left(stored.size() - 1);
-        if (users.loginUser(user.constData(), older.constData()) != SQLiteDB::kOk)
-            return outcome;
-        users.modifyOne(user.constData(), stored.constData());
-    }
     SQLiteDB::UserInfo info;
     std::memset(&info, 0, sizeof info);
-    if (users.findOne(user.constData(), stored.constData(), &info) != SQLiteDB::kOk) {
-        qWarning("login: the account was checked but cannot be read back");
+    if (users.findByName(user.constData(), &info) != SQLiteDB::kOk) {
+        if (!byToken)
+            PasswordHash::spendCheckTime(password);
+        return outcome;
+    }
+    QByteArray stored(info.pwd);
+    if (user == kAdmin && stored.isEmpty() && !byToken) {
+        if (!setFirstAdminPassword(password, &stored, &outcome))
+            return outcome;
+    } else if (byToken) {
+        if (!RememberedLogin::matches(name, stored)) {
+            RememberedLogin::forget();
+            outcome.message = text(QT_TRANSLATE_NOOP("LoginDlg", "记住的密码已失效，请输入密码!"));
+            return outcome;
+        }
+    } else {
+        const PasswordHash::Match match = PasswordHash::verify(password, stored);
+        if (match == PasswordHash::Match::No) {
+            // The name may be shown; the password never is.
+            qInfo("login: wrong password for %s", user.constData());
+            return outcome;
+        }
+        if (match == PasswordHash::Match::YesRenew && !renewStoredPassword(user, password, &stored))
+            qWarning("login: the password of %s stays in its older stored form", user.constData());
+    }
+    // Counts the login; the record is the one just checked.
+    if (users.loginUser(user.constData(), stored.constData()) != SQLiteDB::kOk) {
+        qWarning("login: the account was checked but the login cannot be recorded");
         return outcome;
     }
     UIData::getInstance()->m_currentUserId = info.id;
     int adminId = -1;
     users.getUserID(kAdmin, &adminId);
 
-    SQLiteDB::SysConfigTable settings;
-    settings.deleteData(kRememberSection);
-    if (remember)
-        settings.inserDataList({rememberRow("account", user), rememberRow("password", stored)});
+    // Rows an older program kept in the database (a password in the cipher
+    // form) go: the database travels to peers.
+    SQLiteDB::SysConfigTable().deleteData(kRememberSection);
+    RememberedLogin::forget();
+    if (remember && !RememberedLogin::save(name, stored))
+        qWarning("login: the account could not be remembered");
 
     Log::getInstance()->add(adminId, OpLogNotice, (name + QStringLiteral(" 用户登录了系统.")).toStdString());
     outcome.ok = true;
@@ -117,40 +121,52 @@ LoginController::Outcome LoginController::login(const QString &name, const QStri
     return outcome;
 }
 
-bool LoginController::setFirstAdminPassword(const QString &stored, Outcome *outcome)
+bool LoginController::renewStoredPassword(const QByteArray &user, const QString &password, QByteArray *stored)
 {
-    const int answer = GlobalData::getInstance()->showMessageBox(
+    QString renewed;
+    if (!PasswordHash::make(password, &renewed))
+        return false;
+    const QByteArray form = renewed.toLatin1();
+    if (SQLiteDB::UserTable().modifyOne(user.constData(), form.constData()) != SQLiteDB::kOk)
+        return false;
+    *stored = form;
+    return true;
+}
+
+bool LoginController::setFirstAdminPassword(const QString &password, QByteArray *stored, Outcome *outcome)
+{
+    GlobalData *g = GlobalData::getInstance();
+    const int answer = g->showMessageBox(
         text(QT_TRANSLATE_NOOP("LoginDlg", "提示")), text(QT_TRANSLATE_NOOP("LoginDlg", "admin尚未设置密码，是否将输入的密码设为admin密码?")), Notifier::Yes | Notifier::No,
         Notifier::Yes);
     if (answer != Notifier::Yes) {
         outcome->message.clear();
         return false;
     }
-    const QByteArray form = stored.toLatin1();
-    if (SQLiteDB::UserTable().modifyOne(kAdmin, form.constData()) != SQLiteDB::kOk)
+    // Typed twice: a slip of the finger would otherwise lock the administrator out.
+    QString again;
+    if (!g->notifier()->getPassword(nullptr, text(QT_TRANSLATE_NOOP("LoginDlg", "提示")),
+                                    text(QT_TRANSLATE_NOOP("LoginDlg", "请再次输入admin密码:")), &again)) {
+        outcome->message.clear();
         return false;
+    }
+    if (!PasswordHash::equalTexts(again.toUtf8(), password.toUtf8())) {
+        outcome->message = text(QT_TRANSLATE_NOOP("LoginDlg", "两次输入的密码不一致，admin密码未设置!"));
+        return false;
+    }
+    QString form;
+    if (!PasswordHash::make(password, &form))
+        return false;
+    const QByteArray record = form.toLatin1();
+    if (SQLiteDB::UserTable().modifyOne(kAdmin, record.constData()) != SQLiteDB::kOk)
+        return false;
+    *stored = record;
     return true;
 }
 
-bool LoginController::rememberedAccount(QString *name, QString *password)
+bool LoginController::rememberedAccount(QString *name)
 {
-    SQLiteDB::SysConfigTable settings;
-    SQLiteDB::SysConfigInfo account;
-    SQLiteDB::SysConfigInfo secret;
-    std::memset(&account, 0, sizeof account);
-    std::memset(&secret, 0, sizeof secret);
-    if (settings.getOne(kRememberSection, "account", &account) != SQLiteDB::kOk
-        || settings.getOne(kRememberSection, "password", &secret) != SQLiteDB::kOk)
-        return false;
-    QString clear;
-    // Only the cipher form is ever stored; anything else is not a password.
-    if (!decryptPasswordFromStored(QString::fromLatin1(secret.value), &clear))
-        return false;
-    if (name)
-        *name = QString::fromUtf8(account.value);
-    if (password)
-        *password = clear;
-    return true;
+    return RememberedLogin::name(name);
 }
 
 QStringList LoginController::managerNodes()

@@ -23,15 +23,23 @@ public:
     };
 
     // The checks, in order, up to the log entry: on success the current user
-    // id is set, the remembered account written (both rows, or none when
-    // `remember` is off) and "<name> 用户登录了系统." logged. While the
-    // administrator "admin" has no password yet, logging in as admin first
-    // asks whether the typed one becomes its password.
+    // id is set, the remembered account kept beside the program (or
+    // forgotten when `remember` is off) and "<name> 用户登录了系统." logged.
+    // The password is checked against its salted hash in constant time; a
+    // record still in the older cipher form is accepted and rewritten as a
+    // hash. An empty password with the remembered name logs in by the
+    // remembered token. While the administrator "admin" has no password yet,
+    // logging in as admin first asks whether the typed one becomes its
+    // password, and to type it again.
     static Outcome login(const QString &name, const QString &password, bool remember);
+    // What is wrong with the fields before anything is looked up (empty:
+    // nothing): empty name, blanks around the name, empty password (unless
+    // the remembered token stands in for it), a password over 16 characters
+    // or 16 bytes.
+    static QString fieldProblem(const QString &name, const QString &password, bool rememberedLogin);
 
-    // The remembered name and password, false when none is stored (or the
-    // stored password form does not decrypt).
-    static bool rememberedAccount(QString *name, QString *password);
+    // The remembered name, false when none is kept.
+    static bool rememberedAccount(QString *name);
 
     // The management nodes of the "manager_ip" setting: the one address
     // when the whole text is a valid dotted IPv4 address, else none.
@@ -53,7 +61,10 @@ public:
 
 private:
     static void setPeers(const QStringList &nodes);
-    // Asks whether the typed password becomes admin's and stores it; false
-    // when the operator says No or it cannot be stored.
-    static bool setFirstAdminPassword(const QString &stored, Outcome *outcome);
+    // Asks whether the typed password becomes admin's, asks for it again and
+    // stores its hash in *stored; false when the operator says No, the two
+    // differ or it cannot be stored.
+    static bool setFirstAdminPassword(const QString &password, QByteArray *stored, Outcome *outcome);
+    // Rewrites an older record as a hash of the same password.
+    static bool renewStoredPassword(const QByteArray &user, const QString &password, QByteArray *stored);
 };

@@ -27,9 +27,8 @@ LoginDlg::LoginDlg(QWidget *parent) : QDialog(parent), ui(new Ui::LoginDlg)
     connect(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::recvDBFileFinish, this,
             &LoginDlg::onRecvFileFinish);
     QString name;
-    QString password;
-    if (LoginController::rememberedAccount(&name, &password))
-        ui->loginWidget->setAccount(name, password, true);
+    if (LoginController::rememberedAccount(&name))
+        ui->loginWidget->setRememberedAccount(name);
 }
 
 LoginDlg::~LoginDlg()

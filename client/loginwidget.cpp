@@ -84,6 +84,12 @@ void LoginWidget::setAccount(const QString &name, const QString &password, bool 
     ui->checkBoxRemember->setChecked(remember);
 }
 
+void LoginWidget::setRememberedAccount(const QString &name)
+{
+    setAccount(name, QString(), true);
+    ui->lineEditPassword->setPlaceholderText(tr("已记住密码"));
+}
+
 QLineEdit *LoginWidget::userNameEdit() const { return ui->lineEditUserName; }
 QLineEdit *LoginWidget::passwordEdit() const { return ui->lineEditPassword; }
 QComboBox *LoginWidget::localIpBox() const { return ui->comboBoxLocalIp; }

@@ -27,8 +27,10 @@ public:
     QString getPassword() const;
     QString getLocalIp() const;
 
-    // Prefills the remembered account.
     void setAccount(const QString &name, const QString &password, bool remember);
+    // The remembered account: its name, the box ticked, the password field
+    // empty (the remembered token stands in for it until something is typed).
+    void setRememberedAccount(const QString &name);
 
     QLineEdit *userNameEdit() const;
     QLineEdit *passwordEdit() const;

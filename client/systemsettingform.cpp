@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 
+#include "app/administratorcheck.h"
 #include "app/globaldata.h"
 #include "app/iphelpers.h"
 #include "app/notifier.h"
@@ -235,6 +236,9 @@ void SystemSettingForm::onSaveClicked()
         return;
     }
     UIData *data = UIData::getInstance();
+    // Another management node would be handed this installation's data.
+    if (managerIp != data->m_managerIp && !AdministratorCheck::confirm(this, "changing the management nodes"))
+        return;
     data->setPreviewServerIp(previewIp);
     data->setStreamIp(streamIp);
     data->setManagerIp(managerIp);
@@ -277,6 +281,8 @@ bool SystemSettingForm::startExchange(bool send)
         info(tr("管理IP不合法!"));
         return false;
     }
+    if (!AdministratorCheck::confirm(this, send ? "sending the data" : "fetching the data"))
+        return false;
     UIData *data = UIData::getInstance();
     data->setManagerIp(ip);
     if (send) {
@@ -335,6 +341,8 @@ void SystemSettingForm::onRecvFileFinish(int code, quint64 exchange)
 
 void SystemSettingForm::onSetData()
 {
+    if (!AdministratorCheck::confirm(this, "pushing the configuration"))
+        return;
     m_pusher->startWork();
     showBusy(true);
 }
@@ -350,8 +358,9 @@ void SystemSettingForm::onSetDataFinish()
 void SystemSettingForm::onRestoreData()
 {
     if (GlobalData::getInstance()->showMessageBox(tr("提示"), tr("此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?"),
-                                                   Notifier::Yes | Notifier::No, Notifier::Yes)
-        != Notifier::Yes)
+                                                   Notifier::Yes | Notifier::No, Notifier::No)
+            != Notifier::Yes
+        || !AdministratorCheck::confirm(this, "factory data"))
         return;
     if (!FactoryDataReset::run()) {
         info(tr("恢复出厂数据失败"));

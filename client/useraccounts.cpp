@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-#include "app/passwordcipher.h"
+#include "app/passwordhash.h"
 #include "app/utf8text.h"
 #include "db/dbresult.h"
 
@@ -69,8 +69,8 @@ UserAccounts::Outcome UserAccounts::add(const QString &name, const QString &pass
     if (!outcome.message.isEmpty())
         return outcome;
     QString stored;
-    if (!encryptPasswordToStored(password, &stored)) {
-        outcome.message = passwordProblem(password, kDialog);
+    if (!PasswordHash::make(password, &stored)) {
+        outcome.message = tr(kDialog, QT_TRANSLATE_NOOP("AddUserDlg", "操作失败"));
         return outcome;
     }
     SQLiteDB::UserInfo &info = outcome.info;
@@ -135,8 +135,8 @@ UserAccounts::Outcome UserAccounts::modify(int id, const QString &name, const QS
         std::memcpy(info.pwd, current->pwd, sizeof info.pwd);
     } else {
         QString stored;
-        if (!encryptPasswordToStored(password, &stored)) {
-            outcome.message = passwordProblem(password, kPage);
+        if (!PasswordHash::make(password, &stored)) {
+            outcome.message = tr(kPage, QT_TRANSLATE_NOOP("UserManagerWidget", "操作失败"));
             return outcome;
         }
         copyUtf8Field(info.pwd, stored);

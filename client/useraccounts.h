@@ -6,9 +6,9 @@
 #include "db/usertable.h"
 
 // The checks and writes behind the users page and its add dialog: a name
-// fits its field (15 bytes of UTF-8 and the terminator), a password its
-// cipher block (16 bytes), names stay unique, and the administrator "admin"
-// is never renamed or deleted. Messages are those of the page
+// fits its field (15 bytes of UTF-8 and the terminator), a password its 16
+// bytes (stored as a salted hash), names stay unique, and the administrator
+// "admin" is never renamed or deleted. Messages are those of the page
 // ("UserManagerWidget") or the dialog ("AddUserDlg"); empty on success.
 class UserAccounts
 {

@@ -37,8 +37,16 @@ UserManagerWidget::UserManagerWidget(QWidget *parent) : QWidget(parent), ui(new 
     initTable();
     ui->permission->addItem(tr("管理员"));
     ui->permission->addItem(tr("普通用户"));
+    // Until an account is clicked the form is that of a new, ordinary one.
+    ui->permission->setCurrentIndex(1);
     ui->permission->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->permission->setFocusPolicy(Qt::NoFocus);
+    // It only shows the clicked account's rights: drawn like a read-only
+    // field, without the arrow that would promise a choice.
+    ui->permission->setStyleSheet(QStringLiteral("QComboBox { background: palette(window); border: 1px solid "
+                                                 "palette(mid); padding-left: 4px; }"
+                                                 "QComboBox::drop-down { width: 0px; border: none; }"
+                                                 "QComboBox::down-arrow { image: none; }"));
     for (QLineEdit *edit : {ui->username, ui->passwd}) {
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         connect(edit, &QLineEdit::textChanged, this, &UserManagerWidget::checkInputText);

@@ -40,6 +40,7 @@ function(trivane_add_test folder cls)
     target_compile_definitions(${exe} PRIVATE
         TRIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         TRIVANE_RUN_DIR="${TRIVANE_RUN_DIR}"
+        TRIVANE_SHIPPED_DATA_DIR="${TRIVANE_SHIPPED_DATA_DIR}"
         TRIVANE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     add_dependencies(${exe} trivane_resources)
     if(NOT A_TIMEOUT)
@@ -61,7 +62,8 @@ function(trivane_add_bench name)
     add_executable(${exe} bench_${name}.cpp ${A_SOURCES})
     target_link_libraries(${exe} PRIVATE Qt5::Test ${A_LIBS})
     target_compile_definitions(${exe} PRIVATE
-        TRIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRIVANE_RUN_DIR="${TRIVANE_RUN_DIR}")
+        TRIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRIVANE_RUN_DIR="${TRIVANE_RUN_DIR}"
+        TRIVANE_SHIPPED_DATA_DIR="${TRIVANE_SHIPPED_DATA_DIR}")
     add_dependencies(${exe} trivane_resources)
     if(TRIVANE_BENCH_TESTS)
         add_test(NAME bench/${exe} COMMAND ${TRIVANE_NETNS_WRAPPER} $<TARGET_FILE:${exe}>)

@@ -81,7 +81,32 @@ bool quickCheckPasses(sqlite3 *db, QString *error)
     return true;
 }
 
-bool holdsRequiredTables(sqlite3 *db, QString *error)
+// The shipped schemas have no trigger and no view: one in an arriving file
+// would run (or be read) with the program's rights.
+bool holdsNoTriggerOrView(sqlite3 *db, QString *error)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "select type, name from sqlite_master where type in ('trigger', 'view')", -1, &st,
+                           nullptr)
+        != SQLITE_OK) {
+        setError(error, QStringLiteral("the schema cannot be read"));
+        sqlite3_finalize(st);
+        return false;
+    }
+    const int rc = sqlite3_step(st);
+    QString found;
+    if (rc == SQLITE_ROW)
+        found = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) + QLatin1Char(' ')
+                + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE)
+        return true;
+    setError(error, rc == SQLITE_ROW ? QStringLiteral("the file holds a %1 the program does not ship").arg(found)
+                                     : QStringLiteral("the schema cannot be read"));
+    return false;
+}
+
+bool holdsRequiredTables(sqlite3 *db, const QStringList &tables, QString *error)
 {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, "select 1 from sqlite_master where type = 'table' and name = ?1", -1, &st, nullptr)
@@ -90,7 +115,7 @@ bool holdsRequiredTables(sqlite3 *db, QString *error)
         sqlite3_finalize(st);
         return false;
     }
-    for (const QString &table : requiredTables()) {
+    for (const QString &table : tables) {
         const QByteArray name = table.toUtf8();
         sqlite3_reset(st);
         sqlite3_bind_text(st, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
@@ -163,17 +188,18 @@ QString backupPathFor(const QString &mainPath)
     return info.dir().filePath(name);
 }
 
-const QStringList &requiredTables()
+const QStringList &requiredTables(Kind kind)
 {
     static const QStringList tables = {
         QStringLiteral("dp_matrix"), QStringLiteral("dp_matrix_outputs"), QStringLiteral("dp_place"),
         QStringLiteral("dp_source"), QStringLiteral("dp_sys_config"),     QStringLiteral("dp_user"),
         QStringLiteral("dp_wall"),   QStringLiteral("dp_wall_node"),
     };
-    return tables;
+    static const QStringList logTables = {QStringLiteral("dp_op_log"), QStringLiteral("dp_temp_source")};
+    return kind == Kind::Log ? logTables : tables;
 }
 
-bool check(const QString &path, QString *error)
+bool check(const QString &path, QString *error, Kind kind)
 {
     if (!hasSqliteHeader(path)) {
         setError(error, QStringLiteral("not an SQLite database file"));
@@ -187,12 +213,13 @@ bool check(const QString &path, QString *error)
     // Read in place rather than copied page by page: the file is ours (it
     // lies beside the main one under a fresh name) and nothing resizes it.
     sqlite3_exec(db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
-    const bool ok = quickCheckPasses(db, error) && holdsRequiredTables(db, error);
+    const bool ok = quickCheckPasses(db, error) && holdsRequiredTables(db, requiredTables(kind), error)
+                    && holdsNoTriggerOrView(db, error);
     sqlite3_close(db);
     return ok;
 }
 
-bool install(const QString &incoming, const QString &mainPath, QString *error)
+bool install(const QString &incoming, const QString &mainPath, QString *error, Kind kind)
 {
     const QFileInfo in(incoming);
     const QFileInfo main(mainPath);
@@ -220,12 +247,14 @@ bool install(const QString &incoming, const QString &mainPath, QString *error)
     // The check reads what the system holds already; the disk need not wait for it.
     std::future<bool> synced = std::async(std::launch::async, [staged] { return syncFileToDisk(staged); });
     QString why;
-    const bool checked = check(staged, &why);
+    const bool checked = check(staged, &why, kind);
     const bool onDisk = synced.get();
     if (!checked)
         return fail(why);
     if (!onDisk)
         return fail(QStringLiteral("the file could not be written to disk"));
+    // The new main file is for the owner alone, whatever wrote it.
+    QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner);
     if (!swapIn(staged, mainPath, &why))
         return fail(why);
     return true;
@@ -234,6 +263,13 @@ bool install(const QString &incoming, const QString &mainPath, QString *error)
 bool snapshot(const QString &mainPath, const QString &copyPath, QString *error)
 {
     removeFile(copyPath);
+    {
+        // Made empty for the owner alone before SQLite fills it: SQLite
+        // would create it readable by everyone.
+        QFile empty(copyPath);
+        if (empty.open(QIODevice::WriteOnly))
+            empty.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
     if (!lockMainDbFile()) {
         setError(error, QStringLiteral("the database is in use on this thread"));
         return false;

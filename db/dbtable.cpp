@@ -48,22 +48,85 @@ const char *columnType(int type)
     }
 }
 
+// The accounts and their password hashes are this installation's own: a
+// peer neither reads nor changes them (the administrator's password would
+// otherwise be set from the network).
+const char kAccountTable[] = "dp_user";
+
 bool isOwnTable(const char *table)
 {
-    return table && sqlite3_strnicmp(table, "dp_", 3) == 0;
+    return table && sqlite3_strnicmp(table, "dp_", 3) == 0 && sqlite3_stricmp(table, kAccountTable) != 0;
+}
+
+// Functions that reach outside the database file.
+bool isRefusedFunction(const char *name)
+{
+    return name && (sqlite3_stricmp(name, "load_extension") == 0 || sqlite3_stricmp(name, "fts3_tokenizer") == 0);
 }
 
 // Authorizer for statements received from peers: reads and writes of the
-// program's own dp_ tables in the main database, nothing else. A statement
-// must also show itself as a SELECT, INSERT, UPDATE or DELETE: VACUUM and
-// REINDEX ask the authorizer nothing at all.
+// program's own dp_ tables (not the accounts) in the main database, nothing
+// else. A statement must also show itself as a SELECT, INSERT, UPDATE or
+// DELETE: VACUUM and REINDEX ask the authorizer nothing at all. The first
+// refused action is kept by name (never a value) for the log.
 struct PeerStatementCheck
 {
     bool isDataStatement = false;
     bool denied = false;
+    QByteArray refused;
 };
 
-int peerStatementAuthorizer(void *context, int action, const char *arg1, const char *, const char *dbName,
+const char *actionName(int action)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+        return "INSERT into";
+    case SQLITE_UPDATE:
+        return "UPDATE of";
+    case SQLITE_DELETE:
+        return "DELETE from";
+    case SQLITE_READ:
+        return "read of";
+    case SQLITE_FUNCTION:
+        return "function";
+    case SQLITE_PRAGMA:
+        return "PRAGMA";
+    case SQLITE_ATTACH:
+        return "ATTACH";
+    case SQLITE_DETACH:
+        return "DETACH";
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return "transaction control";
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        return "trigger";
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        return "view";
+    default:
+        return "schema change";
+    }
+}
+
+int refuse(PeerStatementCheck *check, int action, const char *name)
+{
+    if (!check->denied) {
+        check->refused = actionName(action);
+        // Only names SQLite itself reports: a table, a pragma or a function.
+        if (name && (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE
+                     || action == SQLITE_READ || action == SQLITE_FUNCTION || action == SQLITE_PRAGMA))
+            check->refused += ' ' + QByteArray(name).left(64);
+    }
+    check->denied = true;
+    return SQLITE_DENY;
+}
+
+int peerStatementAuthorizer(void *context, int action, const char *arg1, const char *arg2, const char *dbName,
                             const char *)
 {
     auto *check = static_cast<PeerStatementCheck *>(context);
@@ -72,6 +135,7 @@ int peerStatementAuthorizer(void *context, int action, const char *arg1, const c
         check->isDataStatement = true;
         return SQLITE_OK;
     case SQLITE_FUNCTION:
+        return isRefusedFunction(arg2) ? refuse(check, action, arg2) : SQLITE_OK;
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     case SQLITE_INSERT:
@@ -83,11 +147,9 @@ int peerStatementAuthorizer(void *context, int action, const char *arg1, const c
         // The database name is absent for some reads (count(*)).
         if (isOwnTable(arg1) && (!dbName || std::strcmp(dbName, "main") == 0))
             return SQLITE_OK;
-        check->denied = true;
-        return SQLITE_DENY;
+        return refuse(check, action, arg1);
     default:
-        check->denied = true;
-        return SQLITE_DENY;
+        return refuse(check, action, arg1);
     }
 }
 
@@ -270,10 +332,12 @@ namespace {
 
 // Runs one statement received from a peer on the open transaction, under the
 // authorizer: kOk; kInvalidParam refused (nothing ran); kWriteFailed failed.
-int runPeerStatement(sqlite3 *db, const char *sql, const char *op)
+// `refusal` gets what was refused, by name only.
+int runPeerStatement(sqlite3 *db, const char *sql, const char *op, QByteArray *refusal)
 {
     if (!sql || onlyWhitespace(sql)) {
         DB_ERROR(op, "param is invalid \n");
+        *refusal = "an empty statement";
         return kInvalidParam;
     }
     PeerStatementCheck check;
@@ -284,6 +348,7 @@ int runPeerStatement(sqlite3 *db, const char *sql, const char *op)
     int result = kOk;
     if (rc == SQLITE_OK && stmt && !check.isDataStatement) {
         DB_ERROR(op, "SQLCmd:%s error\n", "not a data statement");
+        *refusal = "not a data statement";
         result = kInvalidParam;
     } else if (rc == SQLITE_OK && stmt && tail && *tail) {
         // Anything after the first statement other than blanks, comments or
@@ -292,12 +357,15 @@ int runPeerStatement(sqlite3 *db, const char *sql, const char *op)
         const int rc2 = sqlite3_prepare_v2(db, tail, -1, &second, nullptr);
         if (rc2 != SQLITE_OK || second) {
             DB_ERROR(op, "SQLCmd:%s error\n", "more than one statement");
+            *refusal = "more than one statement";
             result = kInvalidParam;
         }
         sqlite3_finalize(second);
     } else if (rc != SQLITE_OK || !stmt) {
         DB_ERROR(op, "SQLCmd:%s error\n", sqlite3_errmsg(db));
         result = (check.denied || rc == SQLITE_OK) ? kInvalidParam : kWriteFailed;
+        if (result == kInvalidParam)
+            *refusal = check.denied ? check.refused : QByteArray("no statement");
     }
     if (result == kOk) {
         do {
@@ -325,7 +393,8 @@ int DbTable::execSql(const char *sql)
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
-    const int result = runPeerStatement(tx.db(), sql, kOp);
+    QByteArray refusal;
+    const int result = runPeerStatement(tx.db(), sql, kOp, &refusal);
     if (result == kWriteFailed)
         return tx.rollback(kWriteFailed);
     if (result != kOk)
@@ -333,7 +402,7 @@ int DbTable::execSql(const char *sql)
     return tx.commit(kOk);
 }
 
-int DbTable::execSqlList(const QStringList &statements)
+int DbTable::execSqlList(const QStringList &statements, QString *refusal)
 {
     static const char *const kOp = "SQLiteDB::DbTable::execSqlList";
     if (statements.isEmpty())
@@ -344,9 +413,17 @@ int DbTable::execSqlList(const QStringList &statements)
     for (const QString &text : statements) {
         const QByteArray sql = text.toUtf8();
         // A text holding a zero byte would run only up to it: refused whole.
-        const int result = sql.contains('\0') ? kInvalidParam : runPeerStatement(tx.db(), sql.constData(), kOp);
-        if (result != kOk)
+        QByteArray refused;
+        int result = kInvalidParam;
+        if (sql.contains('\0'))
+            refused = "a zero byte inside the text";
+        else
+            result = runPeerStatement(tx.db(), sql.constData(), kOp, &refused);
+        if (result != kOk) {
+            if (refusal && result == kInvalidParam)
+                *refusal = QString::fromUtf8(refused);
             return tx.rollback(result);
+        }
     }
     return tx.commit(kOk);
 }

@@ -35,14 +35,18 @@ public:
     // statement fails); 0 when the table exists or there is no database.
     int createTable(const char *table, const char *createSql);
     // Runs one statement received from a management node. Only a single
-    // INSERT, UPDATE, DELETE or SELECT on the program's own dp_ tables runs;
-    // anything else is refused before it runs. 0 ran; 1 no database; 4 the
-    // statement failed; 7 refused.
+    // INSERT, UPDATE, DELETE or SELECT on the program's own dp_ tables other
+    // than the accounts ("dp_user") runs; anything else (schema changes,
+    // ATTACH, DETACH, PRAGMA, triggers, views, transaction control, extension
+    // loading, the sqlite_ tables) is refused before it runs. 0 ran; 1 no
+    // database; 4 the statement failed; 7 refused.
     int execSql(const char *sql);
     // The statements of one received command, each checked as execSql checks
-    // it, all in one transaction: either every one ran or none did. 0 (also
+    // it, all in one transaction: either every one ran or none did; the first
+    // refused one stops the rest, and `refusal` then names what was refused
+    // ("UPDATE of dp_user", "PRAGMA writable_schema"; never a value). 0 (also
     // for an empty list); 1 no database; 4 one failed; 7 one was refused.
-    int execSqlList(const QStringList &statements);
+    int execSqlList(const QStringList &statements, QString *refusal = nullptr);
     // Empties every table of user data (the remembered login stays), restarts
     // the AUTOINCREMENT counters and compacts the file. 0; 1 no database; 4
     // when the deletions could not be committed.

@@ -67,6 +67,14 @@ int MatrixHideWindowTable::callWindows(int matrixId)
         return tx.rollback(kWriteFailed);
     if (!AudioStateRows::restore(db, "dp_matrix_hide_audiostate", "dp_matrix_audiostate", matrixId, 0, kOp))
         return tx.rollback(kWriteFailed);
+    // Shown again, the copy has served: kept, it would bring back windows
+    // closed later whenever the page is rebuilt with no live window.
+    if (SqlStatement::run(db, "DELETE FROM `dp_matrix_hide_window` WHERE `wall_id` = ?1", DB_SITE(kOp), matrixId)
+            != SQLITE_OK
+        || SqlStatement::run(db, "DELETE FROM `dp_matrix_hide_audiostate` WHERE `wall_id` = ?1", DB_SITE(kOp),
+                             matrixId)
+               != SQLITE_OK)
+        return tx.rollback(kWriteFailed);
     return tx.commit(kOk);
 }
 

@@ -12,8 +12,8 @@ public:
     // removed; 4 a copy failed; 1.
     int saveWindows(int matrixId);
     // Replaces the matrix's user-0 windows by the copied ones and writes each
-    // copied audio state over the live one of its output. The copy stays. All
-    // or nothing: 0; 4 a step failed; 1.
+    // copied audio state over the live one of its output, then empties the
+    // copy. All or nothing: 0; 4 a step failed; 1.
     int callWindows(int matrixId);
     // How many windows the copy holds for the matrix (-1 when it cannot be
     // read): a matrix hidden before a restart is told by it.

@@ -22,10 +22,7 @@ int MatrixSceneAudioStateTable::insertOne(const AudioStateInfo *info)
 {
     return SceneRows::insertAudio(
         "SQLiteDB::MatrixSceneAudioStateTable::insertOne",
-        "insert into `dp_matrix_scene_audiostate` (`wall_id`, `scene_id`, `ip`, `win_id`, `volume`, `mute`, "
-        "`delay`, `status`, `source_id`, `source_url`, `protocol`, `b_server`, `server_ip`) values(:wall_id, "
-        ":scene_id, :ip, :win_id, :volume, :mute, :delay, :status, :source_id, :source_url, :protocol, :b_server, "
-        ":server_ip)",
+        SceneRows::kMatrixSceneAudioInsert,
         info);
 }
 

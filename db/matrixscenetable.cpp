@@ -18,6 +18,8 @@ const SceneRows::Tables kTables = {
     "dp_matrix_scene_audiostate",
     "`id`, `wall_id`, `ip`, `left`, `top`, `width`, `height`, `input_id`, `level`, `user_id`, `source_id`, "
     "`source_type`, `media_url`, `sub_media_url`, `stream_type`, `has_audio`, `protocol`, `b_server`, `server_ip`",
+    SceneRows::kMatrixSceneWindowInsert,
+    SceneRows::kMatrixSceneAudioInsert,
 };
 
 } // namespace
@@ -52,6 +54,16 @@ int MatrixSceneTable::Call_Scene(int matrixId, int sceneId, int userId, SceneCal
 int MatrixSceneTable::Sync_Scene(int matrixId, int sceneId, const char *name)
 {
     return SceneRows::sync(kTables, matrixId, sceneId, name);
+}
+
+int MatrixSceneTable::Replace_Scene(int matrixId, int sceneId, const char *name, int withAudio)
+{
+    return SceneRows::replace(kTables, matrixId, sceneId, name, withAudio != 0);
+}
+
+int MatrixSceneTable::Store_Synced_Scenes(int matrixId, const QVector<SyncedSceneStep> &steps)
+{
+    return SceneRows::storeSynced(kTables, matrixId, steps);
 }
 
 int MatrixSceneTable::Delete_Scene(int matrixId, int sceneId, int userId)

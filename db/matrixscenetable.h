@@ -6,6 +6,7 @@
 
 #include "db/scenecalltargets.h"
 #include "db/sceneinfo.h"
+#include "db/syncedscenestep.h"
 
 namespace SQLiteDB {
 
@@ -29,6 +30,12 @@ public:
     int Call_Scene(int matrixId, int sceneId, int userId, SceneCallTargets &targets);
     // Stores a scene row received from a peer. 0; 4; 7; 1.
     int Sync_Scene(int matrixId, int sceneId, const char *name);
+    // A peer's "savescene": the scene deleted and saved again from the live
+    // state in one transaction; on any failure the old scene stays. 0; 4; 7; 1.
+    int Replace_Scene(int matrixId, int sceneId, const char *name, int withAudio);
+    // A peer's scene push, kept until its last frame, stored in one
+    // transaction. 0; 4 (nothing changed); 1.
+    int Store_Synced_Scenes(int matrixId, const QVector<SyncedSceneStep> &steps);
     // Deletes the user's scene with its saved windows and audio states, or
     // every scene of the matrix; all or nothing. 0; 5; 1.
     int Delete_Scene(int matrixId, int sceneId, int userId);

@@ -37,11 +37,7 @@ int MatrixSceneWindowTable::insertSceneWindow(const SceneWindowInfo *info)
 {
     return SceneRows::insertWindow(
         "SQLiteDB::MatrixSceneWindowTable::insertSceneWindow",
-        "INSERT INTO `dp_matrix_scene_window` (`id`, `wall_id`, `scene_id`, `ip`, `user_id`, `left`, `top`, "
-        "`width`, `height`, `input_id`, `level`, `source_id`, `source_type`, `media_url`, `sub_media_url`, "
-        "`stream_type`, `has_audio`, `protocol`, `b_server`, `server_ip`) VALUES (:id, :wall_id, :scene_id, :ip, "
-        ":user_id, :left, :top, :width, :height, :input_id, :level, :source_id, :source_type, :media_url, "
-        ":sub_media_url, :stream_type, :has_audio, :protocol, :b_server, :server_ip)",
+        SceneRows::kMatrixSceneWindowInsert,
         info);
 }
 

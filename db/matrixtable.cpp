@@ -25,7 +25,7 @@ const char *const kMatrixChildTables[] = {
     "dp_user_matrix",      "dp_matrix_scene",          "dp_matrix_scene_window", "dp_matrix_scene_audiostate",
     "dp_matrix_window",    "dp_matrix_outputs",        "dp_matrix_outputs_grid", "dp_matrix_audiostate",
     "dp_matrix_layout_window", "dp_matrix_layout_audiostate", "dp_matrix_plan_scene", "dp_matrix_plan",
-    "dp_matrix_output_osd",
+    "dp_matrix_output_osd", "dp_matrix_hide_window", "dp_matrix_hide_audiostate",
 };
 
 const char *const kProtocolTables[] = {

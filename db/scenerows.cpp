@@ -12,34 +12,50 @@
 #include "db/dbtransaction.h"
 #include "db/familyrows.h"
 #include "db/ownerrows.h"
+#include "db/parambinder.h"
 #include "db/recordrows.h"
 #include "db/rowreader.h"
 #include "db/sqlstatement.h"
 
 namespace SQLiteDB::SceneRows {
 
+const char kWallSceneWindowInsert[] =
+    "INSERT INTO `dp_wall_scene_window` (`id`, `wall_id`, `scene_id`, `user_id`, `left`, `top`, `width`, "
+    "`height`, `input_id`, `level`, `source_id`, `source_type`, `media_url`, `sub_media_url`, `stream_type`, "
+    "`has_audio`, `protocol`, `b_server`, `server_ip`) VALUES (:id, :wall_id, :scene_id, :user_id, :left, :top, "
+    ":width, :height, :input_id, :level, :source_id, :source_type, :media_url, :sub_media_url, :stream_type, "
+    ":has_audio, :protocol, :b_server, :server_ip)";
+const char kWallSceneAudioInsert[] =
+    "insert into `dp_wall_scene_audiostate` (`wall_id`, `scene_id`, `ip`, `win_id`, `volume`, `mute`, `delay`, "
+    "`status`, `source_id`, `source_url`, `protocol`, `b_server`, `server_ip`) values(:wall_id, :scene_id, :ip, "
+    ":win_id, :volume, :mute, :delay, :status, :source_id, :source_url, :protocol, :b_server, :server_ip)";
+const char kMatrixSceneWindowInsert[] =
+    "INSERT INTO `dp_matrix_scene_window` (`id`, `wall_id`, `scene_id`, `ip`, `user_id`, `left`, `top`, "
+    "`width`, `height`, `input_id`, `level`, `source_id`, `source_type`, `media_url`, `sub_media_url`, "
+    "`stream_type`, `has_audio`, `protocol`, `b_server`, `server_ip`) VALUES (:id, :wall_id, :scene_id, :ip, "
+    ":user_id, :left, :top, :width, :height, :input_id, :level, :source_id, :source_type, :media_url, "
+    ":sub_media_url, :stream_type, :has_audio, :protocol, :b_server, :server_ip)";
+const char kMatrixSceneAudioInsert[] =
+    "insert into `dp_matrix_scene_audiostate` (`wall_id`, `scene_id`, `ip`, `win_id`, `volume`, `mute`, "
+    "`delay`, `status`, `source_id`, `source_url`, `protocol`, `b_server`, `server_ip`) values(:wall_id, "
+    ":scene_id, :ip, :win_id, :volume, :mute, :delay, :status, :source_id, :source_url, :protocol, :b_server, "
+    ":server_ip)";
+
 using FamilyRows::opName;
 using FamilyRows::sql;
 
-int create(const Tables &t, int wallId, int sceneId, const char *name, bool withAudio)
+namespace {
+
+// The steps of create() on an open transaction: 0 or 4 (the caller rolls back).
+int createIn(sqlite3 *db, const Tables &t, const char *op, int wallId, int sceneId, const char *name, bool withAudio)
 {
-    const QByteArray op = opName(t, "Create_Scene");
-    if (!name) {
-        DB_ERROR(op.constData(), "name param is invalid \n");
-        return kInvalidParam;
+    if (!OwnerRows::exists(db, t.owner, wallId, op)) {
+        DB_ERROR(op, "cann't insert the scene , because the wall(%d) is not exist\n", wallId);
+        return kWriteFailed;
     }
-    DbTransaction tx;
-    if (!tx.isOpen())
-        return kNoDatabase;
-    sqlite3 *db = tx.db();
-    if (!OwnerRows::exists(db, t.owner, wallId, op.constData())) {
-        DB_ERROR(op.constData(), "cann't insert the scene , because the wall(%d) is not exist\n", wallId);
-        return tx.rollback(kWriteFailed);
-    }
-    if (FamilyRows::idOrNameTaken(db, t.scene, wallId, sceneId, name, op.constData())) {
-        DB_ERROR(op.constData(), "cann't insert the scene , because the scene id(%d) or name(%s) is\texist\n", sceneId,
-                 name);
-        return tx.rollback(kWriteFailed);
+    if (FamilyRows::idOrNameTaken(db, t.scene, wallId, sceneId, name, op)) {
+        DB_ERROR(op, "cann't insert the scene , because the scene id(%d) or name(%s) is\texist\n", sceneId, name);
+        return kWriteFailed;
     }
     int sort = 0;
     {
@@ -62,15 +78,131 @@ int create(const Tables &t, int wallId, int sceneId, const char *name, bool with
     const QByteArray copyAudio =
         sql({"INSERT INTO `", t.sceneAudio, "` (`wall_id`, `scene_id`, ", AUDIO_STATE_COLUMNS,
              ") SELECT `wall_id`, ?2, ", AUDIO_STATE_COLUMNS, " FROM `", t.audio, "` WHERE `wall_id` = ?1"});
-    if (SqlStatement::run(db, clearWindows.constData(), DB_SITE(op.constData()), wallId, sceneId) != SQLITE_OK
-        || SqlStatement::run(db, clearAudio.constData(), DB_SITE(op.constData()), wallId, sceneId) != SQLITE_OK
-        || SqlStatement::run(db, insertScene.constData(), DB_SITE(op.constData()), wallId, sceneId, name, sort)
-               != SQLITE_OK
-        || SqlStatement::run(db, copyWindows.constData(), DB_SITE(op.constData()), wallId, sceneId) != SQLITE_OK
-        || (withAudio
-            && SqlStatement::run(db, copyAudio.constData(), DB_SITE(op.constData()), wallId, sceneId) != SQLITE_OK)) {
-        DB_ERROR(op.constData(), "insert scene table error: %s !\n", sqlite3_errmsg(db));
+    if (SqlStatement::run(db, clearWindows.constData(), DB_SITE(op), wallId, sceneId) != SQLITE_OK
+        || SqlStatement::run(db, clearAudio.constData(), DB_SITE(op), wallId, sceneId) != SQLITE_OK
+        || SqlStatement::run(db, insertScene.constData(), DB_SITE(op), wallId, sceneId, name, sort) != SQLITE_OK
+        || SqlStatement::run(db, copyWindows.constData(), DB_SITE(op), wallId, sceneId) != SQLITE_OK
+        || (withAudio && SqlStatement::run(db, copyAudio.constData(), DB_SITE(op), wallId, sceneId) != SQLITE_OK)) {
+        DB_ERROR(op, "insert scene table error: %s !\n", sqlite3_errmsg(db));
+        return kWriteFailed;
+    }
+    return kOk;
+}
+
+// The steps of remove() on an open transaction: 0 or 5.
+int removeIn(sqlite3 *db, const Tables &t, const char *op, int wallId, int sceneId, int userId)
+{
+    const QByteArray windows = sql({"DELETE FROM `", t.sceneWindow,
+                                    "` WHERE `wall_id` = ?1 AND `scene_id` = ?2 AND `user_id` = ?3 "});
+    const QByteArray scene = sql({"DELETE FROM `", t.scene, "` WHERE `id` = ?2 AND `wall_id` = ?1 AND `user_id` = ?3 "});
+    const QByteArray audio = sql({"DELETE FROM `", t.sceneAudio, "` WHERE `wall_id` = ?1 AND `scene_id` = ?2 "});
+    for (const QByteArray &text : {windows, scene, audio}) {
+        if (SqlStatement::run(db, text.constData(), DB_SITE(op), wallId, sceneId, userId) != SQLITE_OK)
+            return kDeleteFailed;
+    }
+    return kOk;
+}
+
+// The steps of clear() on an open transaction: 0 or 5.
+int clearIn(sqlite3 *db, const Tables &t, const char *op, int wallId)
+{
+    for (const char *table : {t.sceneWindow, t.scene, t.sceneAudio}) {
+        const QByteArray text = sql({"DELETE FROM `", table, "` WHERE `wall_id` = ?1"});
+        if (SqlStatement::run(db, text.constData(), DB_SITE(op), wallId) != SQLITE_OK)
+            return kDeleteFailed;
+    }
+    return kOk;
+}
+
+// The steps of sync() on an open transaction, the owner checked: 0 or 4.
+int syncIn(sqlite3 *db, const Tables &t, const char *op, int wallId, int sceneId, const char *name)
+{
+    const QByteArray clear = sql({"DELETE FROM `", t.scene, "` WHERE `id` = ?2 AND `wall_id` = ?1"});
+    const QByteArray insert = sql({"insert into `", t.scene,
+                                   "` (`id`,`name`,`user_id`, `wall_id`) VALUES( ?2, ?3, 0, ?1)"});
+    if (SqlStatement::run(db, clear.constData(), DB_SITE(op), wallId, sceneId) != SQLITE_OK
+        || SqlStatement::run(db, insert.constData(), DB_SITE(op), wallId, sceneId, name) != SQLITE_OK)
+        return kWriteFailed;
+    return kOk;
+}
+
+template <typename Info>
+bool writeRecord(sqlite3 *db, const char *op, const char *text, const Info &info)
+{
+    SqlStatement st(db, text, DB_SITE(op));
+    ParamBinder params(st);
+    bindRecord(params, info);
+    if (st.exec() == SQLITE_OK)
+        return true;
+    DB_ERROR(op, "insert synchronised scene row error: %s !\n", sqlite3_errmsg(db));
+    return false;
+}
+
+} // namespace
+
+int create(const Tables &t, int wallId, int sceneId, const char *name, bool withAudio)
+{
+    const QByteArray op = opName(t, "Create_Scene");
+    if (!name) {
+        DB_ERROR(op.constData(), "name param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    const int rc = createIn(tx.db(), t, op.constData(), wallId, sceneId, name, withAudio);
+    return rc == kOk ? tx.commit(kOk) : tx.rollback(rc);
+}
+
+int replace(const Tables &t, int wallId, int sceneId, const char *name, bool withAudio)
+{
+    const QByteArray op = opName(t, "Replace_Scene");
+    if (!name) {
+        DB_ERROR(op.constData(), "name param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (removeIn(tx.db(), t, op.constData(), wallId, sceneId, 0) != kOk)
         return tx.rollback(kWriteFailed);
+    const int rc = createIn(tx.db(), t, op.constData(), wallId, sceneId, name, withAudio);
+    return rc == kOk ? tx.commit(kOk) : tx.rollback(rc);
+}
+
+int storeSynced(const Tables &t, int wallId, const QVector<SyncedSceneStep> &steps)
+{
+    const QByteArray op = opName(t, "storeSynced");
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    sqlite3 *db = tx.db();
+    if (!OwnerRows::exists(db, t.owner, wallId, op.constData())) {
+        DB_ERROR(op.constData(), "cann't store the scenes , because the wall(%d) is not exist\n", wallId);
+        return tx.rollback(kWriteFailed);
+    }
+    for (const SyncedSceneStep &step : steps) {
+        bool ok = true;
+        switch (step.kind) {
+        case SyncedSceneStep::Clear:
+            ok = clearIn(db, t, op.constData(), wallId) == kOk;
+            break;
+        case SyncedSceneStep::Scene:
+            ok = syncIn(db, t, op.constData(), wallId, step.sceneId, step.name.constData()) == kOk;
+            break;
+        case SyncedSceneStep::Window:
+            // A record a single insert would refuse is left out, as it was
+            // when each came in a transaction of its own.
+            if (isValidRecord(step.window))
+                ok = writeRecord(db, op.constData(), t.sceneWindowInsert, step.window);
+            break;
+        case SyncedSceneStep::Audio:
+            if (isValidRecord(step.audio))
+                ok = writeRecord(db, op.constData(), t.sceneAudioInsert, step.audio);
+            break;
+        }
+        if (!ok)
+            return tx.rollback(kWriteFailed);
     }
     return tx.commit(kOk);
 }
@@ -126,11 +258,7 @@ int sync(const Tables &t, int wallId, int sceneId, const char *name)
         DB_ERROR(op.constData(), "cann't insert the scene , because the wall(%d) is not exist\n", wallId);
         return tx.rollback(kWriteFailed);
     }
-    const QByteArray clear = sql({"DELETE FROM `", t.scene, "` WHERE `id` = ?2 AND `wall_id` = ?1"});
-    const QByteArray insert = sql({"insert into `", t.scene,
-                                   "` (`id`,`name`,`user_id`, `wall_id`) VALUES( ?2, ?3, 0, ?1)"});
-    if (SqlStatement::run(db, clear.constData(), DB_SITE(op.constData()), wallId, sceneId) != SQLITE_OK
-        || SqlStatement::run(db, insert.constData(), DB_SITE(op.constData()), wallId, sceneId, name) != SQLITE_OK)
+    if (syncIn(db, t, op.constData(), wallId, sceneId, name) != kOk)
         return tx.rollback(kWriteFailed);
     return tx.commit(kOk);
 }
@@ -231,15 +359,8 @@ int remove(const Tables &t, int wallId, int sceneId, int userId)
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
-    const QByteArray windows = sql({"DELETE FROM `", t.sceneWindow,
-                                    "` WHERE `wall_id` = ?1 AND `scene_id` = ?2 AND `user_id` = ?3 "});
-    const QByteArray scene = sql({"DELETE FROM `", t.scene, "` WHERE `id` = ?2 AND `wall_id` = ?1 AND `user_id` = ?3 "});
-    const QByteArray audio = sql({"DELETE FROM `", t.sceneAudio, "` WHERE `wall_id` = ?1 AND `scene_id` = ?2 "});
-    for (const QByteArray &text : {windows, scene, audio}) {
-        if (SqlStatement::run(tx.db(), text.constData(), DB_SITE(op.constData()), wallId, sceneId, userId)
-            != SQLITE_OK)
-            return tx.rollback(kDeleteFailed);
-    }
+    if (removeIn(tx.db(), t, op.constData(), wallId, sceneId, userId) != kOk)
+        return tx.rollback(kDeleteFailed);
     return tx.commit(kOk);
 }
 
@@ -249,11 +370,8 @@ int clear(const Tables &t, int wallId)
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
-    for (const char *table : {t.sceneWindow, t.scene, t.sceneAudio}) {
-        const QByteArray text = sql({"DELETE FROM `", table, "` WHERE `wall_id` = ?1"});
-        if (SqlStatement::run(tx.db(), text.constData(), DB_SITE(op.constData()), wallId) != SQLITE_OK)
-            return tx.rollback(kDeleteFailed);
-    }
+    if (clearIn(tx.db(), t, op.constData(), wallId) != kOk)
+        return tx.rollback(kDeleteFailed);
     return tx.commit(kOk);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 
+#include <QByteArray>
 #include <QVector>
 
 #include "db/audiostateinfo.h"
@@ -10,6 +11,7 @@
 #include "db/dbtransaction.h"
 #include "db/sceneinfo.h"
 #include "db/scenewindowinfo.h"
+#include "db/syncedscenestep.h"
 #include "db/sqlstatement.h"
 
 struct sqlite3;
@@ -30,12 +32,29 @@ struct Tables
     const char *audio;         // the live audio states
     const char *sceneAudio;    // the saved audio states
     const char *windowColumns; // the columns a window is copied with (scene_id aside)
+    const char *sceneWindowInsert; // one saved window, values named as the record's fields
+    const char *sceneAudioInsert;  // one saved audio state, the same
 };
+
+// The statements that store one saved window or audio state of each family.
+extern const char kWallSceneWindowInsert[];
+extern const char kWallSceneAudioInsert[];
+extern const char kMatrixSceneWindowInsert[];
+extern const char kMatrixSceneAudioInsert[];
 
 // Saves the owner's live windows (and, with `withAudio`, its audio states)
 // as a new scene. All or nothing: 0; 4 owner missing, id or name taken, or a
 // copy failed; 7 null name; 1.
 int create(const Tables &t, int wallId, int sceneId, const char *name, bool withAudio);
+// Deletes the user-0 scene with its saved rows and saves the live state as
+// it, in one transaction, so that a crash or a refused write leaves the old
+// scene. 0; 4 (nothing changed); 7 null name; 1.
+int replace(const Tables &t, int wallId, int sceneId, const char *name, bool withAudio);
+// Stores the frames of a scene push in their order (the owner's scenes
+// cleared, scene rows replaced by id, saved windows and audio states added),
+// all in one transaction. 0; 4 owner missing or a write failed (nothing
+// changed); 1.
+int storeSynced(const Tables &t, int wallId, const QVector<SyncedSceneStep> &steps);
 // Makes the scene live: the user's windows of the owner are replaced by the
 // user's saved windows, and each saved audio state is written over the live
 // one of the same output address. All or nothing: 0; 8 no such scene of the

@@ -44,3 +44,11 @@ inline const SourceInfo *findSourceById(const QList<SourceInfo> &sources, const 
     }
     return nullptr;
 }
+
+// The address a small preview of the source plays: its sub stream, or its
+// main stream when it has none (a camera entered with one address).
+inline QString previewStreamUrl(const SourceInfo &s)
+{
+    const QString sub = fieldText(s.sub_media_url);
+    return sub.isEmpty() ? fieldText(s.media_url) : sub;
+}

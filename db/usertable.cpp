@@ -133,6 +133,33 @@ int UserTable::findOne(const char *name, const char *pwd, UserInfo *info)
     return kOk;
 }
 
+int UserTable::findByName(const char *name, UserInfo *info)
+{
+    static const char *const kOp = "SQLiteDB::UserTable::findByName";
+    if (!name || !info) {
+        DB_ERROR(kOp, "param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen()) {
+        DB_ERROR(kOp, "open db fail !\n");
+        return kNoDatabase;
+    }
+    SqlStatement st(tx.db(), "select `id`,`name`,`pwd`,`token` from `dp_user` where `name` = ?1 limit 1",
+                    DB_SITE(kOp));
+    if (!st.isValid())
+        return kNotFound;
+    st.bind(1, name);
+    if (!st.next())
+        return kNotFound;
+    std::memset(info, 0, sizeof *info);
+    info->id = st.columnInt(0);
+    st.copyColumn(1, info->name);
+    st.copyColumn(2, info->pwd);
+    st.copyColumn(3, info->token);
+    return kOk;
+}
+
 int UserTable::getList(QList<UserInfo> &list)
 {
     static const char *const kOp = "SQLiteDB::UserTable::getList";

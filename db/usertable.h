@@ -6,9 +6,10 @@ struct sqlite3;
 
 namespace SQLiteDB {
 
-// One operator account. pwd holds the password in its stored cipher form
-// (the callers convert what the operator typed); it is compared, never
-// decrypted, here. Text fields are zero-terminated.
+// One operator account. pwd holds the password in its stored form (a salted
+// hash, or the older cipher form until the next login rewrites it); the
+// callers check what the operator typed against it, this table only stores
+// it. Text fields are zero-terminated.
 struct UserInfo
 {
     int id;
@@ -34,6 +35,9 @@ public:
     // Fills id, name, pwd and token of the account with that name and
     // password. 0; 8 no match or prepare failure; 1; 7.
     int findOne(const char *name, const char *pwd, UserInfo *info);
+    // Fills id, name, pwd and token of the account with that name. 0; 8 no
+    // such account or prepare failure; 1; 7.
+    int findByName(const char *name, UserInfo *info);
     // Appends every account (id, name, pwd; token empty). 0 whenever the
     // statement ran; 8 prepare failure; 1.
     int getList(QList<UserInfo> &list);

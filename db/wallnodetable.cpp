@@ -60,9 +60,40 @@ int readNodes(const char *op, const char *sql, int wallId, QVector<WallNodeInfo>
     return readNodesOn(tx.db(), op, sql, wallId, list);
 }
 
+// One statement on an open transaction: true when it ran and, with
+// `needsRow`, changed at least one row (a cell that is not stored is no
+// cell to bind, move or remove).
+template <typename... Values>
+bool runNodes(sqlite3 *db, const char *op, bool needsRow, const char *sql, const Values &...values)
+{
+    SqlStatement st(db, sql, DB_SITE(op));
+    st.bindAll(values...);
+    if (st.exec() != SQLITE_OK) {
+        DB_ERROR(op, "insert node table error: %s !\n", sqlite3_errmsg(db));
+        return false;
+    }
+    if (needsRow && sqlite3_changes(db) == 0) {
+        DB_ERROR(op, "no row matches\n");
+        return false;
+    }
+    return true;
+}
+
 // One write of cells; a failure prints the operation's lines and gives 4.
 template <typename... Values>
 int writeNodes(const char *op, const char *sql, const Values &...values)
+{
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (!runNodes(tx.db(), op, false, sql, values...))
+        return tx.rollback(kWriteFailed);
+    return tx.commit(kOk);
+}
+
+// As writeNodes, and 6 when the statement matched no row.
+template <typename... Values>
+int updateNodes(const char *op, const char *sql, const Values &...values)
 {
     DbTransaction tx;
     if (!tx.isOpen())
@@ -73,8 +104,16 @@ int writeNodes(const char *op, const char *sql, const Values &...values)
         DB_ERROR(op, "insert node table error: %s !\n", sqlite3_errmsg(tx.db()));
         return tx.rollback(kWriteFailed);
     }
+    if (sqlite3_changes(tx.db()) == 0) {
+        DB_ERROR(op, "no node row matches\n");
+        return tx.rollback(kUpdateFailed);
+    }
     return tx.commit(kOk);
 }
+
+const char kSetWallGrid[] = "UPDATE `dp_wall` set `rows` = 1, `cols` = ?2 WHERE `id` = ?1";
+const char kRenumberCell[] = "update `dp_wall_node` set `row` = 0, `col` = ?2 where `wall_id` = ?1 and `left` = ?3 "
+                             "and `top` = ?4 and `width` = ?5 and `height` = ?6";
 
 bool invalidIp(const char *op, const char *ip)
 {
@@ -118,7 +157,7 @@ int WallNodeTable::addWallNode(int wallId, const char *ip, int row, int col)
     static const char *const kOp = "SQLiteDB::WallNodeTable::addWallNode";
     if (invalidIp(kOp, ip))
         return kInvalidParam;
-    return writeNodes(kOp,
+    return updateNodes(kOp,
                       "update `dp_wall_node` set `ip` = ?2 where `wall_id` = ?1 and `row` = ?3 and `col` = ?4",
                       wallId, ip, row, col);
 }
@@ -128,7 +167,7 @@ int WallNodeTable::addIrregularWallNode(int wallId, const char *ip, int left, in
     static const char *const kOp = "SQLiteDB::WallNodeTable::addIrregularWallNode";
     if (invalidIp(kOp, ip))
         return kInvalidParam;
-    return writeNodes(kOp,
+    return updateNodes(kOp,
                       "update `dp_wall_node` set `ip` = ?2 where `wall_id` = ?1 and `left` = ?3 and `top` = ?4 and "
                       "`width` = ?5 and `height` = ?6",
                       wallId, ip, left, top, width, height);
@@ -143,6 +182,48 @@ int WallNodeTable::insertIrregularWallNode(int wallId, int row, int col, int lef
                       wallId, row, col, left, top, width, height, unitW, unitH);
 }
 
+int WallNodeTable::addIrregularCell(int wallId, int col, const QRect &rect, int unitW, int unitH)
+{
+    static const char *const kOp = "SQLiteDB::WallNodeTable::addIrregularCell";
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (!runNodes(tx.db(), kOp, false,
+                  "INSERT INTO `dp_wall_node` (`ip`, `wall_id`, `row`, `col`, `left`, `top`, `width`, `height`, "
+                  "`unit_w`, `unit_h`) VALUES ('', ?1, 0, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                  wallId, col, rect.x(), rect.y(), rect.width(), rect.height(), unitW, unitH)
+        || !runNodes(tx.db(), kOp, true, kSetWallGrid, wallId, col + 1))
+        return tx.rollback(kWriteFailed);
+    return tx.commit(kOk);
+}
+
+int WallNodeTable::moveIrregularCell(int wallId, const QRect &from, const QRect &to, int unitW, int unitH)
+{
+    return updateIrregularWallNode(wallId, to.x(), to.y(), to.width(), to.height(), from.x(), from.y(), from.width(),
+                                   from.height(), unitW, unitH);
+}
+
+int WallNodeTable::removeIrregularCell(int wallId, const QRect &removed, const QVector<QRect> &remaining)
+{
+    static const char *const kOp = "SQLiteDB::WallNodeTable::removeIrregularCell";
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (!runNodes(tx.db(), kOp, true,
+                  "DELETE FROM `dp_wall_node` where `wall_id` = ?1 and `left` = ?2 and `top` = ?3 and "
+                  "`width` = ?4 and `height` = ?5",
+                  wallId, removed.x(), removed.y(), removed.width(), removed.height()))
+        return tx.rollback(kWriteFailed);
+    for (int i = 0; i < remaining.size(); ++i) {
+        const QRect &r = remaining.at(i);
+        if (!runNodes(tx.db(), kOp, false, kRenumberCell, wallId, i, r.x(), r.y(), r.width(), r.height()))
+            return tx.rollback(kWriteFailed);
+    }
+    if (!runNodes(tx.db(), kOp, true, kSetWallGrid, wallId, int(remaining.size())))
+        return tx.rollback(kWriteFailed);
+    return tx.commit(kOk);
+}
+
 int WallNodeTable::removeIrregularWallNode(int wallId, int left, int top, int width, int height)
 {
     return writeNodes("SQLiteDB::WallNodeTable::removeIrregularWallNode",
@@ -154,7 +235,7 @@ int WallNodeTable::removeIrregularWallNode(int wallId, int left, int top, int wi
 int WallNodeTable::updateIrregularWallNode(int wallId, int left, int top, int width, int height, int oldLeft,
                                            int oldTop, int oldWidth, int oldHeight, int unitW, int unitH)
 {
-    return writeNodes("SQLiteDB::WallNodeTable::updateIrregularWallNode",
+    return updateNodes("SQLiteDB::WallNodeTable::updateIrregularWallNode",
                       "update `dp_wall_node` set `left` = ?2, `top` = ?3, `width` = ?4, `height` = ?5, "
                       "`unit_w` = ?10, `unit_h` = ?11 where `wall_id` = ?1 and `left` = ?6 and `top` = ?7 and "
                       "`width` = ?8 and `height` = ?9",

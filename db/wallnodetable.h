@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QVector>
 
 struct sqlite3;
@@ -42,6 +43,8 @@ public:
     static int getSourceWallNodeList(sqlite3 *db, const char *sourceId, QVector<WallNodeInfo> &list);
 
     // Writers: 0; 4 when the statement fails; 7 null ip; 1 no database.
+    // The binding and the move give 6 when no stored cell matches, so that
+    // a cell that is not in the database is never shown as bound or moved.
     // Binds a node to the regular cell (row, col).
     int addWallNode(int wallId, const char *ip, int row, int col);
     // Binds a node to the cell with exactly that rectangle.
@@ -58,6 +61,17 @@ public:
     // column), all or nothing: 0; 4 at the first failure (none kept); 1 for an
     // empty list (nothing opened) or no database.
     int updateWallNodeList(const QVector<WallNodeInfo> &list);
+
+    // The irregular canvas's edits, each in one transaction with the wall's
+    // rows (1) and columns (the number of cells): 0; 4 when a step failed or
+    // matched no row (nothing kept); 1.
+    // Adds an unbound cell at column `col` (the cells before it are 0..col-1).
+    int addIrregularCell(int wallId, int col, const QRect &rect, int unitW, int unitH);
+    // Moves the cell stored at `from`: 0; 6 when none is; 4; 1.
+    int moveIrregularCell(int wallId, const QRect &from, const QRect &to, int unitW, int unitH);
+    // Removes the cell stored at `removed` and numbers the remaining ones,
+    // given by rectangle in their new order, 0, 1, ...
+    int removeIrregularCell(int wallId, const QRect &removed, const QVector<QRect> &remaining);
 
     // Whether a cell of the wall has the node.
     bool checkIpBind(const char *ip, int wallId);

@@ -20,9 +20,7 @@ int WallSceneAudioStateTable::insertOne(const AudioStateInfo *info)
 {
     return SceneRows::insertAudio(
         "SQLiteDB::WallSceneAudioStateTable::insertOne",
-        "insert into `dp_wall_scene_audiostate` (`wall_id`, `scene_id`, `ip`, `win_id`, `volume`, `mute`, `delay`, "
-        "`status`, `source_id`, `source_url`, `protocol`, `b_server`, `server_ip`) values(:wall_id, :scene_id, :ip, "
-        ":win_id, :volume, :mute, :delay, :status, :source_id, :source_url, :protocol, :b_server, :server_ip)",
+        SceneRows::kWallSceneAudioInsert,
         info);
 }
 

@@ -18,6 +18,8 @@ const SceneRows::Tables kTables = {
     "dp_wall_scene_audiostate",
     "`id`, `wall_id`, `user_id`, `left`, `top`, `width`, `height`, `input_id`, `level`, `source_id`, "
     "`source_type`, `media_url`, `sub_media_url`, `stream_type`, `has_audio`, `protocol`, `b_server`, `server_ip`",
+    SceneRows::kWallSceneWindowInsert,
+    SceneRows::kWallSceneAudioInsert,
 };
 
 } // namespace
@@ -55,6 +57,16 @@ int WallSceneTable::Call_Scene(int wallId, int sceneId, int userId, SceneCallTar
 int WallSceneTable::Sync_Scene(int wallId, int sceneId, const char *name)
 {
     return SceneRows::sync(kTables, wallId, sceneId, name);
+}
+
+int WallSceneTable::Replace_Scene(int wallId, int sceneId, const char *name, int withAudio)
+{
+    return SceneRows::replace(kTables, wallId, sceneId, name, withAudio != 0);
+}
+
+int WallSceneTable::Store_Synced_Scenes(int wallId, const QVector<SyncedSceneStep> &steps)
+{
+    return SceneRows::storeSynced(kTables, wallId, steps);
 }
 
 int WallSceneTable::Delete_Scene(int wallId, int sceneId, int userId)

@@ -21,11 +21,7 @@ int WallSceneWindowTable::insertSceneWindow(const SceneWindowInfo *info)
 {
     return SceneRows::insertWindow(
         "SQLiteDB::WallSceneWindowTable::insertSceneWindow",
-        "INSERT INTO `dp_wall_scene_window` (`id`, `wall_id`, `scene_id`, `user_id`, `left`, `top`, `width`, "
-        "`height`, `input_id`, `level`, `source_id`, `source_type`, `media_url`, `sub_media_url`, `stream_type`, "
-        "`has_audio`, `protocol`, `b_server`, `server_ip`) VALUES (:id, :wall_id, :scene_id, :user_id, :left, :top, "
-        ":width, :height, :input_id, :level, :source_id, :source_type, :media_url, :sub_media_url, :stream_type, "
-        ":has_audio, :protocol, :b_server, :server_ip)",
+        SceneRows::kWallSceneWindowInsert,
         info);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "app/colorhelpers.h"
@@ -169,14 +170,22 @@ void DevInfoWidget::clearTable()
     t->clearSpans();
     t->clearContents();
     t->setRowCount(0);
+    t->setColumnWidth(0, kCaptionWidth);
 }
 
 // ---------------------------------------------------------------------------
 // Rows
 
-int DevInfoWidget::appendCaptionRow(const QString &caption)
+int DevInfoWidget::appendCaptionRow(const QString &caption, bool section)
 {
     QTableWidget *t = ui->tableWidget;
+    if (!section) {
+        // The cell's own margins on both sides, as the style draws them.
+        const int need = t->fontMetrics().horizontalAdvance(caption)
+                         + 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 4);
+        if (need > t->columnWidth(0))
+            t->setColumnWidth(0, qMin(need, int(kMaxCaptionWidth)));
+    }
     const int row = t->rowCount();
     t->insertRow(row);
     auto *captionItem = new QTableWidgetItem(caption);
@@ -188,7 +197,7 @@ int DevInfoWidget::appendCaptionRow(const QString &caption)
 int DevInfoWidget::addTextRow(const QString &caption, const QString &value, bool editable)
 {
     QTableWidget *t = ui->tableWidget;
-    const int row = appendCaptionRow(caption);
+    const int row = appendCaptionRow(caption, value.isEmpty());
     if (value.isEmpty()) {
         QTableWidgetItem *captionItem = t->item(row, 0);
         QFont bold = captionItem->font();

@@ -121,7 +121,10 @@ private:
     int addSliderRow(const QString &caption, int maximum, int minimum, int value, bool enabled);
     int addColorRow(const QString &caption, const QString &color, bool enabled);
     int addButtonRow(const QString &caption, const QString &text, bool enabled);
-    int appendCaptionRow(const QString &caption);
+    // A section heading spans both columns; any other caption widens the
+    // caption column to its text (a translation may be longer than the
+    // Chinese), up to kMaxCaptionWidth.
+    int appendCaptionRow(const QString &caption, bool section = false);
     void setEditorData(QWidget *editor, int row);
     static void makeReadOnly(QWidget *editor);
     static void setColorButton(QPushButton *button, const QString &color);
@@ -172,6 +175,7 @@ private:
 
     static constexpr int kTextRowHeight = 20;
     static constexpr int kCaptionWidth = 150;
+    static constexpr int kMaxCaptionWidth = 260;
 
     Ui::DevInfoWidget *ui;
     DevInfoController *m_controller;

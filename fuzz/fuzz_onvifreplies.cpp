@@ -62,7 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         address(uri);
     double iris = 0;
     bool present = false;
-    OnvifSoapCodec::readIris(bytes, &iris, &present, &error);
+    QString mode;
+    OnvifSoapCodec::readIris(bytes, &iris, &present, &mode, &error);
+    require(mode.size() <= 16);
+    QList<OnvifSoapCodec::Preset> presets;
+    if (OnvifSoapCodec::readPresets(bytes, &presets, &error)) {
+        for (const OnvifSoapCodec::Preset &p : presets)
+            require(!p.token.isEmpty() && p.token.size() <= 64 && p.name.size() <= 64);
+    }
 
     QString relatesTo;
     QList<WsDiscoveryCodec::ProbeMatch> matches;

@@ -25,10 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
-    if (sheet.cells.size() > limits.keepRows * limits.keepColumns)
+    if (sheet.cells.size() > limits.keepRowsWithCells * limits.keepColumns
+        || sheet.rowsWithCells.size() > limits.keepRowsWithCells || sheet.shownText.size() > sheet.cells.size())
         std::abort();
     const CameraWorkbookImport::Result result = CameraWorkbookImport::importSheet(sheet);
-    if (result.records.size() > CameraWorkbookImport::kLastRow)
+    if (result.records.size() > CameraWorkbookImport::kMaxCameras)
         std::abort();
     return 0;
 }

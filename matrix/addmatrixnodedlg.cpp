@@ -166,11 +166,18 @@ void AddMatrixNodeDlg::addBtnClicked()
 {
     QTableWidget *outputs = ui->tableWidget;
     int bound = 0;
+    int ticked = 0;
     QStringList failed;
+    QStringList alreadyBound;
     for (int row = 0; row < outputs->rowCount(); ++row) {
         const QTableWidgetItem *select = outputs->item(row, SelectColumn);
-        if (select->checkState() != Qt::Checked || select->data(kBindRole).toInt() != 0)
+        if (select->checkState() != Qt::Checked)
             continue;
+        ++ticked;
+        if (select->data(kBindRole).toInt() != 0) {
+            alreadyBound << select->data(kIpRole).toString();
+            continue;
+        }
         const Row r{0,
                     select->data(kIdRole).toInt(),
                     select->data(kIpRole).toString(),
@@ -186,9 +193,15 @@ void AddMatrixNodeDlg::addBtnClicked()
         appendRow(ui->tableWidget_2, r);
         ++bound;
     }
+    QStringList problems;
+    if (ticked == 0)
+        problems << tr("请先勾选要绑定的输出节点");
+    if (!alreadyBound.isEmpty())
+        problems << tr("已绑定到矩阵，不能再次绑定") + QStringLiteral(": ") + alreadyBound.join(QStringLiteral(", "));
     if (!failed.isEmpty())
-        GlobalData::getInstance()->showInformation(
-            tr("提示"), tr("绑定失败") + QStringLiteral(": ") + failed.join(QStringLiteral(", ")), Notifier::Ok);
+        problems << tr("绑定失败") + QStringLiteral(": ") + failed.join(QStringLiteral(", "));
+    if (!problems.isEmpty())
+        GlobalData::getInstance()->showInformation(tr("提示"), problems.join(QLatin1Char('\n')), Notifier::Ok);
     if (bound > 0) {
         m_selectAll[Bound] = false;
         emit signalDataChange();

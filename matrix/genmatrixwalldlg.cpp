@@ -106,6 +106,12 @@ bool GenMatrixWallDlg::tell(MatrixManagementController::Check check)
     case Check::NameTaken:
         text = tr("矩阵名字和已存在的矩阵有冲突！");
         break;
+    case Check::IdEmpty:
+        text = tr("矩阵ID不能为空!");
+        break;
+    case Check::IdOutOfRange:
+        text = tr("矩阵ID必须是0到255之间的整数!");
+        break;
     }
     GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
     return false;
@@ -122,11 +128,15 @@ void GenMatrixWallDlg::addMatrixItem(const SQLiteDB::MatrixInfo &matrix)
 
 void GenMatrixWallDlg::onAdd()
 {
+    if (!tell(MatrixManagementController::checkId(ui->matrixID->text())))
+        return;
     const SQLiteDB::MatrixInfo matrix = fromFields();
     if (!tell(m_matrices.checkAdd(ui->matrixName->text(), matrix)))
         return;
     if (m_matrices.addMatrix(matrix, defaultPlaceName(), UIData::getInstance()->m_currentUserId))
         addMatrixItem(matrix);
+    else
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("保存失败"), Notifier::Ok);
 }
 
 void GenMatrixWallDlg::onUpdate()
@@ -136,9 +146,18 @@ void GenMatrixWallDlg::onUpdate()
                           Notifier::Yes)
         != Notifier::Yes)
         return;
+    if (!tell(MatrixManagementController::checkId(ui->matrixID->text())))
+        return;
     const SQLiteDB::MatrixInfo matrix = fromFields();
     if (!tell(m_matrices.checkUpdate(ui->matrixName->text(), matrix)))
         return;
+    const MatrixManagementController::Update result =
+        m_matrices.update(matrix, defaultPlaceName(), UIData::getInstance()->m_currentUserId);
+    if (result == MatrixManagementController::Update::NotStored) {
+        g->showInformation(tr("提示"), tr("更新失败"), Notifier::Ok);
+        return;
+    }
+    // The entry shows the name only once it is stored.
     for (int i = 0; i < ui->listWidget->count(); ++i) {
         QListWidgetItem *item = ui->listWidget->item(i);
         if (item->data(kMatrixIdRole).toInt() == matrix.id) {
@@ -146,7 +165,7 @@ void GenMatrixWallDlg::onUpdate()
             break;
         }
     }
-    if (m_matrices.update(matrix, defaultPlaceName(), UIData::getInstance()->m_currentUserId))
+    if (result == MatrixManagementController::Update::Updated)
         g->showInformation(tr("提示"), tr("更新成功"), Notifier::Ok);
 }
 
@@ -160,8 +179,11 @@ void GenMatrixWallDlg::onDelete()
         != Notifier::Yes)
         return;
     const int id = item->data(kMatrixIdRole).toInt();
+    if (!m_matrices.deleteMatrix(id)) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("删除失败"), Notifier::Ok);
+        return;
+    }
     delete ui->listWidget->takeItem(ui->listWidget->row(item));
-    m_matrices.deleteMatrix(id);
 }
 
 void GenMatrixWallDlg::onBind()

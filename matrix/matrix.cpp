@@ -212,6 +212,14 @@ void Matrix::buildCell(const SQLiteDB::MatrixOutputInfo &o, int r, int c)
     auto *cell = new MatrixScreen(this);
     cell->setOutputInfo(o);
     cell->setTextColor(m_textColor);
+    // The poller reports changes only: a cell built after an output's
+    // answer starts from what is known, or it would stay marked offline.
+    for (const DevNetState &state : DevsMantain::getInstance()->knownStates()) {
+        if (qstrncmp(state.ip, o.ip, sizeof state.ip) == 0) {
+            cell->setOnline(state.online);
+            break;
+        }
+    }
 
     QVector<SQLiteDB::MatrixGridInfo> stored;
     SQLiteDB::MatrixGridTable().getList(o.wall_id, o.ip, 0, stored);
@@ -612,7 +620,7 @@ void Matrix::openWindowCmd(int winId, const QRect &rect, SourceInfo source, int 
                                                                UIData::getInstance()->m_streamIp);
     sendUdpJsonMessage(command, ip);
     if (winType == 0) {
-        QJsonObject copy = MatrixCommandCodec::mirroredOpenWindow(command);
+        QJsonObject copy = MatrixCommandCodec::mirroredOpenWindow(command, source.b_server);
         mirror(copy, ip);
     }
 }

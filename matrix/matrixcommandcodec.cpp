@@ -189,11 +189,11 @@ QJsonObject MatrixCommandCodec::matrixOpenWindow(int winId, const QRect &outputR
     return o;
 }
 
-QJsonObject MatrixCommandCodec::mirroredOpenWindow(QJsonObject command)
+QJsonObject MatrixCommandCodec::mirroredOpenWindow(QJsonObject command, int bServer)
 {
     if (!command.contains(QLatin1String("level")))
         command.insert(QStringLiteral("level"), 0);
-    return command;
+    return WallCommandCodec::mirroredOpenWindow(command, bServer);
 }
 
 QJsonObject MatrixCommandCodec::matrixOpenAudio(const SQLiteDB::AudioStateInfo &state, const QString &streamIp)

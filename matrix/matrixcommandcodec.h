@@ -35,9 +35,9 @@ public:
     // "level", sent whatever the rectangle's size.
     static QJsonObject matrixOpenWindow(int winId, const QRect &outputRect, const SourceInfo &source, int stream,
                                         int protocol, int winType, const QString &streamIp);
-    // Its mirrored copy carries "level" 0: the peers drop an "openwindow"
-    // without it.
-    static QJsonObject mirroredOpenWindow(QJsonObject command);
+    // Its mirrored copy carries "level" 0 (the peers drop an "openwindow"
+    // without it) and the relay flag "b_server".
+    static QJsonObject mirroredOpenWindow(QJsonObject command, int bServer);
     // "openaudio" with "id" only for a window (0 or more), no "server" or
     // "name".
     static QJsonObject matrixOpenAudio(const SQLiteDB::AudioStateInfo &state, const QString &streamIp);

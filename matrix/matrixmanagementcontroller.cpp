@@ -61,6 +61,16 @@ SQLiteDB::MatrixInfo MatrixManagementController::fromFields(const QString &id, c
     return m;
 }
 
+MatrixManagementController::Check MatrixManagementController::checkId(const QString &idText)
+{
+    const QString text = idText.trimmed();
+    if (text.isEmpty())
+        return Check::IdEmpty;
+    bool ok = false;
+    const int id = text.toInt(&ok, 10);
+    return ok && id >= 0 && id <= kMaxId ? Check::Ok : Check::IdOutOfRange;
+}
+
 MatrixManagementController::Check MatrixManagementController::checkAdd(const QString &name,
                                                                        const SQLiteDB::MatrixInfo &matrix) const
 {
@@ -120,40 +130,48 @@ bool MatrixManagementController::addMatrix(SQLiteDB::MatrixInfo matrix, const QS
     } else if (places.size() == 1) {
         matrix.place_id = places.first().id;
     }
+    if (SQLiteDB::MatrixTable().insertOne(&matrix) != 0)
+        return false;
     m_matrices.append(matrix);
-    SQLiteDB::MatrixTable().insertOne(&matrix);
     m_changed = true;
     return true;
 }
 
-bool MatrixManagementController::update(const SQLiteDB::MatrixInfo &matrix, const QString &defaultPlaceName,
-                                        int userId)
+MatrixManagementController::Update MatrixManagementController::update(const SQLiteDB::MatrixInfo &matrix,
+                                                                      const QString &defaultPlaceName, int userId)
 {
-    bool found = false;
     for (SQLiteDB::MatrixInfo &m : m_matrices) {
         if (m.id != matrix.id)
             continue;
-        found = true;
-        std::memcpy(m.name, matrix.name, sizeof m.name);
-        m.row = matrix.row;
-        m.col = matrix.col;
-        m.audio_mode = matrix.audio_mode;
-        SQLiteDB::MatrixTable().updateOne(&m);
+        // The model takes each value only once the database holds it.
+        SQLiteDB::MatrixInfo stored = m;
+        std::memcpy(stored.name, matrix.name, sizeof stored.name);
+        stored.row = matrix.row;
+        stored.col = matrix.col;
+        stored.audio_mode = matrix.audio_mode;
+        if (SQLiteDB::MatrixTable().updateOne(&stored) != 0)
+            return Update::NotStored;
+        m = stored;
+        m_changed = true;
         if (m.protocol != matrix.protocol) {
+            if (SQLiteDB::MatrixTable().updateProtocol(m.id, matrix.protocol) != 0)
+                return Update::NotStored;
             m.protocol = matrix.protocol;
-            SQLiteDB::MatrixTable().updateProtocol(m.id, m.protocol);
             sendProtocol(m.id, m.protocol);
         }
-        break;
+        return Update::Updated;
     }
     addMatrix(matrix, defaultPlaceName, userId);
-    if (found)
-        m_changed = true;
-    return found;
+    return Update::Missing;
 }
 
-void MatrixManagementController::deleteMatrix(int id)
+bool MatrixManagementController::deleteMatrix(int id)
 {
+    QVector<SQLiteDB::MatrixOutputInfo> outputs;
+    SQLiteDB::MatrixOutputTable().getList(id, outputs);
+    // Stored first: a refused delete must leave the outputs in the matrix.
+    if (SQLiteDB::MatrixTable().deleteOne(id) != 0)
+        return false;
     for (int i = 0; i < m_matrices.size(); ++i) {
         if (m_matrices.at(i).id == id) {
             m_matrices.removeAt(i);
@@ -161,8 +179,6 @@ void MatrixManagementController::deleteMatrix(int id)
         }
     }
     PollManager::getInstance()->endWallPlan(0, id);
-    QVector<SQLiteDB::MatrixOutputInfo> outputs;
-    SQLiteDB::MatrixOutputTable().getList(id, outputs);
     for (const SQLiteDB::MatrixOutputInfo &output : qAsConst(outputs)) {
         const QByteArray ip = fieldText(output.ip).toLatin1();
         if (!isNodeCommandAddress(QString::fromLatin1(ip)))
@@ -170,8 +186,8 @@ void MatrixManagementController::deleteMatrix(int id)
         m_udp->sendData(kLeaveFrame, int(sizeof kLeaveFrame), ip.constData(), kNodeCommandPort);
         m_udp->sendData(kClearFrame, int(sizeof kClearFrame), ip.constData(), kNodeCommandPort);
     }
-    SQLiteDB::MatrixTable().deleteOne(id);
     m_changed = true;
+    return true;
 }
 
 int MatrixManagementController::sendProtocol(int id, int protocol)

@@ -201,6 +201,11 @@ void MatrixScreen::setCurrent(bool on)
     update();
 }
 
+QString MatrixScreen::noSizeText() const
+{
+    return tr("输出%1没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率").arg(m_name.isEmpty() ? m_ip : m_name);
+}
+
 void MatrixScreen::setOnline(int online)
 {
     if (online == m_online)
@@ -656,7 +661,9 @@ void MatrixScreen::mouseReleaseEvent(QMouseEvent *event)
     Q_UNUSED(event)
     if (!m_pressed || !m_moved)
         return;
-    if (m_viewWidth > 0 && m_viewHeight > 0) {
+    if (m_viewWidth > 0 && m_viewHeight > 0 && (m_outWidth < 1 || m_outHeight < 1)) {
+        showTip(noSizeText());
+    } else if (m_viewWidth > 0 && m_viewHeight > 0) {
         int left = m_outWidth * qMax(m_bandRect.x(), 0) / m_viewWidth;
         int top = m_outHeight * qMax(m_bandRect.y(), 0) / m_viewHeight;
         int w = m_outWidth * m_bandRect.width() / m_viewWidth;
@@ -676,6 +683,8 @@ void MatrixScreen::mouseReleaseEvent(QMouseEvent *event)
                 QRect cell;
                 if (MatrixScreenGeometry::cellAt(m_cells, at, &cell) && m_geometry.cellInsideOutput(cell))
                     openWindow(current, cell, nullptr, 0);
+                else
+                    showTip(tr("起点不在该输出的任何分屏格子内，无法开窗"));
             }
         }
     }
@@ -736,7 +745,13 @@ void MatrixScreen::dropCurrentSource(QRect rect, char *fillStream, int size, QPo
 {
     Q_UNUSED(rect)
     SourceInfo source = UIData::getInstance()->m_selectedSource;
-    if (!source.id[0] || !m_geometry.isMappable())
+    if (!source.id[0])
+        return;
+    if (m_outWidth < 1 || m_outHeight < 1) {
+        showTip(noSizeText());
+        return;
+    }
+    if (!m_geometry.isMappable())
         return;
     const QPoint local = mapFromGlobal(globalPos);
     const QPoint at = m_geometry.widgetToOutput(local.x(), local.y());
@@ -1058,8 +1073,14 @@ void MatrixScreen::paintEvent(QPaintEvent *event)
         painter.drawImage(rect(), m_background.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     else
         painter.fillRect(rect(), QColor(210, 226, 241, 0));
-    if (!m_pcIcon.isNull())
-        painter.drawPixmap(QRect(5, 5, 32, 32), m_pcIcon);
+    // Windows are see-through: the icon beneath one would show through its
+    // title bar and cover the window's name.
+    const QRect iconRect(5, 5, 32, 32);
+    bool covered = false;
+    for (const WindowItem &item : qAsConst(m_winVector))
+        covered = covered || (item.window && !item.window->isHidden() && item.window->geometry().intersects(iconRect));
+    if (!m_pcIcon.isNull() && !covered)
+        painter.drawPixmap(iconRect, m_pcIcon);
     if (!m_ip.isEmpty()) {
         painter.setPen(QColor(m_textColor));
         QFont font = QApplication::font();

@@ -57,6 +57,8 @@ public:
     void activate(bool on);
     void setCurrent(bool on);
     void setOnline(int online);
+    // Why no window opens on an output without a size.
+    QString noSizeText() const;
 
     // --- windows ---
     // With every check (count, overlap, budget); writes the caller's stream

@@ -151,15 +151,9 @@ void OutputWidget::releaseUdpSearchThread()
 
 void OutputWidget::showBusyDialog()
 {
-    QTableWidget *t = ui->tableWidget;
-    const QPoint topLeft = t->mapToGlobal(QPoint(0, 0));
-    m_progressDialog->setGeometry(topLeft.x() + t->width() / 2 - kBusySize / 2,
-                                  topLeft.y() + t->height() / 2 - kBusySize / 2, kBusySize, kBusySize);
-    m_progressDialog->startAnimation();
-    // Modal without a nested event loop: the replies arrive meanwhile and
-    // onSearchFinish closes it.
-    m_progressDialog->setWindowModality(Qt::ApplicationModal);
-    m_progressDialog->show();
+    // Over this page only: the dialog around it (its "退出", its other tabs)
+    // stays usable while the search runs, and leaving stops the search.
+    m_progressDialog->showOver(ui->tableWidget, kBusySize, this);
 }
 
 void OutputWidget::onSearchClicked()
@@ -357,9 +351,7 @@ void OutputWidget::onDelete()
 
 void OutputWidget::onSearchFinish()
 {
-    m_progressDialog->stopAnimation();
-    m_progressDialog->reject();
-    m_progressDialog->hide();
+    m_progressDialog->finish();
 }
 
 void OutputWidget::onTableItemClicked(QTableWidgetItem *item)

@@ -38,7 +38,7 @@ BatchAddIpDlg::~BatchAddIpDlg()
 
 void BatchAddIpDlg::tell(const QString &text)
 {
-    GlobalData::getInstance()->showInformation(QStringLiteral("提示"), text, Notifier::Ok);
+    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
 }
 
 void BatchAddIpDlg::onConfirm()
@@ -46,7 +46,7 @@ void BatchAddIpDlg::onConfirm()
     const QString start = ui->lineEditStartIp->text();
     const QString end = ui->lineEditEndIp->text();
     if (!isValidIp(start)) {
-        tell(QStringLiteral("起始IP不正确，请输入正确的IP地址"));
+        tell(tr("起始IP不正确，请输入正确的IP地址"));
         return;
     }
     QStringList list;
@@ -54,19 +54,19 @@ void BatchAddIpDlg::onConfirm()
         list << start;
     } else {
         if (!isValidIp(end)) {
-            tell(QStringLiteral("结束IP不正确，请输入正确的IP地址"));
+            tell(tr("结束IP不正确，请输入正确的IP地址"));
             return;
         }
         const QStringList s = start.split(QLatin1Char('.'), Qt::SkipEmptyParts);
         const QStringList e = end.split(QLatin1Char('.'), Qt::SkipEmptyParts);
         if (s.size() != 4 || e.size() != 4 || s[0] != e[0] || s[1] != e[1] || s[2] != e[2]) {
-            tell(QStringLiteral("起始IP和结束IP不在同一网段"));
+            tell(tr("起始IP和结束IP不在同一网段"));
             return;
         }
         const int first = s[3].toInt();
         const int last = e[3].toInt();
         if (last < first) {
-            tell(QStringLiteral("起始IP大于结束IP"));
+            tell(tr("起始IP大于结束IP"));
             return;
         }
         for (int n = first; n <= last; ++n)

@@ -58,6 +58,10 @@ public:
     void setIntervals(int onlineMs, int encoderMs);
 
     QVector<DevNetState> outputStates() const { return m_outputStates; }
+    // What the last finished cycle found: during a cycle the states under
+    // way read offline until their answers come, and only changes are
+    // reported at its end, so a view built meanwhile starts from these.
+    QVector<DevNetState> knownStates() const { return m_onlineCycleRunning ? m_prevStates : m_outputStates; }
     QList<SourceInfo> userSources();
     bool isOnlineCycleRunning() const { return m_onlineCycleRunning; }
     bool isEncoderCycleRunning() const { return m_encoderCycleRunning; }

@@ -11,6 +11,7 @@
 #include "db/outputtable.h"
 #include "db/sourcetable.h"
 #include "net/connmoudle.h"
+#include "net/devsmantainproc.h"
 #include "net/devstatuscodec.h"
 #include "net/udpclient.h"
 #include "ui_devsstatuswidget.h"
@@ -31,6 +32,9 @@ constexpr int kMemUsed = 3;
 constexpr int kRecvRate = 5;
 constexpr int kSendRate = 6;
 constexpr int kCpuLoad = 7;
+
+// The monitor's last word on a row's device, kept on its state cell.
+constexpr int kMonitorOnlineRole = Qt::UserRole;
 
 bool isInputType(int type)
 {
@@ -60,8 +64,64 @@ DevsStatusWidget::DevsStatusWidget(QWidget *parent) : QWidget(parent), ui(new Ui
     connect(m_header, &QHeaderView::sectionClicked, this, &DevsStatusWidget::onTableWidgetHeadClicked);
     m_udpClient = new UDPClient(this);
     connect(m_udpClient, &UDPClient::recvData, this, &DevsStatusWidget::onReturnData);
+    m_search.reset(new DevsMantainProc);
+    connect(m_search.get(), &DevsMantainProc::signalOnlineReturn, this,
+            [this](const QString &ip) { m_cycleAnswers.insert(ip); });
+    connect(m_search.get(), &DevsMantainProc::finish, this, &DevsStatusWidget::onSearchFinished);
+    connect(&m_searchTimer, &QTimer::timeout, this, &DevsStatusWidget::onSearchTimer);
+    m_searchTimer.setSingleShot(true);
     loadDevices();
     m_refreshPending = false;
+    m_searchTimer.start(0);
+}
+
+void DevsStatusWidget::setSearchTiming(int intervalMs, int quietSlices)
+{
+    m_searchIntervalMs = intervalMs;
+    m_search->setQuietSlices(quietSlices);
+}
+
+void DevsStatusWidget::onSearchTimer()
+{
+    if (m_searchRunning)
+        return;
+    if (m_search->ipList().isEmpty()) {
+        m_searchTimer.start(m_searchIntervalMs);
+        return;
+    }
+    m_searchRunning = true;
+    m_cycleAnswers.clear();
+    m_search->queryOnline();
+}
+
+void DevsStatusWidget::onSearchFinished()
+{
+    if (!m_searchRunning)
+        return;
+    m_searchRunning = false;
+    m_searchAnswered = m_cycleAnswers;
+    for (int row = 0; row < ui->tableWidget->rowCount(); ++row)
+        showState(row);
+    m_searchTimer.start(m_searchIntervalMs);
+}
+
+void DevsStatusWidget::showState(int row)
+{
+    QTableWidget *t = ui->tableWidget;
+    QTableWidgetItem *state = t->item(row, ColState);
+    const QTableWidgetItem *ip = t->item(row, ColIp);
+    if (!state || !ip)
+        return;
+    if (state->data(kMonitorOnlineRole).toBool()) {
+        state->setText(tr("在线"));
+        state->setToolTip(QString());
+    } else if (m_searchAnswered.contains(ip->text())) {
+        state->setText(tr("未监控"));
+        state->setToolTip(tr("设备应答搜索，但连不上它的状态端口9722，无法监控它的状态"));
+    } else {
+        state->setText(tr("离线"));
+        state->setToolTip(QString());
+    }
 }
 
 DevsStatusWidget::~DevsStatusWidget()
@@ -70,6 +130,8 @@ DevsStatusWidget::~DevsStatusWidget()
     // handler and never enters it again, so nothing reaches this object from
     // there while it is taken apart.
     ConnMoudle::Instance()->registerMsgProcCB(nullptr, nullptr, nullptr);
+    m_searchTimer.stop();
+    m_search.reset();
     disconnect(m_udpClient, &UDPClient::recvData, this, &DevsStatusWidget::onReturnData);
     delete m_udpClient;
     m_udpClient = nullptr;
@@ -147,6 +209,7 @@ void DevsStatusWidget::fillDevices(int userId)
         std::memcpy(ip, text.constData(), size_t(qMin(text.size(), kIpField - 1)));
         monitor->insertNode(ip, ConnMoudle::kNodePort, 1);
         queryProtocol(node.ip);
+        m_search->addIp(node.ip);
     }
 }
 
@@ -162,6 +225,7 @@ void DevsStatusWidget::appendRow(const DevNode &node)
     t->setItem(row, ColName, readOnly(new QTableWidgetItem(node.name)));
     t->setItem(row, ColType, readOnly(new QTableWidgetItem(node.type == kKindInput ? tr("输入") : tr("输出"))));
     t->setItem(row, ColState, readOnly(new QTableWidgetItem(tr("离线"))));
+    showState(row);
     t->setItem(row, ColProtocol, readOnly(new QTableWidgetItem(tr("N/A"))));
     for (int c : {int(ColSend), int(ColRecv), int(ColCpu), int(ColMem)})
         t->setItem(row, c, readOnly(new QTableWidgetItem(figure)));
@@ -178,6 +242,7 @@ void DevsStatusWidget::refreshDevices()
     for (const DevNode &node : qAsConst(m_devList))
         monitor->removeNode(node.ip.toLatin1().constData());
     m_devList.clear();
+    m_search->clearIpList();
     // The same devices as at construction: all inputs, not only those of a
     // user (nobody is logged in on this page's behalf).
     fillDevices(0);
@@ -247,11 +312,8 @@ void DevsStatusWidget::applyDevStatus(const QString &ip, int online, const DEV_S
     if (row < 0)
         return;
     QTableWidget *t = ui->tableWidget;
-    if (online == kOffline) {
-        t->item(row, ColState)->setText(tr("离线"));
-        return;
-    }
-    t->item(row, ColState)->setText(tr("在线"));
+    t->item(row, ColState)->setData(kMonitorOnlineRole, online != kOffline);
+    showState(row);
     if (online != kOnline)
         return;
     const int32_t *v = sysInfo.values;

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -13,6 +15,7 @@
 namespace Ui {
 class DevsStatusWidget;
 }
+class DevsMantainProc;
 class QHeaderView;
 class QTableWidget;
 class UDPClient;
@@ -21,7 +24,10 @@ class UDPClient;
 // (sources of types 1 and 6) and every output device with its online state,
 // stream protocol, traffic, CPU load and memory. State and figures come from
 // the connection monitor, the protocol from a "getprotocol" query to each
-// device. Figures the monitor cannot observe are shown as unavailable.
+// device. Figures the monitor cannot observe are shown as unavailable. A
+// device the monitor cannot reach but that answers the online query of the
+// device search (0x7700 on UDP 7000) is alive, only not watched: the page
+// says so instead of calling it offline.
 class DevsStatusWidget : public QWidget
 {
     Q_OBJECT
@@ -43,6 +49,13 @@ public:
 
     QTableWidget *table() const;
     const QList<DevNode> &devices() const { return m_devList; }
+
+    static constexpr int kSearchIntervalMs = 5000;
+    // Tests shorten the pause between search cycles and the silence that
+    // ends one (slices of 50 ms).
+    void setSearchTiming(int intervalMs, int quietSlices);
+    // Addresses that answered the last finished search cycle.
+    const QSet<QString> &searchAnswered() const { return m_searchAnswered; }
 
     // "850.00 Kbps" below 1000 kbit/s, else "12.50 Mbps".
     static QString rateText(int kbps);
@@ -71,6 +84,9 @@ private:
     int rowOf(const QString &ip) const;
     void connectStatus();
     void disconnectStatus();
+    void showState(int row);
+    void onSearchTimer();
+    void onSearchFinished();
 
     std::unique_ptr<Ui::DevsStatusWidget> ui;
     QList<DevNode> m_devList;
@@ -79,4 +95,10 @@ private:
     bool m_refreshPending = false;
     bool m_monitorFigures = false; // whether the monitor reports figures
     UDPClient *m_udpClient = nullptr;
+    std::unique_ptr<DevsMantainProc> m_search;
+    QTimer m_searchTimer;
+    int m_searchIntervalMs = kSearchIntervalMs;
+    bool m_searchRunning = false;
+    QSet<QString> m_cycleAnswers;
+    QSet<QString> m_searchAnswered;
 };

@@ -1,41 +1,18 @@
 #include "panel/jsmanager.h"
 
-#include <chrono>
-
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
-#include <QJSEngine>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariant>
 
-#include "panel/scriptwatchdog.h"
+#include "panel/scripthostclient.h"
 
 namespace {
-// Arms the watchdog for one stretch of script execution and lifts an
-// interruption it caused, so the engine runs the next call normally.
-class TimedRun
-{
-public:
-    TimedRun(ScriptWatchdog *watchdog, QJSEngine *engine, int limitMs) : m_watchdog(watchdog), m_engine(engine)
-    {
-        m_watchdog->arm(std::chrono::milliseconds(limitMs));
-    }
-    ~TimedRun() { finish(); }
-
-    bool finish()
-    {
-        if (!m_done) {
-            m_done = true;
-            m_expired = m_watchdog->disarm();
-            m_engine->setInterrupted(false);
-        }
-        return m_expired;
-    }
-
-private:
-    ScriptWatchdog *m_watchdog;
-    QJSEngine *m_engine;
-    bool m_done = false;
-    bool m_expired = false;
-};
+const char kHelperName[] = "trivane-scripthost";
 } // namespace
 
 JsManager *JsManager::getInstance()
@@ -44,22 +21,22 @@ JsManager *JsManager::getInstance()
     return instance;
 }
 
-JsManager::JsManager(QObject *parent) : QThread(parent), m_engine(new QJSEngine)
+QString JsManager::defaultHelperProgram()
 {
-    // The watchdog outlives every engine it may interrupt: it is destroyed
-    // after m_engine is reset in the destructor.
-    m_watchdog.reset(new ScriptWatchdog([this] {
-        if (m_engine)
-            m_engine->setInterrupted(true);
-    }));
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kHelperName));
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+    return QStringLiteral(TRIVANE_SCRIPTHOST_PATH);
 }
 
-JsManager::~JsManager()
+JsManager::JsManager(QObject *parent)
+    : QThread(parent), m_host(new ScriptHostClient(defaultHelperProgram(), kMemoryLimitMiB))
 {
-    m_watchdog.reset();
-    m_script = QJSValue();
-    m_engine.reset();
 }
+
+JsManager::~JsManager() = default;
 
 void JsManager::setCallTimeLimit(int ms)
 {
@@ -68,38 +45,55 @@ void JsManager::setCallTimeLimit(int ms)
 
 bool JsManager::hasScript() const
 {
-    return !m_script.isUndefined();
+    return m_loaded;
 }
 
 void JsManager::unloadScript()
 {
-    m_script = QJSValue();
+    m_loaded = false;
+    m_source.clear();
+    m_fileName.clear();
+    m_host->stop();
 }
 
 bool JsManager::loadScript(const QString &source, const QString &fileName, QString *error)
 {
-    m_script = QJSValue();
-    // A fresh engine: functions of an earlier script do not linger. The
-    // watchdog reads m_engine only while armed, and it is not armed here.
-    m_engine.reset(new QJSEngine);
-    QJSValue value;
-    bool expired = false;
-    {
-        TimedRun run(m_watchdog.get(), m_engine.get(), m_callTimeLimitMs);
-        value = m_engine->evaluate(source, fileName);
-        expired = run.finish();
+    unloadScript();
+    m_reportedStops.clear();
+    // A fresh helper: functions of an earlier script do not linger.
+    QJsonObject reply;
+    const ScriptHostClient::Status status = m_host->request(
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("load")},
+                    {QStringLiteral("source"), source},
+                    {QStringLiteral("file"), fileName}},
+        m_callTimeLimitMs, &reply);
+    QString why;
+    switch (status) {
+    case ScriptHostClient::Status::Answered:
+        if (!reply.value(QLatin1String("ok")).toBool())
+            why = reply.value(QLatin1String("error")).toString();
+        break;
+    case ScriptHostClient::Status::TimedOut:
+        why = QStringLiteral("script did not finish within %1 ms").arg(m_callTimeLimitMs);
+        break;
+    case ScriptHostClient::Status::Ended:
+        why = QStringLiteral("the script helper ended while the script ran (memory limit of %1 MiB)")
+                  .arg(kMemoryLimitMiB);
+        break;
+    case ScriptHostClient::Status::NotStarted:
+        why = QStringLiteral("the script helper %1 cannot be started").arg(m_host->program());
+        break;
     }
-    if (expired || value.isError()) {
-        const QString why = expired ? QStringLiteral("script did not finish within %1 ms").arg(m_callTimeLimitMs)
-                                    : QStringLiteral("line %1: %2")
-                                          .arg(value.property(QStringLiteral("lineNumber")).toInt())
-                                          .arg(value.toString());
+    if (!why.isEmpty()) {
+        m_host->stop();
         qWarning().noquote() << "JsManager: cannot load" << fileName << why;
         if (error)
             *error = why;
         return false;
     }
-    m_script = m_engine->globalObject();
+    m_source = source;
+    m_fileName = fileName;
+    m_loaded = true;
     return true;
 }
 
@@ -128,68 +122,78 @@ bool JsManager::loadScriptFile(const QString &path, QString *error)
 bool JsManager::callWithIntArgs(const QString &functionName, const QString &first, const QList<int> &args,
                                 int *result)
 {
-    QJSValueList list;
-    list.reserve(args.size() + 1);
-    list << QJSValue(first);
+    QList<QVariant> list;
+    list.reserve(args.size());
     for (int v : args)
-        list << QJSValue(v);
+        list << v;
     return call(functionName, list, true, first, result);
 }
 
 bool JsManager::callWithStringArgs(const QString &functionName, const QString &first, const QList<QString> &args,
                                    int *result)
 {
-    QJSValueList list;
-    list.reserve(args.size() + 1);
-    list << QJSValue(first);
+    QList<QVariant> list;
+    list.reserve(args.size());
     for (const QString &v : args)
-        list << QJSValue(v);
+        list << v;
     return call(functionName, list, false, first, result);
 }
 
-bool JsManager::call(const QString &functionName, const QJSValueList &args, bool logOutcome, const QString &first,
+bool JsManager::ensureLoaded()
+{
+    if (m_host->isRunning())
+        return true;
+    QJsonObject reply;
+    const ScriptHostClient::Status status = m_host->request(
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("load")},
+                    {QStringLiteral("source"), m_source},
+                    {QStringLiteral("file"), m_fileName}},
+        m_callTimeLimitMs, &reply);
+    if (status == ScriptHostClient::Status::Answered && reply.value(QLatin1String("ok")).toBool())
+        return true;
+    m_host->stop();
+    return false;
+}
+
+void JsManager::reportStop(const QString &functionName, bool timedOut)
+{
+    if (m_reportedStops.contains(functionName))
+        return;
+    m_reportedStops.insert(functionName);
+    if (timedOut)
+        qWarning().noquote() << "script function" << functionName << "interrupted after" << m_callTimeLimitMs
+                             << "ms: its helper process was stopped and starts again for the next answer";
+    else
+        qWarning().noquote() << "script function" << functionName << "stopped: its helper process ended (memory limit of"
+                             << kMemoryLimitMiB << "MiB or a crash) and starts again for the next answer";
+}
+
+bool JsManager::call(const QString &functionName, const QList<QVariant> &args, bool logOutcome, const QString &first,
                      int *result)
 {
-    if (!m_script.hasProperty(functionName))
+    if (!m_loaded || !ensureLoaded())
         return false;
-
-    // Everything that may run script code is timed: a getter behind the name,
-    // the function itself and the conversions of what it returns.
-    TimedRun run(m_watchdog.get(), m_engine.get(), m_callTimeLimitMs);
-    const QJSValue value = m_script.property(functionName).call(args);
-    bool ok = false;
-    int number = 0;
-    QString log;
-    if (value.isError()) {
-        log = QStringLiteral("Uncaught exception at line %1 : %2")
-                  .arg(value.property(QStringLiteral("lineNumber")).toInt())
-                  .arg(value.toString());
-    } else if (value.isNumber()) {
-        number = value.toInt();
-        ok = true;
-    } else if (value.isString()) {
-        log = QStringLiteral("string %1 %2 %3").arg(functionName, first, value.toString());
-    } else if (value.isBool()) {
-        log = QStringLiteral("bool %1 %2 %3").arg(functionName, first, value.toBool() ? "true" : "false");
-    } else if (value.isNull()) {
-        log = QStringLiteral("null %1 %2 %3").arg(functionName, first, value.toBool() ? "true" : "false");
-    } else {
-        log = QStringLiteral("other result");
-    }
-    if (run.finish()) {
-        // Interrupted: whatever came back is the interruption, not an answer.
-        // Logged by both forms: it is the time limit at work, not an outcome
-        // of the script.
-        qWarning().noquote() << "script function" << functionName << "interrupted after" << m_callTimeLimitMs
-                             << "ms";
+    QJsonArray list;
+    for (const QVariant &v : args)
+        list.append(v.type() == QVariant::String ? QJsonValue(v.toString()) : QJsonValue(v.toInt()));
+    QJsonObject reply;
+    const ScriptHostClient::Status status =
+        m_host->request(QJsonObject{{QStringLiteral("op"), QStringLiteral("call")},
+                                    {QStringLiteral("function"), functionName},
+                                    {QStringLiteral("first"), first},
+                                    {QStringLiteral("args"), list}},
+                        m_callTimeLimitMs, &reply);
+    if (status != ScriptHostClient::Status::Answered) {
+        // Logged by both forms: it is the limit at work, not an outcome of the script.
+        reportStop(functionName, status == ScriptHostClient::Status::TimedOut);
         return false;
     }
-    if (ok) {
+    if (reply.value(QLatin1String("ok")).toBool()) {
         if (result)
-            *result = number;
+            *result = reply.value(QLatin1String("result")).toInt();
         return true;
     }
-    if (logOutcome)
-        qDebug().noquote() << log;
+    if (logOutcome && !reply.value(QLatin1String("missing")).toBool())
+        qDebug().noquote() << reply.value(QLatin1String("log")).toString();
     return false;
 }

@@ -179,16 +179,15 @@ void DevParamWidget::onSetting()
             tr("提示"), portMessages[i].arg(kMinTargetPort).arg(kMaxTargetPort), Notifier::Ok);
         return;
     }
-    m_busy->startAnimation();
-    m_busy->show();
-    m_busy->open();
+    // Laid over the hosting dialog as a see-through child: a window of its
+    // own would show a black square where no compositor draws it.
+    m_busy->showOver(this, kBusySize, parentWidget() ? parentWidget() : this);
     m_controller->apply(settingsFromForm());
 }
 
 void DevParamWidget::slotApplyFinished()
 {
-    m_busy->stopAnimation();
-    m_busy->hide();
+    m_busy->finish();
 }
 
 void DevParamWidget::onIRLearn()

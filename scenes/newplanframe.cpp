@@ -115,7 +115,6 @@ NewPlanFrame::NewPlanFrame(QWidget *parent) : PopupEditorFrame(parent), ui(new U
     // Queued: a rename may ask a question, which must not run inside the
     // table's own commit of the edited cell.
     connect(ui->pollTable, &QTableWidget::cellChanged, this, &NewPlanFrame::onCellChanged, Qt::QueuedConnection);
-    connect(ui->lineEdit_2, &QLineEdit::textChanged, this, &NewPlanFrame::onTextInput);
     connect(ui->pushButton, &QPushButton::clicked, this, &NewPlanFrame::addScene);
     connect(ui->pushButton_2, &QPushButton::clicked, this, &NewPlanFrame::deleteScene);
     connect(ui->newSFrameExBtn, &QToolButton::clicked, this, &NewPlanFrame::signalExit);
@@ -180,9 +179,7 @@ void NewPlanFrame::fillPlanList()
     // The program's own writes into the name cells are no renames.
     const QSignalBlocker blocker(ui->pollTable);
     ui->pollTable->setRowCount(0);
-    int nextID = 0;
     for (const SQLiteDB::PlanInfo &plan : qAsConst(m_plans)) {
-        nextID = qMax(nextID, plan.id + 1);
         const int row = ui->pollTable->rowCount();
         ui->pollTable->insertRow(row);
         ui->pollTable->setItem(row, 0, readOnlyItem(QString::number(plan.id)));
@@ -194,8 +191,9 @@ void NewPlanFrame::fillPlanList()
         ui->pollTable->setCellWidget(row, kPlanOpsColumn, ops);
         ui->pollTable->setRowHeight(row, 30);
     }
-    ui->lineEdit->setText(QString::number(nextID));
-    ui->lineEdit_2->setText(tr("轮询_") + QString::number(nextID));
+    const int next = proposedNumber(m_plans);
+    ui->lineEdit->setText(next < 0 ? QString() : QString::number(next));
+    ui->lineEdit_2->setText(next < 0 ? QString() : tr("轮询_") + QString::number(next));
 }
 
 void NewPlanFrame::fillSceneTable()
@@ -315,13 +313,6 @@ void NewPlanFrame::checkDwellCell(QTableWidgetItem *item)
         showTip(refusal);
 }
 
-void NewPlanFrame::onTextInput(const QString &text)
-{
-    Q_UNUSED(text)
-    const QSignalBlocker blocker(ui->lineEdit_2);
-    limitNameBytes(ui->lineEdit_2);
-}
-
 int NewPlanFrame::checkInput() const
 {
     if (ui->pollTable->rowCount() >= kMaxPlans)
@@ -343,6 +334,12 @@ void NewPlanFrame::showCheckMessage(int code)
         break;
     case NameEmpty:
         showTip(tr("轮询名称不能为空!"));
+        break;
+    case NameTooLong:
+        showTip(tr("轮询名称不能超过63个字节!"));
+        break;
+    case NumberOutOfRange:
+        showTip(tr("轮询编号必须是0到99之间的整数!"));
         break;
     case TooManyPlans:
         showTip(tr("轮询超出数量!"));
@@ -539,7 +536,7 @@ void NewPlanFrame::onCellChanged(int row, int column)
         return;
     const QString name = acceptRename(
         item, stored,
-        {tr("轮询名称不能为空!"), tr("修改不成功：轮询名称重复！"), tr("轮询名称过长，是否需要自动截取到合适的长度保存呢？")});
+        {tr("轮询名称不能为空!"), tr("修改不成功：轮询名称重复！"), tr("轮询名称不能超过63个字节!")});
     if (name.isNull())
         return;
     SQLiteDB::PlanInfo &plan = m_plans[row];

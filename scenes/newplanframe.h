@@ -45,7 +45,6 @@ private slots:
     void onCellChanged(int row, int column);
     void onDeleteBtnClicked();
     void onApplyBtnClicked();
-    void onTextInput(const QString &text);
     void onTableWidgetHeadClicked1(int col);
     void addScene();
     void deleteScene();

@@ -81,7 +81,6 @@ NewSceneFrame::NewSceneFrame(QWidget *parent) : PopupEditorFrame(parent), ui(new
     connect(ui->moveDownButton, &QPushButton::clicked, this, &NewSceneFrame::onMoveDown, Qt::QueuedConnection);
     connect(ui->newSFrameApplyBtn, &QPushButton::clicked, this, &NewSceneFrame::onApplyBtnClicked,
             Qt::QueuedConnection);
-    connect(ui->lineEdit_2, &QLineEdit::textChanged, this, &NewSceneFrame::onTextInput, Qt::QueuedConnection);
     connect(ui->newSFrameExBtn, &QToolButton::clicked, this, &NewSceneFrame::signalExit);
 }
 
@@ -120,15 +119,16 @@ void NewSceneFrame::fillTable()
 {
     const QSignalBlocker blocker(ui->tableWidget);
     ui->tableWidget->setRowCount(0);
-    int next = 0;
     for (const SQLiteDB::SceneInfo &scene : qAsConst(m_scenes)) {
         const int row = ui->tableWidget->rowCount();
         ui->tableWidget->insertRow(row);
         setRow(row, scene, m_selectAll, false);
-        next = qMax(next, scene.id + 1);
     }
-    ui->lineEdit->setText(QString::number(next));
-    ui->lineEdit_2->setText(tr("场景_") + QString::number(next));
+    // Only what the number field can hold is proposed; with every number
+    // taken the fields stay empty and saving says why.
+    const int next = proposedNumber(m_scenes);
+    ui->lineEdit->setText(next < 0 ? QString() : QString::number(next));
+    ui->lineEdit_2->setText(next < 0 ? QString() : tr("场景_") + QString::number(next));
 }
 
 void NewSceneFrame::setRow(int row, const SQLiteDB::SceneInfo &scene, bool ticked, bool nameEditable)
@@ -176,6 +176,12 @@ void NewSceneFrame::showCheckMessage(int code)
         break;
     case NameEmpty:
         showTip(tr("场景名称不能为空!"));
+        break;
+    case NameTooLong:
+        showTip(tr("场景名称不能超过63个字节!"));
+        break;
+    case NumberOutOfRange:
+        showTip(tr("场景编号必须是0到99之间的整数!"));
         break;
     case SceneInPlan:
         showTip(tr("场景存在轮询中,先删除轮询再删除场景!"));
@@ -225,7 +231,7 @@ void NewSceneFrame::onCellChanged(int row, int column)
         return;
     const QString name = acceptRename(
         item, stored,
-        {tr("场景名称不能为空!"), tr("修改不成功：场景名称重复！"), tr("场景名称过长，是否需要自动截取到合适的长度保存呢？")});
+        {tr("场景名称不能为空!"), tr("修改不成功：场景名称重复！"), tr("场景名称不能超过63个字节!")});
     if (name.isNull())
         return;
     const QByteArray bytes = nameBytes(name);
@@ -359,12 +365,6 @@ void NewSceneFrame::onCallButtonClicked()
         return;
     const SceneUserData data = button->property(kSceneDataProperty).value<SceneUserData>();
     emit signalCallWallScene(m_wallType, m_wallId, data.id);
-}
-
-void NewSceneFrame::onTextInput(const QString &text)
-{
-    Q_UNUSED(text)
-    limitNameBytes(ui->lineEdit_2);
 }
 
 void NewSceneFrame::onTableWidgetHeadClicked(int col)

@@ -43,7 +43,6 @@ private slots:
     void onMoveUp();
     void onMoveDown();
     void onCallButtonClicked();
-    void onTextInput(const QString &text);
     void onTableWidgetHeadClicked(int col);
 
 protected:

@@ -1,6 +1,5 @@
 #include "scenes/popupeditorframe.h"
 
-#include <QDebug>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -43,18 +42,6 @@ QByteArray PopupEditorFrame::nameBytes(const QString &text)
     return cutUtf8(text.toUtf8(), kNameBytes);
 }
 
-bool PopupEditorFrame::limitNameBytes(QLineEdit *edit)
-{
-    const QByteArray bytes = edit->text().toUtf8();
-    if (bytes.size() <= kNameBytes)
-        return false;
-    const QString cut = QString::fromUtf8(nameBytes(edit->text()));
-    edit->setText(cut);
-    edit->setCursorPosition(cut.size());
-    qDebug() << "text len" << cut.toUtf8().size();
-    return true;
-}
-
 void PopupEditorFrame::showTip(const QString &text)
 {
     GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
@@ -85,18 +72,8 @@ QString PopupEditorFrame::acceptRename(QTableWidgetItem *item, const QString &st
         return refuse(texts.empty);
     if (repeated())
         return refuse(texts.repeated);
-    if (name.toUtf8().size() > kNameBytes) {
-        const int answer = GlobalData::getInstance()->showMessageBox(tr("提示"), texts.tooLong,
-                                                                     Notifier::Yes | Notifier::No, Notifier::Yes);
-        if (answer != Notifier::Yes)
-            return refuse(QString());
-        name = QString::fromUtf8(nameBytes(name));
-        // The shortened name may be another row's.
-        if (repeated())
-            return refuse(texts.repeated);
-        const QSignalBlocker blocker(table);
-        item->setText(name);
-    }
+    if (name.toUtf8().size() > kNameBytes)
+        return refuse(texts.tooLong);
     return name;
 }
 

@@ -23,10 +23,28 @@ public:
     static QRect panelGeometry(int w, int h);
     // Names as the scene and plan tables keep them: at most 63 bytes of UTF-8.
     static constexpr int kNameBytes = 63;
-    // Cuts the edit's text to kNameBytes bytes of UTF-8 by dropping its last
-    // characters, with the cursor at the end; true when it had to.
-    static bool limitNameBytes(QLineEdit *edit);
+    // The number field takes 0 to 99.
+    static constexpr int kMaxNumber = 99;
+    // The name as stored; callers have refused longer names before.
     static QByteArray nameBytes(const QString &text);
+    // The number the editor proposes: one above the highest taken while that
+    // fits the field, else the lowest free one; -1 when every one is taken.
+    template <typename Record> static int proposedNumber(const QVector<Record> &records)
+    {
+        int next = 0;
+        for (const Record &record : records)
+            next = qMax(next, record.id + 1);
+        if (next <= kMaxNumber)
+            return next;
+        for (int n = 0; n <= kMaxNumber; ++n) {
+            bool taken = false;
+            for (const Record &record : records)
+                taken = taken || record.id == n;
+            if (!taken)
+                return n;
+        }
+        return -1;
+    }
 
 signals:
     void signalExit();
@@ -37,15 +55,31 @@ protected:
     virtual void submit() = 0;
 
     // What the number and name of a new record (plan or scene) give.
-    enum NumberCheck { NumberAndNameFree = 0, NumberTaken = 1, NameTaken = 2, NumberEmpty = 3, NameEmpty = 4 };
+    // (5 is the subclasses' own.)
+    enum NumberCheck {
+        NumberAndNameFree = 0,
+        NumberTaken = 1,
+        NameTaken = 2,
+        NumberEmpty = 3,
+        NameEmpty = 4,
+        NameTooLong = 6,
+        NumberOutOfRange = 7
+    };
     // The records in list order: the first whose number or name is the new
     // one decides.
     template <typename Record>
     static int checkNumberAndName(const QString &numberText, const QString &name, const QVector<Record> &records)
     {
-        const int number = numberText.toInt();
-        if (number < 0 || name.isEmpty() || numberText.isEmpty())
-            return numberText.isEmpty() ? NumberEmpty : name.isEmpty() ? NameEmpty : NumberAndNameFree;
+        bool isNumber = false;
+        const int number = numberText.toInt(&isNumber);
+        if (numberText.isEmpty())
+            return NumberEmpty;
+        if (name.isEmpty())
+            return NameEmpty;
+        if (!isNumber || number < 0 || number > kMaxNumber)
+            return NumberOutOfRange;
+        if (name.toUtf8().size() > kNameBytes)
+            return NameTooLong;
         const QByteArray nameUtf8 = nameBytes(name);
         for (const Record &record : records) {
             if (record.id == number)
@@ -63,10 +97,10 @@ protected:
     {
         QString empty;
         QString repeated;
-        QString tooLong; // the question whether to cut the name
+        QString tooLong;
     };
     // Checks the name typed into a name cell: not empty, not another row's,
-    // at most kNameBytes (cut only when the operator agrees). Returns the
+    // at most kNameBytes (a longer one is refused, never cut). Returns the
     // name to store, or a null text when nothing is to be stored; the cell
     // then holds `stored` again. The table's signals are blocked while the
     // cell is written.

@@ -107,7 +107,6 @@ SourcePlanWidget::SourcePlanWidget(QWidget *parent, SourcePollManager *engine)
             &SourcePlanWidget::onSelectPlanSourceTableWidgetHeadClicked1);
     connect(ui->tableWidget_3->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &SourcePlanWidget::onSelectSourceTableWidgetHeadClicked1);
-    connect(ui->lineEdit_2, &QLineEdit::textChanged, this, &SourcePlanWidget::onNameEdited);
 }
 
 SourcePlanWidget::~SourcePlanWidget()
@@ -211,12 +210,6 @@ void SourcePlanWidget::showTip(const QString &text)
     GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
 }
 
-void SourcePlanWidget::onNameEdited()
-{
-    const QSignalBlocker blocker(ui->lineEdit_2);
-    PopupEditorFrame::limitNameBytes(ui->lineEdit_2);
-}
-
 int SourcePlanWidget::typedDwell()
 {
     const QString text = ui->lineEdit_3->text();
@@ -247,9 +240,12 @@ void SourcePlanWidget::onAddSource()
         showTip(tr("%1：%2").arg(tr("名称"), tr("输入不能为空！")));
         return;
     }
+    if (name.toUtf8().size() > kNameBytes) {
+        showTip(tr("%1：%2").arg(tr("名称"), tr("不能超过%1个字节！").arg(kNameBytes)));
+        return;
+    }
     DataSSV_Source_DevInfo created;
-    // The edit never holds more than a name field takes (onNameEdited).
-    if (m_controller.createPollingSource(cutUtf8(name.toUtf8(), kNameBytes), m_adminUserId, &created) != 0) {
+    if (m_controller.createPollingSource(name.toUtf8(), m_adminUserId, &created) != 0) {
         showTip(tr("保存失败"));
         return;
     }

@@ -61,7 +61,6 @@ private:
     void addSourceRow(const DataSSV_Source_DevInfo &source);
     void addPlanSourceRow(const SQLiteDB::SourcePlanItem &item);
     void showPlanEntries(const QByteArray &planId);
-    void onNameEdited();
     // The dwell typed, or -1 after telling the operator what is wrong.
     int typedDwell();
     static void renumber(QTableWidget *table);

@@ -30,7 +30,8 @@ bool inRange(const QString &text, int low, int high, int *value)
     return CameraWorkbookImport::cellInteger(text, value) && *value >= low && *value <= high;
 }
 
-// Column 1: a "rtsp://" address that parses, fitting the address and IP
+// Column 1: a "rtsp://" address that parses, with a reachable host and port,
+// fitting the address and IP
 // fields. *rtmp tells a well-formed "rtmp://" one apart.
 bool mainUrl(const QString &text, DataSSV_Source_DevInfo *r, bool *rtmp)
 {
@@ -45,7 +46,7 @@ bool mainUrl(const QString &text, DataSSV_Source_DevInfo *r, bool *rtmp)
     int isRtmp = 0;
     if (parseRtspUrl(url.constData(), user, sizeof user, password, sizeof password, host, sizeof host, &port, &isRtmp)
             != kUrlParsed
-        || !host[0])
+        || !host[0] || checkStreamHost(text) != StreamHostCheck::Ok)
         return false;
     if (isRtmp) {
         *rtmp = true;
@@ -64,10 +65,14 @@ bool fillCell(int column, const QString &text, DataSSV_Source_DevInfo *r, bool *
     int value = 0;
     switch (column) {
     case MainUrl:
-        return mainUrl(text, r, rtmp);
+        return mainUrl(text.trimmed(), r, rtmp);
     case SubUrl: {
-        const QByteArray url = text.toUtf8();
+        const QByteArray url = text.trimmed().toUtf8();
         if (url.size() > CameraWorkbookImport::kMaxUrlBytes || url.contains('\0'))
+            return false;
+        // Free text, but an address that names its host must name one that
+        // can be reached.
+        if (text.contains(QLatin1String("://")) && checkStreamHost(text) != StreamHostCheck::Ok)
             return false;
         copyUtf8Field(r->sub_media_url, url);
         return true;
@@ -117,8 +122,9 @@ bool fillCell(int column, const QString &text, DataSSV_Source_DevInfo *r, bool *
 XlsxSheetReader::Limits CameraWorkbookImport::limits()
 {
     XlsxSheetReader::Limits l;
-    l.keepRows = kLastRow;
     l.keepColumns = kLastColumn;
+    // The header and the cameras; further rows are only counted.
+    l.keepRowsWithCells = kMaxCameras + 1;
     return l;
 }
 
@@ -158,14 +164,20 @@ CameraWorkbookImport::Result CameraWorkbookImport::importSheet(const XlsxSheetRe
         result.detail = QStringLiteral("the used range ends in column %1").arg(sheet.lastColumn);
         return result;
     }
-    const int lastRow = std::min(sheet.lastRow, kLastRow);
     const int lastColumn = std::min(sheet.lastColumn, kLastColumn);
-    for (int row = sheet.firstRow + 1; row <= lastRow; ++row) {
+    for (const int row : sheet.rowsWithCells) {
+        if (row <= sheet.firstRow)
+            continue; // the header
+        if (result.records.size() >= kMaxCameras) {
+            ++result.leftOut;
+            continue;
+        }
         DataSSV_Source_DevInfo r;
         std::memset(&r, 0, sizeof r);
         for (int column = 1; column <= lastColumn; ++column) {
             bool rtmp = false;
-            if (!fillCell(column, sheet.cell(row, column), &r, &rtmp)) {
+            const bool text = column == MainUrl || column == SubUrl || column == Name;
+            if (!fillCell(column, text ? sheet.shown(row, column) : sheet.cell(row, column), &r, &rtmp)) {
                 result.status = Status::BadCell;
                 result.row = row;
                 result.column = column;
@@ -181,5 +193,6 @@ CameraWorkbookImport::Result CameraWorkbookImport::importSheet(const XlsxSheetRe
         r.audio_sample_rate = 48000;
         result.records.append(r);
     }
+    result.leftOut += sheet.rowsLeftOut;
     return result;
 }

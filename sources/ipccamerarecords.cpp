@@ -166,6 +166,12 @@ QByteArray authBatch(const QList<Camera> &cameras)
             continue;
         ids.insert(id);
         setField(request.ip, bytes(c.record.ip));
+        // A camera not yet authenticated holds the service address it was
+        // found at, which may be on any port.
+        const QByteArray found = bytes(c.record.media_url);
+        if ((found.startsWith("http://") || found.startsWith("https://"))
+            && found.size() < int(sizeof request.serviceAddress))
+            setField(request.serviceAddress, found);
         setField(request.user, c.user.toUtf8());
         setField(request.password, c.password.toUtf8());
         out.append(reinterpret_cast<const char *>(&request), int(sizeof request));

@@ -49,8 +49,9 @@ struct Camera
     QString password;
 };
 // One 340-byte request per camera, in order, the second of one id left out;
-// the service address stays empty. Ids are cut at 127 bytes, user and
-// password at 31 (the password dialog refuses longer ones).
+// the service address is the one the camera was found at while the row
+// still holds it (an http address), else empty. Ids are cut at 127 bytes,
+// user and password at 31 (the password dialog refuses longer ones).
 QByteArray authBatch(const QList<Camera> &cameras);
 
 } // namespace IpcCameraRecords

@@ -302,7 +302,7 @@ void IPCManagerWidget::rewriteScratchList()
 
 void IPCManagerWidget::showBusy()
 {
-    m_progressDialog->showOver(ui->tableWidget, kBusySize);
+    m_progressDialog->showOver(ui->tableWidget, kBusySize, this);
 }
 
 void IPCManagerWidget::closeBusy()
@@ -605,6 +605,14 @@ bool IPCManagerWidget::importWorkbook(const QString &path)
         return false;
     }
     rewriteScratchList();
+    if (result.leftOut > 0) {
+        qWarning().noquote() << "camera list:" << result.leftOut << "rows after the first"
+                             << CameraWorkbookImport::kMaxCameras << "cameras not taken";
+        GlobalData::getInstance()->showInformation(
+            tr("提示"),
+            tr("文件中的摄像机多于%1个,只导入了前%2个").arg(CameraWorkbookImport::kMaxCameras).arg(result.records.size()),
+            Notifier::Ok);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <QAuthenticator>
 #include <QDateTime>
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -43,6 +44,15 @@ bool postable(const QUrl &url)
 
 } // namespace
 
+struct OnvifBackend::HostProbe
+{
+    QUdpSocket *socket = nullptr;
+    QTimer *timer = nullptr;
+    QString id;
+    QString ip;
+    TextDone done;
+};
+
 struct OnvifBackend::Exchange
 {
     QPointer<QNetworkReply> reply;
@@ -52,6 +62,14 @@ struct OnvifBackend::Exchange
     QString target; // for the log, without credentials
     Reply done;
     bool tooLarge = false;
+    QString user;     // for an HTTP Digest challenge
+    QString password;
+    bool challengeAnswered = false;
+    // What it takes to send the request again.
+    QString url;
+    const char *operationName = nullptr;
+    QByteArray requestBody;
+    bool sign = true;
 };
 
 OnvifBackend::OnvifBackend(const Settings &settings, QObject *parent) : QObject(parent), m_settings(settings) {}
@@ -68,8 +86,26 @@ QNetworkAccessManager *OnvifBackend::network()
         // Cameras are on the LAN: a proxy of the environment must not see
         // their requests.
         m_network->setProxy(QNetworkProxy::NoProxy);
+        connect(m_network, &QNetworkAccessManager::authenticationRequired, this, &OnvifBackend::answerChallenge);
     }
     return m_network;
+}
+
+void OnvifBackend::answerChallenge(QNetworkReply *reply, QAuthenticator *authenticator)
+{
+    Exchange *e = nullptr;
+    for (Exchange *x : qAsConst(m_exchanges)) {
+        if (x->reply == reply)
+            e = x;
+    }
+    // Left unanswered, the request ends with its 401. Which form the
+    // challenge asks for is not told here: only hosts seen to ask for
+    // Digest are answered (see the 401 handling in post).
+    if (!e || e->user.isEmpty() || e->challengeAnswered || !m_digestHosts.contains(QUrl(e->url).host().toLower()))
+        return;
+    e->challengeAnswered = true;
+    authenticator->setUser(e->user);
+    authenticator->setPassword(e->password);
 }
 
 void OnvifBackend::abortAll()
@@ -93,12 +129,16 @@ void OnvifBackend::abortAll()
     m_probeTimer = nullptr;
     m_probeDone = nullptr;
     m_found.clear();
+    if (m_hostProbe) {
+        m_hostProbe->done = nullptr;
+        endHostProbe(kFailure, QString());
+    }
 }
 
 // --- SOAP requests --------------------------------------------------------
 
 void OnvifBackend::post(const QString &url, const char *operation, const QByteArray &body, const QString &user,
-                        const QString &password, const Reply &done)
+                        const QString &password, const Reply &done, bool sign)
 {
     const QUrl target(url);
     if (!postable(target)) {
@@ -111,9 +151,8 @@ void OnvifBackend::post(const QString &url, const char *operation, const QByteAr
     credentials.password = password;
     credentials.nonce.resize(kNonceBytes);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(credentials.nonce.data()), kNonceBytes / 4);
-    credentials.created =
-        QDateTime::currentDateTimeUtc().addSecs(m_clockOffset.value(target.host().toLower(), 0));
-    const QByteArray message = OnvifSoapCodec::envelope(body, user.isEmpty() ? nullptr : &credentials);
+    credentials.created = QDateTime::currentDateTimeUtc().addSecs(m_clocks.value(target.host().toLower()).offset);
+    const QByteArray message = OnvifSoapCodec::envelope(body, user.isEmpty() || !sign ? nullptr : &credentials);
 
     QNetworkRequest request(target);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -126,6 +165,12 @@ void OnvifBackend::post(const QString &url, const char *operation, const QByteAr
     e->operation = QString::fromLatin1(operation);
     e->target = redactUrlCredentials(url);
     e->done = done;
+    e->user = user;
+    e->password = password;
+    e->url = url;
+    e->operationName = operation;
+    e->requestBody = body;
+    e->sign = sign;
     e->reply = network()->post(request, message);
     e->timer = new QTimer(this);
     e->timer->setSingleShot(true);
@@ -156,6 +201,26 @@ void OnvifBackend::post(const QString &url, const char *operation, const QByteAr
         const int status = e->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status == 200) {
             finish(e, true, QString());
+            return;
+        }
+        const QString host = QUrl(e->url).host().toLower();
+        if (status == 401 && !e->user.isEmpty() && !m_digestHosts.contains(host)
+            && e->reply->rawHeader("WWW-Authenticate").toLower().contains("digest")) {
+            // Asked for HTTP Digest: from now on this camera's challenges
+            // are answered, this request first.
+            m_digestHosts.insert(host);
+            const QString url = e->url;
+            const char *operation = e->operationName;
+            const QByteArray body = e->requestBody;
+            const QString user = e->user;
+            const QString password = e->password;
+            const Reply done = e->done;
+            const bool sign = e->sign;
+            e->done = [](bool, const QByteArray &, const QString &) {};
+            qInfo().noquote() << "onvif:" << e->target << "asks for HTTP Digest";
+            finish(e, true, QString()); // quietly: its answer is the next one's
+
+            post(url, operation, body, user, password, done, sign);
             return;
         }
         QString why = status ? QStringLiteral("HTTP %1").arg(status) : e->reply->errorString();
@@ -191,7 +256,8 @@ void OnvifBackend::finish(Exchange *e, bool ok, const QString &error)
 
 // --- Service addresses ----------------------------------------------------
 
-void OnvifBackend::getWebServiceAddr(const QString &ip, const QString &known, const TextDone &done)
+void OnvifBackend::getWebServiceAddr(const QString &ip, const QString &known, const QString &user,
+                                     const QString &password, const TextDone &done)
 {
     const QHostAddress address(ip);
     if (address.isNull() || address.protocol() != QAbstractSocket::IPv4Protocol) {
@@ -206,7 +272,12 @@ void OnvifBackend::getWebServiceAddr(const QString &ip, const QString &known, co
         else
             qWarning().noquote() << "onvif: service address" << redactUrlCredentials(known) << "is not on" << host;
     }
-    post(candidate, "GetSystemDateAndTime", OnvifSoapCodec::getSystemDateAndTime(), QString(), QString(),
+    const auto clock = m_clocks.constFind(host);
+    if (clock != m_clocks.constEnd() && clock->deviceService == candidate) {
+        done(kSuccess, candidate);
+        return;
+    }
+    post(candidate, "GetSystemDateAndTime", OnvifSoapCodec::getSystemDateAndTime(), user, password,
          [this, candidate, host, done](bool ok, const QByteArray &xml, const QString &) {
              QDateTime cameraTime;
              QString error;
@@ -216,10 +287,20 @@ void OnvifBackend::getWebServiceAddr(const QString &ip, const QString &known, co
                  done(kFailure, QString());
                  return;
              }
+             Clock c;
+             c.deviceService = candidate;
+             // A camera that gives no usable time is taken to keep ours.
              if (cameraTime.isValid())
-                 m_clockOffset.insert(host, QDateTime::currentDateTimeUtc().secsTo(cameraTime));
+                 c.offset = QDateTime::currentDateTimeUtc().secsTo(cameraTime);
+             m_clocks.insert(host, c);
              done(kSuccess, candidate);
-         });
+         },
+         false);
+}
+
+bool OnvifBackend::knowsClockOf(const QString &host) const
+{
+    return m_clocks.contains(host.toLower());
 }
 
 void OnvifBackend::serviceAddress(const QString &deviceService, const QString &user, const QString &password,
@@ -442,18 +523,102 @@ void OnvifBackend::ptzGotoHome(const QString &ptz, const QString &media, const Q
             [s](const QString &token) { return OnvifSoapCodec::gotoHomePosition(token, s); }, done);
 }
 
+void OnvifBackend::withPresets(const QString &ptz, const QString &media, const QString &user,
+                               const QString &password, const PresetsDone &done)
+{
+    withProfiles(media, user, password,
+                 [this, ptz, user, password, done](bool ok, const QList<OnvifSoapCodec::Profile> &profiles) {
+                     if (!ok) {
+                         done(false, QString(), {});
+                         return;
+                     }
+                     const QString profile = profiles.first().token;
+                     post(ptz, "GetPresets", OnvifSoapCodec::getPresets(profile), user, password,
+                          [profile, done](bool ok, const QByteArray &xml, const QString &) {
+                              QList<OnvifSoapCodec::Preset> presets;
+                              QString error;
+                              if (!ok || !OnvifSoapCodec::readPresets(xml, &presets, &error)) {
+                                  if (ok)
+                                      qWarning().noquote() << "onvif: GetPresets" << error;
+                                  done(false, profile, presets);
+                                  return;
+                              }
+                              done(true, profile, presets);
+                          });
+                 });
+}
+
+namespace {
+
+// The camera's token of preset number n: by name, else a token that is the
+// number itself (presets stored as bare numbers elsewhere).
+QString presetToken(const QList<OnvifSoapCodec::Preset> &presets, int n, bool byNameOnly)
+{
+    const QString name = QString::number(n);
+    for (const OnvifSoapCodec::Preset &p : presets) {
+        if (p.name == name)
+            return p.token;
+    }
+    if (!byNameOnly) {
+        for (const OnvifSoapCodec::Preset &p : presets) {
+            if (p.token == name)
+                return p.token;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
 void OnvifBackend::ptzSetPreset(const QString &ptz, const QString &media, const QString &user,
                                 const QString &password, int preset, const Done &done)
 {
-    ptzCall(ptz, media, user, password, "SetPreset",
-            [preset](const QString &token) { return OnvifSoapCodec::setPreset(token, preset); }, done);
+    withPresets(ptz, media, user, password,
+                [this, ptz, user, password, preset, done](bool ok, const QString &profile,
+                                                          const QList<OnvifSoapCodec::Preset> &presets) {
+                    if (!ok) {
+                        done(kFailure);
+                        return;
+                    }
+                    const QString token = presetToken(presets, preset, true);
+                    post(ptz, "SetPreset", OnvifSoapCodec::setPreset(profile, QString::number(preset), token), user,
+                         password, [done](bool ok, const QByteArray &xml, const QString &) {
+                             QString error;
+                             if (ok && !OnvifSoapCodec::readReply(xml, &error)) {
+                                 qWarning().noquote() << "onvif: SetPreset" << error;
+                                 ok = false;
+                             }
+                             done(ok ? kSuccess : kFailure);
+                         });
+                });
 }
 
 void OnvifBackend::ptzGotoPreset(const QString &ptz, const QString &media, const QString &user,
                                  const QString &password, int preset, const Done &done)
 {
-    ptzCall(ptz, media, user, password, "GotoPreset",
-            [preset](const QString &token) { return OnvifSoapCodec::gotoPreset(token, preset, 1.0); }, done);
+    withPresets(ptz, media, user, password,
+                [this, ptz, user, password, preset, done](bool ok, const QString &profile,
+                                                          const QList<OnvifSoapCodec::Preset> &presets) {
+                    if (!ok) {
+                        done(kFailure);
+                        return;
+                    }
+                    const QString token = presetToken(presets, preset, false);
+                    if (token.isEmpty()) {
+                        qWarning().noquote() << "onvif: the camera has no preset" << preset;
+                        done(kFailure);
+                        return;
+                    }
+                    post(ptz, "GotoPreset", OnvifSoapCodec::gotoPreset(profile, token, 1.0), user, password,
+                         [done](bool ok, const QByteArray &xml, const QString &) {
+                             QString error;
+                             if (ok && !OnvifSoapCodec::readReply(xml, &error)) {
+                                 qWarning().noquote() << "onvif: GotoPreset" << error;
+                                 ok = false;
+                             }
+                             done(ok ? kSuccess : kFailure);
+                         });
+                });
 }
 
 void OnvifBackend::imagingSetting(const QString &imaging, const QString &media, const QString &user,
@@ -488,13 +653,21 @@ void OnvifBackend::imagingSetting(const QString &imaging, const QString &media, 
                            done](bool ok, const QByteArray &xml, const QString &) {
                               double iris = 0;
                               bool present = false;
+                              QString mode;
                               QString error;
-                              if (!ok || !OnvifSoapCodec::readIris(xml, &iris, &present, &error)) {
+                              if (!ok || !OnvifSoapCodec::readIris(xml, &iris, &present, &mode, &error)) {
                                   done(kFailure);
                                   return;
                               }
-                              post(imaging, "SetImagingSettings", OnvifSoapCodec::setIris(source, iris + step), user,
-                                   password, checked);
+                              // Setting a value the camera does not report
+                              // would switch it to manual exposure.
+                              if (!present) {
+                                  qWarning().noquote() << "onvif: the camera reports no iris value; iris left as it is";
+                                  done(kFailure);
+                                  return;
+                              }
+                              post(imaging, "SetImagingSettings", OnvifSoapCodec::setIris(source, iris + step, mode),
+                                   user, password, checked);
                           });
                  });
 }
@@ -604,4 +777,77 @@ void OnvifBackend::endProbe()
     m_probeTimer = nullptr;
     if (done)
         done(0, found);
+}
+
+// --- One camera asked directly --------------------------------------------
+
+void OnvifBackend::probeHost(const QString &ip, const TextDone &done)
+{
+    if (m_hostProbe)
+        endHostProbe(kFailure, QString());
+    const QHostAddress address(ip);
+    if (address.isNull() || address.protocol() != QAbstractSocket::IPv4Protocol) {
+        done(kFailure, QString());
+        return;
+    }
+    auto *p = new HostProbe;
+    p->ip = address.toString();
+    p->done = done;
+    p->id = QStringLiteral("urn:uuid:") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    p->socket = new QUdpSocket(this);
+    p->timer = new QTimer(this);
+    m_hostProbe = p;
+    const QByteArray probe = WsDiscoveryCodec::probe(p->id);
+    if (!p->socket->bind(QHostAddress(QHostAddress::AnyIPv4), 0)
+        || p->socket->writeDatagram(probe, address, m_settings.discoveryPort) != probe.size()) {
+        qWarning().noquote() << "onvif: probe of" << p->ip << "not sent:" << p->socket->errorString();
+        endHostProbe(kFailure, QString());
+        return;
+    }
+    connect(p->socket, &QUdpSocket::readyRead, this, [this, p]() {
+        while (m_hostProbe == p && p->socket->hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = p->socket->receiveDatagram(kMaxDatagram);
+            bool isV4 = false;
+            const quint32 v4 = datagram.senderAddress().toIPv4Address(&isV4);
+            // Only the camera asked answers for itself.
+            if (!isV4 || QHostAddress(v4).toString() != p->ip)
+                continue;
+            QString relatesTo;
+            QList<WsDiscoveryCodec::ProbeMatch> matches;
+            QString error;
+            if (!WsDiscoveryCodec::readProbeMatches(datagram.data(), &relatesTo, &matches, &error)
+                || relatesTo != p->id)
+                continue;
+            for (const WsDiscoveryCodec::ProbeMatch &match : matches) {
+                for (const QString &xaddr : match.xaddrs) {
+                    if (postable(QUrl(xaddr)) && CameraUrl::sameHost(xaddr, p->ip)) {
+                        endHostProbe(kSuccess, xaddr);
+                        return;
+                    }
+                }
+            }
+        }
+    });
+    p->timer->setSingleShot(true);
+    connect(p->timer, &QTimer::timeout, this, [this, p]() {
+        if (m_hostProbe == p)
+            endHostProbe(kFailure, QString());
+    });
+    p->timer->start(m_settings.discoveryMs);
+}
+
+void OnvifBackend::endHostProbe(int status, const QString &service)
+{
+    HostProbe *p = m_hostProbe;
+    if (!p)
+        return;
+    m_hostProbe = nullptr;
+    p->socket->disconnect(this);
+    p->socket->deleteLater();
+    p->timer->stop();
+    p->timer->deleteLater();
+    const TextDone done = p->done;
+    delete p;
+    if (done)
+        done(status, service);
 }

@@ -8,12 +8,14 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include "sources/onvifauthinfo.h"
 #include "sources/onvifdevinfo.h"
 #include "sources/onvifsoapcodec.h"
 
+class QAuthenticator;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -26,8 +28,11 @@ class QUdpSocket;
 // status the client looks at (kSuccess, or kFailure / kProbeFailed).
 //
 // Requests are SOAP 1.2 POSTs over http or https (no proxy, no redirects),
-// signed with a UsernameToken digest (the password itself is never sent),
-// answered within requestMs and at most maxReplyBytes long. An address a
+// signed with a UsernameToken digest whose time is the camera's own clock
+// (asked once per camera and run), answered within requestMs and at most
+// maxReplyBytes long. A camera that answers with an HTTP Digest challenge
+// gets the user and password through it, once per request; a Basic
+// challenge, which would carry the password readable, is not answered. An address a
 // camera hands back must name the host that handed it (a service address
 // on another host is refused, and so is a discovery reply naming another
 // host than its sender), so credentials only ever go to the camera asked.
@@ -62,10 +67,20 @@ public:
     // the matches of discoveryMs, one per endpoint. Status 0 or kProbeFailed.
     void probeLan(const QString &localIp, const ProbeDone &done);
 
-    // The device service of the camera at ip: `known` when it names that
-    // host, else the usual path on port 80; proven by asking the camera's
-    // clock (which also sets the time of the later digests).
-    void getWebServiceAddr(const QString &ip, const QString &known, const TextDone &done);
+    // The device service of the camera at ip: `known` (the address found
+    // at discovery or stored at authentication) when it names that host,
+    // else the usual path on port 80; proven by asking the camera's clock,
+    // which also sets the time of the later digests. Once proven in this
+    // run, the same address is answered without asking again. user and
+    // password only answer an HTTP challenge; the clock is not signed.
+    void getWebServiceAddr(const QString &ip, const QString &known, const QString &user, const QString &password,
+                           const TextDone &done);
+    // The device service the camera at ip announces when asked alone (a
+    // WS-Discovery Probe sent to it, not to the group), within discoveryMs;
+    // kFailure when it does not answer with one on its own host.
+    void probeHost(const QString &ip, const TextDone &done);
+    // Whether the camera at host has told its clock in this run.
+    bool knowsClockOf(const QString &host) const;
     void getMediaServiceAddr(const QString &deviceService, const QString &user, const QString &password,
                              const TextDone &done);
     void getPtzUri(const QString &deviceService, const QString &user, const QString &password, const TextDone &done);
@@ -93,8 +108,14 @@ public:
                       int preset, const Done &done);
     void ptzGotoPreset(const QString &ptz, const QString &media, const QString &user, const QString &password,
                        int preset, const Done &done);
+    // Presets are kept on the camera under their number as name: setting
+    // one overwrites the preset of that name (or makes it), going to one
+    // looks its token up by name (or, for presets made elsewhere, a token
+    // equal to the number) and fails without a request when there is none.
     // Settings: 14 focus near, 15 focus far, 16 iris open, 17 iris close,
-    // on the first profile's video source.
+    // on the first profile's video source. The iris moves from the value
+    // the camera reports, in the exposure mode it reports; without a value
+    // nothing is changed.
     void imagingSetting(const QString &imaging, const QString &media, const QString &user, const QString &password,
                         int setting, float speed, const Done &done);
 
@@ -107,9 +128,14 @@ private:
     struct Exchange;
 
     QNetworkAccessManager *network();
-    // One SOAP request; credentials when user is not empty.
+    // One SOAP request; with a user, signed (unless sign is false) and able
+    // to answer a Digest challenge.
     void post(const QString &url, const char *operation, const QByteArray &body, const QString &user,
-              const QString &password, const Reply &done);
+              const QString &password, const Reply &done, bool sign = true);
+    void answerChallenge(QNetworkReply *reply, QAuthenticator *authenticator);
+    using PresetsDone = std::function<void(bool ok, const QString &profile, const QList<OnvifSoapCodec::Preset> &)>;
+    void withPresets(const QString &ptz, const QString &media, const QString &user, const QString &password,
+                     const PresetsDone &done);
     void finish(Exchange *exchange, bool ok, const QString &error);
     void serviceAddress(const QString &deviceService, const QString &user, const QString &password,
                         const char *category, const TextDone &done);
@@ -122,12 +148,21 @@ private:
                  const Done &done);
     void readDatagrams();
     void endProbe();
+    struct HostProbe;
+    void endHostProbe(int status, const QString &service);
 
     Settings m_settings;
     QNetworkAccessManager *m_network = nullptr;
     QList<Exchange *> m_exchanges;
-    // Seconds the camera's clock is ahead of ours, by host.
-    QHash<QString, qint64> m_clockOffset;
+    struct Clock
+    {
+        qint64 offset = 0;      // seconds the camera's clock is ahead of ours
+        QString deviceService; // where it was asked
+    };
+    // By host, for this run.
+    QHash<QString, Clock> m_clocks;
+    // Hosts that asked for HTTP Digest in this run.
+    QSet<QString> m_digestHosts;
     QHash<QString, QList<OnvifSoapCodec::Profile>> m_profiles;
 
     QUdpSocket *m_probeSocket = nullptr;
@@ -135,4 +170,5 @@ private:
     QString m_probeId;
     ProbeDone m_probeDone;
     QMap<QString, OnvifDevInfo> m_found;
+    HostProbe *m_hostProbe = nullptr;
 };

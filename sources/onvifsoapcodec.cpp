@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QXmlStreamReader>
 
+#include "sources/xmlreplytext.h"
+
 namespace OnvifSoapCodec {
 
 namespace {
@@ -71,7 +73,7 @@ bool fail(QString *error, const QString &why)
 
 bool parse(const QByteArray &xml, Node *root, QString *error)
 {
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(XmlReplyText::decode(xml));
     std::vector<Node *> stack;
     bool rootSeen = false;
     int elements = 0;
@@ -241,6 +243,7 @@ QByteArray action(const char *operation)
         {"GetSystemDateAndTime", kDeviceNs}, {"GetCapabilities", kDeviceNs}, {"GetProfiles", kMediaNs},
         {"GetStreamUri", kMediaNs},          {"ContinuousMove", kPtzNs},     {"Stop", kPtzNs},
         {"GotoHomePosition", kPtzNs},        {"SetPreset", kPtzNs},          {"GotoPreset", kPtzNs},
+        {"GetPresets", kPtzNs},
         {"Move", kImagingNs},                {"GetImagingSettings", kImagingNs}, {"SetImagingSettings", kImagingNs},
     };
     for (const auto &a : kActions) {
@@ -300,16 +303,23 @@ QByteArray gotoHomePosition(const QString &profileToken, double speed)
                                                    + "\"/><tt:Zoom x=\"" + num(speed) + "\"/>"));
 }
 
-QByteArray setPreset(const QString &profileToken, int preset)
+QByteArray getPresets(const QString &profileToken)
 {
-    return element("tptz:SetPreset",
-                   profileTokenElement("tptz", profileToken) + element("tptz:PresetToken", QByteArray::number(preset)));
+    return element("tptz:GetPresets", profileTokenElement("tptz", profileToken));
 }
 
-QByteArray gotoPreset(const QString &profileToken, int preset, double speed)
+QByteArray setPreset(const QString &profileToken, const QString &presetName, const QString &presetToken)
+{
+    QByteArray content = profileTokenElement("tptz", profileToken) + element("tptz:PresetName", esc(presetName));
+    if (!presetToken.isEmpty())
+        content += element("tptz:PresetToken", esc(presetToken));
+    return element("tptz:SetPreset", content);
+}
+
+QByteArray gotoPreset(const QString &profileToken, const QString &presetToken, double speed)
 {
     return element("tptz:GotoPreset",
-                   profileTokenElement("tptz", profileToken) + element("tptz:PresetToken", QByteArray::number(preset))
+                   profileTokenElement("tptz", profileToken) + element("tptz:PresetToken", esc(presetToken))
                        + element("tptz:Speed", "<tt:PanTilt x=\"" + num(speed) + "\" y=\"" + num(speed)
                                                    + "\"/><tt:Zoom x=\"" + num(speed) + "\"/>"));
 }
@@ -326,12 +336,12 @@ QByteArray getImagingSettings(const QString &videoSourceToken)
     return element("timg:GetImagingSettings", element("timg:VideoSourceToken", esc(videoSourceToken)));
 }
 
-QByteArray setIris(const QString &videoSourceToken, double iris)
+QByteArray setIris(const QString &videoSourceToken, double iris, const QString &exposureMode)
 {
+    const QByteArray mode = exposureMode.isEmpty() ? QByteArray() : element("tt:Mode", esc(exposureMode));
     return element("timg:SetImagingSettings",
                    element("timg:VideoSourceToken", esc(videoSourceToken))
-                       + element("timg:ImagingSettings",
-                                 element("tt:Exposure", element("tt:Mode", "MANUAL") + element("tt:Iris", num(iris)))));
+                       + element("timg:ImagingSettings", element("tt:Exposure", mode + element("tt:Iris", num(iris)))));
 }
 
 bool readReply(const QByteArray &xml, QString *error)
@@ -431,7 +441,7 @@ bool readStreamUri(const QByteArray &xml, QString *uri, QString *error)
     return true;
 }
 
-bool readIris(const QByteArray &xml, double *iris, bool *present, QString *error)
+bool readIris(const QByteArray &xml, double *iris, bool *present, QString *mode, QString *error)
 {
     Node root;
     const Node *r = response(xml, &root, "GetImagingSettingsResponse", error);
@@ -439,8 +449,11 @@ bool readIris(const QByteArray &xml, double *iris, bool *present, QString *error
         return false;
     *present = false;
     *iris = 0;
+    mode->clear();
     const Node *settings = r->child("ImagingSettings");
     const Node *exposure = settings ? settings->child("Exposure") : nullptr;
+    if (exposure)
+        *mode = exposure->childText("Mode").left(16);
     if (exposure && exposure->child("Iris")) {
         bool ok = false;
         const double v = exposure->childText("Iris").toDouble(&ok);
@@ -448,6 +461,25 @@ bool readIris(const QByteArray &xml, double *iris, bool *present, QString *error
             *iris = v;
             *present = true;
         }
+    }
+    return true;
+}
+
+bool readPresets(const QByteArray &xml, QList<Preset> *presets, QString *error)
+{
+    Node root;
+    const Node *r = response(xml, &root, "GetPresetsResponse", error);
+    if (!r)
+        return false;
+    presets->clear();
+    for (const auto &child : r->children) {
+        if (child->name != QLatin1String("Preset"))
+            continue;
+        Preset p;
+        p.token = child->attributes.value(QLatin1String("token")).toString().left(64);
+        p.name = child->childText("Name").left(64);
+        if (!p.token.isEmpty())
+            presets->append(p);
     }
     return true;
 }

@@ -43,11 +43,16 @@ QByteArray continuousMove(const QString &profileToken, double pan, double tilt, 
                           bool moveZoom);
 QByteArray stop(const QString &profileToken, bool panTilt, bool zoom);
 QByteArray gotoHomePosition(const QString &profileToken, double speed);
-QByteArray setPreset(const QString &profileToken, int preset);
-QByteArray gotoPreset(const QString &profileToken, int preset, double speed);
+QByteArray getPresets(const QString &profileToken);
+// Stores the position under presetName; with a presetToken, over that
+// preset, else as a new one (the camera chooses its token).
+QByteArray setPreset(const QString &profileToken, const QString &presetName, const QString &presetToken);
+QByteArray gotoPreset(const QString &profileToken, const QString &presetToken, double speed);
 QByteArray imagingMoveFocus(const QString &videoSourceToken, double speed);
 QByteArray getImagingSettings(const QString &videoSourceToken);
-QByteArray setIris(const QString &videoSourceToken, double iris);
+// The iris in the exposure mode given (as the camera reported it; none
+// when empty), so that setting it never switches the exposure mode.
+QByteArray setIris(const QString &videoSourceToken, double iris, const QString &exposureMode);
 
 // Readers. Each is false with a reason for malformed XML, a DTD, a document
 // that is no SOAP envelope with a body, a SOAP fault (its reason in the
@@ -77,8 +82,16 @@ struct Profile
 // At least one profile.
 bool readProfiles(const QByteArray &xml, QList<Profile> *profiles, QString *error);
 bool readStreamUri(const QByteArray &xml, QString *uri, QString *error);
-// present is false when the camera reports no iris value.
-bool readIris(const QByteArray &xml, double *iris, bool *present, QString *error);
+// present is false when the camera reports no iris value; mode is the
+// exposure mode reported ("AUTO", "MANUAL"), empty when none.
+bool readIris(const QByteArray &xml, double *iris, bool *present, QString *mode, QString *error);
+
+struct Preset
+{
+    QString token;
+    QString name;
+};
+bool readPresets(const QByteArray &xml, QList<Preset> *presets, QString *error);
 
 // The audio codec code of a profile's encoding.
 int audioTypeOf(const QString &encoding);

@@ -5,12 +5,15 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMetaObject>
+#include <QStringList>
 #include <QUrl>
 
 #include "app/globaldata.h"
 #include "app/urlhelpers.h"
 #include "db/sourceipcextensiontable.h"
 #include "sources/cameraurl.h"
+#include "sources/ipccamerarecords.h"
+#include "sources/newsourcerecords.h"
 #include "sources/onvifbackend.h"
 #include "sources/onvifclient.h"
 #include "sources/onvifdevinfo.h"
@@ -50,6 +53,17 @@ template <std::size_t N> void copyField(char (&to)[N], const char *from, std::si
 {
     std::memset(to, 0, N);
     std::memcpy(to, from, std::min<std::size_t>(qstrnlen(from, uint(fromSize)), N - 1));
+}
+
+// The stored service addresses of a camera source; all empty when none.
+SQLiteDB::SourceIpcExtensionInfo storedRow(const QString &sourceId)
+{
+    SQLiteDB::SourceIpcExtensionInfo row;
+    std::memset(&row, 0, sizeof row);
+    SQLiteDB::SourceIpcExtensionTable().getOne(sourceId.left(kCachedIdLength).toUtf8().constData(), &row);
+    if (!row.id[0])
+        std::memset(&row, 0, sizeof row);
+    return row;
 }
 
 RespMsg reply(int type, const QByteArray &data = QByteArray())
@@ -182,9 +196,11 @@ void OnvifWorker::nextCamera()
     copyField(m_info.password, request.password, sizeof request.password);
     const QString user = fieldText(m_info.user);
     const QString password = fieldText(m_info.password);
+    QString known = fieldText(m_info.webServiceAddress);
+    if (known.isEmpty())
+        known = fieldText(storedRow(fieldText(m_info.id)).web_svc);
 
-    backend()->getWebServiceAddr(fieldText(m_info.ip), fieldText(m_info.webServiceAddress), [=](int status,
-                                                                                                const QString &device) {
+    backend()->getWebServiceAddr(fieldText(m_info.ip), known, user, password, [=](int status, const QString &device) {
         if (status != OnvifBackend::kSuccess || !fits(m_info.webServiceAddress, device))
             return cameraFailed();
         setField(m_info.webServiceAddress, device);
@@ -238,6 +254,31 @@ void OnvifWorker::cameraOk()
 {
     if (stopping())
         return;
+    // The camera's own service addresses, for its PTZ and imaging later: a
+    // service on a port other than 80 is known only from here. Kept under the
+    // camera's identifier (its next authentication) and under the id its
+    // source will have, the digest of the address the camera page makes of
+    // this very result.
+    const QString web = fieldText(m_info.webServiceAddress);
+    const QString media = fieldText(m_info.mediaServiceAddress);
+    QStringList ids{fieldText(m_info.id)};
+    DataSSV_Source_DevInfo record;
+    if (IpcCameraRecords::fromAuthInfo(m_info, &record) && record.media_url[0])
+        ids << QString::fromLatin1(NewSourceRecords::sourceId(record.media_url));
+    for (const QString &full : qAsConst(ids)) {
+        const QString id = full.left(kCachedIdLength);
+        if (id.isEmpty())
+            continue;
+        SQLiteDB::SourceIpcExtensionInfo row = storedRow(id);
+        if (fieldText(row.web_svc) == web && fieldText(row.media_svc) == media)
+            continue;
+        std::memset(&row, 0, sizeof row);
+        setField(row.id, id);
+        setField(row.web_svc, web);
+        setField(row.media_svc, media);
+        if (SQLiteDB::SourceIpcExtensionTable().add(&row) != 0)
+            qWarning().noquote() << "camera" << fieldText(m_info.ip) << ": its service addresses were not stored";
+    }
     emit m_client->signalRespMsg(0, reply(OnvifClient::AuthResult, bytesOf(m_info)));
     ++m_index;
     QMetaObject::invokeMethod(this, [this]() { nextCamera(); }, Qt::QueuedConnection);
@@ -323,35 +364,84 @@ void OnvifWorker::runPtz(const QByteArray &data)
     std::memset(&row, 0, sizeof row);
     const QString cacheId = sourceId.left(kCachedIdLength);
     SQLiteDB::SourceIpcExtensionTable().getOne(cacheId.toUtf8().constData(), &row);
-    if (row.id[0] != '\0')
-        return act(row);
+    const bool complete = row.id[0] && row.web_svc[0] && row.media_svc[0] && row.ptz_url[0] && row.image_url[0];
 
     auto exitWith = [this](const char *line) {
         qInfo("%s", line);
         done();
     };
-    backend()->getWebServiceAddr(host, QString(), [=](int status, const QString &web) mutable {
-        if (status != OnvifBackend::kSuccess || !fits(row.web_svc, web))
-            return exitWith("OnvifClient::ptz_control exit _web_svc");
-        setField(row.web_svc, web);
-        backend()->getMediaServiceAddr(web, user, password, [=](int status, const QString &media) mutable {
-            if (status != OnvifBackend::kSuccess || !fits(row.media_svc, media))
-                return exitWith("OnvifClient::ptz_control exit _media_svc");
-            setField(row.media_svc, media);
-            backend()->getPtzUri(web, user, password, [=](int status, const QString &ptz) mutable {
-                if (status != OnvifBackend::kSuccess || !fits(row.ptz_url, ptz))
-                    return exitWith("OnvifClient::ptz_control exit _ptz_url");
-                setField(row.ptz_url, ptz);
-                backend()->getImagingUri(web, user, password, [=](int status, const QString &imaging) mutable {
-                    if (status != OnvifBackend::kSuccess || !fits(row.image_url, imaging))
-                        return exitWith("OnvifClient::ptz_control exit _image_url");
-                    setField(row.image_url, imaging);
-                    setField(row.id, cacheId);
-                    if (SQLiteDB::SourceIpcExtensionTable().add(&row) != 0)
-                        qWarning("OnvifClient::ptz_control: the service addresses were not stored");
-                    act(row);
-                });
-            });
+    // Stores what was looked up, then acts.
+    auto keep = [this, cacheId, act](SQLiteDB::SourceIpcExtensionInfo row) {
+        setField(row.id, cacheId);
+        if (SQLiteDB::SourceIpcExtensionTable().add(&row) != 0)
+            qWarning("OnvifClient::ptz_control: the service addresses were not stored");
+        act(row);
+    };
+    auto imagingStep = [=](SQLiteDB::SourceIpcExtensionInfo row) {
+        if (row.image_url[0])
+            return keep(row);
+        backend()->getImagingUri(fieldText(row.web_svc), user, password,
+                                 [=](int status, const QString &imaging) mutable {
+                                     if (status != OnvifBackend::kSuccess || !fits(row.image_url, imaging))
+                                         return exitWith("OnvifClient::ptz_control exit _image_url");
+                                     setField(row.image_url, imaging);
+                                     keep(row);
+                                 });
+    };
+    auto ptzStep = [=](SQLiteDB::SourceIpcExtensionInfo row) {
+        if (row.ptz_url[0])
+            return imagingStep(row);
+        backend()->getPtzUri(fieldText(row.web_svc), user, password, [=](int status, const QString &ptz) mutable {
+            if (status != OnvifBackend::kSuccess || !fits(row.ptz_url, ptz))
+                return exitWith("OnvifClient::ptz_control exit _ptz_url");
+            setField(row.ptz_url, ptz);
+            imagingStep(row);
         });
+    };
+    auto mediaStep = [=](SQLiteDB::SourceIpcExtensionInfo row) {
+        if (row.media_svc[0])
+            return ptzStep(row);
+        backend()->getMediaServiceAddr(fieldText(row.web_svc), user, password,
+                                       [=](int status, const QString &media) mutable {
+                                           if (status != OnvifBackend::kSuccess || !fits(row.media_svc, media))
+                                               return exitWith("OnvifClient::ptz_control exit _media_svc");
+                                           setField(row.media_svc, media);
+                                           ptzStep(row);
+                                       });
+    };
+    // The device service found at discovery or authentication is the one
+    // asked; asking its clock first (once per run) makes every signature of
+    // the run carry the camera's time.
+    auto withService = [=](const QString &known) {
+        backend()->getWebServiceAddr(host, known, user, password,
+                                     [=](int status, const QString &web) mutable {
+                                         if (status != OnvifBackend::kSuccess) {
+                                             if (!complete)
+                                                 return exitWith("OnvifClient::ptz_control exit _web_svc");
+                                             qWarning().noquote() << "OnvifClient::ptz_control: the camera's clock is "
+                                                                     "not known; signing with ours";
+                                             return act(row);
+                                         }
+                                         if (!fits(row.web_svc, web))
+                                             return exitWith("OnvifClient::ptz_control exit _web_svc");
+                                         if (fieldText(row.web_svc) != web) {
+                                             // Another device service: what was
+                                             // stored beside the old one is not
+                                             // its.
+                                             std::memset(&row, 0, sizeof row);
+                                             setField(row.web_svc, web);
+                                         }
+                                         if (row.media_svc[0] && row.ptz_url[0] && row.image_url[0])
+                                             return act(row);
+                                         mediaStep(row);
+                                     });
+    };
+    if (row.web_svc[0])
+        return withService(fieldText(row.web_svc));
+    // Nothing stored (a camera typed in or imported, not authenticated
+    // here): the camera is asked where its service is; only when it does
+    // not say is the usual address on port 80 tried.
+    backend()->probeHost(host, [=](int status, const QString &service) {
+        withService(status == OnvifBackend::kSuccess ? service : QString());
     });
 }

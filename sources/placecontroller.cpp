@@ -108,10 +108,25 @@ int PlaceController::createPlace(const QString &name, int *id)
     return rc;
 }
 
+PlaceController::NameCheck PlaceController::checkPlaceName(const QString &name, const QStringList &otherNames)
+{
+    if (name.trimmed().isEmpty())
+        return NameCheck::Empty;
+    if (name.toUtf8().size() > kMaxPlaceNameBytes)
+        return NameCheck::TooLong;
+    if (otherNames.contains(name))
+        return NameCheck::Duplicate;
+    return NameCheck::Ok;
+}
+
 int PlaceController::renamePlace(int id, const QString &name)
 {
-    const QByteArray stored = storedName(name);
+    const QByteArray stored = name.toUtf8();
+    if (stored.isEmpty() || stored.size() > kMaxPlaceNameBytes)
+        return 7;
     const int rc = SQLiteDB::PlaceTable().updatePlaceName(id, stored.constData());
+    if (rc != 0)
+        return rc;
     for (SQLiteDB::PlaceInfo &place : m_places) {
         if (place.id == id) {
             std::memset(place.name, 0, sizeof place.name);

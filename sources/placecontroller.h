@@ -62,6 +62,12 @@ public:
     // shows every group and source and belongs to the administrator. The
     // table's code.
     int createPlace(const QString &name, int *id);
+    enum class NameCheck { Ok, Empty, Duplicate, TooLong };
+    // A place name must hold more than blanks, differ from every other
+    // place's and fit kMaxPlaceNameBytes as UTF-8 (it is refused, never cut).
+    static NameCheck checkPlaceName(const QString &name, const QStringList &otherNames);
+    // Stores the new name of a place checked by checkPlaceName; the table's
+    // code (0 when stored).
     int renamePlace(int id, const QString &name);
     // Rows in table order; each not yet in a place is given placeId.
     AssignOutcome assign(int placeId, const QVector<Row> &rows);

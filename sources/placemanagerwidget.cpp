@@ -181,6 +181,7 @@ QTreeWidgetItem *PlaceManagerWidget::addPlaceItem(const QString &name, int id)
     item->setText(1, QStringLiteral("(ID: %1)").arg(id));
     item->setData(0, kIdRole, id);
     item->setData(0, kLevelRole, int(PlaceLevel));
+    item->setData(0, kNameRole, name);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setIcon(0, QIcon(QString::fromLatin1(kPlaceIcon)));
     m_building = building;
@@ -281,7 +282,40 @@ void PlaceManagerWidget::onItemChanged(QTreeWidgetItem *item, int column)
 {
     if (m_building || !item || item->data(0, kLevelRole).toInt() != PlaceLevel)
         return;
-    m_controller.renamePlace(item->data(0, kIdRole).toInt(), item->text(column));
+    const QString name = item->text(column);
+    const QString stored = item->data(0, kNameRole).toString();
+    if (name == stored)
+        return;
+    QStringList others;
+    for (int i = 0; i < m_root->childCount(); ++i) {
+        if (m_root->child(i) != item)
+            others << m_root->child(i)->text(0);
+    }
+    QString refusal;
+    switch (PlaceController::checkPlaceName(name, others)) {
+    case PlaceController::NameCheck::Ok:
+        if (m_controller.renamePlace(item->data(0, kIdRole).toInt(), name) != 0)
+            refusal = tr("保存失败");
+        break;
+    case PlaceController::NameCheck::Empty:
+        refusal = tr("场所名称不能为空");
+        break;
+    case PlaceController::NameCheck::Duplicate:
+        refusal = tr("场所名称\"%1\"已被另一个场所使用").arg(name);
+        break;
+    case PlaceController::NameCheck::TooLong:
+        refusal = tr("场所名称不能超过%1个字节").arg(PlaceController::kMaxPlaceNameBytes);
+        break;
+    }
+    const bool building = m_building;
+    m_building = true;
+    if (refusal.isEmpty())
+        item->setData(0, kNameRole, name);
+    else
+        item->setText(column, stored);
+    m_building = building;
+    if (!refusal.isEmpty())
+        showInfo(refusal);
 }
 
 void PlaceManagerWidget::addWall2Room()

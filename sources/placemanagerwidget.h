@@ -25,6 +25,8 @@ public:
     static constexpr int kIdRole = Qt::UserRole;
     static constexpr int kLevelRole = Qt::UserRole + 1;
     static constexpr int kKindRole = Qt::UserRole + 2;
+    // The place name last stored, put back when a rename is refused.
+    static constexpr int kNameRole = Qt::UserRole + 3;
     enum Level { RootLevel = 0, PlaceLevel = 1, WallLevel = 2 };
     static constexpr int kRowHeight = 22;
 

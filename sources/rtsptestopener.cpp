@@ -56,8 +56,16 @@ bool RtspTestOpener::open(const QString &url, const Options &options, QString *e
 
     AVDictionary *dict = nullptr;
     av_dict_set(&dict, "protocol_whitelist", StreamUrlPolicy::ffmpegProtocolWhitelist().constData(), 0);
-    av_dict_set(&dict, "rtsp_transport", "tcp", 0);
-    av_dict_set(&dict, "timeout", options.socketTimeoutUs.constData(), 0);
+    const QString scheme = StreamUrlPolicy::schemeOf(url);
+    if (scheme == QLatin1String("rtsp") || scheme == QLatin1String("rtsps")) {
+        av_dict_set(&dict, "rtsp_transport", "tcp", 0);
+        av_dict_set(&dict, "timeout", options.socketTimeoutUs.constData(), 0);
+    } else {
+        // RTMP's "timeout" is the time it listens for a publisher: set, it
+        // would make the test a server on the camera's address. The time-out
+        // of each read or write is the generic one.
+        av_dict_set(&dict, "rw_timeout", options.socketTimeoutUs.constData(), 0);
+    }
     const QByteArray utf8 = url.toUtf8();
     const int rc = avformat_open_input(&format, utf8.constData(), nullptr, &dict);
     av_dict_free(&dict);

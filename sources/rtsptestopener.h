@@ -6,8 +6,8 @@
 #include <QString>
 
 // Proves that a camera's stream can be opened: libavformat opens the address
-// (RTSP over TCP; only the network protocols a preview may open) and closes
-// it again at once. A blocking open gives up at its deadline, when asked to
+// as a client (RTSP over TCP, RTMP; only the network protocols a preview may
+// open) and closes it again at once. A blocking open gives up at its deadline, when asked to
 // stop, or when one socket operation waits longer than its time-out.
 class RtspTestOpener
 {
@@ -15,8 +15,8 @@ public:
     struct Options
     {
         int deadlineMs = 5000;
-        // libavformat's "timeout" of RTSP, in microseconds, for each socket
-        // operation.
+        // In microseconds, for each socket operation (RTSP's "timeout", the
+        // generic "rw_timeout" of other protocols).
         QByteArray socketTimeoutUs = "200000";
         const std::atomic_bool *stop = nullptr;
     };

@@ -221,7 +221,7 @@ void SourceManagerWidget::clearRows()
 void SourceManagerWidget::showBusyDialog()
 {
     // The replies arrive meanwhile and onSearchFinish closes it.
-    m_progressDialog->showOver(ui->tableWidget, kBusySize);
+    m_progressDialog->showOver(ui->tableWidget, kBusySize, this);
 }
 
 void SourceManagerWidget::onSearchFinish()

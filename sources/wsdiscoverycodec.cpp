@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include "sources/xmlreplytext.h"
+
 namespace WsDiscoveryCodec {
 
 const char kMulticastAddress[] = "239.255.255.250";
@@ -42,7 +44,7 @@ bool readProbeMatches(const QByteArray &datagram, QString *relatesTo, QList<Prob
 {
     relatesTo->clear();
     matches->clear();
-    QXmlStreamReader reader(datagram);
+    QXmlStreamReader reader(XmlReplyText::decode(datagram));
     QStringList path;
     bool sawMatches = false;
     ProbeMatch current;

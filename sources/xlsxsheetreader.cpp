@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -12,11 +13,16 @@
 #include <quazipfileinfo.h>
 #include <unzip.h>
 
+#include "sources/xlsxnumberformat.h"
+
 namespace {
 
 const char kWorkbookPart[] = "xl/workbook.xml";
 const char kWorkbookRelsPart[] = "xl/_rels/workbook.xml.rels";
 const char kDefaultSharedStrings[] = "xl/sharedStrings.xml";
+const char kDefaultStyles[] = "xl/styles.xml";
+constexpr int kMaxStyles = 65536;
+constexpr int kFirstCustomFormat = 164;
 const char kRelationshipsNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr qint64 kChunk = 64 * 1024;
 
@@ -42,8 +48,12 @@ private:
     Entry readEntry(const QString &name, QByteArray *out);
     bool checkXml(QXmlStreamReader &xml, const QString &part);
     bool firstSheetRelation(QString *relationId);
-    bool relationTargets(const QString &sheetRelation, QString *sheetPart, QString *stringsPart);
+    bool relationTargets(const QString &sheetRelation, QString *sheetPart, QString *stringsPart,
+                         QString *stylesPart);
     bool readSharedStrings(const QString &part);
+    bool readStyles(const QString &part);
+    // The shown text of a number cell in style xf.
+    QString shownNumber(const QString &value, int xf) const;
     bool readSheet(const QString &part, XlsxSheetReader::Sheet *sheet);
     // The text of <t> elements inside the current element (rich runs joined,
     // phonetic runs left out), the reader left on its end.
@@ -53,6 +63,9 @@ private:
     const XlsxSheetReader::Limits &m_limits;
     QString *m_error;
     QVector<QString> m_strings;
+    // Format code by cell style index; empty: General.
+    QVector<QString> m_styleCodes;
+    bool m_date1904 = false;
 };
 
 Reader::Entry Reader::readEntry(const QString &name, QByteArray *out)
@@ -118,6 +131,10 @@ bool Reader::firstSheetRelation(QString *relationId)
         xml.readNext();
         if (!checkXml(xml, QString::fromLatin1(kWorkbookPart)))
             return false;
+        if (xml.isStartElement() && xml.name() == QLatin1String("workbookPr")) {
+            const QStringRef v = xml.attributes().value(QLatin1String("date1904"));
+            m_date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        }
         if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
             *relationId = xml.attributes().value(QLatin1String(kRelationshipsNs), QLatin1String("id")).toString();
             if (relationId->isEmpty())
@@ -141,7 +158,8 @@ bool partName(const QString &target, QString *name)
     return true;
 }
 
-bool Reader::relationTargets(const QString &sheetRelation, QString *sheetPart, QString *stringsPart)
+bool Reader::relationTargets(const QString &sheetRelation, QString *sheetPart, QString *stringsPart,
+                             QString *stylesPart)
 {
     QByteArray data;
     if (readEntry(QString::fromLatin1(kWorkbookRelsPart), &data) != Entry::Read)
@@ -149,6 +167,7 @@ bool Reader::relationTargets(const QString &sheetRelation, QString *sheetPart, Q
     QXmlStreamReader xml(data);
     sheetPart->clear();
     stringsPart->clear();
+    stylesPart->clear();
     while (!xml.atEnd()) {
         xml.readNext();
         if (!checkXml(xml, QString::fromLatin1(kWorkbookRelsPart)))
@@ -163,6 +182,9 @@ bool Reader::relationTargets(const QString &sheetRelation, QString *sheetPart, Q
         } else if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/sharedStrings")) && stringsPart->isEmpty()) {
             if (!partName(target, stringsPart))
                 return fail(QStringLiteral("the string table's target is not in the workbook"));
+        } else if (a.value(QLatin1String("Type")).endsWith(QLatin1String("/styles")) && stylesPart->isEmpty()) {
+            if (!partName(target, stylesPart))
+                return fail(QStringLiteral("the styles' target is not in the workbook"));
         }
     }
     if (!checkXml(xml, QString::fromLatin1(kWorkbookRelsPart)))
@@ -225,6 +247,58 @@ bool Reader::readSharedStrings(const QString &part)
     return checkXml(xml, part);
 }
 
+bool Reader::readStyles(const QString &part)
+{
+    QByteArray data;
+    const Entry entry = readEntry(part, &data);
+    if (entry == Entry::Missing)
+        return true; // every cell in General
+    if (entry == Entry::Failed)
+        return false;
+    QHash<int, QString> custom;
+    QXmlStreamReader xml(data);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!checkXml(xml, part))
+            return false;
+        if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("numFmt")) {
+            if (custom.size() >= kMaxStyles)
+                return fail(QStringLiteral("too many number formats"));
+            custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                          a.value(QLatin1String("formatCode")).toString().left(256));
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            inCellXfs = true;
+        } else if (xml.name() == QLatin1String("xf") && inCellXfs) {
+            if (m_styleCodes.size() >= kMaxStyles)
+                return fail(QStringLiteral("too many cell styles"));
+            const int id = a.value(QLatin1String("numFmtId")).toInt();
+            m_styleCodes.append(custom.contains(id) ? custom.value(id)
+                                : id < kFirstCustomFormat ? XlsxNumberFormat::builtInCode(id)
+                                                          : QString());
+            xml.skipCurrentElement();
+            if (!checkXml(xml, part))
+                return false;
+        }
+    }
+    return checkXml(xml, part);
+}
+
+QString Reader::shownNumber(const QString &value, int xf) const
+{
+    bool ok = false;
+    const double v = value.trimmed().toDouble(&ok);
+    if (!ok)
+        return value;
+    const QString code = xf >= 0 && xf < m_styleCodes.size() ? m_styleCodes.at(xf) : QString();
+    return XlsxNumberFormat::format(v, code, m_date1904);
+}
+
 bool Reader::readSheet(const QString &part, XlsxSheetReader::Sheet *sheet)
 {
     QByteArray data;
@@ -235,6 +309,9 @@ bool Reader::readSheet(const QString &part, XlsxSheetReader::Sheet *sheet)
     int minRow = 0, minColumn = 0, maxRow = 0, maxColumn = 0;
     int currentRow = 0;
     int currentColumn = 0;
+    QSet<int> keptRows;
+    int lastLeftOut = 0;
+    int lastKeptRow = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!checkXml(xml, part))
@@ -266,6 +343,8 @@ bool Reader::readSheet(const QString &part, XlsxSheetReader::Sheet *sheet)
             const QXmlStreamAttributes a = xml.attributes();
             const QStringRef ref = a.value(QLatin1String("r"));
             const QString type = a.value(QLatin1String("t")).toString();
+            const QStringRef styleText = a.value(QLatin1String("s"));
+            const int style = styleText.isEmpty() ? 0 : styleText.toInt();
             int row = currentRow;
             int column = currentColumn + 1;
             if (!ref.isEmpty() && !XlsxSheetReader::parseCellRef(ref, &row, &column))
@@ -310,20 +389,53 @@ bool Reader::readSheet(const QString &part, XlsxSheetReader::Sheet *sheet)
                     return fail(QStringLiteral("string index out of range"));
                 value = m_strings.at(index);
             }
-            if (!haveValue)
-                continue; // a styled empty cell
+            // A styled empty cell, or one of only blanks: no value.
+            if (!haveValue || value.trimmed().isEmpty())
+                continue;
             if (minRow == 0 || row < minRow)
                 minRow = row;
             if (minColumn == 0 || column < minColumn)
                 minColumn = column;
             maxRow = std::max(maxRow, row);
             maxColumn = std::max(maxColumn, column);
-            if (row <= m_limits.keepRows && column <= m_limits.keepColumns)
-                sheet->cells.insert(XlsxSheetReader::Sheet::key(row, column), value);
+            if (row > m_limits.keepRows || column > m_limits.keepColumns)
+                continue;
+            if (row != lastKeptRow && !keptRows.contains(row)) {
+                if (keptRows.size() >= m_limits.keepRowsWithCells) {
+                    // Rows come in order; a row number seen again later
+                    // counts again, which only a hand-made file does.
+                    if (row != lastLeftOut)
+                        ++sheet->rowsLeftOut;
+                    lastLeftOut = row;
+                    continue;
+                }
+                keptRows.insert(row);
+            }
+            lastKeptRow = row;
+            const quint64 key = XlsxSheetReader::Sheet::key(row, column);
+            sheet->cells.insert(key, value);
+            if (type.isEmpty() || type == QLatin1String("n")) {
+                // Most numbers show as stored: those are not kept twice, and
+                // a short one in General (as writers store numbers: the
+                // shortest text that reads back) is not even formatted.
+                const bool general = style < 0 || style >= m_styleCodes.size() || m_styleCodes.at(style).isEmpty();
+                const bool plain = general && value.size() <= 11 && !value.contains(QLatin1Char('E'))
+                                   && !value.contains(QLatin1Char('e'));
+                if (!plain) {
+                    QString shown = shownNumber(value, style);
+                    if (shown != value)
+                        sheet->shownText.insert(key, std::move(shown));
+                }
+            }
+            else if (type == QLatin1String("b"))
+                sheet->shownText.insert(key, value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE")
+                                                                                    : QStringLiteral("FALSE"));
         }
     }
     if (!checkXml(xml, part))
         return false;
+    sheet->rowsWithCells = QVector<int>(keptRows.begin(), keptRows.end());
+    std::sort(sheet->rowsWithCells.begin(), sheet->rowsWithCells.end());
     if (!haveDimension) {
         sheet->firstRow = minRow;
         sheet->firstColumn = minColumn;
@@ -340,9 +452,12 @@ bool Reader::run(XlsxSheetReader::Sheet *sheet)
     QString relation;
     QString sheetPart;
     QString stringsPart;
-    if (!firstSheetRelation(&relation) || !relationTargets(relation, &sheetPart, &stringsPart))
+    QString stylesPart;
+    if (!firstSheetRelation(&relation) || !relationTargets(relation, &sheetPart, &stringsPart, &stylesPart))
         return false;
     if (!readSharedStrings(stringsPart.isEmpty() ? QString::fromLatin1(kDefaultSharedStrings) : stringsPart))
+        return false;
+    if (!readStyles(stylesPart.isEmpty() ? QString::fromLatin1(kDefaultStyles) : stylesPart))
         return false;
     return readSheet(sheetPart, sheet);
 }

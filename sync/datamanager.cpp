@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
+#include "app/administratorcheck.h"
 #include "app/globaldata.h"
 #include "app/iphelpers.h"
 #include "app/notifier.h"
@@ -123,6 +124,9 @@ void DataManager::toggleServer(DataServer *server, QPushButton *button, QTextEdi
 
 void DataManager::openServerBtnClicked()
 {
+    // What the service receives replaces this installation's data.
+    if (!m_server->isListening() && !AdministratorCheck::confirm(this, "the upload service"))
+        return;
     toggleServer(m_server, ui->pushButton, ui->textEdit,
                  tr("listen to %1 success. waiting for uploading").arg(kTransferPort));
     keepCaptionsWhole();
@@ -193,6 +197,8 @@ void DataManager::uploadClicked(int index)
         return;
     }
     if (index == kConfig && !askLanguageQuestion())
+        return;
+    if (!AdministratorCheck::confirm(this, "sending the data"))
         return;
     const QString source = sourcePathFor(index);
     if (source.isEmpty()) {

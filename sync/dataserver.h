@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,19 +17,25 @@ class QTcpSocket;
 
 // The receiving side of a project transfer: while opened it listens on every
 // IPv4 address (TCP 8861 as the data management page sets it) and takes one
-// package per connection from one sender at a time; a second sender is
-// disconnected at once. The package is read as it arrives and staged on
-// disk (ProjectPackageReader, ProjectPackageInstaller), so one sender can
-// make it hold no more than a read buffer in memory, a package of at most
-// maxPacketSize bytes and maxFileCount files on disk, and a connection that
-// stays silent for the idle time. Only a package that arrived whole is put
-// in place, and `disconnected` reports success only once every file is.
+// package per connection from one sender at a time; a sender that comes
+// while another one is served waits its turn (a few do; more are turned
+// away). The package is read as it arrives and staged on disk
+// (ProjectPackageReader, ProjectPackageInstaller), so one sender can make it
+// hold no more than a read buffer in memory, a package of at most
+// maxPacketSize bytes and maxFileCount files on disk, and its connection for
+// no longer than its deadline: 30 s plus the announced size at 64 KiB/s from
+// its turn, however the bytes trickle. Only a package that arrived whole is
+// put in place, and `disconnected` reports success only once every file is.
 class DataServer : public QObject
 {
     Q_OBJECT
 public:
     static constexpr quint16 kDefaultPort = 65535;
-    static constexpr int kIdleTimeoutMs = 30000;
+    static constexpr int kDeadlineBaseMs = 30000;
+    // The slowest rate a package is given time for.
+    static constexpr qint64 kMinBytesPerSecond = 65536;
+    // Senders that wait while another one is served; more are turned away.
+    static constexpr int kMaxWaitingSenders = 32;
     static constexpr int kReadBufferSize = 1 << 20;
     static constexpr int kReadPiece = 1 << 18;
     static constexpr int kMaxFileCount = 100000;
@@ -45,7 +53,7 @@ public:
     static QString getLocalIp();
 
     // Limits on what one sender can make the server hold (tests lower them).
-    void setIdleTimeout(int ms);
+    void setDeadline(int baseMs, qint64 minBytesPerSecond = kMinBytesPerSecond);
     void setMaxPacketSize(qint64 bytes) { m_maxPacketSize = bytes; }
     void setMaxFileCount(int count) { m_maxFileCount = count; }
     // Where packages are written; the program's own folders unless set.
@@ -65,16 +73,27 @@ public slots:
     void onRecvCompleted();
 
 private slots:
-    void onIdle();
+    void onDeadline();
 
 private:
     // Ends the current connection; an unfinished package is dropped.
     void dropConnection();
     void failPackage(const QString &why);
+    // The next waiting sender's turn (soon, not inside the caller).
+    void serveNextLater();
+    void serveNext();
+    void serve(QTcpSocket *socket);
+    // Once the header tells the size: the deadline from the turn's start.
+    void extendDeadline();
 
     QTcpServer *m_server = nullptr;
     QPointer<QTcpSocket> m_socket;
-    QTimer m_idle;
+    QList<QPointer<QTcpSocket>> m_waiting;
+    QTimer m_deadline;
+    QElapsedTimer m_turn;
+    bool m_deadlineExtended = false;
+    int m_deadlineBaseMs = kDeadlineBaseMs;
+    qint64 m_minBytesPerSecond = kMinBytesPerSecond;
     QByteArray m_piece;
     std::unique_ptr<ProjectPackageInstaller> m_installer;
     std::unique_ptr<ProjectPackageReader> m_reader;

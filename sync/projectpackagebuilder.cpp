@@ -19,6 +19,29 @@
 #include "sync/projectpackagecodec.h"
 
 namespace {
+
+// What the program keeps beside its files while it works on them, or left
+// by a crash: a database's backup copy, journals, files still arriving and
+// staging folders. None of it belongs in a package, and the receiver would
+// take a journal for a database of its own.
+bool isTransient(const QString &relative)
+{
+    const QStringList levels = relative.split(QLatin1Char('/'));
+    for (const QString &level : levels) {
+        if (level.startsWith(QLatin1String(".package-")) || (level.startsWith(QLatin1Char('.'))
+                                                             && (level.contains(QLatin1String(".package-"))
+                                                                 || level.contains(QLatin1String(".old-")))))
+            return true;
+    }
+    const QString name = levels.last();
+    static const char *const suffixes[] = {"-journal", "-wal", "-shm", "_bak.db", ".tmp", ".swap", ".new"};
+    for (const char *suffix : suffixes) {
+        if (name.endsWith(QLatin1String(suffix)))
+            return true;
+    }
+    return name == QLatin1String("db_temp.db") || name.contains(QLatin1String(".incoming."))
+           || name.contains(QLatin1String(".package-")) || name == QLatin1String(".manifest");
+}
 // What is copied between two looks at the stop flag.
 const qint64 kCopyBlock = 1 << 20;
 const qint64 kMaxI32 = 0x7fffffff;
@@ -107,13 +130,14 @@ ProjectPackageBuilder::Result ProjectPackageBuilder::collect()
         QList<QFileInfo> files;
         listFilesRecursive(m_source, files);
         const QString base = source.absoluteFilePath();
-        const QStringList journals = {mainDb + QStringLiteral("-journal"), mainDb + QStringLiteral("-wal"),
-                                      mainDb + QStringLiteral("-shm")};
         for (const QFileInfo &file : qAsConst(files)) {
             const QString absolute = file.absoluteFilePath();
-            if (journals.contains(absolute))
+            const QString relative = relativeFilePath(base, file);
+            if (isTransient(relative)) {
+                qDebug().noquote() << "not packed (a backup, journal or temporary file):" << relative;
                 continue;
-            Item item{file.filePath(), relativeFilePath(base, file).toUtf8(), file.size()};
+            }
+            Item item{file.filePath(), relative.toUtf8(), file.size()};
             if (absolute == mainDb) {
                 const Result r = snapshotInto(&item);
                 if (r != Result::Ok)

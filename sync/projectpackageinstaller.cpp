@@ -11,6 +11,7 @@
 #include "app/filehelpers.h"
 #include "app/globaldata.h"
 #include "db/databaseinstaller.h"
+#include "sync/packageswap.h"
 #include "sync/projectpackagecodec.h"
 
 namespace {
@@ -76,6 +77,31 @@ ProjectPackageInstaller::Targets ProjectPackageInstaller::Targets::local()
     t.assetsPath = GlobalData::getAssetsPath();
     t.dataPath = GlobalData::getDataPath();
     return t;
+}
+
+QString ProjectPackageInstaller::Targets::logDb() const
+{
+    if (!logDbPath.isEmpty())
+        return logDbPath;
+    return QFileInfo(dbPath).absolutePath() + QStringLiteral("/Trivane_Log.db");
+}
+
+void ProjectPackageInstaller::recoverInterrupted(const Targets &targets)
+{
+    PackageSwap::recover({targets.assetsPath, targets.dataPath}, QFileInfo(targets.configPath).absolutePath(),
+                         PackageSwap::Databases{targets.dbPath, targets.logDb()});
+}
+
+void ProjectPackageInstaller::recoverLocal()
+{
+    Targets t;
+    t.dbPath = GlobalData::getDbPath();
+    t.assetsPath = GlobalData::getAssetsPath();
+    t.dataPath = GlobalData::getDataPath();
+    // Any language's folder: only their common parent is looked at, and the
+    // interface language is read from the database this may still install.
+    t.configPath = GlobalData::getDataPath() + QStringLiteral("/Project/config/zh_cn");
+    recoverInterrupted(t);
 }
 
 ProjectPackageInstaller::ProjectPackageInstaller(const Targets &targets) : m_targets(targets) {}
@@ -261,73 +287,86 @@ bool ProjectPackageInstaller::finishConfig()
     if (!m_errors.isEmpty())
         return false;
     const QString lang = m_targets.configPath;
-    const QFileInfo info(lang);
-    QString old;
-    if (info.exists() || info.isSymLink()) {
-        // Renaming a folder over an empty one replaces it: the old folder
-        // takes a fresh name and is removed once the new one is in place.
-        old = newFolder(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".old-XXXXXX"));
-        if (old.isEmpty() || !replaceFile(lang, old)) {
-            if (!old.isEmpty())
-                QDir().rmdir(old);
-            m_errors.append(serverText(kWriteFailed) + lang);
-            return false;
-        }
-    }
-    if (!replaceFile(m_staging, lang)) {
-        if (!old.isEmpty())
-            replaceFile(old, lang);
+    QString why;
+    if (!PackageSwap::swapFolder(m_staging, lang, &why)) {
         m_errors.append(serverText(kWriteFailed) + lang);
         return false;
     }
     m_staging.clear();
     for (const Staged &s : qAsConst(m_staged))
         qDebug("write name;%s , length %lld \n", qPrintable(s.name), s.length);
-    syncFolderToDisk(info.path());
-    if (!old.isEmpty()) {
-        const QFileInfo oldInfo(old);
-        if (oldInfo.isSymLink())
-            QFile::remove(old);
-        else
-            removeDir(old);
-    }
     return true;
 }
 
+// All or nothing: every file is checked and listed first, and only then
+// placed; a failure while placing puts back what was placed.
 bool ProjectPackageInstaller::finishFiles()
 {
+    if (!m_errors.isEmpty())
+        return false;
     const QString target = targetFolder();
     const QString mainDb = absolute(m_targets.dbPath);
-    bool ok = true;
-    for (const Staged &s : qAsConst(m_staged)) {
-        if (!s.written) {
-            ok = false;
-            continue;
-        }
+    const QString logDb = absolute(m_targets.logDb());
+    const QString dbFolder = QFileInfo(mainDb).absolutePath() + QLatin1Char('/');
+    QVector<PackageSwap::Entry> entries;
+    for (int i = 0; i < m_staged.size(); ++i) {
+        const Staged &s = m_staged.at(i);
+        if (!s.written)
+            return false;
         // Checked again: a link may have appeared since the entry arrived.
         const QString dest = entryPath(target, s.name);
         qDebug().noquote() << "---------->" << dest;
-        if (dest.isEmpty() || !generateDirectorys(QFileInfo(dest).path())) {
+        if (dest.isEmpty()) {
             fileFailed(serverText(kOpenFailed), s.name);
-            ok = false;
-            continue;
+            return false;
         }
-        if (absolute(dest) == mainDb) {
-            QString why;
-            if (!DatabaseInstaller::install(s.path, m_targets.dbPath, &why)) {
-                qWarning().noquote() << "the received database is not installed:" << why;
-                m_errors.append(QCoreApplication::translate("DataServer", "数据库文件未被采用：") + why);
-                ok = false;
+        PackageSwap::Entry e;
+        e.staged = QFileInfo(s.path).fileName();
+        e.target = absolute(dest);
+        if (e.target.startsWith(dbFolder)) {
+            // The database folder takes the two databases, each checked;
+            // backups, journals and anything else there are not installed.
+            if (e.target == mainDb) {
+                e.kind = PackageSwap::Kind::MainDb;
+            } else if (e.target == logDb) {
+                e.kind = PackageSwap::Kind::LogDb;
+            } else {
+                qWarning().noquote() << "project package: not installed (only the databases go to their folder):"
+                                     << s.name;
                 continue;
             }
-        } else if (!replaceFile(s.path, dest)) {
-            fileFailed(serverText(kWriteFailed), s.name);
-            ok = false;
-            continue;
+            QString why;
+            const auto kind = e.kind == PackageSwap::Kind::LogDb ? DatabaseInstaller::Kind::Log
+                                                                 : DatabaseInstaller::Kind::Main;
+            if (!DatabaseInstaller::check(s.path, &why, kind)) {
+                qWarning().noquote() << "the received database is not installed:" << s.name << why;
+                m_errors.append(QCoreApplication::translate("DataServer", "数据库文件未被采用：") + why);
+                return false;
+            }
         }
-        qDebug("write name;%s , length %lld \n", qPrintable(s.name), s.length);
+        entries.append(e);
     }
-    return ok;
+    QString why;
+    if (!PackageSwap::commit(m_staging, entries, &why)) {
+        m_errors.append(serverText(kWriteFailed) + why);
+        return false;
+    }
+    QStringList failures;
+    if (!PackageSwap::apply(m_staging, PackageSwap::Databases{m_targets.dbPath, m_targets.logDb()}, true,
+                            &failures)) {
+        for (const QString &f : qAsConst(failures)) {
+            QString name = f;
+            for (int i = 0; i < entries.size(); ++i) {
+                if (entries.at(i).target == f)
+                    name = m_staged.value(entries.at(i).staged.toInt()).name;
+            }
+            m_errors.append(serverText(kWriteFailed) + name);
+        }
+        return false;
+    }
+    for (const Staged &s : qAsConst(m_staged))
+        qDebug("write name;%s , length %lld \n", qPrintable(s.name), s.length);
+    return true;
 }
 
 void ProjectPackageInstaller::abandon()

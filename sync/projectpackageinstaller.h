@@ -15,10 +15,14 @@
 // - database (type 0): the one entry is installed over the main database
 //   through DatabaseInstaller (checked, the old file kept as the backup);
 // - configuration (2): the staged folder replaces the language folder in one
-//   swap, and only when every file was written; the old folder goes;
-// - pictures (3) and the whole data folder (4): each file is renamed over
-//   its target, others stay; an entry that lands on the main database is
-//   installed like a database package.
+//   swap (PackageSwap), and only when every file was written; the old folder
+//   goes, and the new one keeps its modes;
+// - pictures (3) and the whole data folder (4): all files or none
+//   (PackageSwap), each keeping the mode of the file it replaces. In the
+//   database folder only the main and the log database are installed, each
+//   through the checked install; any other file there is skipped.
+// A crash while files are put in place is completed or undone at the next
+// start (recoverInterrupted).
 // The messages are the receiving server's (translation context DataServer).
 class ProjectPackageInstaller : public ProjectPackageSink
 {
@@ -29,10 +33,19 @@ public:
         QString configPath;
         QString assetsPath;
         QString dataPath;
+        // Beside the main database unless set.
+        QString logDbPath;
+        QString logDb() const;
         // The program's own folders (GlobalData), the language folder by the
         // current interface language.
         static Targets local();
     };
+
+    // At start-up: completes or undoes a package install a crash stopped, and
+    // removes what half-arrived packages left.
+    static void recoverInterrupted(const Targets &targets);
+    // The same for the program's own folders, before anything reads them.
+    static void recoverLocal();
 
     explicit ProjectPackageInstaller(const Targets &targets);
     ~ProjectPackageInstaller() override;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include "app/filehelpers.h"
@@ -206,11 +207,26 @@ bool SyncFileWork::RecvDBFile()
         return false;
 
     QMutexLocker lock(&incomingFileMutex());
+    // A file that cannot fit is refused before a byte of it is written: a
+    // disk filled by a half transfer would fail the database itself.
+    const QStorageInfo storage(QFileInfo(m_tempDbPath).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && qint64(size) > storage.bytesAvailable()) {
+        qWarning("RecvDBFile: %u bytes announced, %lld free: refused", size, storage.bytesAvailable());
+        removeFile(m_tempDbPath);
+        return false;
+    }
     QFile file(m_tempDbPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qWarning().noquote() << "文件打开失败" << m_tempDbPath << file.errorString();
         return false;
     }
+    // Whatever ends the transfer short, nothing of it stays behind.
+    const auto discard = [this, &file]() {
+        if (file.isOpen())
+            file.close();
+        removeFile(m_tempDbPath);
+        return false;
+    };
     QByteArray buffer(kReceivePiece, Qt::Uninitialized);
     qint64 received = 0;
     qint64 nextProgress = kProgressStep;
@@ -240,14 +256,14 @@ bool SyncFileWork::RecvDBFile()
     file.close();
     if (!written) {
         qWarning().noquote() << "RecvDBFile: the file could not be written" << m_tempDbPath;
-        return false;
+        return discard();
     }
     if (received != qint64(size) || QFileInfo(m_tempDbPath).size() != qint64(size))
-        return false;
+        return discard();
     QString why;
     if (!DatabaseInstaller::install(m_tempDbPath, m_dbPath, &why)) {
         qWarning().noquote() << "RecvDBFile: the received database is not installed:" << why;
-        return false;
+        return discard();
     }
     return true;
 }

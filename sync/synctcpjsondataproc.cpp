@@ -15,6 +15,7 @@
 #include "sync/syncconnection.h"
 #include "sync/syncfilework.h"
 #include "sync/syncframe.h"
+#include "sync/syncinflow.h"
 #include "sync/synctcprecvwork.h"
 #include "sync/synctcpsendwork.h"
 
@@ -23,11 +24,18 @@ SyncTcpJsonDataProc::SyncTcpJsonDataProc(QObject *parent)
       m_dbPath(GlobalData::getDbPath()),
       // Beside the main file, so that a checked file is renamed over it.
       m_tempDbPath(QFileInfo(m_dbPath).dir().filePath(QStringLiteral("db_temp.db"))),
-      m_connection(new SyncConnection)
+      m_connection(new SyncConnection), m_inflow(std::make_shared<SyncInflow>())
 {
     m_recvWork = new SyncTCPRecvWork(m_connection.get(), [this](const QByteArray &frame) {
         emit signalProcessData(QString(), frame, frame.size());
+        // Posted after the frame's own events, so it runs once they are
+        // handled: then the frame no longer counts.
+        const std::shared_ptr<SyncInflow> inflow = m_inflow;
+        const qint64 bytes = frame.size();
+        QMetaObject::invokeMethod(
+            this, [inflow, bytes] { inflow->release(bytes); }, Qt::QueuedConnection);
     });
+    m_recvWork->setInflow(m_inflow.get());
     m_recvThread = new QThread;
     m_recvWork->moveToThread(m_recvThread);
     connect(m_recvWork, &SyncTCPRecvWork::finish, this, &SyncTcpJsonDataProc::finish);
@@ -134,6 +142,36 @@ int SyncTcpJsonDataProc::queuedFrames() const
 int SyncTcpJsonDataProc::receiveBufferCapacity() const
 {
     return m_recvWork ? m_recvWork->bufferCapacity() : 0;
+}
+
+void SyncTcpJsonDataProc::retainFrame(qint64 bytes)
+{
+    m_inflow->retain(bytes);
+}
+
+void SyncTcpJsonDataProc::releaseFrame(qint64 bytes)
+{
+    m_inflow->release(bytes);
+}
+
+int SyncTcpJsonDataProc::pendingFrames() const
+{
+    return m_inflow->pendingFrames();
+}
+
+qint64 SyncTcpJsonDataProc::pendingBytes() const
+{
+    return m_inflow->pendingBytes();
+}
+
+int SyncTcpJsonDataProc::readPauses() const
+{
+    return m_inflow->pauses();
+}
+
+int SyncTcpJsonDataProc::reconnectDelayMs() const
+{
+    return m_recvWork ? m_recvWork->retryDelayMs() : 0;
 }
 
 void SyncTcpJsonDataProc::shutdown()

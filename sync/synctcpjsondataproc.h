@@ -13,6 +13,7 @@ class QThread;
 class QTimer;
 class SyncConnection;
 class SyncFileWork;
+class SyncInflow;
 class SyncTCPRecvWork;
 class SyncTCPSendWork;
 
@@ -56,6 +57,18 @@ public:
     int queuedFrames() const;
     // The receive buffer's size.
     int receiveBufferCapacity() const;
+    // The wait before the command channel's next connection attempt.
+    int reconnectDelayMs() const;
+
+    // Frames read but not handled yet (SyncInflow): each delivered frame is
+    // counted out once the GUI thread has handled it; a command held on
+    // (while a question is open) is counted in again until it is handled.
+    void retainFrame(qint64 bytes);
+    void releaseFrame(qint64 bytes);
+    int pendingFrames() const;
+    qint64 pendingBytes() const;
+    // How often the channel stopped reading for them.
+    int readPauses() const;
 
 signals:
     void finish();
@@ -87,6 +100,7 @@ private:
     QString m_dbPath;
     QString m_tempDbPath;
     std::unique_ptr<SyncConnection> m_connection;
+    std::shared_ptr<SyncInflow> m_inflow;
     SyncTCPRecvWork *m_recvWork = nullptr;
     SyncTCPSendWork *m_sendWork = nullptr;
     SyncFileWork *m_fileWork = nullptr;

@@ -33,6 +33,10 @@ quint64 nextExchange()
     return ++g_lastExchange;
 }
 
+// The sender's address travels with an "execsql" command while it waits, for
+// the log; set here on arrival (whatever the peer wrote there is replaced).
+const char kPeerAddressKey[] = "peer_address";
+
 bool isFailedReply(const QJsonObject &obj)
 {
     const QJsonValue code = obj.value(QLatin1String("code"));
@@ -225,12 +229,19 @@ void SyncTcpJsonDataProcManager::onProcessData(const QString &ip, const QByteArr
     if (frame.size() < SyncFrame::kHeaderSize || SyncFrame::payloadLength(frame) == 0)
         return;
     const QByteArray text = SyncFrame::payloadText(frame);
+    // The receiving thread does not name its peer; the channel it came from does.
+    const auto *peer = qobject_cast<const SyncTcpJsonDataProc *>(sender());
+    const QString from = ip.isEmpty() && peer ? peer->address() : ip;
     switch (SyncFrame::type(frame)) {
     case SyncFrame::kCommand:
-        processJsonReqData(ip, text.constData());
+        m_framePeer = qobject_cast<SyncTcpJsonDataProc *>(sender());
+        m_frameBytes = frame.size();
+        processJsonReqData(from, text.constData());
+        m_framePeer = nullptr;
+        m_frameBytes = 0;
         break;
     case SyncFrame::kReply:
-        processJsonRespData(ip, text.constData());
+        processJsonRespData(from, text.constData());
         break;
     default:
         break;
@@ -262,18 +273,24 @@ void SyncTcpJsonDataProcManager::processJsonRespData(const QString &ip, const ch
 
 void SyncTcpJsonDataProcManager::processJsonReqData(const QString &ip, const char *text)
 {
-    Q_UNUSED(ip)
     const QJsonDocument doc = parseUntrustedJson(QByteArray(text ? text : ""));
     if (!doc.isObject())
         return;
     QJsonObject obj = doc.object();
+    if (obj.value(QLatin1String("cmd")).toString() == QLatin1String("execsql"))
+        obj.insert(QLatin1String(kPeerAddressKey), ip);
     // A failed reply is never acted on as a command.
     if (isFailedReply(obj) || !obj.value(QLatin1String("cmd")).isString())
         return;
     if (m_questionOpen) {
         // The question a second "updatedatabase" would ask is open already.
-        if (obj.value(QLatin1String("cmd")).toString() != QLatin1String("updatedatabase"))
-            m_heldCommands.append(obj);
+        if (obj.value(QLatin1String("cmd")).toString() != QLatin1String("updatedatabase")) {
+            // Counted against its channel until handled: enough of them
+            // held and the channel stops reading.
+            if (m_framePeer)
+                m_framePeer->retainFrame(m_frameBytes);
+            m_heldCommands.append(Held{obj, m_framePeer, m_framePeer ? m_frameBytes : 0});
+        }
         return;
     }
     dispatch(obj);
@@ -310,8 +327,10 @@ void SyncTcpJsonDataProcManager::askUpdateDatabase()
             emit peer->startFile(SyncFileWork::kModeFetchIfNewer, exchange, localVersion);
     }
     while (!m_questionOpen && !m_heldCommands.isEmpty()) {
-        QJsonObject next = m_heldCommands.takeFirst();
-        dispatch(next);
+        Held next = m_heldCommands.takeFirst();
+        dispatch(next.command);
+        if (next.peer)
+            next.peer->releaseFrame(next.bytes);
     }
 }
 
@@ -326,9 +345,18 @@ void SyncTcpJsonDataProcManager::execSql(QJsonObject &obj)
                 statements.append(entry.toString());
         }
         // All or nothing: a peer's change that cannot run whole is not kept in part.
-        const int result = SQLiteDB::DbTable().execSqlList(statements);
+        QString refusal;
+        const int result = SQLiteDB::DbTable().execSqlList(statements, &refusal);
+        const QByteArray peer = obj.value(QLatin1String(kPeerAddressKey)).toString().toUtf8();
+        if (result == SQLiteDB::kInvalidParam) {
+            // A refused statement ends the whole command, what it asks besides included.
+            qWarning("execsql: refused from peer %s: %s; none of its %d statements kept", peer.constData(),
+                     refusal.toUtf8().constData(), int(statements.size()));
+            return;
+        }
         if (result != SQLiteDB::kOk)
-            qWarning("execsql: %d statements not run (result %d)", int(statements.size()), result);
+            qWarning("execsql: %d statements from peer %s not run (result %d)", int(statements.size()),
+                     peer.constData(), result);
     }
     QString func;
     if (getJsonString(obj, QStringLiteral("func_cmd"), &func) != kJsonOk

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,8 @@ public:
     int nodeCount() const;
     // The peer of an address, null when there is none (GUI thread).
     SyncTcpJsonDataProc *peer(const QString &ip) const;
+    // Commands held while the database question is open.
+    int heldCommandCount() const { return m_heldCommands.size(); }
 
     // One reply (0x6301) and one command (0x6300) of a peer, as text; `ip`
     // is not used.
@@ -124,6 +127,18 @@ private:
     // and run in order once it closes (the question's own event loop would
     // otherwise run them in the middle of it).
     bool m_questionOpen = false;
-    QList<QJsonObject> m_heldCommands;
+    // A command held while the question is open, and the channel it came
+    // by: it counts against that channel's bound until it is handled.
+    struct Held
+    {
+        QJsonObject command;
+        QPointer<SyncTcpJsonDataProc> peer;
+        qint64 bytes = 0;
+    };
+    QList<Held> m_heldCommands;
+    // The channel and size of the frame being handled (none for a text
+    // handed in directly).
+    QPointer<SyncTcpJsonDataProc> m_framePeer;
+    qint64 m_frameBytes = 0;
     std::unique_ptr<SyncWallCommandHandler> m_wallCommands;
 };

@@ -3,13 +3,16 @@
 #include <cerrno>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include "sync/syncconnection.h"
+#include "sync/syncinflow.h"
 
 SyncTCPRecvWork::SyncTCPRecvWork(SyncConnection *connection, Delivery delivery)
     : m_connection(connection), m_delivery(std::move(delivery))
 {
+    m_retryDelayMs = m_backoff.currentMs();
 }
 
 void SyncTCPRecvWork::setAddress(const QString &ip, int port)
@@ -39,8 +42,17 @@ void SyncTCPRecvWork::doWork()
         if (!m_connection->isConnected()) {
             // Also a connection the send worker found broken.
             m_connection->close();
-            if (!m_connection->open(m_ip, m_port, kConnectTimeoutMs))
-                pause(kRetryPauseMs);
+            // Every attempt but the first waits: the node may refuse, close
+            // at once or answer garbage, and must not be hammered.
+            if (m_attempted) {
+                const int delay = m_backoff.nextDelayMs();
+                m_retryDelayMs = m_backoff.currentMs();
+                pause(delay);
+                if (!m_running)
+                    break;
+            }
+            m_attempted = true;
+            m_connection->open(m_ip, m_port, kConnectTimeoutMs);
             continue;
         }
         const int ready = m_connection->waitReadable(kDataWaitMs, m_running);
@@ -64,6 +76,8 @@ void SyncTCPRecvWork::fail(int state, const char *line)
 void SyncTCPRecvWork::readFrame()
 {
     m_reader.reset();
+    QElapsedTimer sinceLastByte;
+    sinceLastByte.start();
     for (;;) {
         const bool header = m_reader.inHeader();
         if (!m_running) {
@@ -73,10 +87,18 @@ void SyncTCPRecvWork::readFrame()
         }
         const int n = m_connection->receive(m_reader.writePosition(), m_reader.missing());
         if (n > 0) {
+            sinceLastByte.restart();
             const SyncFrameReader::Status status = m_reader.commit(n);
             m_capacity = m_reader.capacity();
             if (status == SyncFrameReader::Complete) {
-                m_delivery(m_reader.frame());
+                // A good exchange: the next loss is retried soon again.
+                m_backoff.reset();
+                m_retryDelayMs = m_backoff.currentMs();
+                const QByteArray frame = m_reader.frame();
+                // Waits here, reading nothing, while too much waits to be handled.
+                if (m_inflow && !m_inflow->admit(frame.size(), m_running))
+                    return;
+                m_delivery(frame);
                 return;
             }
             if (status == SyncFrameReader::Empty)
@@ -90,6 +112,14 @@ void SyncTCPRecvWork::readFrame()
                 fail(1, "SyncTCPRecvWork header disconnnect");
             else
                 fail(2, "SyncTCPRecvWork body valid disconnnect");
+            return;
+        }
+        // A node that stops half-way would hold the channel for ever.
+        if (sinceLastByte.hasExpired(kFrameStallMs)) {
+            if (m_reader.inHeader())
+                fail(1, "SyncTCPRecvWork header stalled: disconnect");
+            else
+                fail(2, "SyncTCPRecvWork body stalled: disconnect");
             return;
         }
         // More is missing: wait for it, piece by piece, while the worker runs.

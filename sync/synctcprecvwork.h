@@ -7,24 +7,29 @@
 #include <QObject>
 #include <QString>
 
+#include "app/reconnectbackoff.h"
 #include "sync/syncframereader.h"
 
 class SyncConnection;
+class SyncInflow;
 
 // The receive worker of a peer's command channel: keeps the shared
-// connection to the node open (a lost node is tried again about every
-// 2.5 s) and hands every whole frame it reads to its owner. A header or a
-// payload comes in pieces, each awaited up to 200 ms for as long as the
-// worker runs; a broken-off frame or one announcing more than 10 MiB closes
-// the connection.
+// connection to the node open and hands every whole frame it reads to its
+// owner. A header or a payload comes in pieces, each awaited up to 200 ms; a
+// broken-off frame, one announcing more than 10 MiB, or one that gets no byte
+// for 10 s closes the connection. Every attempt after the first waits the
+// back-off first (0.5 s doubling to 30 s, back to 0.5 s once a whole frame
+// came), so a node that refuses, closes at once or sends garbage costs a few
+// connections a minute.
 class SyncTCPRecvWork : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kConnectTimeoutMs = 500;
-    static constexpr int kRetryPauseMs = 2000;
     static constexpr int kDataWaitMs = 2000;
     static constexpr int kPieceWaitMs = 200;
+    // A frame begun that gets no further byte for this long is given up.
+    static constexpr int kFrameStallMs = 10000;
 
     // Called on the worker's thread with a copy of each whole frame.
     using Delivery = std::function<void(const QByteArray &frame)>;
@@ -32,10 +37,15 @@ public:
     SyncTCPRecvWork(SyncConnection *connection, Delivery delivery);
 
     void setAddress(const QString &ip, int port);
+    // Each whole frame is counted into it before it is handed on; while it
+    // is full the worker reads nothing (set before doWork).
+    void setInflow(SyncInflow *inflow) { m_inflow = inflow; }
     // Ends doWork soon (within a wait slice or a connect time-out).
     void stop();
     // The receive buffer's size (the largest frame met, in whole KiB).
     int bufferCapacity() const { return m_capacity; }
+    // The wait before the next connection attempt.
+    int retryDelayMs() const { return m_retryDelayMs; }
 
 public slots:
     void doWork();
@@ -52,10 +62,14 @@ private:
 
     SyncConnection *m_connection;
     Delivery m_delivery;
+    SyncInflow *m_inflow = nullptr;
     SyncFrameReader m_reader;
     QString m_ip;
     int m_port = 0;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopped{false};
     std::atomic<int> m_capacity{SyncFrameReader::kInitialCapacity};
+    ReconnectBackoff m_backoff;
+    std::atomic<int> m_retryDelayMs{0};
+    bool m_attempted = false;
 };

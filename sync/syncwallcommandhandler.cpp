@@ -1,5 +1,6 @@
 #include "sync/syncwallcommandhandler.h"
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -7,22 +8,26 @@
 #include "app/jsonhelpers.h"
 #include "app/utf8text.h"
 #include "db/audiostateinfo.h"
+#include "db/dbresult.h"
 #include "db/matrixaudiostatetable.h"
 #include "db/matrixsceneaudiostatetable.h"
 #include "db/matrixscenetable.h"
 #include "db/matrixscenewindowtable.h"
+#include "db/matrixtable.h"
 #include "db/matrixwindowtable.h"
 #include "db/scenewindowinfo.h"
 #include "db/wallaudiostatetable.h"
 #include "db/wallsceneaudiostatetable.h"
 #include "db/wallscenetable.h"
 #include "db/wallscenewindowtable.h"
+#include "db/walltable.h"
 #include "db/wallwindowtable.h"
 #include "db/windowinfo.h"
 #include "sync/synctcpjsondataprocmanager.h"
 
 using SQLiteDB::AudioStateInfo;
 using SQLiteDB::SceneWindowInfo;
+using SQLiteDB::SyncedSceneStep;
 using SQLiteDB::WindowInfo;
 
 namespace {
@@ -34,6 +39,18 @@ constexpr int kSceneUser = 0;
 // An IPv4 text has at most 15 characters; a longer "outputip" would, cut to
 // its field, name another output.
 constexpr int kMaxOutputIp = 15;
+
+// Whether the wall (type 1) or matrix (type 0) has a row; a command for one
+// that does not would leave rows that nothing ever removes.
+bool ownerExists(int type, int id)
+{
+    if (type == kSplicingWall) {
+        SQLiteDB::WallInfo wall{};
+        return SQLiteDB::WallTable().getOne(id, &wall) == SQLiteDB::kOk;
+    }
+    SQLiteDB::MatrixInfo matrix{};
+    return SQLiteDB::MatrixTable().getOne(id, &matrix) == SQLiteDB::kOk;
+}
 
 bool has(const QJsonObject &obj, const char *key)
 {
@@ -132,6 +149,20 @@ bool SyncWallCommandHandler::handle(QJsonObject &obj, const QString &cmd)
             return true;
         if (target.type == kMatrixOutput && !command.sceneCommand)
             target.signalIp = target.outputIp;
+        // The frames inside an open push were checked with its first one (and
+        // its store checks again): a push of thousands of frames needs no
+        // look-up each.
+        const bool insidePush = (command.apply == &SyncWallCommandHandler::syncSceneVideo
+                                 || command.apply == &SyncWallCommandHandler::syncSceneAudio
+                                 || command.apply == &SyncWallCommandHandler::syncSceneFinish
+                                 || command.apply == &SyncWallCommandHandler::syncScene)
+                                && m_pushes.contains(pushKey(target));
+        if (!insidePush && !ownerExists(target.type, target.wallId)) {
+            qWarning().noquote() << "peer command" << cmd << "for"
+                                 << (target.type == kSplicingWall ? "wall" : "matrix") << target.wallId
+                                 << "which does not exist: ignored";
+            return true;
+        }
         (this->*command.apply)(obj, target);
         return true;
     }
@@ -214,6 +245,7 @@ void SyncWallCommandHandler::updateWinLevel(QJsonObject &obj, const Target &targ
 {
     // Matrix outputs keep no levels of their own: only the signal.
     if (target.type == kSplicingWall) {
+        QVector<QPair<int, int>> levels;
         const QJsonArray list = obj.value(QLatin1String("list")).toArray();
         for (const QJsonValue &entry : list) {
             if (!entry.isObject())
@@ -221,10 +253,12 @@ void SyncWallCommandHandler::updateWinLevel(QJsonObject &obj, const Target &targ
             const QJsonObject pair = entry.toObject();
             if (!has(pair, "id") || !has(pair, "level"))
                 continue;
-            WindowInfo info = windowOf(pair, target.wallId, target.outputIp);
-            info.level = jsonIntOrZero(pair, "level");
-            SQLiteDB::WallWindowTable().Modify_Window_Level(&info);
+            levels.append({jsonIntOrZero(pair, "id"), jsonIntOrZero(pair, "level")});
         }
+        // All levels or none: a half-applied order would put windows on top
+        // that the peer has below.
+        if (!levels.isEmpty())
+            SQLiteDB::WallWindowTable().Modify_Window_Levels(target.wallId, levels);
     }
     emit m_manager->signalSyncUpdateWinLevelProcess(obj, target.type, target.wallId, target.signalIp);
 }
@@ -280,15 +314,12 @@ void SyncWallCommandHandler::saveScene(QJsonObject &obj, const Target &target)
 {
     const int id = jsonIntOrZero(obj, "id");
     const QByteArray name = utf8Of(obj, "name");
-    if (target.type == kSplicingWall) {
-        SQLiteDB::WallSceneTable scenes;
-        scenes.Delete_Scene(target.wallId, id, kSceneUser);
-        scenes.Create_Scene(target.wallId, id, name.constData(), 1);
-    } else {
-        SQLiteDB::MatrixSceneTable scenes;
-        scenes.Delete_Scene(target.wallId, id, kSceneUser);
-        scenes.Create_Scene(target.wallId, id, name.constData(), 1);
-    }
+    // Deleted and saved again in one transaction: a failure or a crash
+    // between the two would lose the scene.
+    if (target.type == kSplicingWall)
+        SQLiteDB::WallSceneTable().Replace_Scene(target.wallId, id, name.constData(), 1);
+    else
+        SQLiteDB::MatrixSceneTable().Replace_Scene(target.wallId, id, name.constData(), 1);
     emit m_manager->signalSaveSceneProcess(obj, target.type, target.wallId, target.signalIp);
 }
 
@@ -314,22 +345,30 @@ void SyncWallCommandHandler::callScene(QJsonObject &obj, const Target &target)
 
 void SyncWallCommandHandler::clearScenes(QJsonObject &obj, const Target &target)
 {
-    if (target.type == kSplicingWall)
-        SQLiteDB::WallSceneTable().Clear_Wall_Scenes(target.wallId);
-    else
-        SQLiteDB::MatrixSceneTable().Clear_Wall_Scenes(target.wallId);
-    emit m_manager->signalClearScenesProcess(obj, target.type, target.wallId, target.signalIp);
+    // Only a scene push begins with it: the clearing is stored with the
+    // push's last frame. A push still open for the wall lost its end.
+    const auto open = m_pushes.find(pushKey(target));
+    if (open != m_pushes.end()) {
+        qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
+                             << "ended without its last frame:" << open.value().steps.size() << "frames not stored";
+        m_pushes.erase(open);
+    }
+    ScenePush *push = pushFor(target, true);
+    SyncedSceneStep step;
+    step.kind = SyncedSceneStep::Clear;
+    if (addStep(*push, target, step))
+        push->deferred.append(obj);
 }
 
 void SyncWallCommandHandler::syncScene(QJsonObject &obj, const Target &target)
 {
-    const int id = jsonIntOrZero(obj, "id");
-    const QByteArray name = utf8Of(obj, "name");
-    if (target.type == kSplicingWall)
-        SQLiteDB::WallSceneTable().Sync_Scene(target.wallId, id, name.constData());
-    else
-        SQLiteDB::MatrixSceneTable().Sync_Scene(target.wallId, id, name.constData());
-    emit m_manager->signalSyncSceneProcess(obj, target.type, target.wallId, target.signalIp);
+    ScenePush *push = pushFor(target, true);
+    SyncedSceneStep step;
+    step.kind = SyncedSceneStep::Scene;
+    step.sceneId = jsonIntOrZero(obj, "id");
+    step.name = utf8Of(obj, "name");
+    if (addStep(*push, target, std::move(step)))
+        push->deferred.append(obj);
 }
 
 void SyncWallCommandHandler::syncSceneVideo(QJsonObject &obj, const Target &target)
@@ -352,10 +391,16 @@ void SyncWallCommandHandler::syncSceneVideo(QJsonObject &obj, const Target &targ
     copyUtf8Field(info.source_id, sourceIdOf(obj));
     info.b_server = jsonIntOrZero(obj, "b_server");
     copyUtf8Field(info.ip, target.outputIp);
-    if (target.type == kSplicingWall)
+    if (ScenePush *push = pushFor(target, false)) {
+        SyncedSceneStep step;
+        step.kind = SyncedSceneStep::Window;
+        step.window = info;
+        addStep(*push, target, std::move(step));
+    } else if (target.type == kSplicingWall) {
         SQLiteDB::WallSceneWindowTable().insertSceneWindow(&info);
-    else
+    } else {
         SQLiteDB::MatrixSceneWindowTable().insertSceneWindow(&info);
+    }
 }
 
 void SyncWallCommandHandler::syncSceneAudio(QJsonObject &obj, const Target &target)
@@ -370,13 +415,94 @@ void SyncWallCommandHandler::syncSceneAudio(QJsonObject &obj, const Target &targ
     const QString url = jsonStringOrEmpty(obj, "url");
     copyUtf8Field(info.source_url, url);
     copyUtf8Field(info.source_id, md5Hex(url));
-    if (target.type == kSplicingWall)
+    if (ScenePush *push = pushFor(target, false)) {
+        SyncedSceneStep step;
+        step.kind = SyncedSceneStep::Audio;
+        step.audio = info;
+        addStep(*push, target, std::move(step));
+    } else if (target.type == kSplicingWall) {
         SQLiteDB::WallSceneAudioStateTable().insertOne(&info);
-    else
+    } else {
         SQLiteDB::MatrixSceneAudioStateTable().insertOne(&info);
+    }
 }
 
 void SyncWallCommandHandler::syncSceneFinish(QJsonObject &obj, const Target &target)
 {
+    const auto it = m_pushes.find(pushKey(target));
+    if (it != m_pushes.end()) {
+        const ScenePush push = std::move(it.value());
+        m_pushes.erase(it);
+        if (push.overflowed) {
+            qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
+                                 << "was larger than" << kMaxPushSteps << "frames: not stored";
+        } else {
+            const int rc = target.type == kSplicingWall
+                               ? SQLiteDB::WallSceneTable().Store_Synced_Scenes(target.wallId, push.steps)
+                               : SQLiteDB::MatrixSceneTable().Store_Synced_Scenes(target.wallId, push.steps);
+            if (rc != SQLiteDB::kOk)
+                qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
+                                     << "not stored:" << rc;
+            for (const QJsonObject &cmd : push.deferred)
+                emitDeferred(cmd, target);
+        }
+    }
     emit m_manager->signalSyncSceneFinishProcess(obj, target.type, target.wallId, target.signalIp);
+}
+
+quint64 SyncWallCommandHandler::pushKey(const Target &target)
+{
+    return (quint64(quint32(target.type)) << 32) | quint32(target.wallId);
+}
+
+SyncWallCommandHandler::ScenePush *SyncWallCommandHandler::pushFor(const Target &target, bool starts)
+{
+    // A push whose sender went away is given up, so it holds no memory.
+    for (auto it = m_pushes.begin(); it != m_pushes.end();) {
+        if (it.value().lastFrame.hasExpired(kPushIdleMs)) {
+            qWarning().noquote() << "scene push without its last frame given up:" << it.value().steps.size()
+                                 << "frames not stored";
+            it = m_pushes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const quint64 key = pushKey(target);
+    auto it = m_pushes.find(key);
+    if (it == m_pushes.end()) {
+        if (!starts)
+            return nullptr;
+        it = m_pushes.insert(key, ScenePush());
+    }
+    it.value().lastFrame.start();
+    return &it.value();
+}
+
+bool SyncWallCommandHandler::addStep(ScenePush &push, const Target &target, SyncedSceneStep step)
+{
+    if (push.overflowed)
+        return false;
+    int held = 0;
+    for (const ScenePush &p : qAsConst(m_pushes))
+        held += p.steps.size();
+    if (held >= kMaxPushSteps) {
+        qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
+                             << "passes" << kMaxPushSteps << "frames: dropped";
+        push.overflowed = true;
+        push.steps.clear();
+        push.steps.squeeze();
+        push.deferred.clear();
+        return false;
+    }
+    push.steps.append(std::move(step));
+    return true;
+}
+
+void SyncWallCommandHandler::emitDeferred(const QJsonObject &cmd, const Target &target)
+{
+    QJsonObject copy = cmd;
+    if (jsonStringOrEmpty(cmd, "cmd") == QLatin1String("clearscenes"))
+        emit m_manager->signalClearScenesProcess(copy, target.type, target.wallId, target.signalIp);
+    else
+        emit m_manager->signalSyncSceneProcess(copy, target.type, target.wallId, target.signalIp);
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QVector>
+
+#include "db/syncedscenestep.h"
 
 class SyncTcpJsonDataProcManager;
 
@@ -10,10 +15,20 @@ class SyncTcpJsonDataProcManager;
 // writes the change to the wall tables (wall type 1) or the matrix tables
 // (wall type 0), and emits the manager's signal for it, before or after the
 // change as each command needs. Nothing is sent on to the nodes or peers.
+// A command for a wall or matrix that does not exist is logged and ignored.
+// A scene push ("clearscenes" or "syncscene" ... "syncscenefinish") is kept
+// until its last frame and then stored in one transaction, its signals
+// following in order, so that an interrupted push leaves the old scenes.
 // GUI thread.
 class SyncWallCommandHandler
 {
 public:
+    // The pushes being received hold at most this many frames together (about
+    // 1 KiB each); a push that would pass it is dropped whole.
+    static constexpr int kMaxPushSteps = 10000;
+    // A push that has had no frame for this long is given up (its peer went).
+    static constexpr int kPushIdleMs = 60000;
+
     explicit SyncWallCommandHandler(SyncTcpJsonDataProcManager *manager);
 
     // True when `cmd` is a wall command: it was applied, or ignored for a
@@ -55,7 +70,26 @@ private:
     void syncSceneAudio(QJsonObject &obj, const Target &target);
     void syncSceneFinish(QJsonObject &obj, const Target &target);
 
+    // A scene push being received for one wall or matrix.
+    struct ScenePush
+    {
+        QVector<SQLiteDB::SyncedSceneStep> steps;
+        // The "clearscenes" and "syncscene" commands, whose signals follow the store.
+        QVector<QJsonObject> deferred;
+        QElapsedTimer lastFrame;
+        bool overflowed = false;
+    };
+
+    static quint64 pushKey(const Target &target);
+    // The push the frame belongs to; a new one for a frame that starts a
+    // push. Null when none is open and the frame starts none.
+    ScenePush *pushFor(const Target &target, bool starts);
+    // False (with a log line) when the push has grown past its bound.
+    bool addStep(ScenePush &push, const Target &target, SQLiteDB::SyncedSceneStep step);
+    void emitDeferred(const QJsonObject &cmd, const Target &target);
+
     static const Command kCommands[];
 
     SyncTcpJsonDataProcManager *m_manager;
+    QHash<quint64, ScenePush> m_pushes;
 };

@@ -1,9 +1,12 @@
 // Draws the client shell's windows into PNG files, to look at them as an
 // operator would: trivane_screenshot_client <folder> <language index>.
-// It prepares a throw-away working folder with a few places and a project.
+// It prepares a throw-away working folder with a few places and a project,
+// and serves a test stream (RTSP on 127.0.0.61, so run it inside
+// scripts/netns-run) that a window on the place page plays.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -12,6 +15,7 @@
 #include "app/globaldata.h"
 #include "app/uidata.h"
 #include "db/recordfield.h"
+#include "db/sourcetable.h"
 #include "db/walltable.h"
 #include "client/configdlg.h"
 #include "client/initdlg.h"
@@ -21,8 +25,10 @@
 #include "panel/page/pagewidget.h"
 #include "panel/page/samplepanel.h"
 #include "panel/stackpage.h"
+#include "tests/support/fakertspserver.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
+#include "walleditor/screen.h"
 
 namespace {
 void grab(QWidget *w, const QString &file)
@@ -31,6 +37,15 @@ void grab(QWidget *w, const QString &file)
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     w->grab().save(file);
+}
+
+// Lets the event loop run: streams connect and their pictures arrive.
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 } // namespace
 
@@ -78,6 +93,16 @@ int main(int argc, char **argv)
             "('s4', 'Laptop', '127.0.0.24', 1, 4), ('s5', 'Document camera', '127.0.0.25', 5, 5);"
             "INSERT INTO dp_place_source (place_id, source_id) VALUES (1,'s1'),(1,'s2'),(1,'s3'),(1,'s4'),(1,'s5');"
             "INSERT INTO dp_user_source (user_id, source_id) VALUES (0,'s1'),(0,'s2'),(0,'s3'),(0,'s4'),(0,'s5');");
+    // A live test stream for a window of the first wall.
+    FakeRtspServer stream(QHostAddress(QStringLiteral("127.0.0.61")), 8554);
+    const bool streaming = stream.start();
+    stream.setColour(QColor(QStringLiteral("#d9822b")));
+    const QString url = stream.url(QStringLiteral("live"));
+    db.exec("INSERT INTO dp_source (id, name, ip, type, sort, media_url, sub_media_url, width, height, sub_width, "
+            "sub_height, fps) VALUES ('s6', '测试码流', '127.0.0.61', 5, 6, ?1, ?1, 320, 180, 320, 180, 25)",
+            {url});
+    db.exec("INSERT INTO dp_place_source (place_id, source_id) VALUES (1, 's6');"
+            "INSERT INTO dp_user_source (user_id, source_id) VALUES (0, 's6');");
     RecordingNotifier notifier;
     notifier.install();
     GlobalData *global = GlobalData::getInstance();
@@ -123,6 +148,18 @@ int main(int argc, char **argv)
     pages.loadPages(1, list);
     pages.resize(1600, 900);
     grab(&pages, out + "/stackpage" + suffix);
+    // The same page with a window of the first wall playing the test stream.
+    SourceInfo live;
+    if (streaming && SQLiteDB::SourceTable().getOne("s6", &live) == 0) {
+        for (Screen *wall : pages.findChildren<Screen *>()) {
+            if (wall->isVisible() && wall->m_wallID == 1) {
+                wall->openWindowInRect(&live, QRect(0, 0, 2 * 1920, 1080), nullptr, 0);
+                break;
+            }
+        }
+        settle(6000);
+        grab(&pages, out + "/stackpage_live" + suffix);
+    }
     pages.slotSwitchPage(QStringLiteral("second.json"));
     for (PageWidget *page : pages.pageList())
         page->setVisible(page->pageFileName() == QLatin1String("second.json"));

@@ -97,9 +97,12 @@ int main(int argc, char **argv)
     if (!inPrivateNetns(&why))
         return fail(QStringLiteral("run it inside scripts/netns-run: ") + why);
 
-    // A copy of the run folder, so the program's database writes stay there.
+    // The run folder's installed files with the shipped data as the working data, so
+    // the program's database writes stay there.
     QTemporaryDir work;
-    if (!work.isValid() || !copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources"), work.path() + "/Resources"))
+    if (!work.isValid()
+        || !copyTree(QStringLiteral(TRIVANE_RUN_DIR "/Resources/assets"), work.path() + "/Resources/assets")
+        || !copyTree(QStringLiteral(TRIVANE_SHIPPED_DATA_DIR), work.path() + "/Resources/data"))
         return fail(QStringLiteral("cannot copy the run folder"));
     QDir::setCurrent(work.path());
 

@@ -4,16 +4,25 @@
 //
 //   trivane_xlsxwrite --template zh_cn|zh_tw <out.xlsx>
 //   trivane_xlsxwrite [--inline] <out.xlsx> < rows.json
-//     rows.json: [[cell, ...], ...]; a cell is a string, a number or null.
+//     rows.json: [[cell, ...], ...], or {"rows": [[cell, ...], ...],
+//     "cells": [[row, column, cell], ...]} for cells far from the others
+//     (numbers from 0). A cell is a string, a number, null (no cell), or an
+//     object: {"blank": true} a formatted cell without value (as a
+//     spreadsheet leaves in a formatted table), {"number": n, "format":
+//     code} a number shown in a number format, {"date": "yyyy-MM-dd",
+//     "format": code} a date.
 //     --inline writes strings into the cells instead of a shared table.
 
 #include <cstdio>
 #include <cstring>
 
 #include <QByteArray>
+#include <QDate>
+#include <QHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +52,60 @@ QJsonArray templateRows(const QString &language)
     return QJsonArray{head, example};
 }
 
-bool writeRows(const char *path, const QJsonArray &rows, bool inlineStrings)
+class Formats
+{
+public:
+    explicit Formats(lxw_workbook *workbook) : m_workbook(workbook) {}
+    lxw_format *numberFormat(const QString &code)
+    {
+        lxw_format *&f = m_byCode[code];
+        if (!f) {
+            f = workbook_add_format(m_workbook);
+            format_set_num_format(f, code.toUtf8().constData());
+        }
+        return f;
+    }
+    lxw_format *blank()
+    {
+        if (!m_blank) {
+            m_blank = workbook_add_format(m_workbook);
+            format_set_bg_color(m_blank, 0xDDEBF7);
+            format_set_border(m_blank, LXW_BORDER_THIN);
+        }
+        return m_blank;
+    }
+
+private:
+    lxw_workbook *m_workbook;
+    QHash<QString, lxw_format *> m_byCode;
+    lxw_format *m_blank = nullptr;
+};
+
+bool writeCell(lxw_worksheet *sheet, Formats *formats, int r, int c, const QJsonValue &v)
+{
+    const lxw_row_t row = lxw_row_t(r);
+    const lxw_col_t col = lxw_col_t(c);
+    if (v.isString())
+        return worksheet_write_string(sheet, row, col, v.toString().toUtf8().constData(), nullptr) == LXW_NO_ERROR;
+    if (v.isDouble())
+        return worksheet_write_number(sheet, row, col, v.toDouble(), nullptr) == LXW_NO_ERROR;
+    if (!v.isObject())
+        return true;
+    const QJsonObject o = v.toObject();
+    if (o.value(QLatin1String("blank")).toBool())
+        return worksheet_write_blank(sheet, row, col, formats->blank()) == LXW_NO_ERROR;
+    lxw_format *format = formats->numberFormat(o.value(QLatin1String("format")).toString());
+    if (o.contains(QLatin1String("number")))
+        return worksheet_write_number(sheet, row, col, o.value(QLatin1String("number")).toDouble(), format)
+               == LXW_NO_ERROR;
+    const QDate date = QDate::fromString(o.value(QLatin1String("date")).toString(), Qt::ISODate);
+    if (!date.isValid())
+        return false;
+    lxw_datetime when = {date.year(), date.month(), date.day(), 0, 0, 0};
+    return worksheet_write_datetime(sheet, row, col, &when, format) == LXW_NO_ERROR;
+}
+
+bool writeRows(const char *path, const QJsonArray &rows, bool inlineStrings, const QJsonArray &farCells = {})
 {
     lxw_workbook_options options;
     std::memset(&options, 0, sizeof options);
@@ -52,20 +114,19 @@ bool writeRows(const char *path, const QJsonArray &rows, bool inlineStrings)
     if (!workbook)
         return false;
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+    Formats formats(workbook);
     bool ok = sheet != nullptr;
     for (int r = 0; ok && r < rows.size(); ++r) {
         const QJsonArray row = rows.at(r).toArray();
-        for (int c = 0; ok && c < row.size(); ++c) {
-            const QJsonValue v = row.at(c);
-            if (v.isString())
-                ok = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(),
-                                            nullptr)
-                     == LXW_NO_ERROR;
-            else if (v.isDouble())
-                ok = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr) == LXW_NO_ERROR;
-        }
+        for (int c = 0; ok && c < row.size(); ++c)
+            ok = writeCell(sheet, &formats, r, c, row.at(c));
         if (ok && r == 0 && rows.size() <= 2)
             worksheet_set_column(sheet, 0, lxw_col_t(std::max(0, int(row.size()) - 1)), 24, nullptr);
+    }
+    // In constant-memory mode rows go out in order: the far cells come last.
+    for (int i = 0; ok && i < farCells.size(); ++i) {
+        const QJsonArray cell = farCells.at(i).toArray();
+        ok = writeCell(sheet, &formats, cell.at(0).toInt(), cell.at(1).toInt(), cell.at(2));
     }
     return workbook_close(workbook) == LXW_NO_ERROR && ok;
 }
@@ -92,9 +153,14 @@ int main(int argc, char **argv)
         return 1;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
+    if (error.error != QJsonParseError::NoError || (!doc.isArray() && !doc.isObject())) {
         std::fprintf(stderr, "rows.json: %s\n", qPrintable(error.errorString()));
         return 1;
     }
+    if (doc.isObject())
+        return writeRows(argv[argc - 1], doc.object().value(QLatin1String("rows")).toArray(), inlineStrings,
+                         doc.object().value(QLatin1String("cells")).toArray())
+                   ? 0
+                   : 1;
     return writeRows(argv[argc - 1], doc.array(), inlineStrings) ? 0 : 1;
 }

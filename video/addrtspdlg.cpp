@@ -117,7 +117,21 @@ bool AddRtspDlg::checkMain(QString *url, QString *host)
         inform(tr("主码流地址不正确,须为rtsp://或rtmp://加主机地址"));
         return false;
     }
-    return true;
+    return checkHostPort(*url, tr("主码流"));
+}
+
+bool AddRtspDlg::checkHostPort(const QString &url, const QString &field)
+{
+    switch (checkStreamHost(url)) {
+    case StreamHostCheck::Ok:
+        return true;
+    case StreamHostCheck::BadPort:
+        inform(tr("%1地址的端口必须是1到65535之间的整数").arg(field));
+        return false;
+    default:
+        inform(tr("%1地址的主机既不是有效的IP地址也不是有效的主机名").arg(field));
+        return false;
+    }
 }
 
 bool AddRtspDlg::checkSub(QString *url)
@@ -127,11 +141,13 @@ bool AddRtspDlg::checkSub(QString *url)
         inform(tr("子码流的长度超过127!"));
         return false;
     }
-    if (!url->isEmpty() && hostOf(*url).isEmpty()) {
+    if (url->isEmpty())
+        return true;
+    if (hostOf(*url).isEmpty()) {
         inform(tr("子码流地址不正确,须为rtsp://或rtmp://加主机地址"));
         return false;
     }
-    return true;
+    return checkHostPort(*url, tr("子码流"));
 }
 
 bool AddRtspDlg::readNumber(QLineEdit *edit, const QString &field, int max, int *value)

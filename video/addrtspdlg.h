@@ -13,7 +13,7 @@ class AddRtspDlg;
 }
 
 // Adds a network stream (an RTSP or RTMP address) as a source record: name,
-// main and sub address, sizes, frame rate and audio. "一键获取" reads sizes
+// main and sub address (rtsp:// or rtmp:// only), sizes, frame rate and audio. "一键获取" reads sizes
 // and frame rate from the streams themselves, off the GUI thread, and says
 // while it waits and when nothing came. "保存" checks every field (a bad one
 // is refused with a message naming it; nothing is cut to fit), then writes
@@ -47,6 +47,9 @@ private:
     // The checked main address and its host; false after the message.
     bool checkMain(QString *url, QString *host);
     bool checkSub(QString *url);
+    // Refuses, with a message naming the field, a host that is neither an
+    // address nor a name and a port outside 1..65535.
+    bool checkHostPort(const QString &url, const QString &field);
     bool readNumber(QLineEdit *edit, const QString &field, int max, int *value);
     void inform(const QString &text);
     void showRecord();

@@ -32,29 +32,27 @@ VideoFrame toI420(const QImage &picture)
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width();
     const int h = rgb.height();
-    const int cw = VideoFrame::chromaWidth(w);
-    const int ch = VideoFrame::chromaHeight(h);
-    QByteArray data(VideoFrame::byteCount(w, h), Qt::Uninitialized);
-    if (data.isEmpty())
-        return VideoFrame();
-    auto *y = reinterpret_cast<uchar *>(data.data());
-    uchar *u = y + w * h;
-    uchar *v = u + cw * ch;
+    uchar *planes[3];
+    VideoFrame frame = VideoFrame::allocate(w, h, planes);
+    if (!frame.isValid())
+        return frame;
     for (int row = 0; row < h; ++row) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(row));
+        uchar *y = planes[0] + row * frame.strides[0];
+        uchar *u = planes[1] + (row / 2) * frame.strides[1];
+        uchar *v = planes[2] + (row / 2) * frame.strides[2];
         for (int col = 0; col < w; ++col) {
             const int r = qRed(line[col]);
             const int g = qGreen(line[col]);
             const int b = qBlue(line[col]);
-            y[row * w + col] = clampByte(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+            y[col] = clampByte(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
             if (row % 2 == 0 && col % 2 == 0) {
-                const int c = (row / 2) * cw + col / 2;
-                u[c] = clampByte(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
-                v[c] = clampByte(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+                u[col / 2] = clampByte(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+                v[col / 2] = clampByte(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
             }
         }
     }
-    return VideoFrame::fromI420(data, w, h);
+    return frame;
 }
 
 // Copies the picture's planes without their row padding.

@@ -1,9 +1,11 @@
 #include "video/streamclient.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <QDebug>
 
+#include "app/reconnectbackoff.h"
 #include "app/urlredaction.h"
 #include "video/videosink.h"
 
@@ -119,9 +121,12 @@ void StreamClient::publish(const VideoFrame &frame)
 
 void StreamClient::run()
 {
-    // A dead stream is tried every few seconds: only the first failure of a
-    // run of failures is logged.
+    // A dead stream is tried again less and less often: an address that
+    // answers garbage costs a whole open each time. Only the first failure
+    // of a run of failures is logged.
     bool failureLogged = false;
+    ReconnectBackoff backoff(m_settings.retryIntervalMs,
+                             std::max(m_settings.retryIntervalMs, m_settings.maxRetryIntervalMs));
     while (!m_stop.load()) {
         emit signalStateChanged(StreamOpening);
         StreamDecoder decoder;
@@ -138,14 +143,15 @@ void StreamClient::run()
                 qWarning().noquote() << "stream" << logName() << "cannot be opened:" << error;
             failureLogged = true;
             emit signalStateChanged(StreamOffline);
-            if (m_fromMemory || !pause(m_settings.retryIntervalMs))
+            if (m_fromMemory || !pause(backoff.nextDelayMs()))
                 break;
             continue;
         }
         qInfo().noquote() << "stream" << logName() << "opened";
         failureLogged = false;
         emit signalStateChanged(StreamPlaying);
-        playOnce(decoder);
+        if (playOnce(decoder))
+            backoff.reset();
         // Closing may still talk to the server (an RTSP TEARDOWN); never for long.
         setDeadline(m_settings.openTimeoutMs);
         decoder.close();
@@ -156,35 +162,54 @@ void StreamClient::run()
             break;
         }
         emit signalStateChanged(StreamOffline);
-        if (!pause(m_settings.retryIntervalMs))
+        if (!pause(backoff.nextDelayMs()))
             break;
     }
     m_deadline = 0;
 }
 
-void StreamClient::playOnce(StreamDecoder &decoder)
+bool StreamClient::playOnce(StreamDecoder &decoder)
 {
+    bool pictures = false;
+    qint64 lastPicture = monotonicMs();
+    int idleReads = 0;
     while (!m_stop.load()) {
         // No deadline runs while paused, so a pause does not count as a lost stream.
-        if (m_paused.load() && !waitWhilePaused())
-            return;
+        if (m_paused.load()) {
+            if (!waitWhilePaused())
+                return pictures;
+            lastPicture = monotonicMs();
+        }
         setDeadline(m_settings.readTimeoutMs);
         VideoFrame frame;
         QString error;
         switch (decoder.read(&frame, &error)) {
         case StreamDecoder::Result::Frame:
             publish(frame);
+            pictures = true;
+            lastPicture = monotonicMs();
+            idleReads = 0;
             break;
         case StreamDecoder::Result::Again:
+            if (!m_fromMemory && monotonicMs() - lastPicture > m_settings.pictureTimeoutMs) {
+                qWarning().noquote() << "stream" << logName() << "lost: no picture for"
+                                     << m_settings.pictureTimeoutMs << "ms";
+                return pictures;
+            }
+            // A demuxer that keeps answering "again" without waiting must
+            // not spin.
+            if (++idleReads % 256 == 0 && !m_fromMemory && !pause(10))
+                return pictures;
             break;
         case StreamDecoder::Result::End:
             if (!m_fromMemory)
                 qWarning().noquote() << "stream" << logName() << "ended";
-            return;
+            return pictures;
         case StreamDecoder::Result::Error:
             if (!m_stop.load())
                 qWarning().noquote() << "stream" << logName() << "lost:" << error;
-            return;
+            return pictures;
         }
     }
+    return pictures;
 }

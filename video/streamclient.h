@@ -17,8 +17,10 @@
 // One preview stream on a thread of its own: opens the URL, decodes its
 // video with one decoding thread, and keeps only the newest picture for the
 // GUI thread, which takes it after signalFrameReady. A stream that cannot be
-// opened, or is lost, is opened again every retry interval until the client
-// is stopped. Stopping aborts whatever libavformat is waiting for, so the
+// opened, or is lost (no packet, or no picture, for its time), is opened
+// again after the retry interval, which doubles with every failure that
+// brought no picture up to its ceiling (3 s to 60 s), until the client is
+// stopped; the wait costs no CPU. Stopping aborts whatever libavformat is waiting for, so the
 // thread ends within a fraction of a second.
 class StreamClient : public QThread
 {
@@ -59,7 +61,8 @@ protected:
 private:
     static int interruptCallback(void *opaque);
     void setDeadline(int ms);
-    void playOnce(StreamDecoder &decoder);
+    // True when the stream gave at least one picture.
+    bool playOnce(StreamDecoder &decoder);
     void publish(const VideoFrame &frame);
     // False when stopped meanwhile.
     bool pause(int ms);

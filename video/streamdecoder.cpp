@@ -378,16 +378,18 @@ bool StreamDecoder::convert(const AVFrame *picture, VideoFrame *frame, QString *
         *error = QStringLiteral("cannot convert pixel format %1").arg(QString::fromLatin1(name ? name : "?"));
         return false;
     }
-    QByteArray data(VideoFrame::byteCount(w, h), Qt::Uninitialized);
-    auto *out = reinterpret_cast<uint8_t *>(data.data());
-    const int cw = VideoFrame::chromaWidth(w);
-    const int ch = VideoFrame::chromaHeight(h);
-    uint8_t *planes[4] = {out, out + w * h, out + w * h + cw * ch, nullptr};
-    const int strides[4] = {w, cw, cw, 0};
-    if (sws_scale(m_sws, picture->data, picture->linesize, 0, h, planes, strides) != h) {
+    uchar *planes[3];
+    VideoFrame out = VideoFrame::allocate(w, h, planes);
+    if (!out.isValid()) {
+        *error = QStringLiteral("out of memory");
+        return false;
+    }
+    uint8_t *const dst[4] = {planes[0], planes[1], planes[2], nullptr};
+    const int strides[4] = {out.strides[0], out.strides[1], out.strides[2], 0};
+    if (sws_scale(m_sws, picture->data, picture->linesize, 0, h, dst, strides) != h) {
         *error = QStringLiteral("cannot convert the picture");
         return false;
     }
-    *frame = VideoFrame::fromI420(data, w, h);
+    *frame = out;
     return true;
 }

@@ -6,9 +6,10 @@
 #include <QMetaType>
 
 // One planar YUV 4:2:0 picture (chroma planes of ceil(w/2) x ceil(h/2)),
-// over a buffer it shares: a byte array holding Y, U and V one after the
-// other, or a decoded picture of libavcodec, whose rows may be padded. Copies
-// share the buffer, so a picture crosses threads by value without being copied.
+// over a buffer it shares: one of its own, or a decoded picture of libavcodec.
+// Either way every row may be read in whole blocks past its last sample and
+// the buffer ends with padding, as libswscale reads them. Copies share the
+// buffer, so a picture crosses threads by value without being copied.
 struct VideoFrame
 {
     int width = 0;
@@ -18,12 +19,24 @@ struct VideoFrame
     // Keeps the planes alive.
     std::shared_ptr<const void> owner;
 
+    // Of the rows of a picture's own buffer, and of the padding after them.
+    static constexpr int kAlignment = 64;
+
     static int chromaWidth(int width) { return (width + 1) / 2; }
     static int chromaHeight(int height) { return (height + 1) / 2; }
     // Bytes of a picture of that size without padding; 0 for sizes that are
     // not positive.
     static int byteCount(int width, int height);
-    // A picture over `data` (Y, U, V without padding), which it shares; an
+    // A picture of that size over a new buffer (rows aligned and padded, the
+    // samples undefined) that `writable` receives the planes of; an invalid
+    // picture for a size that is not positive or too large.
+    static VideoFrame allocate(int width, int height, uchar *writable[3]);
+    // `bytes` rounded up to whole alignments.
+    static int alignedStride(int bytes);
+    // A buffer aligned to kAlignment with at least kAlignment bytes of zeros
+    // after `bytes`; null when it cannot be had.
+    static std::shared_ptr<uchar> allocateBuffer(qint64 bytes);
+    // A copy of `data` (Y, U, V one after the other, without padding); an
     // invalid picture when the size does not match.
     static VideoFrame fromI420(const QByteArray &data, int width, int height);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-// UIData keeps its placeholder pictures for the whole run.
+// Copied: UIData's buffers are sized exactly, libswscale reads past rows.
 VideoFrame placeholderFrame(const unsigned char *data)
 {
     const UIData *ui = UIData::getInstance();
@@ -61,7 +61,7 @@ void WinVideoWidget::setYuvData(const char *data, int length)
 {
     if (!data || length != VideoFrame::byteCount(m_frameWidth, m_frameHeight))
         return;
-    acceptFrame(VideoFrame::fromI420(QByteArray(data, length), m_frameWidth, m_frameHeight));
+    acceptFrame(VideoFrame::fromI420(QByteArray::fromRawData(data, length), m_frameWidth, m_frameHeight));
 }
 
 void WinVideoWidget::showVideoFrame(const VideoFrame &frame)

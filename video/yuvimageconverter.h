@@ -1,21 +1,19 @@
 #pragma once
 
-#include <vector>
-
 #include <QImage>
 #include <QSize>
 
 struct SwsContext;
 struct VideoFrame;
 
-// Scales an I420 picture to a given size and turns it into an RGB32 image
-// (BT.601 video range), reusing its scalers and buffers while the sizes stay.
+// Scales an I420 picture straight to a given size as an RGB32 image (BT.601
+// video range, bilinear, one libswscale pass), reusing its scaler while the
+// sizes stay, and the image's buffer while nobody else holds it.
 //
-// A picture much larger than the image is first halved (2 x 2 averages) as
-// often as it stays at least as large, then scaled bilinearly in YUV, then
-// converted to RGB at the image's size: the same look as one bilinear scale
-// with its filter widened, at a fraction of the cost, which matters when the
-// GUI thread paints many previews.
+// libswscale writes whole blocks of pixels, past the last pixel of a row
+// whose width is not a multiple of the block: the images it writes are
+// QImages over buffers with aligned, padded rows and padding after the last
+// row, never QImage's own exactly sized ones.
 class YuvImageConverter
 {
 public:
@@ -24,14 +22,19 @@ public:
     YuvImageConverter(const YuvImageConverter &) = delete;
     YuvImageConverter &operator=(const YuvImageConverter &) = delete;
 
-    // Writes into `image`, reusing its buffer when it has that size already.
-    // False (image untouched) for an invalid picture or an empty size.
+    // Writes into `image`: into its buffer when this converter made it at
+    // that size and no copy of the image is held elsewhere, else into a new
+    // one. False for an invalid picture or an empty size (image untouched),
+    // or when libswscale fails.
     bool convert(const VideoFrame &frame, const QSize &size, QImage *image);
+
+    // An RGB32 image of that size whose buffer libswscale may write (contents
+    // undefined); a null image when it cannot be had.
+    static QImage allocateImage(const QSize &size);
 
 private:
     SwsContext *m_scaler = nullptr;
-    SwsContext *m_toRgb = nullptr;
-    std::vector<unsigned char> m_halved;
-    std::vector<unsigned char> m_halvedAgain;
-    std::vector<unsigned char> m_scaled;
+    // The buffer of the last image written, and the image's key after it.
+    const uchar *m_lastBits = nullptr;
+    qint64 m_lastKey = 0;
 };

@@ -45,7 +45,12 @@ enum StreamType : quint32 {
     kColor = 67,
     kIcon = 69,
     kImage = 70,
+    kUser = 1024,
 };
+
+// The one value type of the program's own that its item drags carry: a
+// source tree's record (a length-prefixed byte array after the type's name).
+const QByteArray kSourceRecordType = QByteArrayLiteral("SourceInfoUserData");
 
 constexpr quint32 kNullText = 0xFFFFFFFFu;
 // A role and a variant's type and null flag: the least an entry takes.
@@ -281,6 +286,22 @@ public:
         return true;
     }
 
+    // A value of a type registered by a program: its name, then what the
+    // type's stream operator wrote. Only the layout of the program's source
+    // record is known; it is walked over (the drop takes the source by its id).
+    bool userValue()
+    {
+        QByteArray name;
+        if (!byteArray(&name))
+            return false;
+        if (name.endsWith('\0'))
+            name.chop(1);
+        if (name != kSourceRecordType)
+            return fail(QStringLiteral("value of the unknown type %1").arg(QString::fromLatin1(name.left(64))));
+        QByteArray record;
+        return byteArray(&record);
+    }
+
     bool variant(QVariant *out)
     {
         quint32 type = 0;
@@ -375,6 +396,8 @@ public:
             return color();
         case kIcon:
             return icon();
+        case kUser:
+            return userValue();
         default:
             return fail(QStringLiteral("value of type %1").arg(type));
         }

@@ -20,8 +20,9 @@ struct ItemModelDragRecord
 // checked byte by byte before anything is taken from it: every length and
 // count against what is left, no allocation from a declared size, and only
 // value types whose layout is known. Texts, numbers and the small geometry
-// types are decoded; pictures, icons, fonts, colours and brushes are walked
-// over, not decoded, and stand as invalid values in the map. Any malformed
+// types are decoded; pictures, icons, fonts, colours, brushes and the source
+// record of the program's source trees are walked over, not decoded, and
+// stand as invalid values in the map. Any malformed
 // or unknown value refuses the whole data.
 class ItemModelDragCodec
 {

@@ -103,7 +103,7 @@ void KvmPreviewWidget::startPreview()
 {
     stopPreview();
     VideoClientManager::getInstance()->subscribe(m_video, fieldText(m_source.ip), fieldText(m_source.id),
-                                                 m_source.type, fieldText(m_source.sub_media_url), m_stream, 0);
+                                                 m_source.type, previewStreamUrl(m_source), m_stream, 0);
     m_subscribed = true;
     m_video->resetSignalState();
 }

@@ -146,7 +146,7 @@ void Screen::setWallInfo(SQLiteDB::WallInfo info)
     SQLiteDB::WallNodeTable().getWallNodeList(m_wallID, m_wallNodeList);
     m_geometry.setNodes(m_wallNodeList);
     m_nodeOnline.fill(1, m_wallNodeList.size());
-    const QVector<DevNetState> known = DevsMantain::getInstance()->outputStates();
+    const QVector<DevNetState> known = DevsMantain::getInstance()->knownStates();
     for (int i = 0; i < m_wallNodeList.size(); ++i) {
         for (const DevNetState &state : known) {
             if (qstrncmp(state.ip, m_wallNodeList.at(i).ip, sizeof state.ip) == 0) {
@@ -2376,6 +2376,17 @@ void Screen::onTimeout()
 
 // --- painting ---------------------------------------------------------------
 
+bool Screen::isUnderWindow(const QRect &r) const
+{
+    // Windows are see-through: an icon beneath one would show through its
+    // title bar and cover the window's name.
+    for (const WindowItem &item : m_winVector) {
+        if (item.window && !item.window->isHidden() && item.window->geometry().intersects(r))
+            return true;
+    }
+    return false;
+}
+
 void Screen::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
@@ -2446,8 +2457,9 @@ void Screen::paintEvent(QPaintEvent *event)
             }
         }
         const QPixmap &icon = offline && !m_offlineIcon.isNull() ? m_offlineIcon : m_onlineIcon;
-        if (!icon.isNull() && r.width() > 40 && r.height() > 40)
-            painter.drawPixmap(QRect(r.left() + 5, r.top() + 5, 32, 32), icon);
+        const QRect iconRect(r.left() + 5, r.top() + 5, 32, 32);
+        if (!icon.isNull() && r.width() > 40 && r.height() > 40 && !isUnderWindow(iconRect))
+            painter.drawPixmap(iconRect, icon);
     }
 
     painter.setPen(QPen(QColor(QStringLiteral("#00FF00")), 2));

@@ -400,7 +400,7 @@ void UnitWindowBase::subscribePreview()
 {
     connectVideoManager();
     m_videoManager->subscribe(ensureVideoWidget(), fieldText(m_playSrcInfo.ip), fieldText(m_playSrcInfo.id),
-                              m_playSrcInfo.type, fieldText(m_playSrcInfo.sub_media_url), m_playStream,
+                              m_playSrcInfo.type, previewStreamUrl(m_playSrcInfo), m_playStream,
                               m_playSrcInfo.b_server);
     m_subscribed = true;
 }

@@ -82,6 +82,12 @@ QJsonObject WallCommandCodec::openWindow(int winId, const QRect &wallRect, const
     return o;
 }
 
+QJsonObject WallCommandCodec::mirroredOpenWindow(QJsonObject command, int bServer)
+{
+    command.insert(QStringLiteral("b_server"), bServer);
+    return command;
+}
+
 QJsonObject WallCommandCodec::switchVideo(int winId, int stream)
 {
     QJsonObject o = command("switchvideo");

@@ -75,6 +75,10 @@ public:
 
     static QJsonObject openWindow(int winId, const QRect &wallRect, const SourceInfo &source, int level, int winType,
                                   int protocol, const QString &streamIp);
+    // The peers' copy of an "openwindow": it also carries the relay flag
+    // "b_server" (the nodes tell it by "type"), so that a peer stores the
+    // window as relayed through the stream-forwarding server at "ip".
+    static QJsonObject mirroredOpenWindow(QJsonObject command, int bServer);
     static QJsonObject switchVideo(int winId, int stream);
     static QJsonObject closeWindow(int winId);
     static QJsonObject changeWindow(int winId, const QRect &wallRect);

@@ -140,8 +140,10 @@ void WallCommandSender::sendOpenWindow(int winId, const QRect &wallRect, const S
 {
     QJsonObject o = WallCommandCodec::openWindow(winId, wallRect, source, level, winType, m_protocol, streamIp());
     sendToWall(o);
-    if (winType == WallCmd::kWinTypeOperator)
-        sendToPeers(o);
+    if (winType == WallCmd::kWinTypeOperator) {
+        QJsonObject peers = WallCommandCodec::mirroredOpenWindow(o, source.b_server);
+        sendToPeers(peers);
+    }
 }
 
 void WallCommandSender::sendSwitchVideo(int winId, int stream)

@@ -2,6 +2,7 @@
 
 #include "wallnodes/nodebindingdlg.h"
 
+class QScrollArea;
 class VirWall1;
 
 namespace Ui {
@@ -10,7 +11,7 @@ class BindNodeDlg;
 
 // Binds decoder nodes to the screens of a regular wall: the free nodes of the
 // wall's model on the left, the wall's grid on the right; a node dragged onto
-// a free cell is bound there. Callers: loadWall, then initGrid, then exec.
+// a free cell is bound there. The grid scrolls when it does not fit. Callers: loadWall, then initGrid, then exec.
 class BindNodeDlg : public NodeBindingDlg
 {
     Q_OBJECT
@@ -24,8 +25,10 @@ public:
     void initGrid(int rows, int cols, int unitW, int unitH);
 
     VirWall1 *wallFrame() const;
+    QScrollArea *wallScrollArea() const;
 
 private:
     Ui::BindNodeDlg *ui;
+    QScrollArea *m_scroll = nullptr;
     int m_wallId = 0;
 };

@@ -87,15 +87,21 @@ void ChangeIrregularWallLayoutDlg::onSetButonClick()
         && (!readPixelField(ui->lineEdit_5, ui->checkBox->text(), 1, &outputWidth)
             || !readPixelField(ui->lineEdit_6, ui->checkBox_2->text(), 1, &outputHeight)))
         return;
-    const bool refused = ui->frame->setCellRect(!adding, left, top, width, height, outputWidth, outputHeight);
-    if (refused)
+    const VirWall2::CellEdit result =
+        ui->frame->setCellRect(!adding, left, top, width, height, outputWidth, outputHeight);
+    if (result == VirWall2::CellEdit::Refused)
         GlobalData::getInstance()->showInformation(tr("提示"), tr("该位置超出屏组范围或与其他节点重叠!"),
                                                    Notifier::Ok);
+    else if (result == VirWall2::CellEdit::NotStored)
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("设置失败"), Notifier::Ok);
 }
 
 void ChangeIrregularWallLayoutDlg::onDelete()
 {
-    ui->frame->deleteSelectedCell();
+    if (!ui->frame->deleteSelectedCell()) {
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("删除失败"), Notifier::Ok);
+        return;
+    }
     emit signalDataChange();
 }
 

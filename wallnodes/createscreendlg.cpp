@@ -658,8 +658,11 @@ void CreateScreenDlg::onChangeName()
 
 bool CreateScreenDlg::deleteWall(int wallId)
 {
+    // A refused delete leaves the wall as it was, its polling plan too.
+    if (!m_walls.removeWall(wallId))
+        return false;
     PollManager::getInstance()->endWallPlan(kSplicingWall, wallId);
-    return m_walls.removeWall(wallId);
+    return true;
 }
 
 void CreateScreenDlg::onDelete()

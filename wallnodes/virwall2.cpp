@@ -145,32 +145,33 @@ CellFrame *VirWall2::selectedCell() const
     return nullptr;
 }
 
-bool VirWall2::setCellRect(bool modify, int left, int top, int width, int height, int unitW, int unitH)
+VirWall2::CellEdit VirWall2::setCellRect(bool modify, int left, int top, int width, int height, int unitW,
+                                         int unitH)
 {
     const int wallId = m_wall.wallId();
+    const QRect rect(left, top, width, height);
+    // Stored first: a cell the database refused must not stand on the canvas
+    // (a later binding would "succeed" on a row that is not there).
     if (!modify) {
         if (refuses(left, top, width, height, nullptr, true))
-            return true;
+            return CellEdit::Refused;
+        const int n = m_cells.size() + 1;
+        if (SQLiteDB::WallNodeTable().addIrregularCell(wallId, n - 1, rect, unitW, unitH) != 0)
+            return CellEdit::NotStored;
         CellFrame *cell = addCanvasCell(left, top, width, height, unitW, unitH);
         cell->show();
-        const int n = m_cells.size();
-        SQLiteDB::WallNodeTable().insertIrregularWallNode(wallId, 0, n - 1, left, top, width, height, unitW, unitH);
-        SQLiteDB::WallTable().updateRowCol(wallId, 1, n);
-        return false;
+        return CellEdit::Done;
     }
     CellFrame *selected = selectedCell();
     if (!selected)
-        return false;
+        return CellEdit::Done;
     if (refuses(left, top, width, height, selected, false))
-        return true;
-    const int oldLeft = selected->nodeLeft;
-    const int oldTop = selected->nodeTop;
-    const int oldWidth = selected->nodeWidth;
-    const int oldHeight = selected->nodeHeight;
+        return CellEdit::Refused;
+    const QRect old(selected->nodeLeft, selected->nodeTop, selected->nodeWidth, selected->nodeHeight);
+    if (SQLiteDB::WallNodeTable().moveIrregularCell(wallId, old, rect, unitW, unitH) != 0)
+        return CellEdit::NotStored;
     placeCell(selected, left, top, width, height, unitW, unitH);
-    SQLiteDB::WallNodeTable().updateIrregularWallNode(wallId, left, top, width, height, oldLeft, oldTop, oldWidth,
-                                                      oldHeight, unitW, unitH);
-    return false;
+    return CellEdit::Done;
 }
 
 bool VirWall2::deleteSelectedCell()
@@ -179,18 +180,21 @@ bool VirWall2::deleteSelectedCell()
     if (!cell)
         return true;
     const int wallId = m_wall.wallId();
+    QVector<QRect> remaining;
+    for (const CellFrame *c : qAsConst(m_cells)) {
+        if (c != cell)
+            remaining.append(QRect(c->nodeLeft, c->nodeTop, c->nodeWidth, c->nodeHeight));
+    }
+    // Stored before the node hears of it: a refused delete leaves the node
+    // in its wall and the cell on the canvas.
+    const QRect removed(cell->nodeLeft, cell->nodeTop, cell->nodeWidth, cell->nodeHeight);
+    if (SQLiteDB::WallNodeTable().removeIrregularCell(wallId, removed, remaining) != 0)
+        return false;
     if (cell->isBound())
         m_wall.releaseNode(cell->getNodeIp());
-    SQLiteDB::WallNodeTable nodes;
-    nodes.removeIrregularWallNode(wallId, cell->nodeLeft, cell->nodeTop, cell->nodeWidth, cell->nodeHeight);
     m_cells.removeOne(cell);
     cell->hide();
     cell->deleteLater();
-    for (int i = 0; i < m_cells.size(); ++i) {
-        const CellFrame *c = m_cells.at(i);
-        nodes.updateIrregularWallNodeRowAndCol(wallId, 0, i, c->nodeLeft, c->nodeTop, c->nodeWidth, c->nodeHeight);
-    }
-    SQLiteDB::WallTable().updateRowCol(wallId, 1, m_cells.size());
     return true;
 }
 

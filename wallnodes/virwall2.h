@@ -30,16 +30,23 @@ public:
     // Passed to every cell, also to cells made later.
     void setSelectEnabled(bool enabled);
 
+    enum class CellEdit {
+        Done,      // stored and shown (or, for a modify, nothing selected)
+        Refused,   // the rectangle does not fit; nothing changed
+        NotStored, // the database refused it; nothing shown
+    };
+
     // Adds a free cell (modify false) or gives the selected cell (modify
-    // true) the rectangle and unit size, storing it at once. True when the
-    // rectangle is refused: a corner outside the wall, a size below 1, an
-    // edge past the wall's width or height, or an overlap with another cell
-    // (sharing an edge is none). A modify without a selected cell changes
-    // nothing and returns false.
-    bool setCellRect(bool modify, int left, int top, int width, int height, int unitW, int unitH);
-    // Removes the selected cell (its node is told and unbound first) and
-    // renumbers the rest. Always true; without a selected cell nothing
-    // changes.
+    // true) the rectangle and unit size, storing it first and showing it only
+    // once stored. Refused when the rectangle is: a corner outside the wall,
+    // a size below 1, an edge past the wall's width or height, or an overlap
+    // with another cell (sharing an edge is none). A modify without a
+    // selected cell changes nothing and is Done.
+    CellEdit setCellRect(bool modify, int left, int top, int width, int height, int unitW, int unitH);
+    // Removes the selected cell and renumbers the rest in the database, and
+    // only then tells and unbinds its node and takes it off the canvas.
+    // False when the database refused (nothing changed); without a selected
+    // cell nothing changes and the result is true.
     bool deleteSelectedCell();
     // Reads the wall and its nodes again and pushes the layout to every
     // bound node, in list order. False when some push could not be sent.

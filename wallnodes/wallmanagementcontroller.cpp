@@ -199,12 +199,14 @@ WallManagementController::Update WallManagementController::updateWall(int wallId
 
 bool WallManagementController::removeWall(int wallId)
 {
-    // The node lists are read before any row goes.
-    sendToEach(nodeAddresses(wallId, true), WallPushCodec::deleteWall(wallId));
+    // The node lists are read before any row goes; the nodes are told only
+    // once the delete is stored, so a refused delete leaves them in the wall.
+    const QStringList nodes = nodeAddresses(wallId, true);
     if (SQLiteDB::WallTable().deleteOne(wallId) != 0) {
         qWarning() << "wall" << wallId << "could not be deleted";
         return false;
     }
+    sendToEach(nodes, WallPushCodec::deleteWall(wallId));
     for (int i = 0; i < m_walls.size(); ++i) {
         if (m_walls.at(i).id == wallId) {
             m_walls.removeAt(i);

@@ -78,10 +78,10 @@ public:
     // stops at the first write that fails (what was stored before stays).
     Update updateWall(int wallId, const Edits &edits);
 
-    // Tells the wall's nodes (by row and column), then its audio nodes,
-    // "deletewall", then deletes the wall with everything that hangs on it
-    // and takes it off the list. False, keeping it listed, when the delete
-    // failed.
+    // Deletes the wall with everything that hangs on it, takes it off the
+    // list and then tells the wall's nodes (by row and column), then its
+    // audio nodes, "deletewall". False, keeping it listed and telling no
+    // node, when the delete failed.
     bool removeWall(int wallId);
 
     // The wall's stream-delay level was stored elsewhere; keeps it in the list.

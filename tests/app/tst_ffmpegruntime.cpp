@@ -56,10 +56,23 @@ void TstFfmpegRuntime::loadsOnceWithTheStartUpSteps()
     QCOMPARE(written, line + '\n');
     QCOMPARE(getLevel(), FfmpegRuntime::kLogLevel);
 
-    // FFmpeg's messages of any level come through the diagnostic log.
+    QCOMPARE(getLevel(), AV_LOG_WARNING);
+
+    // FFmpeg's messages come through the diagnostic log at their level, up
+    // to the level FFmpeg is set to, whoever set it.
     LogCapture capture;
     log(nullptr, AV_LOG_TRACE, "probe %d\n", 7);
-    QCOMPARE(capture.starting("probe 7").size(), 1);
+    log(nullptr, AV_LOG_INFO, "probe %d\n", 8);
+    log(nullptr, AV_LOG_WARNING, "probe %d\n", 9);
+    QVERIFY(capture.starting("probe 7").isEmpty());
+    QVERIFY(capture.starting("probe 8").isEmpty());
+    QCOMPARE(capture.warnings(), QStringList{"probe 9"});
+    auto setLevel = reinterpret_cast<void (*)(int)>(avutil.resolve("av_log_set_level"));
+    QVERIFY(setLevel);
+    setLevel(AV_LOG_TRACE);
+    log(nullptr, AV_LOG_TRACE, "probe %d\n", 10);
+    QCOMPARE(capture.starting("probe 10").size(), 1);
+    setLevel(FfmpegRuntime::kLogLevel);
 }
 
 QTEST_GUILESS_MAIN(TstFfmpegRuntime)

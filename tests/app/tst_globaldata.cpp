@@ -108,6 +108,11 @@ void TstGlobalData::paths()
     QCOMPARE(GlobalData::getDataPath(), QString("./Resources/data"));
     QCOMPARE(GlobalData::getAssetsPath(), QString("./Resources/data/assets"));
     QCOMPARE(GlobalData::getFilePath("./x/y"), QString("./x/y"));
+    // Installed files: the one beside the executable (here the test itself)
+    // before the working folder's.
+    QCOMPARE(GlobalData::programFile("./x/y"), QString("./x/y"));
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QCOMPARE(GlobalData::programFile("./" + exe), QCoreApplication::applicationFilePath());
     QVERIFY(g->m_userDataDir.endsWith("/Documents/Trivane"));
     QVERIFY(QDir(g->m_userDataDir).exists());
     QCOMPARE(g->getConfigFilePath(), g->m_userDataDir + "/conf.ini");

@@ -17,12 +17,23 @@ namespace {
 const char kLinePattern[] = R"(^(Debug   |Warning |Critical|Fatal   |Info    ) \| \d{4}-\d\d-\d\d \d\d:\d\d:\d\d \| )"
                             R"([^\n]*:\d+, [^\n]* \| [^\n]*$)";
 
-void callFfmpeg(const char *fmt, ...)
+void callFfmpegAt(int level, const char *fmt, ...)
 {
     va_list vl;
     va_start(vl, fmt);
-    ffmpegLogCallback(nullptr, 56, fmt, vl);
+    ffmpegLogCallback(nullptr, level, fmt, vl);
     va_end(vl);
+}
+
+template <typename... Args> void callFfmpeg(const char *fmt, Args... args)
+{
+    callFfmpegAt(56, fmt, args...);
+}
+
+int g_ffmpegLevel = 24;
+int ffmpegLevel()
+{
+    return g_ffmpegLevel;
 }
 
 // Every line of every log file in the folder, rotated files included.
@@ -70,7 +81,12 @@ private slots:
     void newFileNotRotatedByItsFirstLine();
     void removesOldLogs();
     void ffmpegMessages();
+    void ffmpegLevels_data();
+    void ffmpegLevels();
     void manyThreads();
+    void repeatsFolded();
+    void repeatCountWrittenAfterSilence();
+    void repeatsFromManyThreadsAllCounted();
 
 private:
     QString logFile() const { return m_folder + "/Templog.log"; }
@@ -210,14 +226,15 @@ void TstLogHandler::rotatesPastLimit()
     QVERIFY(QDir().mkpath(m_folder + "/old"));
     QFile(m_folder + "/old/20000101000000.log").open(QIODevice::WriteOnly);
     setAge(m_folder + "/old/20000101000000.log", 40);
-    // Exactly at the limit: the name stays.
+    // Exactly at the limit: the name stays. (Three different texts of one
+    // length: an identical line would be folded.)
     logMessageHandler(QtDebugMsg, QMessageLogContext(), "x");
     flushLog();
     QCOMPARE(QFileInfo(logFile()).size(), limit);
     QCOMPARE(QDir(m_folder).entryList({"*.log"}, QDir::Files), QStringList({"Templog.log"}));
     QVERIFY(QFile::exists(m_folder + "/old/20000101000000.log"));
     // One byte past it: renamed to its time stamp, then old files go.
-    logMessageHandler(QtDebugMsg, QMessageLogContext(), "x");
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "y");
     flushLog();
     const QStringList files = QDir(m_folder).entryList({"*.log"}, QDir::Files);
     QCOMPARE(files.size(), 1);
@@ -225,7 +242,7 @@ void TstLogHandler::rotatesPastLimit()
     QCOMPARE(QFileInfo(m_folder + "/" + files.first()).size(), limit + line.size());
     QVERIFY(!QFile::exists(m_folder + "/old/20000101000000.log"));
     // The next message starts a new current file.
-    logMessageHandler(QtDebugMsg, QMessageLogContext(), "x");
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "z");
     QCOMPARE(readLog().size(), line.size());
 }
 
@@ -245,9 +262,9 @@ void TstLogHandler::rotationNeverOverwrites()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.write(QByteArray(int(LogFileWriter::kMaxLogFileSize), '.')) > 0);
     }
-    const QByteArray line = lineFor(QtDebugMsg, "kept");
-    logMessageHandler(QtDebugMsg, QMessageLogContext(), "kept");
-    logMessageHandler(QtDebugMsg, QMessageLogContext(), "kept");
+    const QByteArray line = lineFor(QtDebugMsg, "kept1");
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "kept1");
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "kept2");
     flushLog();
     // The current file keeps its name and every line; no earlier file is replaced.
     QCOMPARE(QFileInfo(logFile()).size(), LogFileWriter::kMaxLogFileSize + 2 * line.size());
@@ -312,6 +329,45 @@ void TstLogHandler::ffmpegMessages()
     QVERIFY(lines.at(1).endsWith(" | " + QByteArray(10239, 'f')));
 }
 
+void TstLogHandler::ffmpegLevels_data()
+{
+    QTest::addColumn<int>("setLevel");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("word"); // empty: dropped
+    // FFmpeg's levels: panic 0, fatal 8, error 16, warning 24, info 32,
+    // verbose 40, debug 48, trace 56; colour bits may sit above them.
+    QTest::newRow("error at warning level") << 24 << 16 << "Critical";
+    QTest::newRow("panic") << 24 << 0 << "Critical";
+    QTest::newRow("warning") << 24 << 24 << "Warning ";
+    QTest::newRow("warning with a colour") << 24 << (24 | (3 << 8)) << "Warning ";
+    QTest::newRow("info at warning level") << 24 << 32 << "";
+    QTest::newRow("debug at warning level") << 24 << 48 << "";
+    QTest::newRow("info at info level") << 32 << 32 << "Info    ";
+    QTest::newRow("debug at debug level") << 48 << 48 << "Debug   ";
+    QTest::newRow("trace at debug level") << 48 << 56 << "";
+}
+
+void TstLogHandler::ffmpegLevels()
+{
+    QFETCH(int, setLevel);
+    QFETCH(int, level);
+    QFETCH(QString, word);
+    g_ffmpegLevel = setLevel;
+    setFfmpegLogLevelSource(&ffmpegLevel);
+    callFfmpegAt(level, "nal_unit_type: %d, nal_ref_idc: %d\n", 1, 2);
+    qInfo("marker");
+    setFfmpegLogLevelSource(nullptr);
+    const QList<QByteArray> lines = readLog().split('\n');
+    if (word.isEmpty()) {
+        QCOMPARE(lines.size(), 2); // the marker only
+        return;
+    }
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).startsWith(word.toLatin1()), lines.at(0).constData());
+    // One line, without FFmpeg's line end.
+    QVERIFY2(lines.at(0).endsWith(" | nal_unit_type: 1, nal_ref_idc: 2"), lines.at(0).constData());
+}
+
 void TstLogHandler::manyThreads()
 {
     const int threads = 8;
@@ -338,6 +394,85 @@ void TstLogHandler::manyThreads()
         seen.insert(m.captured(1).toInt() * perThread + m.captured(2).toInt());
     }
     QCOMPARE(seen.size(), threads * perThread);
+}
+
+void TstLogHandler::repeatsFolded()
+{
+    const QMessageLogContext here("src/node.cpp", 7, "void connectNode()", "default");
+    for (int i = 0; i < 500; ++i)
+        logMessageHandler(QtWarningMsg, here, "connection refused");
+    // Same text, other level or place: not a repeat.
+    logMessageHandler(QtDebugMsg, here, "connection refused");
+    logMessageHandler(QtDebugMsg, QMessageLogContext("src/node.cpp", 8, "void connectNode()", "default"),
+                      "connection refused");
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "done");
+    const QStringList lines = QString::fromUtf8(readLog()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    const QString where = " | src/node.cpp:7, void connectNode() | ";
+    QVERIFY2(lines.at(0).startsWith("Warning ") && lines.at(0).endsWith(where + "connection refused"),
+             qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).startsWith("Warning ") && lines.at(1).endsWith(where + QString::fromUtf8("… repeated 499 times")),
+             qPrintable(lines.at(1)));
+    QVERIFY(lines.at(2).startsWith("Debug ") && lines.at(2).endsWith(where + "connection refused"));
+    QVERIFY(lines.at(3).endsWith(" | src/node.cpp:8, void connectNode() | connection refused"));
+    QVERIFY(lines.at(4).endsWith(" | done"));
+    const QRegularExpression format(kLinePattern);
+    for (const QString &line : lines)
+        QVERIFY2(format.match(line).hasMatch(), qPrintable(line));
+}
+
+void TstLogHandler::repeatCountWrittenAfterSilence()
+{
+    for (int i = 0; i < 3; ++i)
+        logMessageHandler(QtDebugMsg, QMessageLogContext(), "retrying");
+    // No further message and no flush: the count comes by itself, shortly.
+    auto fileText = [this]() {
+        QFile file(logFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fileText().contains(QString::fromUtf8("… repeated 2 times")), 5000);
+    QCOMPARE(fileText().count('\n'), 2);
+    // The run goes on: further repeats are counted again, not written.
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "retrying");
+    logMessageHandler(QtDebugMsg, QMessageLogContext(), "other");
+    const QStringList lines = QString::fromUtf8(readLog()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(2).endsWith(QString::fromUtf8(" | … repeated 1 times")));
+    QVERIFY(lines.at(3).endsWith(" | other"));
+}
+
+void TstLogHandler::repeatsFromManyThreadsAllCounted()
+{
+    const int threads = 8;
+    const int perThread = 3000;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([]() {
+            for (int i = 0; i < perThread; ++i)
+                logMessageHandler(QtWarningMsg, QMessageLogContext(), "flood");
+        });
+    }
+    for (std::thread &w : workers)
+        w.join();
+    flushLog();
+    // Every message is either its written line or inside a count.
+    const QStringList lines = allLines(m_folder);
+    const QRegularExpression count(QString::fromUtf8(R"( \| … repeated (\d+) times$)"));
+    int total = 0;
+    int written = 0;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch m = count.match(line);
+        if (m.hasMatch()) {
+            total += m.captured(1).toInt();
+        } else {
+            QVERIFY2(line.endsWith(" | flood"), qPrintable(line));
+            ++written;
+            ++total;
+        }
+    }
+    QCOMPARE(total, threads * perThread);
+    QVERIFY2(lines.size() < 50, qPrintable(QString::number(lines.size())));
+    QVERIFY(written >= 1);
 }
 
 QTEST_GUILESS_MAIN(TstLogHandler)

@@ -39,6 +39,7 @@ private slots:
     void dialogLayout();
     void dialogTexts();
     void cancelAndCentre();
+    void overAPage();
 };
 
 void TstProgressDialog::geometry_data()
@@ -191,6 +192,40 @@ void TstProgressDialog::cancelAndCentre()
     area.resize(400, 301);
     dialog.moveToCenter(&area);
     QCOMPARE(dialog.pos(), QPoint(150, 100));
+}
+
+void TstProgressDialog::overAPage()
+{
+    // A window with a page in it and a button beside the page.
+    QWidget window;
+    window.resize(600, 400);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 0, 600, 340);
+    auto *table = new QWidget(page);
+    table->setGeometry(100, 40, 300, 200);
+    auto *exit = new QPushButton(QStringLiteral("退出"), &window);
+    exit->setGeometry(250, 350, 100, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ProgressDialog busy;
+    busy.showOver(table, 100, page);
+    // A see-through child over the page, the wheel on the table's centre:
+    // painted by the window itself, and nothing outside the page is blocked.
+    QVERIFY(!busy.isWindow());
+    QCOMPARE(busy.parentWidget(), page);
+    QCOMPARE(busy.geometry(), page->rect());
+    QCOMPARE(busy.indicator()->geometry(), QRect(250 - 40, 140 - 40, 80, 80));
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(nullptr));
+    QCOMPARE(window.childAt(QPoint(300, 365)), static_cast<QWidget *>(exit));
+    QCOMPARE(window.childAt(QPoint(300, 140))->window(), &window);
+    QVERIFY(busy.isAncestorOf(window.childAt(QPoint(300, 140))) || window.childAt(QPoint(300, 140)) == &busy);
+    // It follows the page's size, and Escape does not end the wait.
+    page->resize(500, 300);
+    QCOMPARE(busy.geometry(), page->rect());
+    QTest::keyClick(&busy, Qt::Key_Escape);
+    QVERIFY(busy.isVisible());
+    busy.finish();
+    QVERIFY(!busy.isVisible());
 }
 
 QTEST_MAIN(TstProgressDialog)

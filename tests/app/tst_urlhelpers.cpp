@@ -29,6 +29,8 @@ private slots:
     void isDeviceStreamUrl();
     void isValidUrl_data();
     void isValidUrl();
+    void checkStreamHost_data();
+    void checkStreamHost();
 };
 
 void TstUrlHelpers::parseRtspUrl_data()
@@ -242,6 +244,44 @@ void TstUrlHelpers::isValidUrl()
     QFETCH(QString, url);
     QFETCH(bool, valid);
     QCOMPARE(::isValidUrl(url), valid);
+}
+
+
+void TstUrlHelpers::checkStreamHost_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("result");
+    const int ok = int(StreamHostCheck::Ok);
+    const int noHost = int(StreamHostCheck::NoHost);
+    const int badHost = int(StreamHostCheck::BadHost);
+    const int badPort = int(StreamHostCheck::BadPort);
+    QTest::newRow("address, port, path") << "rtsp://10.0.0.5:8554/live" << ok;
+    QTest::newRow("name without port") << "rtmp://cam-1.example/app" << ok;
+    QTest::newRow("credentials holding a colon") << "rtsp://admin:a:b@cam:554/x" << ok;
+    QTest::newRow("udp group and port") << "udp://239.1.2.3:5000" << ok;
+    QTest::newRow("highest port") << "rtsp://10.0.0.5:65535/x" << ok;
+    QTest::newRow("number above 255") << "rtsp://300.1.1.1/x" << badHost;
+    QTest::newRow("three numbers") << "rtsp://10.0.5/x" << badHost;
+    QTest::newRow("leading zero") << "rtsp://10.0.0.05/x" << badHost;
+    QTest::newRow("all-digit last label") << "rtsp://cam.123/x" << badHost;
+    QTest::newRow("blank in name") << "rtsp://my cam/x" << badHost;
+    QTest::newRow("hyphen at label end") << "rtsp://cam-/x" << badHost;
+    QTest::newRow("empty label") << "rtsp://cam..lan/x" << badHost;
+    QTest::newRow("port above 65535") << "rtsp://10.0.0.5:70000/x" << badPort;
+    QTest::newRow("port 0") << "rtsp://10.0.0.5:0/x" << badPort;
+    QTest::newRow("port with letters") << "rtsp://10.0.0.5:55a/x" << badPort;
+    QTest::newRow("colon without port") << "rtsp://10.0.0.5:/x" << badPort;
+    QTest::newRow("bad host and port") << "rtsp://300.1.1.1:70000/x" << badHost;
+    QTest::newRow("no host") << "rtsp:///x" << noHost;
+    QTest::newRow("credentials only") << "rtsp://admin:pw@/x" << noHost;
+    QTest::newRow("no scheme") << "10.0.0.5:554" << noHost;
+}
+
+void TstUrlHelpers::checkStreamHost()
+{
+    QFETCH(QString, url);
+    QFETCH(int, result);
+    QCOMPARE(int(::checkStreamHost(url)), result);
 }
 
 QTEST_GUILESS_MAIN(TstUrlHelpers)

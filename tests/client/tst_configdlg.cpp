@@ -1,11 +1,15 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "app/passwordhash.h"
+#include "app/progressdialog.h"
 #include "app/uidata.h"
 #include "client/configdlg.h"
 #include "client/systemsettingform.h"
@@ -14,6 +18,7 @@
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "matrix/outputwidget.h"
 #include "net/devsstatuswidget.h"
+#include "net/searchthread.h"
 #include "net/networkdevselwidget.h"
 #include "sources/placemanagerwidget.h"
 #include "sources/sourcemanagerwidget.h"
@@ -67,6 +72,8 @@ private slots:
     void tabsByUser();
     void formAndCorner();
     void onlyTheCurrentPageSearches();
+    void exitDuringADeviceSearch();
+    void minimumSizeKeepsButtonsReadable();
     void staleDeviceList();
     void closingAsksAboutUnplacedWalls_data();
     void closingAsksAboutUnplacedWalls();
@@ -186,6 +193,52 @@ void TstConfigDlg::onlyTheCurrentPageSearches()
     tabs->setCurrentIndex(tabOf(dlg, "系统日志"));
     QCOMPARE(holders(dlg), QString());
     QCOMPARE(places->reloadCount(), 1);
+}
+
+void TstConfigDlg::exitDuringADeviceSearch()
+{
+    auto dlg = std::make_unique<ConfigDlg>();
+    dlg->resize(1366, 740);
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    dlg->tabWidget()->setCurrentIndex(tabOf(*dlg, "设备管理"));
+    DeviceParamSettingWidget *page = dlg->devicePage();
+    page->findChild<QPushButton *>("pushButton")->click();
+    QVERIFY(page->searchThread()->isRunning());
+    // The busy wheel lies over the page, not over the whole application.
+    ProgressDialog *busy = page->progressDialog();
+    QVERIFY(busy->isVisible());
+    QVERIFY(!busy->isWindow());
+    QCOMPARE(busy->parentWidget(), static_cast<QWidget *>(page));
+    QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(nullptr));
+    auto *exit = dlg->findChild<QPushButton *>("exitBtn");
+    const QPoint exitCentre = exit->mapTo(dlg.get(), exit->rect().center());
+    QVERIFY(!QRect(busy->mapTo(dlg.get(), QPoint(0, 0)), busy->size()).contains(exitCentre));
+    QCOMPARE(dlg->childAt(exitCentre), static_cast<QWidget *>(exit));
+    // "退出" answers while the search runs, and leaving stops the search.
+    QTest::mouseClick(exit, Qt::LeftButton);
+    QVERIFY(!dlg->isVisible());
+    QPointer<SearchThread> thread = page->searchThread();
+    dlg.reset();
+    QVERIFY(thread.isNull());
+}
+
+void TstConfigDlg::minimumSizeKeepsButtonsReadable()
+{
+    ConfigDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.resize(200, 150);
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg.size(), ConfigDlg::minimumSizeFor(dlg.screen()->availableGeometry().size()));
+    QCOMPARE(ConfigDlg::minimumSizeFor(QSize(1920, 1080)), QSize(960, 560));
+    QCOMPARE(ConfigDlg::minimumSizeFor(QSize(800, 600)), QSize(720, 540));
+    for (const char *name : {"maxBtn", "exitBtn"}) {
+        auto *b = dlg.findChild<QPushButton *>(name);
+        QVERIFY(b->isVisible());
+        QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        QVERIFY(QRect(QPoint(0, 0), dlg.size()).contains(QRect(b->mapTo(&dlg, QPoint(0, 0)), b->size())));
+    }
 }
 
 void TstConfigDlg::staleDeviceList()
@@ -336,26 +389,45 @@ void TstConfigDlg::usersPageRebuildsItsTrees()
 void TstConfigDlg::factoryReset_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("yes") << int(Notifier::Yes);
-    QTest::newRow("no") << int(Notifier::No);
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("wiped");
+    QTest::newRow("yes, as the administrator") << int(Notifier::Yes) << 0 << QString() << true;
+    QTest::newRow("no") << int(Notifier::No) << 0 << QString() << false;
+    // From the welcome screen nobody is logged in yet.
+    QTest::newRow("yes before login, wrong password") << int(Notifier::Yes) << -1 << "guess" << false;
+    QTest::newRow("yes before login, admin's password") << int(Notifier::Yes) << -1 << "root1" << true;
+    QTest::newRow("yes as another user, nothing typed") << int(Notifier::Yes) << 5 << QString() << false;
 }
 
 void TstConfigDlg::factoryReset()
 {
     QFETCH(int, answer);
+    QFETCH(int, user);
+    QFETCH(QString, typed);
+    QFETCH(bool, wiped);
+    QString admin;
+    QVERIFY(PasswordHash::make(QStringLiteral("root1"), &admin));
+    QVERIFY(m_db->exec("UPDATE dp_user SET pwd = ?1 WHERE id = 0", {admin}));
     QVERIFY(m_db->exec("INSERT INTO dp_place (id, name, sort) VALUES (7, 'Hall', 1)"));
+    UIData::getInstance()->m_currentUserId = user;
     ConfigDlg dlg;
     m_notifier->answerNext(answer);
+    if (!typed.isEmpty())
+        m_notifier->answerNextText(typed);
     dlg.onRestoreData();
-    QCOMPARE(m_notifier->boxes.size(), 1);
     QCOMPARE(m_notifier->boxes[0].text, QStringLiteral("此操作将删除所有屏组，矩阵，信号，用户数据,确定要继续吗?"));
-    if (answer == Notifier::No) {
+    QCOMPARE(m_notifier->boxes[0].defaultButton, int(Notifier::No));
+    QCOMPARE(m_notifier->textRequests.size(), answer == Notifier::Yes && user != 0 ? 1 : 0);
+    if (!wiped) {
+        QCoreApplication::processEvents();
         QCOMPARE(m_db->value("SELECT count(*) FROM dp_place"), QStringLiteral("1"));
         return;
     }
     QTRY_COMPARE(m_notifier->boxes.size(), 2);
     QCOMPARE(m_notifier->boxes[1].text, QStringLiteral("删除成功, 请重启软件"));
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_place"), QStringLiteral("0"));
+    QCOMPARE(m_db->value("SELECT pwd FROM dp_user WHERE id = 0"), admin);
     QVERIFY(dlg.findChild<QPushButton *>("resetBtn")->isHidden());
 }
 

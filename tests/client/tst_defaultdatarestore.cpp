@@ -45,6 +45,10 @@ private slots:
     void failedCopyKeepsTheOldTree();
     void noSourceChangesNothing();
     void linksAreNotFollowed();
+    void oneTreeIsRefused_data();
+    void oneTreeIsRefused();
+    void refusedCopyKeepsTheOldTree();
+    void readOnlyShippedFilesArriveWritable();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -148,6 +152,62 @@ void TstDefaultDataRestore::linksAreNotFollowed()
     QVERIFY(DefaultDataRestore::replaceTree(m_source, m_target));
     QVERIFY(!QFileInfo(m_target).isSymLink());
     QCOMPARE(read(outside.filePath("private/key.txt")), QByteArray("secret"));
+}
+
+void TstDefaultDataRestore::oneTreeIsRefused_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the temporary folder
+    QTest::addColumn<bool>("viaLink");   // the target path is a link to the source
+    QTest::newRow("the same folder") << "shipped/Resources/data" << false;
+    QTest::newRow("the same folder spelt apart") << "shipped/Resources/./x/../data" << false;
+    QTest::newRow("the same folder through a link") << "work" << true;
+    QTest::newRow("target inside the source") << "shipped/Resources/data/Resources/data" << false;
+    QTest::newRow("source inside the target") << "shipped" << false;
+}
+
+void TstDefaultDataRestore::oneTreeIsRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, viaLink);
+    if (viaLink)
+        QVERIFY(QFile::link(m_source, m_dir->filePath(target)));
+    const QStringList before = tree(m_dir->filePath("shipped"));
+    QVERIFY(DefaultDataRestore::overlapping(m_source, m_dir->filePath(target)));
+    QVERIFY(!DefaultDataRestore::replaceTree(m_source, m_dir->filePath(target)));
+    QCOMPARE(tree(m_dir->filePath("shipped")), before);
+    QVERIFY(!QFileInfo::exists(DefaultDataRestore::stagingFolder(m_dir->filePath(target))));
+    // Side by side is not overlapping, also with a shared beginning of the name.
+    QVERIFY(!DefaultDataRestore::overlapping(m_source, m_source + "2"));
+    if (!viaLink)
+        QVERIFY(!DefaultDataRestore::overlapping(m_source, m_target));
+}
+
+void TstDefaultDataRestore::refusedCopyKeepsTheOldTree()
+{
+    QVERIFY(write(m_target + "/database/Trivane.db", "old db"));
+    const QStringList before = tree(m_target);
+    QStringList checked;
+    QVERIFY(!DefaultDataRestore::replaceTree(m_source, m_target, DefaultDataRestore::FileCopier(),
+                                             [&](const QString &copied) {
+                                                 checked = tree(copied);
+                                                 return false;
+                                             }));
+    // The check saw the complete copy; the old tree stays.
+    QCOMPARE(checked, tree(m_source));
+    QCOMPARE(tree(m_target), before);
+    QVERIFY(!QFileInfo::exists(DefaultDataRestore::stagingFolder(m_target)));
+    QVERIFY(DefaultDataRestore::replaceTree(m_source, m_target, DefaultDataRestore::FileCopier(),
+                                            [](const QString &) { return true; }));
+    QCOMPARE(tree(m_target), tree(m_source));
+}
+
+void TstDefaultDataRestore::readOnlyShippedFilesArriveWritable()
+{
+    const QString db = m_source + "/database/Trivane.db";
+    QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(DefaultDataRestore::replaceTree(m_source, m_target));
+    QVERIFY(QFile::permissions(m_target + "/database/Trivane.db") & QFile::WriteOwner);
+    QCOMPARE(QFile::permissions(db) & QFile::WriteOwner, QFileDevice::Permissions());
 }
 
 QTEST_GUILESS_MAIN(TstDefaultDataRestore)

@@ -34,6 +34,8 @@ private slots:
     void restoreOverAnExistingFolder_data();
     void restoreOverAnExistingFolder();
     void failedRestoreKeepsTheOldFolder();
+    void unusableDefaultDataIsRefused_data();
+    void unusableDefaultDataIsRefused();
     void uploadServiceDialog();
     void languagePage();
 
@@ -116,12 +118,17 @@ void TstInitDataWidget::noDefaultData()
 void TstInitDataWidget::restoreIntoAMissingFolder()
 {
     QVERIFY(removeDir(m_work + "/Resources/data"));
-    InitDataWidget page(m_shipped->path(), m_work);
+    InitDlg dlg(m_shipped->path(), m_work);
+    InitDataWidget &page = *dlg.page();
+    dlg.show();
+    QSignalSpy accepted(&dlg, &QDialog::accepted);
     // English chosen before the data exists.
     page.languageBox()->setCurrentIndex(2);
     QCOMPARE(UIData::getInstance()->m_languageIndex, 2);
     page.findChild<QPushButton *>("initBtn")->click();
     answeredInfo(QStringLiteral("初始化默认配置成功!"));
+    // With the data in place the start goes on.
+    QCOMPARE(accepted.count(), 1);
     QVERIFY(QFileInfo::exists(m_work + "/Resources/data/shipped.qss"));
     QCOMPARE(m_db->value("SELECT value FROM dp_sys_config WHERE name = 'config' AND key = 'language'"),
              QStringLiteral("2"));
@@ -181,6 +188,44 @@ void TstInitDataWidget::failedRestoreKeepsTheOldFolder()
     QVERIFY(!QFileInfo::exists(m_work + "/Resources/data/shipped.qss"));
     QCOMPARE(m_db->fileBytes(), before);
     QVERIFY(!QFileInfo::exists(m_work + "/Resources/data.restoring"));
+}
+
+void TstInitDataWidget::unusableDefaultDataIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("mainDb"); // written over the shipped Trivane.db; empty: kept
+    QTest::addColumn<bool>("logDb");        // the shipped Trivane_Log.db is there
+    QTest::newRow("not a database") << QByteArray("not a database file at all, just text") << true;
+    QTest::newRow("empty file") << QByteArray("\0", 0) << true;
+    QTest::newRow("no log database") << QByteArray() << false;
+}
+
+void TstInitDataWidget::unusableDefaultDataIsRefused()
+{
+    QFETCH(QByteArray, mainDb);
+    QFETCH(bool, logDb);
+    const QString shipped = m_shipped->filePath("Resources/data/database/");
+    if (!mainDb.isNull()) {
+        QFile file(shipped + "Trivane.db");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(mainDb), qint64(mainDb.size()));
+    }
+    if (!logDb)
+        QVERIFY(QFile::remove(shipped + "Trivane_Log.db"));
+    QVERIFY(m_db->dir().writeFile("Resources/data/notes/mine.txt", "kept"));
+    const QByteArray before = m_db->fileBytes();
+    InitDlg dlg(m_shipped->path(), m_work);
+    dlg.show();
+    QSignalSpy accepted(&dlg, &QDialog::accepted);
+    m_notifier->answerNext(Notifier::Yes);
+    dlg.page()->findChild<QPushButton *>("initBtn")->click();
+    QTRY_COMPARE(m_notifier->boxes.size(), 2);
+    answeredInfo(QStringLiteral("初始化默认配置失败!"));
+    // The old data stays, and the page stays open.
+    QCOMPARE(m_db->fileBytes(), before);
+    QVERIFY(QFileInfo::exists(m_work + "/Resources/data/notes/mine.txt"));
+    QVERIFY(!QFileInfo::exists(m_work + "/Resources/data/shipped.qss"));
+    QVERIFY(!QFileInfo::exists(m_work + "/Resources/data.restoring"));
+    QCOMPARE(accepted.count(), 0);
 }
 
 void TstInitDataWidget::uploadServiceDialog()

@@ -1,10 +1,14 @@
+#include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "app/globaldata.h"
 #include "app/passwordcipher.h"
+#include "app/passwordhash.h"
 #include "app/uidata.h"
 #include "client/logincontroller.h"
+#include "client/rememberedlogin.h"
 #include "sync/syncfilework.h"
 #include "sync/synctcpjsondataproc.h"
 #include "sync/synctcpjsondataprocmanager.h"
@@ -15,12 +19,28 @@
 
 namespace {
 
-QString stored(const QString &password)
+QString hashed(const QString &password)
 {
     QString form;
-    if (!encryptPasswordToStored(password, &form))
-        return QString();
-    return form;
+    return PasswordHash::make(password, &form) ? form : QString();
+}
+
+// The form an older program stored.
+QString olderForm(const QString &password)
+{
+    QString form;
+    return encryptPasswordToStored(password, &form) ? form : QString();
+}
+
+bool storedMatches(TestDatabase &db, int id, const QString &password)
+{
+    const QByteArray stored = db.value("SELECT pwd FROM dp_user WHERE id = ?1", {id}).toLatin1();
+    return PasswordHash::isHashed(stored) && PasswordHash::verify(password, stored) == PasswordHash::Match::Yes;
+}
+
+QSettings localSettings()
+{
+    return QSettings(QStringLiteral("config.ini"), QSettings::IniFormat);
 }
 
 bool addUser(TestDatabase &db, int id, const QString &name, const QString &pwdForm)
@@ -76,9 +96,22 @@ private slots:
         QTest::newRow("wrong password") << QStringLiteral("op1") << QStringLiteral("secret2") << incorrect;
         QTest::newRow("no such user") << QStringLiteral("op9") << QStringLiteral("secret1") << incorrect;
         QTest::newRow("17-character name") << QString(17, 'o') << QStringLiteral("secret1") << incorrect;
-        QTest::newRow("17-character password") << QStringLiteral("op1") << QString(17, 's') << incorrect;
-        QTest::newRow("18 bytes of UTF-8 in 6 characters") << QStringLiteral("op1") << QStringLiteral("密码密码密码")
-                                                          << incorrect;
+        // Said as it is, not as a wrong password: the field takes 16.
+        QTest::newRow("17-character password")
+            << QStringLiteral("op1") << QString(17, 's') << QStringLiteral("密码过长: 最多16个字符!");
+        QTest::newRow("the right password and one character more")
+            << QStringLiteral("op1") << QStringLiteral("secret1secret1xyz") << QStringLiteral("密码过长: 最多16个字符!");
+        QTest::newRow("18 bytes of UTF-8 in 6 characters")
+            << QStringLiteral("op1") << QStringLiteral("密码密码密码")
+            << QStringLiteral("密码过长: 最多16个字节 (中文字符每个3个字节)!");
+        QTest::newRow("blank before the name")
+            << QStringLiteral(" op1") << QStringLiteral("secret1") << QStringLiteral("用户名前后不能有空格!");
+        QTest::newRow("blank after the name")
+            << QStringLiteral("op1 ") << QStringLiteral("secret1") << QStringLiteral("用户名前后不能有空格!");
+        QTest::newRow("tab after the name")
+            << QStringLiteral("op1\t") << QStringLiteral("secret1") << QStringLiteral("用户名前后不能有空格!");
+        QTest::newRow("the older form as the password")
+            << QStringLiteral("op1") << olderForm(QStringLiteral("secret1")).left(16) << incorrect;
         QTest::newRow("quote in the name") << QStringLiteral("x' OR '1'='1") << QStringLiteral("secret1") << incorrect;
         QTest::newRow("quote in the password") << QStringLiteral("op1") << QStringLiteral("x' OR '1'='1")
                                                << incorrect;
@@ -90,8 +123,9 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, message);
         TestDatabase db;
-        QVERIFY(addUser(db, 5, QStringLiteral("op1"), stored(QStringLiteral("secret1"))));
+        QVERIFY(addUser(db, 5, QStringLiteral("op1"), hashed(QStringLiteral("secret1"))));
         QVERIFY(db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('remember_account', 'account', 'op1')"));
+        const QByteArray record = db.value("SELECT pwd FROM dp_user WHERE id = 5").toLatin1();
         const LoginController::Outcome out = LoginController::login(name, password, true);
         QVERIFY(!out.ok);
         QCOMPARE(out.message, message);
@@ -99,10 +133,12 @@ private slots:
         QVERIFY(logRows(db).isEmpty());
         QCOMPARE(rememberRows(db), (QList<QStringList>{{"account", "op1"}}));
         QCOMPARE(db.value("SELECT login_cnt FROM dp_user WHERE id = 5"), QStringLiteral("0"));
+        QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 5").toLatin1(), record);
+        QVERIFY(!RememberedLogin::name(nullptr));
     }
 
     // Without database files every access fails and says so on standard
-    // output: 16 characters are checked against the database, 17 are not.
+    // output: a name of 16 characters is looked up, one of 17 is not.
     void onlySixteenCharactersReachTheDatabase_data()
     {
         QTest::addColumn<int>("length");
@@ -117,17 +153,17 @@ private slots:
         QFETCH(bool, checked);
         TestDatabase db(TestDatabase::Files::None);
         OutputCapture out;
-        const LoginController::Outcome result = LoginController::login(QStringLiteral("op1"), QString(length, 'p'), false);
+        const LoginController::Outcome result = LoginController::login(QString(length, 'o'), QStringLiteral("p"), false);
         const QByteArray printed = out.stop();
         QCOMPARE(result.message, QStringLiteral("账户或密码不正确!"));
-        QCOMPARE(printed.contains("loginUser"), checked);
+        QCOMPARE(printed.contains("findByName"), checked);
     }
 
     void aLoginIsRecorded()
     {
         TestDatabase db;
         const QString sixteen(16, 'k');
-        QVERIFY(addUser(db, 5, QStringLiteral("操作员"), stored(sixteen)));
+        QVERIFY(addUser(db, 5, QStringLiteral("操作员"), hashed(sixteen)));
         const LoginController::Outcome out = LoginController::login(QStringLiteral("操作员"), sixteen, false);
         QVERIFY(out.ok);
         QVERIFY(out.message.isEmpty());
@@ -138,51 +174,89 @@ private slots:
         QCOMPARE(logRows(db), (QList<QStringList>{{"0", "0", "操作员 用户登录了系统.", "192.168.7.3"}}));
     }
 
+    // A database of an older program logs in once with its cipher record,
+    // which is then a salted hash; a wrong password leaves it as it was.
+    void theOlderStoredFormIsRenewed_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("48 characters") << 48;
+        QTest::newRow("47, without the last blank") << 47;
+    }
+
     void theOlderStoredFormIsRenewed()
     {
+        QFETCH(int, length);
         TestDatabase db;
-        const QString full = stored(QStringLiteral("secret1"));
-        QCOMPARE(full.size(), 48);
-        QVERIFY(addUser(db, 5, QStringLiteral("op1"), full.left(47)));
+        const QString older = olderForm(QStringLiteral("secret1")).left(length);
+        QCOMPARE(older.size(), length);
+        QVERIFY(addUser(db, 5, QStringLiteral("op1"), older));
+        QVERIFY(!LoginController::login(QStringLiteral("op1"), QStringLiteral("secret2"), false).ok);
+        QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 5"), older);
         QVERIFY(LoginController::login(QStringLiteral("op1"), QStringLiteral("secret1"), false).ok);
-        QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 5"), full);
         QCOMPARE(UIData::getInstance()->m_currentUserId, 5);
+        QVERIFY(storedMatches(db, 5, QStringLiteral("secret1")));
+        QCOMPARE(db.value("SELECT login_cnt FROM dp_user WHERE id = 5"), QStringLiteral("1"));
+        // The older form is gone for good: it is not taken any more.
+        const QString renewed = db.value("SELECT pwd FROM dp_user WHERE id = 5");
+        QVERIFY(LoginController::login(QStringLiteral("op1"), QStringLiteral("secret1"), false).ok);
+        QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 5"), renewed);
+        QVERIFY(!LoginController::login(QStringLiteral("op1"), QStringLiteral("secret2"), false).ok);
     }
 
     void adminIsUserZero()
     {
         TestDatabase db;
-        QVERIFY(db.exec("UPDATE dp_user SET pwd = ?1 WHERE name = 'admin'", {stored(QStringLiteral("root"))}));
+        QVERIFY(db.exec("UPDATE dp_user SET pwd = ?1 WHERE name = 'admin'", {hashed(QStringLiteral("root"))}));
         QVERIFY(LoginController::login(QStringLiteral("admin"), QStringLiteral("root"), false).ok);
         QCOMPARE(UIData::getInstance()->m_currentUserId, 0);
     }
 
+    // The first administrator password is typed twice; anything short of
+    // two equal answers after Yes leaves admin without a password.
     void theFirstAdminLoginSetsItsPassword_data()
     {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("again");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("yes") << int(Notifier::Yes) << true;
-        QTest::newRow("no") << int(Notifier::No) << false;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("yes, typed again") << int(Notifier::Yes) << QStringList{QStringLiteral("新的")} << true
+                                          << QString();
+        QTest::newRow("no") << int(Notifier::No) << QStringList() << false << QString();
+        QTest::newRow("yes, then cancelled") << int(Notifier::Yes) << QStringList() << false << QString();
+        QTest::newRow("yes, typed differently")
+            << int(Notifier::Yes) << QStringList{QStringLiteral("新")} << false
+            << QStringLiteral("两次输入的密码不一致，admin密码未设置!");
     }
 
     void theFirstAdminLoginSetsItsPassword()
     {
         QFETCH(int, answer);
+        QFETCH(QStringList, again);
         QFETCH(bool, ok);
+        QFETCH(QString, message);
         TestDatabase db;
         QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE name = 'admin'"), QString());
         RecordingNotifier notifier;
         notifier.install();
         notifier.answerNext(answer);
+        for (const QString &text : again)
+            notifier.answerNextText(text);
         const LoginController::Outcome out = LoginController::login(QStringLiteral("admin"), QStringLiteral("新的"), false);
         QCOMPARE(notifier.boxes.size(), 1);
         QCOMPARE(notifier.boxes.at(0).title, QStringLiteral("提示"));
         QCOMPARE(notifier.boxes.at(0).text, QStringLiteral("admin尚未设置密码，是否将输入的密码设为admin密码?"));
         QCOMPARE(notifier.boxes.at(0).buttons, int(Notifier::Yes | Notifier::No));
+        QCOMPARE(notifier.textRequests.size(), answer == Notifier::Yes ? 1 : 0);
+        if (answer == Notifier::Yes) {
+            QVERIFY(notifier.textRequests.at(0).password);
+            QCOMPARE(notifier.textRequests.at(0).label, QStringLiteral("请再次输入admin密码:"));
+        }
         QCOMPARE(out.ok, ok);
-        QVERIFY(out.message.isEmpty());
-        QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE name = 'admin'"),
-                 ok ? stored(QStringLiteral("新的")) : QString());
+        QCOMPARE(out.message, message);
+        if (ok)
+            QVERIFY(storedMatches(db, 0, QStringLiteral("新的")));
+        else
+            QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE name = 'admin'"), QString());
         QCOMPARE(UIData::getInstance()->m_currentUserId, ok ? 0 : -1);
         // Once set, nothing is asked again.
         if (ok) {
@@ -192,27 +266,62 @@ private slots:
         }
     }
 
+    // "记住密码" keeps a token beside the program: never the password, its
+    // hash or anything in the database (which travels to peers).
     void theRememberedAccount()
     {
         TestDatabase db;
-        QVERIFY(addUser(db, 5, QStringLiteral("操作员"), stored(QStringLiteral("密码1"))));
-        QVERIFY(LoginController::login(QStringLiteral("操作员"), QStringLiteral("密码1"), true).ok);
-        // The name in UTF-8, the password in its cipher form only.
-        QCOMPARE(rememberRows(db), (QList<QStringList>{{"account", "操作员"}, {"password", stored("密码1")}}));
-        QString name;
-        QString password;
-        QVERIFY(LoginController::rememberedAccount(&name, &password));
-        QCOMPARE(name, QStringLiteral("操作员"));
-        QCOMPARE(password, QStringLiteral("密码1"));
-
-        QVERIFY(LoginController::login(QStringLiteral("操作员"), QStringLiteral("密码1"), false).ok);
-        QVERIFY(rememberRows(db).isEmpty());
-        QVERIFY(!LoginController::rememberedAccount(&name, &password));
-
-        // A password stored in clear by an older program is not taken.
+        QVERIFY(addUser(db, 5, QStringLiteral("操作员"), hashed(QStringLiteral("密码1"))));
+        QVERIFY(addUser(db, 6, QStringLiteral("op2"), hashed(QStringLiteral("other"))));
+        // Rows an older program left in the database go at the next login.
         QVERIFY(db.exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('remember_account', 'account', 'op1'),"
-                        "('remember_account', 'password', 'secret1')"));
-        QVERIFY(!LoginController::rememberedAccount(&name, &password));
+                        "('remember_account', 'password', ?1)",
+                        {olderForm(QStringLiteral("密码1"))}));
+        QVERIFY(LoginController::login(QStringLiteral("操作员"), QStringLiteral("密码1"), true).ok);
+        QVERIFY(rememberRows(db).isEmpty());
+        QString name;
+        QVERIFY(LoginController::rememberedAccount(&name));
+        QCOMPARE(name, QStringLiteral("操作员"));
+        QFile file(QStringLiteral("config.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        const QByteArray record = db.value("SELECT pwd FROM dp_user WHERE id = 5").toLatin1();
+        QVERIFY(!kept.contains("密码1") && !kept.contains(record) && !kept.contains(record.split('$').last()));
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QVERIFY(localSettings().value("remember_account/token").toString().size() >= 64);
+
+        // The untouched password field logs in by the token.
+        QVERIFY(LoginController::login(QStringLiteral("操作员"), QString(), true).ok);
+        QCOMPARE(UIData::getInstance()->m_currentUserId, 5);
+        // Only for the name it was made for.
+        UIData::getInstance()->m_currentUserId = -1;
+        QCOMPARE(LoginController::login(QStringLiteral("op2"), QString(), true).message,
+                 QStringLiteral("密码不能为空!"));
+        {
+            QSettings settings = localSettings();
+            settings.setValue("remember_account/account", "op2");
+        }
+        QVERIFY(!LoginController::login(QStringLiteral("op2"), QString(), true).ok);
+        QCOMPARE(UIData::getInstance()->m_currentUserId, -1);
+        QVERIFY(!LoginController::rememberedAccount(&name));
+
+        // A password changed elsewhere (on a peer) ends the token.
+        QVERIFY(LoginController::login(QStringLiteral("操作员"), QStringLiteral("密码1"), true).ok);
+        QVERIFY(db.exec("UPDATE dp_user SET pwd = ?1 WHERE id = 5", {hashed(QStringLiteral("密码2"))}));
+        UIData::getInstance()->m_currentUserId = -1;
+        const LoginController::Outcome stale = LoginController::login(QStringLiteral("操作员"), QString(), true);
+        QVERIFY(!stale.ok);
+        QCOMPARE(stale.message, QStringLiteral("记住的密码已失效，请输入密码!"));
+        QCOMPARE(UIData::getInstance()->m_currentUserId, -1);
+        QVERIFY(!LoginController::rememberedAccount(&name));
+
+        // A login without the box ticked forgets the account.
+        QVERIFY(LoginController::login(QStringLiteral("操作员"), QStringLiteral("密码2"), true).ok);
+        QVERIFY(LoginController::rememberedAccount(&name));
+        QVERIFY(LoginController::login(QStringLiteral("操作员"), QStringLiteral("密码2"), false).ok);
+        QVERIFY(!LoginController::rememberedAccount(&name));
+        QVERIFY(rememberRows(db).isEmpty());
     }
 
     void managerNodes_data()

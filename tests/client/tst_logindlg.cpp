@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "app/globaldata.h"
-#include "app/passwordcipher.h"
+#include "app/passwordhash.h"
 #include "app/progressdialog.h"
 #include "app/qprogressindicator.h"
 #include "app/uidata.h"
@@ -31,7 +31,7 @@ const QString kNode = QStringLiteral("127.0.0.7");
 QString stored(const QString &password)
 {
     QString form;
-    return encryptPasswordToStored(password, &form) ? form : QString();
+    return PasswordHash::make(password, &form) ? form : QString();
 }
 
 // A database with the operator "op1" / "secret1".
@@ -142,6 +142,11 @@ private slots:
         QTest::newRow("17-character user name") << QString(17, 'u') << QStringLiteral("secret1")
                                                 << QStringLiteral("账户或密码不正确!");
         QTest::newRow("wrong password") << QStringLiteral("op1") << QStringLiteral("secret") << QStringLiteral("账户或密码不正确!");
+        QTest::newRow("the password typed on past the field's 16")
+            << QStringLiteral("op1") << QStringLiteral("secret1_and_more") + QStringLiteral("x")
+            << QStringLiteral("密码过长: 最多16个字符!");
+        QTest::newRow("a blank after the name")
+            << QStringLiteral("op1 ") << QStringLiteral("secret1") << QStringLiteral("用户名前后不能有空格!");
     }
 
     void aBadValueIsRefusedWithAMessage()
@@ -251,17 +256,27 @@ private slots:
     void theRememberedAccountIsFilledIn()
     {
         auto db = database();
-        QVERIFY(db->exec("INSERT INTO dp_sys_config (name, key, value) VALUES ('remember_account', 'account', 'op1'),"
-                         "('remember_account', 'password', ?1)",
-                         {stored(QStringLiteral("secret1"))}));
+        RecordingNotifier notifier;
+        notifier.install();
+        {
+            LoginDlg first;
+            type(first, QStringLiteral("op1"), QStringLiteral("secret1"));
+            first.loginWidget()->rememberBox()->setChecked(true);
+            QTest::mouseClick(first.loginWidget()->submitButton(), Qt::LeftButton);
+            QCOMPARE(first.result(), int(QDialog::Accepted));
+        }
         LoginDlg dlg;
         QCOMPARE(dlg.loginWidget()->getUserName(), QStringLiteral("op1"));
-        QCOMPARE(dlg.loginWidget()->getPassword(), QStringLiteral("secret1"));
+        // The password is not there to be read back: the token stands in.
+        QVERIFY(dlg.loginWidget()->getPassword().isEmpty());
+        QCOMPARE(dlg.loginWidget()->passwordEdit()->placeholderText(), QStringLiteral("已记住密码"));
         QVERIFY(dlg.loginWidget()->isRemember());
-        // Unticked: both rows go with the next login.
+        // Unticked: the token goes with the next login.
         dlg.loginWidget()->rememberBox()->setChecked(false);
         QTest::mouseClick(dlg.loginWidget()->submitButton(), Qt::LeftButton);
         QCOMPARE(dlg.loginResult(), 1);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(notifier.boxes.isEmpty());
         QVERIFY(db->rows("SELECT * FROM dp_sys_config WHERE name = 'remember_account'").isEmpty());
         LoginDlg next;
         QVERIFY(next.loginWidget()->getUserName().isEmpty());

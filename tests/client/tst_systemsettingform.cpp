@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "app/passwordhash.h"
 #include "app/progressdialog.h"
 #include "app/uidata.h"
 #include "client/systemsettingform.h"
@@ -65,6 +66,8 @@ private slots:
         data->m_previewServerIp.clear();
         data->m_streamIp.clear();
         data->m_dataChanged = false;
+        // The administrator is logged in unless a case says otherwise.
+        data->m_currentUserId = 0;
     }
 
     void cleanup()
@@ -350,14 +353,115 @@ private slots:
             return;
         }
         QTRY_COMPARE(notifier.boxes.size(), 2);
+        QCOMPARE(notifier.boxes.at(0).defaultButton, int(Notifier::No));
         QCOMPARE(notifier.texts().last(), QStringLiteral("删除成功, 请重启软件"));
-        QCOMPARE(db.rows("SELECT id, name, pwd FROM dp_user"), (QList<QStringList>{{"0", "admin", ""}}));
+        // The administrator keeps its password: nobody takes the account over
+        // at the next login.
+        QCOMPARE(db.rows("SELECT id, name, pwd FROM dp_user"), (QList<QStringList>{{"0", "admin", "set"}}));
         QCOMPARE(db.column("SELECT name FROM dp_grid ORDER BY id"),
                  (QStringList{"1x1", "1x2", "1x3", "2x2", "2x3", "2x4", "3x3", "4x4"}));
         QCOMPARE(db.value("SELECT count(*) FROM dp_wall"), QStringLiteral("0"));
         QCOMPARE(setting(db, "sys_setting", "search_mode"), QString());
         QCOMPARE(db.value("SELECT count(*) FROM dp_op_log", TestDatabase::Db::Log), QStringLiteral("0"));
         QCOMPARE(UIData::getInstance()->m_searchMode, 0);
+    }
+
+    // What wipes, sends, fetches or re-points the data is the
+    // administrator's: from the welcome screen (nobody logged in) or as
+    // another user it asks for admin's password and does nothing without it.
+    void theAdministratorsActionsAskForItsPassword_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("user");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("done");
+        const QString wrong = QStringLiteral("admin密码不正确，操作未执行!");
+        for (const char *action : {"restore", "send", "fetch", "one key", "manager ip"}) {
+            const QString a = QString::fromLatin1(action);
+            QTest::addRow("%s before login, cancelled", action) << a << -1 << QStringList() << QString() << false;
+            QTest::addRow("%s before login, wrong password", action)
+                << a << -1 << QStringList{QStringLiteral("guess")} << wrong << false;
+            QTest::addRow("%s by another user, wrong password", action)
+                << a << 5 << QStringList{QStringLiteral("oper")} << wrong << false;
+            QTest::addRow("%s by another user, admin's password", action)
+                << a << 5 << QStringList{QStringLiteral("root1")} << QString() << true;
+        }
+        QTest::newRow("restore before login, admin's password")
+            << "restore" << -1 << QStringList{QStringLiteral("root1")} << QString() << true;
+        QTest::newRow("restore while admin has no password")
+            << "restore" << -1 << QStringList{QString()} << QStringLiteral("admin尚未设置密码，请先以admin登录并设置密码!")
+            << false;
+    }
+
+    void theAdministratorsActionsAskForItsPassword()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, user);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(bool, done);
+        TestDatabase db;
+        QString admin;
+        if (QTest::currentDataTag() != QByteArray("restore while admin has no password"))
+            QVERIFY(PasswordHash::make(QStringLiteral("root1"), &admin));
+        QVERIFY(db.exec("UPDATE dp_user SET pwd = ?1 WHERE id = 0", {admin}));
+        QVERIFY(db.exec("INSERT INTO dp_user (id, name, pwd, gen_time, login_cnt, token) VALUES (5, 'oper', ?1, '', 0, '')",
+                        {admin}));
+        QVERIFY(db.exec("INSERT INTO dp_wall (id, name) VALUES (3, 'w');"
+                        "INSERT INTO dp_sys_config (name, key, value) VALUES ('config', 'manager_ip', '10.9.9.9')"));
+        UIData::getInstance()->m_managerIp = QStringLiteral("10.9.9.9");
+        UIData::getInstance()->m_currentUserId = user;
+        const QList<QStringList> users = db.rows("SELECT id, name, pwd FROM dp_user ORDER BY id");
+        RecordingNotifier notifier;
+        notifier.install();
+        for (const QString &t : typed)
+            notifier.answerNextText(t);
+        SystemSettingForm form;
+        form.show();
+        auto *ipEdit = child<QPlainTextEdit>(&form, "managerIpEdit");
+        if (action == "restore") {
+            notifier.answerNext(Notifier::Yes);
+            click(&form, "restoreBtn");
+        } else if (action == "send" || action == "fetch") {
+            notifier.answerNext(Notifier::Yes);
+            ipEdit->setPlainText(kNode);
+            click(&form, action == "send" ? "sendDataBtn" : "fetchDataBtn");
+        } else if (action == "one key") {
+            click(&form, "oneKeyBtn");
+        } else {
+            ipEdit->setPlainText(QStringLiteral("10.0.0.9"));
+            click(&form, "saveBtn");
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(notifier.textRequests.size(), admin.isEmpty() ? 0 : 1);
+        if (!notifier.textRequests.isEmpty()) {
+            QVERIFY(notifier.textRequests.at(0).password);
+            QCOMPARE(notifier.textRequests.at(0).label, QStringLiteral("此操作需要管理员权限，请输入admin密码:"));
+        }
+        if (!message.isEmpty())
+            QTRY_VERIFY(notifier.texts().contains(message));
+        const auto pushStarted = [&] {
+            return form.wallPusher()->isRunning() || notifier.texts().contains(QStringLiteral("设置成功"))
+                   || notifier.texts().contains(QStringLiteral("设置失败"));
+        };
+        QCOMPARE(db.value("SELECT count(*) FROM dp_wall") == QStringLiteral("0"), done && action == "restore");
+        QCOMPARE(SyncTcpJsonDataProcManager::getInstance()->nodeCount() > 0,
+                 done && (action == "send" || action == "fetch"));
+        QCOMPARE(setting(db, "config", "manager_ip") != QStringLiteral("10.9.9.9"), done && action != "one key");
+        if (done && action == "one key")
+            QTRY_VERIFY(pushStarted());
+        else
+            QVERIFY(!pushStarted());
+        if (!done) {
+            QCOMPARE(db.rows("SELECT id, name, pwd FROM dp_user ORDER BY id"), users);
+            QVERIFY(!form.busyDialog()->isVisible());
+        } else if (action == "restore") {
+            // The administrator's password stays what it was.
+            QCOMPARE(db.rows("SELECT id, name, pwd FROM dp_user ORDER BY id"),
+                     (QList<QStringList>{{"0", "admin", admin}}));
+        }
+        form.wallPusher()->wait(5000);
     }
 
     void theOneKeyConfigurationTellsHowThePushEnded_data()

@@ -5,11 +5,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "app/passwordcipher.h"
+#include "app/passwordhash.h"
 #include "app/uidata.h"
 #include "client/adduserdlg.h"
 #include "client/usermanagerwidget.h"
@@ -22,7 +24,12 @@ namespace {
 QString stored(const QString &password)
 {
     QString form;
-    return encryptPasswordToStored(password, &form) ? form : QString();
+    return PasswordHash::make(password, &form) ? form : QString();
+}
+
+bool isStoredHashOf(const QString &record, const QString &password)
+{
+    return PasswordHash::verify(password, record.toLatin1()) == PasswordHash::Match::Yes;
 }
 
 // admin (0, shipped), op1 (5), op2 (6). Groups G1 > G2 > {S1, S2}; places
@@ -103,6 +110,16 @@ private slots:
         QTableWidget *t = child<QTableWidget>(&w, "userTable");
         QCOMPARE(t->rowCount(), 3);
         QCOMPARE(t->columnCount(), 4);
+        // An empty form is a new, ordinary account; the box offers no choice.
+        auto *permission = child<QComboBox>(&w, "permission");
+        QCOMPARE(permission->currentText(), QStringLiteral("普通用户"));
+        QVERIFY(permission->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QStyleOptionComboBox option;
+        option.initFrom(permission);
+        option.subControls = QStyle::SC_All;
+        QCOMPARE(permission->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, permission)
+                     .width(),
+                 0);
         QCOMPARE(t->horizontalHeaderItem(1)->text(), QStringLiteral("账户"));
         QStringList rights;
         for (int row = 0; row < 3; ++row) {
@@ -380,26 +397,27 @@ private slots:
         UserManagerWidget w;
         w.show();
         clickUser(w, QStringLiteral("op1"));
+        const QString hash = db->value("SELECT pwd FROM dp_user WHERE id = 5");
         child<QLineEdit>(&w, "username")->setText(QStringLiteral("op9"));
         QTest::mouseClick(child<QPushButton>(&w, "modifyBtn"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(notifier.boxes.isEmpty());
-        QCOMPARE(db->rows("SELECT name, pwd FROM dp_user WHERE id = 5"),
-                 (QList<QStringList>{{"op9", stored(QStringLiteral("secret1"))}}));
+        // The untouched field keeps the very record (not a new hash of anything).
+        QCOMPARE(db->rows("SELECT name, pwd FROM dp_user WHERE id = 5"), (QList<QStringList>{{"op9", hash}}));
+        QVERIFY(isStoredHashOf(hash, QStringLiteral("secret1")));
         QCOMPARE(child<QTableWidget>(&w, "userTable")->item(1, 1)->text(), QStringLiteral("op9"));
         QVERIFY(UIData::getInstance()->m_dataChanged);
 
         child<QLineEdit>(&w, "passwd")->setText(QStringLiteral("newpass"));
         QTest::mouseClick(child<QPushButton>(&w, "modifyBtn"), Qt::LeftButton);
-        QCOMPARE(db->value("SELECT pwd FROM dp_user WHERE id = 5"), stored(QStringLiteral("newpass")));
+        QVERIFY(isStoredHashOf(db->value("SELECT pwd FROM dp_user WHERE id = 5"), QStringLiteral("newpass")));
         // The old name is free again.
         QList<SQLiteDB::UserInfo> list = w.users();
         AddUserDlg dlg(&list);
         dlg.findChild<QLineEdit *>("lineEdit")->setText(QStringLiteral("op1"));
         dlg.findChild<QLineEdit *>("lineEdit_2")->setText(QStringLiteral("pw"));
         QTest::mouseClick(dlg.findChild<QPushButton *>("submitBtn"), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QCOMPARE(notifier.boxes.size(), 0);
+        QTRY_COMPARE(notifier.texts(), QStringList{"用户\"op1\"已添加"});
         QCOMPARE(db->value("SELECT id FROM dp_user WHERE name = 'op1'"), QStringLiteral("7"));
     }
 
@@ -440,6 +458,10 @@ private slots:
             dlg->findChild<QLineEdit *>("lineEdit_2")->setText(password);
             QTest::mouseClick(dlg->findChild<QPushButton *>("submitBtn"), Qt::LeftButton);
             stillOpen = dlg->isVisible();
+            // A stored account empties the fields; a refused one keeps them.
+            const bool stored = message.isEmpty();
+            QCOMPARE(dlg->findChild<QLineEdit *>("lineEdit")->text(), stored ? QString() : name);
+            QCOMPARE(dlg->findChild<QLineEdit *>("lineEdit_2")->text(), stored ? QString() : password);
             QTest::mouseClick(dlg->findChild<QPushButton *>("quitBtn"), Qt::LeftButton);
         });
         QTest::mouseClick(child<QPushButton>(&w, "addBtn"), Qt::LeftButton);
@@ -451,10 +473,9 @@ private slots:
             QCOMPARE(t->rowCount(), 3);
             return;
         }
-        QCoreApplication::processEvents();
-        QVERIFY(notifier.boxes.isEmpty());
-        QCOMPARE(db->rows("SELECT id, pwd FROM dp_user WHERE name = ?1", {name}),
-                 (QList<QStringList>{{"7", stored(password)}}));
+        QTRY_COMPARE(notifier.texts(), QStringList{QStringLiteral("用户\"%1\"已添加").arg(name)});
+        QCOMPARE(db->value("SELECT id FROM dp_user WHERE name = ?1", {name}), QStringLiteral("7"));
+        QVERIFY(isStoredHashOf(db->value("SELECT pwd FROM dp_user WHERE name = ?1", {name}), password));
         QCOMPARE(t->rowCount(), 4);
         QCOMPARE(t->item(3, 1)->text(), name);
         QCOMPARE(w.currentUserId(), -1);

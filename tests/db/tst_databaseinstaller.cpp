@@ -26,6 +26,13 @@ QByteArray shipped()
     return bytes;
 }
 
+// The log database the build generated.
+QByteArray logDatabase()
+{
+    TestDatabase db;
+    return db.fileBytes(TestDatabase::Db::Log);
+}
+
 QByteArray otherProgramsDatabase()
 {
     QTemporaryDir dir;
@@ -84,6 +91,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("kind");
         QTest::newRow("the shipped database") << shipped() << true;
         QTest::newRow("empty file") << QByteArray() << false;
         QTest::newRow("text") << QByteArray("SQLite format 2 and then some text").repeated(10) << false;
@@ -91,6 +99,13 @@ private slots:
         QTest::newRow("a broken page") << withBrokenPage(shipped()) << false;
         QTest::newRow("another program's database") << otherProgramsDatabase() << false;
         QTest::newRow("without dp_user") << TestDatabase::shippedWith("DROP TABLE dp_user;") << false;
+        // A trigger would run with the program's rights on its next write.
+        QTest::newRow("with a trigger")
+            << TestDatabase::shippedWith("CREATE TRIGGER t AFTER UPDATE ON dp_user BEGIN "
+                                         "UPDATE dp_user SET password = 'x'; END;")
+            << false;
+        QTest::newRow("with a view") << TestDatabase::shippedWith("CREATE VIEW v AS SELECT * FROM dp_user;") << false;
+        QTest::newRow("the log database as the main one") << logDatabase() << false;
     }
 
     void check()
@@ -102,6 +117,19 @@ private slots:
         QString why;
         QCOMPARE(DatabaseInstaller::check(dir.filePath(QStringLiteral("in.db")), &why), accepted);
         QCOMPARE(why.isEmpty(), accepted);
+    }
+
+    // The log database is checked against its own tables.
+    void checkLogDatabase()
+    {
+        TestWorkDir dir;
+        QVERIFY(dir.writeFile(QStringLiteral("log.db"), logDatabase()));
+        QVERIFY(dir.writeFile(QStringLiteral("main.db"), shipped()));
+        QVERIFY(dir.writeFile(QStringLiteral("text.db"), QByteArray(4096, 'g')));
+        using K = DatabaseInstaller::Kind;
+        QVERIFY(DatabaseInstaller::check(dir.filePath(QStringLiteral("log.db")), nullptr, K::Log));
+        QVERIFY(!DatabaseInstaller::check(dir.filePath(QStringLiteral("main.db")), nullptr, K::Log));
+        QVERIFY(!DatabaseInstaller::check(dir.filePath(QStringLiteral("text.db")), nullptr, K::Log));
     }
 
     void installKeepsTheOldFileAndItsJournal()
@@ -224,6 +252,35 @@ private slots:
         writer.join();
         // The copies were taken between writes, not all before them.
         QVERIFY(counts.size() > 1);
+    }
+
+    // Every database file the program makes or uses is for its owner alone:
+    // the accounts' password hashes are in it.
+    void theFilesAreTheOwnersAlone()
+    {
+        TestDatabase db;
+        const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(db.path(), shared));
+        {
+            // First use: the file as the build made it (0644) becomes 0600.
+            SQLiteDB::DbTransaction tx;
+            QVERIFY(tx.isOpen());
+            QCOMPARE(sqlite3_exec(tx.db(), "UPDATE dp_place SET name = name", nullptr, nullptr, nullptr), SQLITE_OK);
+            tx.commit();
+        }
+        QCOMPARE(QFile::permissions(db.path()) & others, QFile::Permissions());
+        QTemporaryDir out;
+        const QString copy = out.filePath(QStringLiteral("copy.db"));
+        QString why;
+        QVERIFY2(DatabaseInstaller::snapshot(db.path(), copy, &why), qPrintable(why));
+        QCOMPARE(QFile::permissions(copy) & others, QFile::Permissions());
+        // A received file, written with the usual mode, is installed as 0600.
+        QVERIFY(db.dir().writeFile(kIncoming, shipped()));
+        QVERIFY(QFile::setPermissions(db.dir().filePath(kIncoming), shared));
+        QVERIFY2(DatabaseInstaller::install(db.dir().filePath(kIncoming), db.path(), &why), qPrintable(why));
+        QCOMPARE(QFile::permissions(db.path()) & others, QFile::Permissions());
+        QCOMPARE(QFile::permissions(db.dir().filePath(kBackup)) & others, QFile::Permissions());
     }
 
     void noSnapshotWithoutADatabase()

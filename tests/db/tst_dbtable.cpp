@@ -46,6 +46,7 @@ private slots:
     void execSqlRuns();
     void execSqlListIsAllOrNothing_data();
     void execSqlListIsAllOrNothing();
+    void triggerOfTheFileCannotReachTheAccounts();
     void clearAllDataKeepsRememberedLogin();
     void clearAllDataWithTablesMissing();
     void defaultGridsAfterClear();
@@ -147,6 +148,19 @@ void TstDbTable::execSqlRefuses_data()
     QTest::newRow("second statement refused by itself")
         << QByteArray("UPDATE dp_grid SET name = 'x' WHERE id = 1;DROP TABLE dp_grid") << 7;
     QTest::newRow("write to sqlite_sequence") << QByteArray("DELETE FROM sqlite_sequence") << 7;
+    QTest::newRow("an account's password") << QByteArray("UPDATE dp_user SET pwd = 'x' WHERE name = 'admin'") << 7;
+    QTest::newRow("the accounts in other letters") << QByteArray("update `DP_User` set pwd = ''") << 7;
+    QTest::newRow("a new account") << QByteArray("INSERT INTO dp_user (id, name, pwd) VALUES (9, 'x', 'y')") << 7;
+    QTest::newRow("the accounts emptied") << QByteArray("DELETE FROM dp_user") << 7;
+    QTest::newRow("the hashes copied into a table peers get back")
+        << QByteArray("UPDATE dp_grid SET name = (SELECT pwd FROM dp_user WHERE id = 0)") << 7;
+    QTest::newRow("extension loading") << QByteArray("SELECT load_extension('./evil')") << 7;
+    QTest::newRow("extension loading inside a write")
+        << QByteArray("UPDATE dp_grid SET name = load_extension('./evil') WHERE id = 1") << 7;
+    QTest::newRow("CREATE VIEW") << QByteArray("CREATE VIEW dp_v AS SELECT * FROM dp_grid") << 7;
+    QTest::newRow("CREATE TEMP TRIGGER")
+        << QByteArray("CREATE TEMP TRIGGER t AFTER INSERT ON dp_grid BEGIN DELETE FROM dp_wall; END") << 7;
+    QTest::newRow("DROP INDEX") << QByteArray("DROP INDEX IF EXISTS dp_nosuch_index") << 7;
     // SQLite itself refuses these before asking the authorizer: failed, not run.
     QTest::newRow("write to sqlite_master")
         << QByteArray("UPDATE sqlite_master SET sql = 'x' WHERE name = 'dp_wall'") << 4;
@@ -208,16 +222,26 @@ void TstDbTable::execSqlListIsAllOrNothing_data()
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("refusal");
     const QString one = "INSERT INTO dp_ir (id, name) VALUES (1, 'one')";
     const QString two = "UPDATE dp_ir SET name = 'two' WHERE id = 1";
-    QTest::newRow("all run, in order") << QStringList{one, two} << 0 << "two";
-    QTest::newRow("an empty list") << QStringList() << 0 << "";
-    QTest::newRow("a refused one undoes the others") << QStringList{one, "DROP TABLE dp_ir"} << 7 << "";
-    QTest::newRow("a refused one stops the rest") << QStringList{"PRAGMA user_version = 3", one} << 7 << "";
+    QTest::newRow("all run, in order") << QStringList{one, two} << 0 << "two" << "";
+    QTest::newRow("an empty list") << QStringList() << 0 << "" << "";
+    QTest::newRow("a refused one undoes the others")
+        << QStringList{one, "DROP TABLE dp_ir"} << 7 << "" << "DELETE from sqlite_master";
+    QTest::newRow("a refused one stops the rest")
+        << QStringList{"PRAGMA user_version = 3", one} << 7 << "" << "PRAGMA user_version";
+    QTest::newRow("the administrator's password stops the rest")
+        << QStringList{one, "UPDATE dp_user SET pwd = 'x' WHERE id = 0", two} << 7 << "" << "UPDATE of dp_user";
+    QTest::newRow("a read of the accounts")
+        << QStringList{"INSERT INTO dp_ir (id, name) SELECT id, pwd FROM dp_user"} << 7 << "" << "read of dp_user";
+    QTest::newRow("extension loading") << QStringList{"SELECT load_extension('x')"} << 7 << ""
+                                       << "function load_extension";
     QTest::newRow("a failing one undoes the others")
-        << QStringList{one, "INSERT INTO dp_ir (nosuch) VALUES (1)"} << 4 << "";
-    QTest::newRow("an empty text is refused") << QStringList{one, " "} << 7 << "";
-    QTest::newRow("a zero byte would cut the text") << QStringList{one + QChar(0) + "; DELETE FROM dp_ir"} << 7 << "";
+        << QStringList{one, "INSERT INTO dp_ir (nosuch) VALUES (1)"} << 4 << "" << "";
+    QTest::newRow("an empty text is refused") << QStringList{one, " "} << 7 << "" << "an empty statement";
+    QTest::newRow("a zero byte would cut the text")
+        << QStringList{one + QChar(0) + "; DELETE FROM dp_ir"} << 7 << "" << "a zero byte inside the text";
 }
 
 void TstDbTable::execSqlListIsAllOrNothing()
@@ -225,12 +249,32 @@ void TstDbTable::execSqlListIsAllOrNothing()
     QFETCH(QStringList, statements);
     QFETCH(int, result);
     QFETCH(QString, names);
+    QFETCH(QString, refusal);
     TestDatabase db;
     QVERIFY(db.isValid());
     QVERIFY(db.exec("DELETE FROM dp_ir"));
-    QCOMPARE(DbTable().execSqlList(statements), result);
+    QVERIFY(db.exec("UPDATE dp_user SET pwd = 'kept' WHERE id = 0"));
+    QString refused;
+    QCOMPARE(DbTable().execSqlList(statements, &refused), result);
+    QCOMPARE(refused, refusal);
     QCOMPARE(db.column("SELECT name FROM dp_ir").join(','), names);
     QCOMPARE(db.value("PRAGMA user_version"), QString("0"));
+    QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 0"), QString("kept"));
+}
+
+void TstDbTable::triggerOfTheFileCannotReachTheAccounts()
+{
+    // A trigger that came with a database from elsewhere runs under the same
+    // rules as the statement that fires it.
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("UPDATE dp_user SET pwd = 'kept' WHERE id = 0;"
+                    "CREATE TRIGGER dp_t AFTER INSERT ON dp_ir BEGIN UPDATE dp_user SET pwd = 'x'; END;"));
+    QString refused;
+    QCOMPARE(DbTable().execSqlList({"INSERT INTO dp_ir (id, name) VALUES (7, 'seven')"}, &refused), 7);
+    QCOMPARE(refused, QString("UPDATE of dp_user"));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_ir WHERE id = 7"), QString("0"));
+    QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 0"), QString("kept"));
 }
 
 void TstDbTable::clearAllDataKeepsRememberedLogin()

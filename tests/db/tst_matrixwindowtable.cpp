@@ -247,7 +247,10 @@ void TstMatrixWindowTable::hideAndShowWindows()
     QCOMPARE(db.rows("SELECT id, ip, server_ip FROM dp_matrix_window WHERE wall_id = 5 ORDER BY ip"),
              (QList<QStringList>{{"1", "10.0.0.1", "10.0.0.200"}, {"2", "10.0.0.2", "10.0.0.200"}}));
     QCOMPARE(db.rows(kAudio), audioBefore);
-    QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_hide_window"), QString("2"));
+    // Shown again, the copy is emptied: a later rebuild finds nothing hidden.
+    QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_hide_window"), QString("0"));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_hide_audiostate"), QString("0"));
+    QCOMPARE(hide.countWindows(5), 0);
     QCOMPARE(db.value("SELECT count(*) FROM dp_matrix_window WHERE wall_id = 6"), QString("1"));
 }
 
@@ -276,6 +279,8 @@ void TstMatrixWindowTable::failedShowChangesNothing()
                     "CREATE TRIGGER fail BEFORE UPDATE ON dp_matrix_audiostate BEGIN SELECT RAISE(ABORT, 'x'); END"));
     QCOMPARE(hide.callWindows(5), 4);
     QCOMPARE(db.column("SELECT left FROM dp_matrix_window"), QStringList{"500"});
+    // A failed show keeps the copy, to be shown another time.
+    QCOMPARE(hide.countWindows(5), 1);
     QVERIFY(db.exec("DROP TRIGGER fail;"
                     "CREATE TRIGGER fail BEFORE INSERT ON dp_matrix_hide_audiostate BEGIN SELECT RAISE(ABORT, 'x'); "
                     "END"));

@@ -68,7 +68,7 @@ void TstShippedSchema::builtFileListsTheSameTables()
     // The same check with the command-line program, on the file in the run folder.
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/database/Trivane.db"), QStringLiteral(".tables")});
+                 {QStringLiteral(TRIVANE_SHIPPED_DATA_DIR "/database/Trivane.db"), QStringLiteral(".tables")});
     QVERIFY(sqlite.waitForFinished(30000));
     QCOMPARE(sqlite.exitCode(), 0);
     QStringList listed =

@@ -143,6 +143,12 @@ void TstWallNodeTable::bindingAndIrregularCells()
     QCOMPARE(table.removeIrregularWallNode(4, 800, 0, 800, 600), 0);
     QCOMPARE(db.column("SELECT ip FROM dp_wall_node"), QStringList{"10.0.0.8"});
     QCOMPARE(table.addWallNode(4, nullptr, 0, 0), 7);
+    // A binding or move of a cell that is not stored changes no row: a failure.
+    QCOMPARE(table.addWallNode(4, "10.0.0.7", 7, 7), 6);
+    QCOMPARE(table.addWallNode(99, "10.0.0.7", 1, 5), 6);
+    QCOMPARE(table.addIrregularWallNode(4, "10.0.0.7", 1, 2, 3, 4), 6);
+    QCOMPARE(table.updateIrregularWallNode(4, 0, 0, 5, 5, 1, 2, 3, 4, 0, 0), 6);
+    QVERIFY(!table.checkIpBind("10.0.0.7", 4));
     // An address that would end a quoted text is stored as it stands.
     QCOMPARE(table.addWallNode(4, "x' OR '1'='1", 1, 5), 0);
     QCOMPARE(db.column("SELECT ip FROM dp_wall_node"), QStringList{"x' OR '1'='1"});

@@ -347,7 +347,10 @@ void TstDeviceParamSettingWidget::manualAddListsDevices()
     QVERIFY(filled);
     ProgressDialog *busy = m_window->progressDialog();
     QVERIFY(busy->isVisible());
-    QCOMPARE(busy->size(), QSize(100, 100));
+    // Laid over the page itself, the wheel centred on the table.
+    QVERIFY(!busy->isWindow());
+    QCOMPARE(busy->geometry(), m_window->rect());
+    QCOMPARE(busy->wheelCentre(), table()->mapTo(m_window.get(), QPoint(table()->width() / 2, table()->height() / 2)));
 
     QTRY_COMPARE(table()->rowCount(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(!busy->isVisible(), 10000);

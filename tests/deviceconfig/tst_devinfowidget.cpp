@@ -22,7 +22,9 @@
 #include "deviceconfig/devinfocontroller.h"
 #include "deviceconfig/devinfowidget.h"
 #include "tests/support/fakeparamdevice.h"
+#include "app/uidata.h"
 #include "tests/support/recordingnotifier.h"
+#include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -113,6 +115,8 @@ private slots:
 
     void sections_data();
     void sections();
+    void translatedCaptionsFit_data();
+    void translatedCaptionsFit();
     void resolutionLists_data();
     void resolutionLists();
     void readOnlyEditors_data();
@@ -422,6 +426,49 @@ void TstDevInfoWidget::sections()
     // Building sends no command: only the queries are queued.
     for (const QByteArray &q : queued())
         QVERIFY2(!q.contains("\"set"), q.constData());
+}
+
+void TstDevInfoWidget::translatedCaptionsFit_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("type");
+    QTest::newRow("English decoder") << 2 << 2;
+    QTest::newRow("English encoder") << 2 << 1;
+    QTest::newRow("Russian decoder") << 3 << 2;
+    QTest::newRow("Russian encoder") << 3 << 1;
+}
+
+void TstDevInfoWidget::translatedCaptionsFit()
+{
+    QFETCH(int, language);
+    QFETCH(int, type);
+    TestDatabase db;
+    for (const char *file : {"Resources/assets/lang/language_en.qm", "Resources/assets/lang/language_ru.qm"})
+        QVERIFY(db.dir().copyRunFile(QString::fromLatin1(file)));
+    UIData *ui = UIData::getInstance();
+    const int before = ui->m_languageIndex;
+    ui->m_languageIndex = language;
+    ui->loadTranslator();
+    m_panel.reset(new DevInfoWidget);
+    m_panel->resize(420, 700);
+    m_panel->show();
+    show("127.0.0.50", type, 7);
+    QTableWidget *t = m_panel->table();
+    QStringList cut;
+    for (int row = 0; row < t->rowCount(); ++row) {
+        const QTableWidgetItem *caption = t->item(row, 0);
+        if (!caption || t->columnSpan(row, 0) > 1)
+            continue;
+        const int need = QFontMetrics(caption->font()).horizontalAdvance(caption->text()) + 8;
+        if (need > t->columnWidth(0))
+            cut << QStringLiteral("\"%1\" needs %2, has %3").arg(caption->text()).arg(need).arg(t->columnWidth(0));
+    }
+    // Back to the Chinese captions the other cases read (no file for it here).
+    ui->m_languageIndex = 0;
+    ui->loadTranslator();
+    ui->m_languageIndex = before;
+    m_panel.reset(new DevInfoWidget);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void TstDevInfoWidget::resolutionLists_data()

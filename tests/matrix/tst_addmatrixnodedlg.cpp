@@ -267,11 +267,21 @@ void TstAddMatrixNodeDlg::bindSendsTheFourCommands()
              (QList<QStringList>{{"1", "1", "255"}}));
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_matrix_audiostate WHERE ip = '127.0.0.2'"),
              QStringLiteral("1"));
+    // The one ticked but bound already is named, not passed over in silence.
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{"已绑定到矩阵，不能再次绑定: 127.0.0.4"});
 
-    // Nothing ticked and free: nothing happens.
+    // Nothing ticked and free: nothing is sent, and the dialog says why.
     QTest::mouseClick(dlg->findChild<QPushButton *>("addBtn"), Qt::LeftButton);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(sentTo("127.0.0.2").size(), 4);
+    QTRY_COMPARE(m_env.notifier->texts().size(), 2);
+    QCOMPARE(m_env.notifier->texts().last(), QStringLiteral("已绑定到矩阵，不能再次绑定: 127.0.0.2, 127.0.0.4"));
+    for (int row = 0; row < outputs->rowCount(); ++row)
+        outputs->item(row, Dlg::SelectColumn)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(dlg->findChild<QPushButton *>("addBtn"), Qt::LeftButton);
+    QTRY_COMPARE(m_env.notifier->texts().size(), 3);
+    QCOMPARE(m_env.notifier->texts().last(), QStringLiteral("请先勾选要绑定的输出节点"));
+    m_env.notifier->boxes.clear();
 
     // Before a protocol is given, 0 goes out; no resolution sends zeros.
     auto second = openDialog();

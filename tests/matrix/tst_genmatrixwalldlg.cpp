@@ -48,6 +48,8 @@ private slots:
     void update();
     void deleteMatrix();
     void bindAndBackground();
+    void refusedWritesAreNotShown_data();
+    void refusedWritesAreNotShown();
 
 private:
     bool storeFixture();
@@ -182,6 +184,10 @@ void TstGenMatrixWallDlg::addRefusesOrCreates_data()
     QTest::newRow("rows 4") << "7" << "New" << "4" << "矩阵显示行列大于3!";
     QTest::newRow("taken ID") << "3" << "New" << "2" << "矩阵ID或名字和已存在的矩阵有冲突！";
     QTest::newRow("taken name") << "7" << "Hall" << "2" << "矩阵ID或名字和已存在的矩阵有冲突！";
+    // An empty field is no ID 0: the matrix would take whatever 0 means.
+    QTest::newRow("empty ID") << "" << "New" << "2" << "矩阵ID不能为空!";
+    QTest::newRow("blank ID") << "  " << "New" << "2" << "矩阵ID不能为空!";
+    QTest::newRow("ID 256 set past the validator") << "256" << "New" << "2" << "矩阵ID必须是0到255之间的整数!";
     QTest::newRow("created") << "7" << "HALL" << "3" << "";
 }
 
@@ -250,6 +256,13 @@ void TstGenMatrixWallDlg::update()
     QTRY_VERIFY(!m_env.nodes->sentTo("127.0.0.2", "setprotocol").isEmpty());
     QCOMPARE(m_env.nodes->sentTo("127.0.0.2", "setprotocol").first().value("protocol").toInt(), 1);
     QTRY_COMPARE(m_env.notifier->texts().last(), QStringLiteral("更新成功"));
+
+    // An emptied ID field updates nothing.
+    fill(dlg, "", "Empty", "1", "1");
+    m_env.notifier->answerNext(Notifier::Yes);
+    click(dlg, "updateBtn");
+    QTRY_COMPARE(m_env.notifier->texts().last(), QStringLiteral("矩阵ID不能为空!"));
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_matrix WHERE name = 'Empty'"), QStringLiteral("0"));
 
     // An ID no matrix has: created, without an entry or a message.
     const int boxes = m_env.notifier->texts().size();
@@ -324,6 +337,44 @@ void TstGenMatrixWallDlg::bindAndBackground()
     QCOMPARE(m_env.nodes->sentTo("127.0.0.7", "setprotocol").first().value("protocol").toInt(), 255);
     QCOMPARE(m_env.db->value("SELECT audio_mode FROM dp_matrix_outputs WHERE ip = '127.0.0.7'"),
              QStringLiteral("1"));
+}
+
+// A write the database refuses (a trigger) is told as a failure, and the
+// list shows what is stored: no entry for a matrix not stored, the old name
+// for one not renamed, the entry still there for one not deleted.
+void TstGenMatrixWallDlg::refusedWritesAreNotShown_data()
+{
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("新建矩阵") << QByteArray("BEFORE INSERT ON dp_matrix") << "7" << "addBtn" << "保存失败";
+    QTest::newRow("更新矩阵") << QByteArray("BEFORE UPDATE ON dp_matrix") << "3" << "updateBtn" << "更新失败";
+    QTest::newRow("删除矩阵") << QByteArray("BEFORE DELETE ON dp_matrix") << "3" << "deleteBtn" << "删除失败";
+}
+
+void TstGenMatrixWallDlg::refusedWritesAreNotShown()
+{
+    QFETCH(QByteArray, trigger);
+    QFETCH(QString, id);
+    QFETCH(QString, buttonName);
+    QFETCH(QString, message);
+    QVERIFY(storeFixture());
+    QVERIFY(m_env.db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    Dlg dlg;
+    dlg.listWidget()->setCurrentRow(0);
+    dlg.onItemClicked(dlg.listWidget()->item(0));
+    fill(dlg, id, "Renamed", "2", "2");
+    if (buttonName != "addBtn")
+        m_env.notifier->answerNext(Notifier::Yes);
+    click(dlg, buttonName.toLatin1().constData());
+    QTRY_VERIFY(m_env.notifier->texts().contains(message));
+    QVERIFY(!m_env.notifier->texts().contains("更新成功"));
+    QCOMPARE(entries(dlg.listWidget()), (QStringList{"3 Hall", "5 Lobby"}));
+    QCOMPARE(m_env.db->rows("SELECT id, name FROM dp_matrix ORDER BY id"),
+             (QList<QStringList>{{"3", "Hall"}, {"5", "Lobby"}}));
+    QVERIFY(!dlg.changed());
+    QVERIFY(m_env.nodes->commands().isEmpty());
 }
 
 QTEST_MAIN(TstGenMatrixWallDlg)

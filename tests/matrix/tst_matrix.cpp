@@ -84,6 +84,7 @@ private slots:
     void splitLayouts();
     void emptyMatrix();
     void onlineMarksAndDrops();
+    void cellsBuiltLaterStartFromKnownStates();
     void guard();
     void callScene();
     void sceneCallsFromElsewhere();
@@ -515,6 +516,34 @@ void TstMatrix::emptyMatrix()
     QVERIFY(red);
 }
 
+void TstMatrix::cellsBuiltLaterStartFromKnownStates()
+{
+    addOutputs(3);
+    DevsMantain *poller = DevsMantain::getInstance();
+    poller->loadOutputList();
+    // One finished cycle in which output 1 answered: reported once, before
+    // any matrix page was built.
+    poller->onTimeOut();
+    poller->onlineReturn(outputIp(1));
+    poller->onFinish();
+    {
+        auto m = matrix(1, 3);
+        QCOMPARE(m->screens().at(1)->m_online, 1);
+        QCOMPARE(m->screens().at(0)->m_online, 0);
+    }
+    // A page built while the next cycle is under way: that cycle has no
+    // answers yet, the last one's count.
+    poller->onTimeOut();
+    {
+        auto m = matrix(1, 3);
+        QCOMPARE(m->screens().at(1)->m_online, 1);
+        QCOMPARE(m->screens().at(2)->m_online, 0);
+    }
+    poller->onlineReturn(outputIp(1));
+    poller->onFinish();
+    poller->clearOutputList();
+}
+
 void TstMatrix::onlineMarksAndDrops()
 {
     addOutputs(3);
@@ -904,9 +933,16 @@ void TstMatrix::hiddenBeforeARestart()
     QVERIFY(m->windowsHidden());
     emit m->signalHideAllScreen(m.get());
     QVERIFY(!m->windowsHidden());
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_hide_window"), QString("1"));
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_hide_window"), QString("0"));
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_window"), QString("1"));
     QCOMPARE(m->screens().first()->windows().size(), 1);
+    // Closed again after being shown: a rebuilt page does not take it for
+    // hidden, nor brings the window back.
+    QVERIFY(m_db->exec("DELETE FROM dp_matrix_window"));
+    auto rebuilt = matrix(1, 1);
+    QVERIFY(!rebuilt->windowsHidden());
+    emit rebuilt->signalHideAllScreen(rebuilt.get());
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_window"), QString("0"));
 }
 
 void TstMatrix::openAll()

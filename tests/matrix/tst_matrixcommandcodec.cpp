@@ -239,9 +239,10 @@ void TstMatrixCommandCodec::matrixLevelCommands()
                         "\"mcast_ip\":\"239.9.9.9\",\"mcast_port\":1000,\"protocol\":1,\"scast_ip\":\"239.9.9.9\","
                         "\"scast_port\":2000,\"source_id\":\"abc\",\"stream\":0,\"suburl\":\"rtsp://127.0.0.40/abc/sub\","
                         "\"type\":2,\"url\":\"rtsp://127.0.0.40/abc\",\"width\":0,\"wintype\":0,\"x\":0,\"y\":0}"));
-    const QJsonObject mirrored = MatrixCommandCodec::mirroredOpenWindow(open);
+    const QJsonObject mirrored = MatrixCommandCodec::mirroredOpenWindow(open, 0);
     QCOMPARE(mirrored.value("level").toInt(-1), 0);
-    QCOMPARE(mirrored.size(), open.size() + 1);
+    QCOMPARE(mirrored.value("b_server").toInt(-1), 0);
+    QCOMPARE(mirrored.size(), open.size() + 2);
 
     SourceInfo relayed = camera();
     relayed.b_server = 1;

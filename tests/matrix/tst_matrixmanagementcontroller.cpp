@@ -29,6 +29,8 @@ class TstMatrixManagementController : public QObject
 {
     Q_OBJECT
 private slots:
+    void refusedWritesChangeNothing_data();
+    void refusedWritesChangeNothing();
     void initTestCase();
     void init();
     void cleanup();
@@ -189,13 +191,13 @@ void TstMatrixManagementController::updateKeepsOrSendsProtocol()
     QVERIFY(storeOutputs(9, {"127.0.0.4"}));
     C c;
     c.load();
-    QVERIFY(c.update(matrix(3, "Short", 4, 5, 0), kPlace, 0));
+    QCOMPARE(c.update(matrix(3, "Short", 4, 5, 0), kPlace, 0), C::Update::Updated);
     QVERIFY(c.changed());
     QCOMPARE(m_env.db->rows("SELECT name, row, col, protocol FROM dp_matrix WHERE id = 3"),
              (QList<QStringList>{{"Short", "4", "5", "0"}}));
     QVERIFY(m_env.nodes->commands().isEmpty());
 
-    QVERIFY(c.update(matrix(3, "Short", 4, 5, 255), kPlace, 0));
+    QCOMPARE(c.update(matrix(3, "Short", 4, 5, 255), kPlace, 0), C::Update::Updated);
     QCOMPARE(m_env.db->value("SELECT protocol FROM dp_matrix WHERE id = 3"), QStringLiteral("255"));
     QCOMPARE(m_env.nodes->commands(), QStringList({"127.0.0.2 setprotocol", "127.0.0.3 setprotocol"}));
     QCOMPARE(m_env.nodes->datagramsTo("127.0.0.2"), QList<QByteArray>{R"({"cmd":"setprotocol","protocol":255})"});
@@ -206,7 +208,7 @@ void TstMatrixManagementController::updateUnknownIdCreatesIt()
 {
     C c;
     c.load();
-    QVERIFY(!c.update(matrix(6, "New"), kPlace, 0));
+    QCOMPARE(c.update(matrix(6, "New"), kPlace, 0), C::Update::Missing);
     QCOMPARE(m_env.db->value("SELECT name FROM dp_matrix WHERE id = 6"), QStringLiteral("New"));
     QVERIFY(c.find(6));
 }
@@ -219,7 +221,7 @@ void TstMatrixManagementController::deleteTellsEveryOutput()
     QVERIFY(storeOutputs(3, {"127.0.0.2", "127.0.0.3", "127.0.0.4"}));
     QVERIFY(storeOutputs(4, {"127.0.0.5"}));
     QVERIFY(m_env.db->exec("INSERT INTO dp_matrix_plan (id, wall_id, name, status) VALUES (1, 3, 'p', 1)"));
-    c.deleteMatrix(3);
+    QVERIFY(c.deleteMatrix(3));
     QVERIFY(!c.find(3));
     QVERIFY(c.find(4));
     m_env.nodes->commands();
@@ -231,6 +233,49 @@ void TstMatrixManagementController::deleteTellsEveryOutput()
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_matrix_outputs WHERE wall_id = 3"), QStringLiteral("0"));
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_matrix_plan WHERE wall_id = 3"), QStringLiteral("0"));
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_matrix_outputs WHERE wall_id = 4"), QStringLiteral("1"));
+}
+
+// The database refuses (a trigger): the model keeps what is stored, the
+// result says so, and no output hears of a change that was not made.
+void TstMatrixManagementController::refusedWritesChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("add") << QByteArray("BEFORE INSERT ON dp_matrix") << "add";
+    QTest::newRow("update") << QByteArray("BEFORE UPDATE OF name ON dp_matrix") << "update";
+    QTest::newRow("update of the stream mode") << QByteArray("BEFORE UPDATE OF protocol ON dp_matrix") << "protocol";
+    QTest::newRow("delete") << QByteArray("BEFORE DELETE ON dp_matrix") << "delete";
+}
+
+void TstMatrixManagementController::refusedWritesChangeNothing()
+{
+    QFETCH(QByteArray, trigger);
+    QFETCH(QString, edit);
+    {
+        C c;
+        QVERIFY(c.addMatrix(matrix(3, "Hall", 2, 2, 0), kPlace, 0));
+    }
+    QVERIFY(storeOutputs(3, {"127.0.0.2"}));
+    QVERIFY(m_env.db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    C c;
+    c.load();
+    const QByteArray probe = "SELECT group_concat(id||name||protocol) FROM dp_matrix";
+    const QString before = m_env.db->value(probe);
+    if (edit == "add") {
+        QVERIFY(!c.addMatrix(matrix(4, "New"), kPlace, 0));
+        QVERIFY(!c.find(4));
+    } else if (edit == "update") {
+        QCOMPARE(c.update(matrix(3, "Other", 2, 2, 0), kPlace, 0), C::Update::NotStored);
+        QCOMPARE(QString::fromUtf8(c.find(3)->name), QStringLiteral("Hall"));
+    } else if (edit == "protocol") {
+        QCOMPARE(c.update(matrix(3, "Hall", 2, 2, 255), kPlace, 0), C::Update::NotStored);
+        QCOMPARE(c.find(3)->protocol, 0);
+    } else {
+        QVERIFY(!c.deleteMatrix(3));
+        QVERIFY(c.find(3));
+    }
+    QCOMPARE(m_env.db->value(probe), before);
+    QVERIFY(m_env.nodes->commands().isEmpty());
 }
 
 QTEST_MAIN(TstMatrixManagementController)

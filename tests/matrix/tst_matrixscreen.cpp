@@ -100,6 +100,8 @@ private slots:
     void wallSourceOpensNoWindowOnTheOutput();
     void drawing_data();
     void drawing();
+    void noWindowOnAnOutputWithoutSize();
+    void windowsHideTheOnlineIcon();
     void drops();
     void pollingSource_data();
     void pollingSource();
@@ -516,6 +518,62 @@ void TstMatrixScreen::drawing()
     }
     QCoreApplication::processEvents();
     QCOMPARE(m_notifier->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TstMatrixScreen::windowsHideTheOnlineIcon()
+{
+    QVERIFY(storeSource({"abc"}));
+    UIData::getInstance()->m_selectedSource = picked("abc");
+    auto s = screen(53, 1);
+    // What the cell paints itself, windows left out.
+    const auto own = [&s] {
+        QImage image(s->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        s->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image.copy(5, 5, 32, 32);
+    };
+    const QImage bare = own();
+    // A window on the top-left cell: its title bar lies over the icon.
+    QTest::mousePress(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    QMouseEvent move(QEvent::MouseMove, QPoint(100, 80), s->mapToGlobal(QPoint(100, 80)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.get(), &move);
+    QTest::mouseRelease(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+    QCOMPARE(s->windows().size(), 1);
+    QCOMPARE(s->windows().first().window->geometry().topLeft(), QPoint(0, 0));
+    QVERIFY(own() != bare);
+    // A hidden window lets it show again.
+    s->windows().first().window->hide();
+    QCOMPARE(own(), bare);
+}
+
+void TstMatrixScreen::noWindowOnAnOutputWithoutSize()
+{
+    QVERIFY(storeSource({"abc"}));
+    UIData::getInstance()->m_selectedSource = picked("abc");
+    auto s = std::make_unique<MatrixScreen>();
+    SQLiteDB::MatrixOutputInfo info = output(53, 1);
+    info.width = 0;
+    info.height = 0;
+    s->setOutputInfo(info);
+    QVector<QRect> none;
+    s->setGrid(1, 1, 2, 2, 1920, 1080, none);
+    s->resize(480, 270);
+    s->show();
+    const QString why = QStringLiteral("输出Hall没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率");
+    QTest::mousePress(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    QMouseEvent move(QEvent::MouseMove, QPoint(360, 240), s->mapToGlobal(QPoint(360, 240)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(s.get(), &move);
+    QTest::mouseRelease(s.get(), Qt::LeftButton, Qt::NoModifier, QPoint(360, 240));
+    QCoreApplication::processEvents();
+    QVERIFY(s->windows().isEmpty());
+    QCOMPARE(m_notifier->texts(), QStringList{why});
+    // A dropped source is told the same.
+    s->dropCurrentSource(QRect(), nullptr, 0, s->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::processEvents();
+    QVERIFY(s->windows().isEmpty());
+    QCOMPARE(m_notifier->texts(), (QStringList{why, why}));
 }
 
 void TstMatrixScreen::drops()

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "app/globaldata.h"
 #include "net/batchaddipdlg.h"
 #include "tests/support/fakedevice.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testenv.h"
+#include "tests/support/testworkdir.h"
 
 class TstBatchAddIpDlg : public QObject
 {
@@ -22,6 +24,8 @@ private slots:
     void typedAddressIsKeptAndRefused();
     void keptTextsFillTheForm();
     void cancelRejects();
+    void messagesFollowTheLanguage_data();
+    void messagesFollowTheLanguage();
     void sendsNothing();
 
 private:
@@ -189,6 +193,48 @@ void TstBatchAddIpDlg::sendsNothing()
     QCOMPARE(dlg.ipList().size(), 255);
     QCoreApplication::processEvents();
     QCOMPARE(device.received().size(), 0);
+}
+
+void TstBatchAddIpDlg::messagesFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("English, bad start") << "language_en.qm" << "300.1.1.1" << ""
+                                        << "The start IP is wrong; enter a valid IP address";
+    QTest::newRow("English, two segments") << "language_en.qm" << "10.0.0.1" << "10.0.1.1"
+                                           << "The start IP and the end IP are not in the same segment";
+    QTest::newRow("Russian, start above end") << "language_ru.qm" << "10.0.0.9" << "10.0.0.1"
+                                              << "Начальный IP больше конечного";
+}
+
+void TstBatchAddIpDlg::messagesFollowTheLanguage()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    TestWorkDir dir;
+    QVERIFY(dir.copyRunFile(QStringLiteral("Resources/assets/lang/") + file));
+    QTranslator translator;
+    QVERIFY(translator.load(dir.path() + QStringLiteral("/Resources/assets/lang/") + file));
+    QCoreApplication::installTranslator(&translator);
+    RecordingNotifier notifier;
+    notifier.install();
+    {
+        BatchAddIpDlg dlg;
+        dlg.show();
+        fill(dlg, start, end);
+        for (QPushButton *b : dlg.findChildren<QPushButton *>()) {
+            if (b->objectName() == QLatin1String("pushButtonConfirm"))
+                QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QTRY_COMPARE(notifier.boxes.size(), 1);
+        QCOMPARE(notifier.boxes.first().text, message);
+        QVERIFY(notifier.boxes.first().title != QStringLiteral("提示"));
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TstBatchAddIpDlg)

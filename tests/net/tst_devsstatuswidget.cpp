@@ -4,6 +4,8 @@
 #include <QTableWidget>
 
 #include "net/devsstatuswidget.h"
+#include "net/devicemessagecodec.h"
+#include "tests/support/fakedevice.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/scriptedconnmoudle.h"
@@ -63,6 +65,7 @@ private slots:
     void figures();
     void onlineFlagAndOffline();
     void monitorWithoutFigures();
+    void answersSearchesButNotWatched();
     void unknownAddressesChangeNothing();
     void protocol_data();
     void protocol();
@@ -229,6 +232,37 @@ void TstDevsStatusWidget::monitorWithoutFigures()
     QCOMPARE(rowTexts(t, row).mid(C::ColSend), (QStringList{"N/A", "N/A", "N/A", "N/A"}));
     ScriptedConnMoudle::current()->reportOnline(QStringLiteral("127.0.0.3"), false);
     QTRY_COMPARE(t->item(row, C::ColState)->text(), QStringLiteral("离线"));
+}
+
+void TstDevsStatusWidget::answersSearchesButNotWatched()
+{
+    // 127.0.0.21 answers the device search's online query but its status
+    // port is closed; 127.0.0.23 answers nothing at all.
+    FakeDevice::Options options;
+    options.multicast = false;
+    options.broadcast = false;
+    FakeDevice alive(QHostAddress("127.0.0.21"));
+    QString error;
+    QVERIFY2(alive.start(options, &error), qPrintable(error));
+    DevsStatusWidget page;
+    page.setSearchTiming(100, 4);
+    QTableWidget *t = page.table();
+    const int aliveRow = rowOf(t, QStringLiteral("127.0.0.21"));
+    const int deadRow = rowOf(t, QStringLiteral("127.0.0.23"));
+    ScriptedConnMoudle::current()->reportOnline(QStringLiteral("127.0.0.21"), false);
+    QTRY_VERIFY_WITH_TIMEOUT(page.searchAnswered().contains(QStringLiteral("127.0.0.21")), 5000);
+    QTRY_COMPARE(t->item(aliveRow, C::ColState)->text(), QStringLiteral("未监控"));
+    QVERIFY(t->item(aliveRow, C::ColState)->toolTip().contains(QStringLiteral("9722")));
+    QCOMPARE(t->item(deadRow, C::ColState)->text(), QStringLiteral("离线"));
+    QVERIFY(alive.count(DeviceMsg::kOnlineQuery) >= 1);
+
+    // Once the monitor reaches it, it is watched and online.
+    ScriptedConnMoudle::current()->reportSysInfo(QStringLiteral("127.0.0.21"), sysInfo(1024, 512, 1, 1, 100));
+    QTRY_COMPARE(t->item(aliveRow, C::ColState)->text(), QStringLiteral("在线"));
+    // Silent to both: offline again after the next search cycle.
+    alive.setSilent(DeviceMsg::kOnlineQuery);
+    ScriptedConnMoudle::current()->reportOnline(QStringLiteral("127.0.0.21"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(t->item(aliveRow, C::ColState)->text(), QStringLiteral("离线"), 5000);
 }
 
 void TstDevsStatusWidget::unknownAddressesChangeNothing()

@@ -3,7 +3,14 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <unistd.h>
+
+#include <QFile>
+
 #include "panel/jsmanager.h"
+#include "panel/scripthostclient.h"
 #include "panel/scriptwatchdog.h"
 #include "tests/support/logcapture.h"
 
@@ -25,6 +32,13 @@ function argsSeen(hex, a, b) {
     return (arguments.length === 3 && hex === "0AFF" && typeof a === "string" && a === "on" && b === "off") ? 7 : 0;
 }
 function forever(hex) { while (true) {} }
+function grow(hex) { var a = []; for (;;) a.push(new Array(1000).join("x") + a.length); }
+function doubling(hex) { var t = "x"; for (;;) t = t + t; }
+function growAndSort(hex) {
+    var a = [];
+    for (;;) { for (var i = 0; i < 100000; ++i) a.push(Math.random()); a.sort(); }
+}
+function oneLongBuiltIn(hex) { return new Array(200000000).join("xy").length; }
 function recurse(hex) { return recurse(hex) + 1; }
 Object.defineProperty(this, "slowGetter", { get: function () { for (;;) {} } });
 function bridges(hex) {
@@ -53,6 +67,10 @@ private slots:
     void loadScriptFileLimits();
     void noHostBridges();
     void watchdogDisarmedInTime();
+    void runawayScriptsAreStopped_data();
+    void runawayScriptsAreStopped();
+    void oneWarningPerStoppedScript();
+    void theScriptRunsInALimitedHelper();
     void singleton();
 
 private:
@@ -243,6 +261,84 @@ void TstJsManager::watchdogDisarmedInTime()
     dog.arm(std::chrono::milliseconds(1000));
     QVERIFY(!dog.disarm());
     QCOMPARE(fired.load(), 1);
+}
+
+// What froze the program and took its memory: each is stopped at the time
+// limit (or at the helper's memory cap, whichever comes first), the caller
+// keeps its value, the program's own memory stays as it was, and the next
+// answer is served by a new helper.
+void TstJsManager::runawayScriptsAreStopped_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("limitMs");
+    QTest::newRow("an array grown without end") << "grow" << 1500;
+    QTest::newRow("a text doubled without end") << "doubling" << 3000;
+    QTest::newRow("a growing array sorted again and again") << "growAndSort" << 1500;
+    QTest::newRow("one long built-in call") << "oneLongBuiltIn" << 300;
+}
+
+void TstJsManager::runawayScriptsAreStopped()
+{
+    QFETCH(QString, function);
+    QFETCH(int, limitMs);
+    m_js->setCallTimeLimit(limitMs);
+    QVERIFY(m_js->loadScript(kScript, "t.js"));
+    const pid_t first = m_js->host()->pid();
+    LogCapture log;
+    int out = 99;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!m_js->callWithIntArgs(function, "00", {}, &out));
+    const qint64 took = clock.elapsed();
+    QCOMPARE(out, 99);
+    // Never longer than the limit, with room for a busy machine.
+    QVERIFY2(took < limitMs + 500, qPrintable(QString::number(took)));
+    QCOMPARE(log.warnings().size(), 1);
+    QVERIFY2(log.warnings().first().contains("interrupted after") || log.warnings().first().contains("memory limit of 256 MiB"),
+             qPrintable(log.warnings().first()));
+    QVERIFY(!m_js->host()->isRunning());
+    QCOMPARE(::kill(first, 0), -1);
+    QVERIFY(m_js->callWithIntArgs("negative", "00", {}, &out));
+    QCOMPARE(out, -2);
+    QVERIFY(m_js->host()->pid() != first);
+}
+
+void TstJsManager::oneWarningPerStoppedScript()
+{
+    QVERIFY(m_js->loadScript(kScript, "t.js"));
+    LogCapture log;
+    int out = 99;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!m_js->callWithIntArgs("forever", "00", {}, &out));
+    QVERIFY(!m_js->callWithStringArgs("forever", "00", {}, &out));
+    QCOMPARE(log.warnings().size(), 1);
+    QVERIFY(!m_js->callWithIntArgs("slowGetter", "00", {}, &out));
+    QCOMPARE(log.warnings().size(), 2);
+    // A script loaded again is a new script.
+    QVERIFY(m_js->loadScript(kScript, "t.js"));
+    QVERIFY(!m_js->callWithIntArgs("forever", "00", {}, &out));
+    QCOMPARE(log.warnings().size(), 3);
+    QCOMPARE(out, 99);
+}
+
+void TstJsManager::theScriptRunsInALimitedHelper()
+{
+    QVERIFY(m_js->loadScript(kScript, "t.js"));
+    const pid_t helper = m_js->host()->pid();
+    QVERIFY(helper > 0 && helper != ::getpid());
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(helper));
+    QVERIFY(limits.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = limits.readAll().split('\n');
+    QByteArray space;
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("Max address space"))
+            space = line.simplified();
+    }
+    QCOMPARE(space, QByteArray("Max address space 268435456 268435456 bytes"));
+    // Unloading ends it.
+    m_js->unloadScript();
+    QVERIFY(!m_js->host()->isRunning());
+    QCOMPARE(::kill(helper, 0), -1);
 }
 
 void TstJsManager::singleton()

@@ -73,8 +73,8 @@ private slots:
     void inPlaceDwellEdits();
     void removingTickedSteps();
     void selectAllHeaders();
-    void nameEditKeepsAtMost63Bytes_data();
-    void nameEditKeepsAtMost63Bytes();
+    void nameEditKeepsWhatIsTyped_data();
+    void nameEditKeepsWhatIsTyped();
     void showingAPlansSteps();
     void startingOnePlanStopsTheOthers();
     void deletingPlans();
@@ -182,6 +182,9 @@ void TstNewPlanFrame::offersTheNextIdAndName_data()
         << QByteArray("INSERT INTO dp_wall_plan (id, wall_id, name) VALUES (9, 3, 'x');"
                       "INSERT INTO dp_matrix_plan (id, wall_id, name) VALUES (9, 1, 'x');")
         << "0";
+    // The field takes 0 to 99: after 99 the lowest free number is proposed.
+    QTest::newRow("after 99 the lowest free")
+        << QByteArray("INSERT INTO dp_wall_plan (id, wall_id, name) VALUES (0, 1, 'x'), (99, 1, 'y');") << "1";
 }
 
 void TstNewPlanFrame::offersTheNextIdAndName()
@@ -212,6 +215,9 @@ void TstNewPlanFrame::refusedPlansStoreNothing_data()
     QTest::newRow("both empty: the id is named") << "" << "" << true << "轮询编号不能为空!";
     QTest::newRow("name empty") << "9" << "" << true << "轮询名称不能为空!";
     QTest::newRow("no step") << "9" << "new" << false << "未添加任何场景，无效添加。";
+    QTest::newRow("name of 64 bytes, not cut") << "9" << QString(64, 'n') << true << "轮询名称不能超过63个字节!";
+    QTest::newRow("22 chinese: 66 bytes") << "9" << QString(22, QChar(0x8F6E)) << true << "轮询名称不能超过63个字节!";
+    QTest::newRow("id 100 set past the validator") << "100" << "new" << true << "轮询编号必须是0到99之间的整数!";
 }
 
 void TstNewPlanFrame::refusedPlansStoreNothing()
@@ -451,16 +457,17 @@ void TstNewPlanFrame::selectAllHeaders()
     QCOMPARE(ticks(scenes), QString("xxx"));
 }
 
-void TstNewPlanFrame::nameEditKeepsAtMost63Bytes_data()
+void TstNewPlanFrame::nameEditKeepsWhatIsTyped_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("70 ASCII") << QString(70, 'a') << QString(63, 'a');
-    QTest::newRow("22 Chinese characters") << QString(22, QChar(0x8F6E)) << QString(21, QChar(0x8F6E));
-    QTest::newRow("63 bytes stay") << QString(63, 'b') << QString(63, 'b');
+    // Too long is said when saving; the edit never drops what was typed.
+    QTest::newRow("70 ASCII") << QString(70, 'a') << QString(70, 'a');
+    QTest::newRow("22 Chinese characters") << QString(22, QChar(0x8F6E)) << QString(22, QChar(0x8F6E));
+    QTest::newRow("63 bytes") << QString(63, 'b') << QString(63, 'b');
 }
 
-void TstNewPlanFrame::nameEditKeepsAtMost63Bytes()
+void TstNewPlanFrame::nameEditKeepsWhatIsTyped()
 {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
@@ -613,10 +620,9 @@ void TstNewPlanFrame::renamingPlans_data()
     QTest::newRow("new name") << "c" << 0 << "c" << QStringList();
     QTest::newRow("another plan's name") << "b" << 0 << "a" << QStringList{"修改不成功：轮询名称重复！"};
     QTest::newRow("empty") << "" << 0 << "a" << QStringList{"轮询名称不能为空!"};
-    QTest::newRow("too long, cut") << QString(70, 'x') << int(Notifier::Yes) << QString(63, 'x')
-                                   << QStringList{"轮询名称过长，是否需要自动截取到合适的长度保存呢？"};
-    QTest::newRow("too long, not cut") << QString(70, 'x') << int(Notifier::No) << "a"
-                                       << QStringList{"轮询名称过长，是否需要自动截取到合适的长度保存呢？"};
+    QTest::newRow("too long: refused, not cut") << QString(70, 'x') << 0 << "a"
+                                                << QStringList{"轮询名称不能超过63个字节!"};
+    QTest::newRow("63 bytes fit") << QString(63, 'x') << 0 << QString(63, 'x') << QStringList();
 }
 
 void TstNewPlanFrame::renamingPlans()

@@ -36,7 +36,7 @@ const QByteArray kFixture(
     "INSERT INTO dp_matrix_plan_scene (wall_id, plan_id, scene_id, time) VALUES (2, 4, 1, 10);");
 
 const QString kInPlan = QStringLiteral("场景存在轮询中,先删除轮询再删除场景!");
-const QString kTooLongName = QStringLiteral("场景名称过长，是否需要自动截取到合适的长度保存呢？");
+const QString kTooLongName = QStringLiteral("场景名称不能超过63个字节!");
 
 void type(QWidget *edit, const QString &text)
 {
@@ -65,6 +65,7 @@ private slots:
     void cleanup();
     void proposesTheNextNumber_data();
     void proposesTheNextNumber();
+    void everyNumberTaken();
     void refusedSavesStoreNothing_data();
     void refusedSavesStoreNothing();
     void savesTheLiveWallWithItsAudio_data();
@@ -77,7 +78,7 @@ private slots:
     void moveSwapsTheStoredSorts();
     void renaming_data();
     void renaming();
-    void nameFieldKeepsAtMost63Bytes();
+    void nameFieldKeepsWhatIsTyped();
     void numberFieldTakesZeroTo99_data();
     void numberFieldTakesZeroTo99();
     void callAndApply();
@@ -157,8 +158,9 @@ void TstNewSceneFrame::proposesTheNextNumber_data()
     QTest::addColumn<QString>("number");
     QTest::newRow("no scenes") << QByteArray("DELETE FROM dp_wall_scene;") << "0";
     QTest::newRow("scenes 0, 1 and 5") << QByteArray() << "6";
-    QTest::newRow("after 99 comes 100")
-        << QByteArray("INSERT INTO dp_wall_scene (id, name, wall_id, sort) VALUES (99, 'last', 1, 4);") << "100";
+    // The field takes 0 to 99: after 99 the lowest free number is proposed.
+    QTest::newRow("after 99 the lowest free")
+        << QByteArray("INSERT INTO dp_wall_scene (id, name, wall_id, sort) VALUES (99, 'last', 1, 4);") << "2";
 }
 
 void TstNewSceneFrame::proposesTheNextNumber()
@@ -170,11 +172,23 @@ void TstNewSceneFrame::proposesTheNextNumber()
     m_frame->setWall(1, 1);
     QCOMPARE(child<QLineEdit>("lineEdit")->text(), number);
     QCOMPARE(child<QLineEdit>("lineEdit_2")->text(), QStringLiteral("场景_") + number);
-    // Saved as proposed, even beyond what can be typed.
+    QVERIFY(child<QLineEdit>("lineEdit")->hasAcceptableInput());
     click("newSFrameSaveBtn");
     QCOMPARE(m_notifier->texts(), QStringList());
     QCOMPARE(m_db->value("SELECT name FROM dp_wall_scene WHERE id = ?1", {number.toInt()}),
              QStringLiteral("场景_") + number);
+}
+
+void TstNewSceneFrame::everyNumberTaken()
+{
+    QVERIFY(m_db->exec("DELETE FROM dp_wall_scene;"));
+    for (int n = 0; n <= 99; ++n)
+        QVERIFY(m_db->exec("INSERT INTO dp_wall_scene (id, name, wall_id, sort) VALUES (?1, 's' || ?1, 1, ?1);", {n}));
+    m_frame->setWall(1, 1);
+    QCOMPARE(child<QLineEdit>("lineEdit")->text(), QString());
+    click("newSFrameSaveBtn");
+    QCOMPARE(m_notifier->texts(), QStringList{"场景编号不能为空!"});
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_scene"), QString("100"));
 }
 
 void TstNewSceneFrame::refusedSavesStoreNothing_data()
@@ -190,6 +204,11 @@ void TstNewSceneFrame::refusedSavesStoreNothing_data()
     // Scene 0 comes first in the list and decides.
     QTest::newRow("number of 1, name of 0") << "1" << "zero" << "场景名称不能重复!";
     QTest::newRow("number of 0, name of 1") << "0" << "one" << "场景编号不能重复!";
+    QTest::newRow("name of 64 bytes, not cut") << "7" << QString(64, 'n') << kTooLongName;
+    QTest::newRow("22 chinese: 66 bytes") << "7" << QString(22, QChar(0x573A)) << kTooLongName;
+    // setText passes by the validator; what is stored is still checked.
+    QTest::newRow("number 100") << "100" << "new" << "场景编号必须是0到99之间的整数!";
+    QTest::newRow("number -1") << "-1" << "new" << "场景编号必须是0到99之间的整数!";
 }
 
 void TstNewSceneFrame::refusedSavesStoreNothing()
@@ -356,10 +375,12 @@ void TstNewSceneFrame::renaming_data()
     QTest::newRow("first row too") << 0 << "null" << 0 << "null" << QStringList();
     QTest::newRow("another scene's name") << 1 << "five" << 0 << "one" << QStringList{"修改不成功：场景名称重复！"};
     QTest::newRow("empty") << 1 << "" << 0 << "one" << QStringList{"场景名称不能为空!"};
-    QTest::newRow("too long, cut") << 1 << QString(22, QChar(0x573A)) << int(Notifier::Yes)
-                                   << QString(21, QChar(0x573A)) << QStringList{kTooLongName};
-    QTest::newRow("too long, not cut: the stored name again")
-        << 1 << QString(70, 'x') << int(Notifier::No) << "one" << QStringList{kTooLongName};
+    QTest::newRow("22 chinese: 66 bytes, refused, not cut") << 1 << QString(22, QChar(0x573A)) << 0 << "one"
+                                                            << QStringList{kTooLongName};
+    QTest::newRow("70 bytes: the stored name again") << 1 << QString(70, 'x') << 0 << "one"
+                                                     << QStringList{kTooLongName};
+    QTest::newRow("21 chinese: 63 bytes fit") << 1 << QString(21, QChar(0x573A)) << 0 << QString(21, QChar(0x573A))
+                                              << QStringList();
 }
 
 void TstNewSceneFrame::renaming()
@@ -392,16 +413,18 @@ void TstNewSceneFrame::renaming()
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_scene"), QString("3"));
 }
 
-void TstNewSceneFrame::nameFieldKeepsAtMost63Bytes()
+void TstNewSceneFrame::nameFieldKeepsWhatIsTyped()
 {
     m_frame->setWall(1, 1);
     QLineEdit *name = child<QLineEdit>("lineEdit_2");
     name->clear();
     type(name, QString(22, QChar(0x573A)));
-    QTRY_COMPARE(name->text(), QString(21, QChar(0x573A)));
-    QCOMPARE(name->cursorPosition(), 21);
+    flush();
+    // Too long is said when saving, never by dropping characters.
+    QCOMPARE(name->text(), QString(22, QChar(0x573A)));
     click("newSFrameSaveBtn");
-    QCOMPARE(m_db->value("SELECT name FROM dp_wall_scene WHERE id = 6"), QString(21, QChar(0x573A)));
+    QCOMPARE(m_notifier->texts(), QStringList{kTooLongName});
+    QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_scene"), QString("3"));
 }
 
 void TstNewSceneFrame::numberFieldTakesZeroTo99_data()

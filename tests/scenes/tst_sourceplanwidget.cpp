@@ -81,7 +81,7 @@ private slots:
     void createsPollingSources();
     void refusedNamesStoreNothing_data();
     void refusedNamesStoreNothing();
-    void nameEditKeepsAtMost63Bytes();
+    void longNameRefused();
     void noPlanRowSelected_data();
     void noPlanRowSelected();
     void refusedDwellsStoreNothing_data();
@@ -268,13 +268,18 @@ void TstSourcePlanWidget::refusedNamesStoreNothing()
     QVERIFY(!m_widget->isDataChanged());
 }
 
-void TstSourcePlanWidget::nameEditKeepsAtMost63Bytes()
+void TstSourcePlanWidget::longNameRefused()
 {
     QLineEdit *name = child<QLineEdit>("lineEdit_2");
     name->clear();
-    // 22 three-byte characters: the 22nd would pass 63 bytes.
+    // 22 three-byte characters: 66 bytes, kept as typed and refused whole.
     type(name, QString(22, QChar(0x4E2D)));
-    QCOMPARE(name->text(), QString(21, QChar(0x4E2D)));
+    QCOMPARE(name->text(), QString(22, QChar(0x4E2D)));
+    const QByteArray hash = m_db->fileHash();
+    child<QPushButton>("addSourceBtn")->click();
+    QCOMPARE(boxTexts(), QStringList{"名称：不能超过63个字节！"});
+    QCOMPARE(m_db->fileHash(), hash);
+    name->setText(QString(21, QChar(0x4E2D)));
     child<QPushButton>("addSourceBtn")->click();
     QCOMPARE(m_db->value("SELECT name FROM dp_source WHERE type = 92 ORDER BY rowid DESC LIMIT 1"),
              QString(21, QChar(0x4E2D)));

@@ -12,6 +12,9 @@ using Import = CameraWorkbookImport;
 using Status = CameraWorkbookImport::Status;
 
 Q_DECLARE_METATYPE(Status)
+Q_DECLARE_METATYPE(QList<QVariantList>)
+Q_DECLARE_METATYPE(WF::FarCell)
+Q_DECLARE_METATYPE(QList<WF::FarCell>)
 
 class TstCameraWorkbookImport : public QObject
 {
@@ -20,7 +23,12 @@ private slots:
     void initTestCase();
     void roundTrip_data();
     void roundTrip();
-    void rowsStopAt5000();
+    void limit_data();
+    void limit();
+    void rowsWithoutValuesAreSkipped_data();
+    void rowsWithoutValuesAreSkipped();
+    void textColumnsTakeTheShownText_data();
+    void textColumnsTakeTheShownText();
     void rules_data();
     void rules();
     void cellIntegers_data();
@@ -88,19 +96,117 @@ void TstCameraWorkbookImport::roundTrip()
     QCOMPARE(int(result.records.at(2).fps), 239);
 }
 
-void TstCameraWorkbookImport::rowsStopAt5000()
+void TstCameraWorkbookImport::limit_data()
 {
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<int>("blankRowAfter"); // 0: none
+    QTest::addColumn<int>("taken");
+    QTest::addColumn<int>("leftOut");
+    QTest::newRow("exactly the limit, an empty row inside") << 5000 << 2500 << 5000 << 0;
+    QTest::newRow("one over") << 5001 << 0 << 5000 << 1;
+    QTest::newRow("a thousand over") << 6000 << 0 << 5000 << 1000;
+}
+
+void TstCameraWorkbookImport::limit()
+{
+    QFETCH(int, cameras);
+    QFETCH(int, blankRowAfter);
+    QFETCH(int, taken);
+    QFETCH(int, leftOut);
     QList<QVariantList> rows{WF::cameraHeader()};
-    for (int n = 1; n <= 6000; ++n)
+    for (int n = 1; n <= cameras; ++n) {
         rows << WF::cameraRow(n);
+        if (n == blankRowAfter)
+            rows << QVariantList();
+    }
     QVERIFY(WF::write(path("big.xlsx"), rows));
     const Import::Result result = Import::importFile(path("big.xlsx"));
     QCOMPARE(result.status, Status::Ok);
-    QCOMPARE(result.lastRow, 6001);
-    // Rows 2 to 5000: the cameras 1 to 4999.
-    QCOMPARE(result.records.size(), 4999);
+    QCOMPARE(result.records.size(), taken);
+    QCOMPARE(result.leftOut, leftOut);
     QCOMPARE(fieldText(result.records.first().name), QStringLiteral("cam1"));
-    QCOMPARE(fieldText(result.records.last().name), QStringLiteral("cam4999"));
+    QCOMPARE(fieldText(result.records.last().name), QStringLiteral("cam5000"));
+}
+
+void TstCameraWorkbookImport::rowsWithoutValuesAreSkipped_data()
+{
+    QTest::addColumn<QList<QVariantList>>("rows");
+    QTest::addColumn<QList<WF::FarCell>>("far");
+    QList<QVariantList> ten{WF::cameraHeader()};
+    for (int n = 1; n <= 10; ++n)
+        ten << WF::cameraRow(n);
+
+    // As a spreadsheet program saves a formatted table of 100 rows that
+    // holds 10 cameras: its rows 12 to 101 are formatted cells without
+    // values.
+    QList<QVariantList> table = ten;
+    for (int r = 12; r <= 101; ++r)
+        table << QVector<QVariant>(10, WF::blank()).toList();
+    QTest::newRow("10 cameras in a formatted table of 100 rows") << table << QList<WF::FarCell>();
+    QTest::newRow("a formatted cell at A1048576") << ten << QList<WF::FarCell>{{1048576, 1, WF::blank()}};
+    QTest::newRow("a formatted cell at row 101") << ten << QList<WF::FarCell>{{101, 1, WF::blank()}};
+    QTest::newRow("a value far right of the list")
+        << ten << QList<WF::FarCell>{{40, 30, QVariant(QStringLiteral("note"))}};
+
+    QList<QVariantList> gaps{WF::cameraHeader()};
+    for (int n = 1; n <= 10; ++n) {
+        gaps << WF::cameraRow(n);
+        if (n == 5)
+            gaps << QVariantList() << QVector<QVariant>(10, QVariant(QStringLiteral("  "))).toList();
+    }
+    QTest::newRow("an empty row and a row of blanks between cameras") << gaps << QList<WF::FarCell>();
+}
+
+void TstCameraWorkbookImport::rowsWithoutValuesAreSkipped()
+{
+    QFETCH(QList<QVariantList>, rows);
+    QFETCH(QList<WF::FarCell>, far);
+    QVERIFY(WF::write(path("gaps.xlsx"), rows, far));
+    const Import::Result result = Import::importFile(path("gaps.xlsx"));
+    QCOMPARE(result.status, Status::Ok);
+    QCOMPARE(result.records.size(), 10);
+    QCOMPARE(result.leftOut, 0);
+    for (int n = 1; n <= 10; ++n)
+        QCOMPARE(fieldText(result.records.at(n - 1).name), QStringLiteral("cam%1").arg(n));
+}
+
+void TstCameraWorkbookImport::textColumnsTakeTheShownText_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("date as name") << 10 << WF::date(QDate(2024, 3, 5), QStringLiteral("yyyy-mm-dd")) << "2024-03-05";
+    QTest::newRow("date in the month-first format as name")
+        << 10 << WF::date(QDate(2024, 3, 5), QStringLiteral("m/d/yy")) << "3/5/24";
+    QTest::newRow("chinese date as name")
+        << 10 << WF::date(QDate(2024, 3, 5), QStringLiteral("yyyy\"年\"m\"月\"d\"日\"")) << "2024年3月5日";
+    QTest::newRow("number as name") << 10 << QVariant(12345) << "12345";
+    QTest::newRow("fraction as name") << 10 << QVariant(0.1) << "0.1";
+    QTest::newRow("formatted number as name") << 10 << WF::formatted(7, QStringLiteral("000")) << "007";
+    QTest::newRow("number as sub address") << 2 << QVariant(554) << "554";
+    QTest::newRow("leading blank in the main address") << 1 << QVariant(QStringLiteral(" rtsp://10.0.0.3/live2"))
+                                                       << "rtsp://10.0.0.3/live2";
+    QTest::newRow("blanks around the sub address") << 2 << QVariant(QStringLiteral("\trtsp://10.0.0.3/sub2  "))
+                                                   << "rtsp://10.0.0.3/sub2";
+}
+
+void TstCameraWorkbookImport::textColumnsTakeTheShownText()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QList<QVariantList> rows{WF::cameraHeader(), WF::cameraRow(1), WF::cameraRow(2)};
+    rows[2][column - 1] = value;
+    QVERIFY(WF::write(path("text.xlsx"), rows));
+    const Import::Result result = Import::importFile(path("text.xlsx"));
+    QCOMPARE(result.status, Status::Ok);
+    QCOMPARE(result.records.size(), 2);
+    const DataSSV_Source_DevInfo &r = result.records.at(1);
+    const QString got = column == 1 ? fieldText(r.media_url) : column == 2 ? fieldText(r.sub_media_url)
+                                                                           : fieldText(r.name);
+    QCOMPARE(got, text);
+    if (column == 1)
+        QCOMPARE(QByteArray(r.id), md5Hex(text).toLatin1());
 }
 
 void TstCameraWorkbookImport::rules_data()
@@ -129,6 +235,13 @@ void TstCameraWorkbookImport::rules_data()
                                     << Status::Ok << 0 << false;
     QTest::newRow("host too long") << 1 << QVariant(QStringLiteral("rtsp://camera-at-the-north-door.local/a"))
                                    << Status::BadCell << 1 << false;
+    QTest::newRow("main host 300.1.1.1") << 1 << QVariant(QStringLiteral("rtsp://300.1.1.1/live")) << Status::BadCell
+                                         << 1 << false;
+    QTest::newRow("main port 70000") << 1 << QVariant(QStringLiteral("rtsp://10.9.9.9:70000/live")) << Status::BadCell
+                                     << 1 << false;
+    QTest::newRow("sub port 70000") << 2 << QVariant(QStringLiteral("rtsp://10.9.9.9:70000/sub")) << Status::BadCell
+                                    << 2 << false;
+    QTest::newRow("sub as free text") << 2 << QVariant(QStringLiteral("none")) << Status::Ok << 0 << false;
     QTest::newRow("sub 128 bytes") << 2 << QVariant(QString(128, 'a')) << Status::BadCell << 2 << false;
     QTest::newRow("name 64 bytes") << 10 << QVariant(QString(64, 'n')) << Status::BadCell << 10 << false;
     QTest::newRow("name 21 chinese") << 10 << QVariant(QString(21, QChar(0x95e8))) << Status::Ok << 0 << false;

@@ -218,7 +218,9 @@ void TstIpcCameraRecords::batch()
         c.record = record(0, 0, 0, 0, 0);
         put(c.record.id, id);
         put(c.record.ip, QByteArray("10.0.0.") + id);
-        put(c.record.media_url, "http://kept/out");
+        // b was authenticated already: its row holds its stream.
+        put(c.record.media_url, *id == 'b' ? QByteArray("rtsp://10.0.0.b/main")
+                                           : QByteArray("http://10.0.0.") + id + ":8000/onvif/device_service");
         c.user = QStringLiteral("user-") + QLatin1String(id);
         c.password = QStringLiteral("pw");
         cameras << c;
@@ -233,7 +235,9 @@ void TstIpcCameraRecords::batch()
         QCOMPARE(text(request.user), "user-" + text(request.id));
         QCOMPARE(text(request.password), QByteArray("pw"));
         QCOMPARE(text(request.ip), "10.0.0." + text(request.id));
-        QCOMPARE(text(request.serviceAddress), QByteArray());
+        QCOMPARE(text(request.serviceAddress),
+                 text(request.id) == "b" ? QByteArray()
+                                         : "http://10.0.0." + text(request.id) + ":8000/onvif/device_service");
     }
     QCOMPARE(ids, (QList<QByteArray>{"a", "b", "c"}));
     QVERIFY(R::authBatch({}).isEmpty());

@@ -21,6 +21,7 @@
 #include "app/mytreewidget.h"
 #include "app/progressdialog.h"
 #include "db/tempsourcetable.h"
+#include "sources/cameraworkbookimport.h"
 #include "sources/ipcmanagerwidget.h"
 #include "sources/ipcuserdlg.h"
 #include "sources/onvifauthinfo.h"
@@ -172,6 +173,7 @@ private slots:
     void addCamerasRefused();
     void addCamerasIntoTheSourcesGroup();
     void importWorkbook();
+    void importOverTheLimit();
     void importStopsAtTheFaultyCell_data();
     void importStopsAtTheFaultyCell();
     void importAsksForTheFile_data();
@@ -192,7 +194,8 @@ private:
     void tickAll();
     bool setPasswords(const QString &user, const QString &password);
     QList<DataSSV_Source_DevInfo> scratch() const;
-    bool busy() const { return m_page->progressDialog()->isVisible(); }
+    // Shown over the page (which the tests need not show themselves).
+    bool busy() const { return !m_page->progressDialog()->isHidden(); }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<RecordingNotifier> m_notifier;
@@ -935,6 +938,20 @@ void TstIPCManagerWidget::importWorkbook()
     QCOMPARE(text(scratch().at(1).media_url), QByteArray("rtsp://10.0.0.3/live2"));
     QVERIFY(m_notifier->boxes.isEmpty());
     QVERIFY(!busy());
+}
+
+void TstIPCManagerWidget::importOverTheLimit()
+{
+    makePage();
+    QList<QVariantList> rows{WorkbookFiles::cameraHeader()};
+    for (int n = 1; n <= CameraWorkbookImport::kMaxCameras + 1; ++n)
+        rows << WorkbookFiles::cameraRow(n);
+    const QString path = writeCameraList(QStringLiteral("many.xlsx"), rows);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_page->importWorkbook(path));
+    QCOMPARE(column(W::ColName).size(), CameraWorkbookImport::kMaxCameras);
+    QTRY_COMPARE(m_notifier->texts(), QStringList{QStringLiteral("文件中的摄像机多于5000个,只导入了前5000个")});
+    QCOMPARE(scratch().size(), CameraWorkbookImport::kMaxCameras);
 }
 
 void TstIPCManagerWidget::importStopsAtTheFaultyCell_data()

@@ -8,6 +8,7 @@
 #include <QNetworkInterface>
 
 #include "app/globaldata.h"
+#include "app/hexhelpers.h"
 #include "db/sourceipcextensiontable.h"
 #include "sources/onvifauthinfo.h"
 #include "sources/onvifauthrequest.h"
@@ -149,9 +150,21 @@ private slots:
     void ptzRefused_data();
     void ptzRefused();
     void destructionStopsTheWorker();
+    void serviceOnAnotherPort();
+    void presetsByNumber();
+    void irisOnlyAsReported_data();
+    void irisOnlyAsReported();
+    void clockYearsOff();
+    void httpDigest_data();
+    void httpDigest();
+    void wrongEncodingDeclaration();
+    void ptzAsksACameraWithoutStoredAddress_data();
+    void ptzAsksACameraWithoutStoredAddress();
 
 private:
-    FakeOnvifCamera *camera(int lastOctet, const QString &password = QStringLiteral("secret"));
+    FakeOnvifCamera *camera(int lastOctet, const QString &password = QStringLiteral("secret"), quint16 port = 80);
+    // A stored row as authentication leaves it: device and media service.
+    static void storeServices(const QByteArray &id, FakeOnvifCamera *cam, bool all = false);
     FakeRtspServer *rtsp(int lastOctet);
     // Waits for the client to have handled everything queued before.
     bool settle(OnvifClient &client, Replies &replies);
@@ -179,9 +192,23 @@ void TstOnvifClient::cleanup()
     m_db.reset();
 }
 
-FakeOnvifCamera *TstOnvifClient::camera(int lastOctet, const QString &password)
+void TstOnvifClient::storeServices(const QByteArray &id, FakeOnvifCamera *cam, bool all)
 {
-    auto *c = new FakeOnvifCamera(QHostAddress(QStringLiteral("127.0.0.%1").arg(lastOctet)));
+    SQLiteDB::SourceIpcExtensionInfo row;
+    std::memset(&row, 0, sizeof row);
+    put(row.id, id);
+    put(row.web_svc, cam->serviceUrl().toUtf8());
+    put(row.media_svc, cam->serviceUrl(QStringLiteral("media_service")).toUtf8());
+    if (all) {
+        put(row.ptz_url, cam->serviceUrl(QStringLiteral("ptz_service")).toUtf8());
+        put(row.image_url, cam->serviceUrl(QStringLiteral("imaging_service")).toUtf8());
+    }
+    QCOMPARE(SQLiteDB::SourceIpcExtensionTable().add(&row), 0);
+}
+
+FakeOnvifCamera *TstOnvifClient::camera(int lastOctet, const QString &password, quint16 port)
+{
+    auto *c = new FakeOnvifCamera(QHostAddress(QStringLiteral("127.0.0.%1").arg(lastOctet)), port);
     c->setCredentials(QStringLiteral("admin"), password);
     QString why;
     if (!c->start(&why))
@@ -554,14 +581,17 @@ void TstOnvifClient::ptzCodes_data()
     for (const auto &m : moves)
         QTest::addRow("%d move", m.code) << m.code << QStringList{"ContinuousMove"} << QByteArray(m.vector);
     QTest::newRow("5 stop") << 5 << QStringList{"Stop"} << QByteArray("<tptz:PanTilt>true</tptz:PanTilt>");
-    QTest::newRow("8 set preset") << 8 << QStringList{"SetPreset"} << QByteArray("<tptz:PresetToken>7<");
-    QTest::newRow("9 go to preset") << 9 << QStringList{"GotoPreset"} << QByteArray("<tptz:PresetToken>7<");
+    QTest::newRow("8 set preset") << 8 << QStringList{"GetPresets", "SetPreset"}
+                                  << QByteArray("<tptz:PresetName>7</tptz:PresetName><tptz:PresetToken>"
+                                                "PTZPresetToken_4</tptz:PresetToken>");
+    QTest::newRow("9 go to preset") << 9 << QStringList{"GetPresets", "GotoPreset"}
+                                    << QByteArray("<tptz:PresetToken>PTZPresetToken_4<");
     QTest::newRow("14 focus near") << 14 << QStringList{"Move"} << QByteArray("<tt:Speed>-0.500</tt:Speed>");
     QTest::newRow("15 focus far") << 15 << QStringList{"Move"} << QByteArray("<tt:Speed>0.500</tt:Speed>");
     QTest::newRow("16 iris open") << 16 << QStringList{"GetImagingSettings", "SetImagingSettings"}
-                                  << QByteArray("<tt:Iris>5.500</tt:Iris>");
+                                  << QByteArray("<tt:Mode>MANUAL</tt:Mode><tt:Iris>5.500</tt:Iris>");
     QTest::newRow("17 iris close") << 17 << QStringList{"GetImagingSettings", "SetImagingSettings"}
-                                   << QByteArray("<tt:Iris>4.500</tt:Iris>");
+                                   << QByteArray("<tt:Mode>MANUAL</tt:Mode><tt:Iris>4.500</tt:Iris>");
     QTest::newRow("18 stop zoom") << 18 << QStringList{"Stop"} << QByteArray("<tptz:Zoom>true</tptz:Zoom>");
     QTest::newRow("-1 nothing") << -1 << QStringList() << QByteArray();
     QTest::newRow("19 nothing") << 19 << QStringList() << QByteArray();
@@ -573,14 +603,9 @@ void TstOnvifClient::ptzCodes()
     QFETCH(QStringList, operations);
     QFETCH(QByteArray, fragment);
     FakeOnvifCamera *cam = camera(43);
-    SQLiteDB::SourceIpcExtensionInfo row;
-    std::memset(&row, 0, sizeof row);
-    std::strcpy(row.id, "cached");
-    std::strcpy(row.web_svc, qPrintable(cam->serviceUrl()));
-    std::strcpy(row.media_svc, qPrintable(cam->serviceUrl(QStringLiteral("media_service"))));
-    std::strcpy(row.ptz_url, qPrintable(cam->serviceUrl(QStringLiteral("ptz_service"))));
-    std::strcpy(row.image_url, qPrintable(cam->serviceUrl(QStringLiteral("imaging_service"))));
-    QCOMPARE(SQLiteDB::SourceIpcExtensionTable().add(&row), 0);
+    cam->presets = {{QStringLiteral("PTZPresetToken_4"), QStringLiteral("7")},
+                    {QStringLiteral("7"), QStringLiteral("made elsewhere")}};
+    storeServices("cached", cam, true);
 
     OnvifClient client(fastSettings());
     Replies replies(&client);
@@ -590,6 +615,10 @@ void TstOnvifClient::ptzCodes()
     QVERIFY(settle(client, replies));
     QStringList seen = cam->operations();
     seen.removeAll(QStringLiteral("GetProfiles"));
+    // The camera's clock, asked once in the run before the first signed
+    // request.
+    if (!seen.isEmpty())
+        QCOMPARE(seen.takeFirst(), QStringLiteral("GetSystemDateAndTime"));
     QCOMPARE(seen, operations);
     if (!operations.isEmpty()) {
         const FakeOnvifCamera::Call &last = cam->calls.last();
@@ -654,6 +683,272 @@ void TstOnvifClient::destructionStopsTheWorker()
     stopped.stop();
     QVERIFY(stopped.isFinished());
     QCOMPARE(stopped.postReqMsg(request(OnvifClient::Authenticate, QByteArray())), OnvifClient::Post::QueueFull);
+}
+
+
+void TstOnvifClient::serviceOnAnotherPort()
+{
+    // Nothing listens on port 80 of this camera.
+    FakeOnvifCamera *cam = camera(61, QStringLiteral("secret"), 8000);
+    FakeRtspServer *server = rtsp(61);
+    cam->setProfiles({{QStringLiteral("main"), 1920, 1080, 25, QString(), 0, server->url(QStringLiteral("main"))}});
+    const QByteArray id = "urn:uuid:cam-on-8000";
+    const QByteArray url = "rtsp://admin:secret@127.0.0.61:8554/main";
+    // The id the camera page gives the camera's source: the digest of the
+    // address it stores, the stream with the credentials in it.
+    const QByteArray sourceId = md5Hex(QString::fromLatin1(url)).toLatin1();
+    {
+        OnvifClient client(fastSettings());
+        Replies replies(&client);
+        // As the camera page sends it for a camera it found: the service
+        // address of the discovery.
+        QByteArray one = authRequest(id, "127.0.0.61", "admin", "secret");
+        std::memcpy(one.data() + 148, cam->serviceUrl().toUtf8().constData(), size_t(cam->serviceUrl().size()));
+        QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, one)), OnvifClient::Post::Accepted);
+        QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 1, 10000);
+        QCOMPARE(replies.list.at(0).error, 0);
+        QCOMPARE(text(authInfo(replies.list.at(0).msg).webServiceAddress), cam->serviceUrl());
+
+        SQLiteDB::SourceIpcExtensionInfo row;
+        for (const QByteArray &stored : {id, sourceId}) {
+            std::memset(&row, 0, sizeof row);
+            QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne(stored.left(39).constData(), &row), 0);
+            QCOMPARE(text(row.web_svc), cam->serviceUrl());
+            QCOMPARE(text(row.media_svc), cam->serviceUrl(QStringLiteral("media_service")));
+        }
+
+        cam->calls.clear();
+        QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest(sourceId, url, OnvifClient::PtzUp))),
+                 OnvifClient::Post::Accepted);
+        QVERIFY(settle(client, replies));
+        // The clock is known from the authentication; the PTZ and imaging
+        // services are asked of the stored device service.
+        QCOMPARE(cam->operations(), (QStringList{"GetCapabilities", "GetCapabilities", "ContinuousMove"}));
+        std::memset(&row, 0, sizeof row);
+        QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne(sourceId.constData(), &row), 0);
+        QCOMPARE(text(row.ptz_url), cam->serviceUrl(QStringLiteral("ptz_service")));
+    }
+    // After a restart: the stored address again, and the same camera
+    // authenticated once more without a discovery finds it too.
+    cam->calls.clear();
+    OnvifClient client(fastSettings());
+    Replies replies(&client);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest(sourceId, url, OnvifClient::PtzStop))),
+             OnvifClient::Post::Accepted);
+    QVERIFY(settle(client, replies));
+    QCOMPARE(cam->operations(), (QStringList{"GetSystemDateAndTime", "GetProfiles", "Stop"}));
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, authRequest(id, "127.0.0.61", "admin", "secret"))),
+             OnvifClient::Post::Accepted);
+    QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 2, 10000);
+    QCOMPARE(replies.list.at(replies.list.size() - 2).error, 0);
+}
+
+void TstOnvifClient::presetsByNumber()
+{
+    LogCapture log;
+    FakeOnvifCamera *cam = camera(62);
+    // One made on the camera's own page, with a bare number as token.
+    cam->presets = {{QStringLiteral("2"), QStringLiteral("Door")}};
+    storeServices("presets", cam, true);
+    OnvifClient client(fastSettings());
+    Replies replies(&client);
+    const QByteArray url = "rtsp://admin:secret@127.0.0.62/main";
+    auto press = [&](int code, int preset) {
+        return client.postReqMsg(request(OnvifClient::Ptz, ptzRequest("presets", url, code, 0.5f, preset)))
+               == OnvifClient::Post::Accepted;
+    };
+    QVERIFY(press(OnvifClient::PtzSetPreset, 3));
+    QVERIFY(settle(client, replies));
+    QCOMPARE(cam->presets.size(), 2);
+    QCOMPARE(cam->presets.at(1).token, QStringLiteral("PTZPresetToken_1"));
+    QCOMPARE(cam->presets.at(1).name, QStringLiteral("3"));
+    // Set again: the same preset is moved, no second one made.
+    QVERIFY(press(OnvifClient::PtzSetPreset, 3));
+    QVERIFY(settle(client, replies));
+    QCOMPARE(cam->presets.size(), 2);
+
+    cam->calls.clear();
+    QVERIFY(press(OnvifClient::PtzGotoPreset, 3));
+    QVERIFY(settle(client, replies));
+    QCOMPARE(cam->operations(), (QStringList{"GetPresets", "GotoPreset"}));
+    QVERIFY(cam->calls.last().body.contains("<tptz:PresetToken>PTZPresetToken_1</tptz:PresetToken>"));
+
+    QVERIFY(press(OnvifClient::PtzGotoPreset, 2));
+    QVERIFY(settle(client, replies));
+    QVERIFY(cam->calls.last().body.contains("<tptz:PresetToken>2</tptz:PresetToken>"));
+
+    // A number the camera has no preset for sends no GotoPreset.
+    cam->calls.clear();
+    QVERIFY(press(OnvifClient::PtzGotoPreset, 9));
+    QVERIFY(settle(client, replies));
+    QCOMPARE(cam->operations(), QStringList{"GetPresets"});
+    QVERIFY(!log.lines().filter(QStringLiteral("no preset 9")).isEmpty());
+}
+
+void TstOnvifClient::irisOnlyAsReported_data()
+{
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("operations");
+    QTest::newRow("no iris value, automatic exposure")
+        << false << "AUTO" << QStringList{"GetImagingSettings"};
+    QTest::newRow("iris value in automatic exposure")
+        << true << "AUTO" << QStringList{"GetImagingSettings", "SetImagingSettings"};
+}
+
+void TstOnvifClient::irisOnlyAsReported()
+{
+    QFETCH(bool, reported);
+    QFETCH(QString, mode);
+    QFETCH(QStringList, operations);
+    LogCapture log;
+    FakeOnvifCamera *cam = camera(63);
+    cam->setIrisReported(reported);
+    cam->setExposureMode(mode);
+    storeServices("iris", cam, true);
+    OnvifClient client(fastSettings());
+    Replies replies(&client);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest("iris", "rtsp://admin:secret@127.0.0.63/main",
+                                                                    OnvifClient::PtzIrisOpen))),
+             OnvifClient::Post::Accepted);
+    QVERIFY(settle(client, replies));
+    QStringList seen = cam->operations();
+    seen.removeAll(QStringLiteral("GetSystemDateAndTime"));
+    seen.removeAll(QStringLiteral("GetProfiles"));
+    QCOMPARE(seen, operations);
+    if (!reported)
+        QVERIFY(!log.lines().filter(QStringLiteral("reports no iris value")).isEmpty());
+    else
+        QVERIFY(cam->calls.last().body.contains("<tt:Mode>AUTO</tt:Mode><tt:Iris>5.500</tt:Iris>"));
+    // The exposure mode is never switched.
+    QCOMPARE(cam->count(QStringLiteral("GetImagingSettings")), 1);
+    for (const FakeOnvifCamera::Call &c : cam->calls)
+        QVERIFY(!c.body.contains("MANUAL"));
+}
+
+void TstOnvifClient::clockYearsOff()
+{
+    FakeOnvifCamera *cam = camera(64);
+    cam->setClockOffset(3LL * 365 * 24 * 3600 + 1234);
+    // Stored by an earlier run.
+    storeServices("clock", cam, true);
+    for (int run = 0; run < 2; ++run) {
+        cam->calls.clear();
+        OnvifClient client(fastSettings());
+        Replies replies(&client);
+        for (int press = 0; press < 2; ++press) {
+            QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest("clock", "rtsp://admin:secret@127.0.0.64/main",
+                                                                            OnvifClient::PtzStop))),
+                     OnvifClient::Post::Accepted);
+            QVERIFY(settle(client, replies));
+        }
+        QCOMPARE(cam->operations(), (QStringList{"GetSystemDateAndTime", "GetProfiles", "Stop", "Stop"}));
+        for (const FakeOnvifCamera::Call &c : cam->calls) {
+            if (!c.user.isEmpty())
+                QVERIFY2(c.timely && c.digestValid, qPrintable(c.operation));
+        }
+    }
+}
+
+void TstOnvifClient::httpDigest_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("basic");
+    QTest::addColumn<int>("error");
+    QTest::newRow("right password") << "secret" << false << 0;
+    QTest::newRow("wrong password") << "other" << false << 1;
+    QTest::newRow("Basic challenge: not answered") << "secret" << true << 1;
+}
+
+void TstOnvifClient::httpDigest()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, basic);
+    QFETCH(int, error);
+    FakeOnvifCamera *cam = camera(65, QStringLiteral("secret"), 8080);
+    cam->setHttpDigest(!basic);
+    cam->setHttpBasic(basic);
+    FakeRtspServer *server = rtsp(65);
+    cam->setProfiles({{QStringLiteral("main"), 1920, 1080, 25, QString(), 0, server->url(QStringLiteral("main"))}});
+    OnvifClient client(fastSettings());
+    Replies replies(&client);
+    QByteArray one = authRequest("digest", "127.0.0.65", "admin", password.toUtf8());
+    std::memcpy(one.data() + 148, cam->serviceUrl().toUtf8().constData(), size_t(cam->serviceUrl().size()));
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, one)), OnvifClient::Post::Accepted);
+    QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 1, 15000);
+    QCOMPARE(replies.list.at(0).error, error);
+    QVERIFY(cam->challengesSent >= 1);
+    if (error == 0) {
+        QCOMPARE(text(authInfo(replies.list.at(0).msg).mainUri), server->url(QStringLiteral("main")));
+        int authorized = 0;
+        for (const FakeOnvifCamera::Call &c : cam->calls)
+            authorized += c.httpDigest ? 1 : 0;
+        QVERIFY(authorized >= 4);
+    } else if (basic) {
+        // The password would travel readable: the request fails as it is.
+        QCOMPARE(cam->calls.size(), 1);
+        QVERIFY(cam->calls.first().authorization.isEmpty());
+    } else {
+        // The first request, sent again once the camera asked for Digest,
+        // and its one answer to the challenge: no loop.
+        QCOMPARE(cam->calls.size(), 3);
+    }
+    for (const FakeOnvifCamera::Call &c : cam->calls)
+        QVERIFY(!c.body.contains("secret"));
+}
+
+void TstOnvifClient::wrongEncodingDeclaration()
+{
+    FakeOnvifCamera *cam = camera(66);
+    cam->setDeclaredEncoding("utf-16");
+    FakeRtspServer *server = rtsp(66);
+    cam->setProfiles({{QStringLiteral("main"), 1280, 720, 25, QString(), 0, server->url(QStringLiteral("main"))}});
+    OnvifClient client(fastSettings());
+    Replies replies(&client);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, authRequest("enc", "127.0.0.66", "admin", "secret"))),
+             OnvifClient::Post::Accepted);
+    QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 1, 10000);
+    QCOMPARE(replies.list.at(0).error, 0);
+    QCOMPARE(authInfo(replies.list.at(0).msg).video.width, 1280);
+}
+
+void TstOnvifClient::ptzAsksACameraWithoutStoredAddress_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QStringList>("operations");
+    QTest::newRow("the camera names its service on 8000")
+        << true << QStringList{"GetSystemDateAndTime", "GetCapabilities", "GetCapabilities", "GetCapabilities",
+                               "GetProfiles", "ContinuousMove"};
+    // Then only the usual address is left, where nothing listens.
+    QTest::newRow("the camera does not answer") << false << QStringList();
+}
+
+void TstOnvifClient::ptzAsksACameraWithoutStoredAddress()
+{
+    QFETCH(bool, answers);
+    QFETCH(QStringList, operations);
+    LogCapture log;
+    // Typed in by hand or imported: no discovery, no authentication here.
+    FakeOnvifCamera *cam = camera(67, QStringLiteral("secret"), 8000);
+    QString why;
+    if (answers)
+        QVERIFY2(cam->startDirectedDiscovery({{QStringLiteral("urn:uuid:cam-67"), QString()}}, &why), qPrintable(why));
+    OnvifClient client(fastSettings());
+    Replies replies(&client);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest("typed", "rtsp://admin:secret@127.0.0.67/main",
+                                                                    OnvifClient::PtzUp))),
+             OnvifClient::Post::Accepted);
+    QVERIFY(settle(client, replies));
+    QCOMPARE(cam->probesSeen, answers ? 1 : 0);
+    QCOMPARE(cam->operations(), operations);
+    SQLiteDB::SourceIpcExtensionInfo row;
+    std::memset(&row, 0, sizeof row);
+    if (answers) {
+        QCOMPARE(SQLiteDB::SourceIpcExtensionTable().getOne("typed", &row), 0);
+        QCOMPARE(text(row.web_svc), cam->serviceUrl());
+    } else {
+        QVERIFY(!log.lines().filter(QStringLiteral("OnvifClient::ptz_control exit _web_svc")).isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TstOnvifClient)

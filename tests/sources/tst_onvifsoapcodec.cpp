@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QTextCodec>
+
 #include "sources/onvifsoapcodec.h"
 
 namespace C = OnvifSoapCodec;
@@ -40,6 +42,8 @@ private slots:
     void digestAndEnvelope();
     void profiles();
     void otherReplies();
+    void declaredEncodingIsNotTrusted_data();
+    void declaredEncodingIsNotTrusted();
     void refusedReplies_data();
     void refusedReplies();
     void requestBodiesEscapeTheirTexts();
@@ -130,14 +134,78 @@ void TstOnvifSoapCodec::otherReplies()
 
     double iris = 0;
     bool present = true;
-    QVERIFY(C::readIris(envelope("<GetImagingSettingsResponse><ImagingSettings><Exposure><Iris>-3.5</Iris></Exposure>"
-                                 "</ImagingSettings></GetImagingSettingsResponse>"),
-                        &iris, &present, &error));
+    QString mode;
+    QVERIFY(C::readIris(envelope("<GetImagingSettingsResponse><ImagingSettings><Exposure><Mode>AUTO</Mode>"
+                                 "<Iris>-3.5</Iris></Exposure></ImagingSettings></GetImagingSettingsResponse>"),
+                        &iris, &present, &mode, &error));
     QVERIFY(present);
     QCOMPARE(iris, -3.5);
+    QCOMPARE(mode, QStringLiteral("AUTO"));
     QVERIFY(C::readIris(envelope("<GetImagingSettingsResponse><ImagingSettings/></GetImagingSettingsResponse>"), &iris,
-                        &present, &error));
+                        &present, &mode, &error));
     QVERIFY(!present);
+    QVERIFY(mode.isEmpty());
+    // The mode goes back as reported, and no mode when none was.
+    QVERIFY(C::setIris(QStringLiteral("v"), 2, QStringLiteral("AUTO"))
+                .contains("<tt:Exposure><tt:Mode>AUTO</tt:Mode><tt:Iris>2.000</tt:Iris></tt:Exposure>"));
+    QVERIFY(!C::setIris(QStringLiteral("v"), 2, QString()).contains("Mode"));
+
+    QList<C::Preset> presets;
+    QVERIFY(C::readPresets(envelope("<tptz:GetPresetsResponse xmlns:tptz=\"http://www.onvif.org/ver20/ptz/wsdl\">"
+                                    "<tptz:Preset token=\"PTZPresetToken_1\"><tt:Name>3</tt:Name></tptz:Preset>"
+                                    "<tptz:Preset token=\"2\"/><tptz:Preset><tt:Name>no token</tt:Name></tptz:Preset>"
+                                    "</tptz:GetPresetsResponse>"),
+                           &presets, &error));
+    QCOMPARE(presets.size(), 2);
+    QCOMPARE(presets.at(0).token, QStringLiteral("PTZPresetToken_1"));
+    QCOMPARE(presets.at(0).name, QStringLiteral("3"));
+    QCOMPARE(presets.at(1).token, QStringLiteral("2"));
+    QVERIFY(presets.at(1).name.isEmpty());
+    QVERIFY(C::setPreset(QStringLiteral("p"), QStringLiteral("3"), QString())
+                .endsWith("<tptz:PresetName>3</tptz:PresetName></tptz:SetPreset>"));
+    QVERIFY(C::setPreset(QStringLiteral("p"), QStringLiteral("3"), QStringLiteral("PTZPresetToken_1"))
+                .contains("<tptz:PresetName>3</tptz:PresetName><tptz:PresetToken>PTZPresetToken_1</tptz:PresetToken>"));
+}
+
+void TstOnvifSoapCodec::declaredEncodingIsNotTrusted_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("uri");
+    const QByteArray body = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\">"
+                            "<SOAP-ENV:Body><GetStreamUriResponse><MediaUri><Uri>rtsp://10.0.0.5/%1</Uri>"
+                            "</MediaUri></GetStreamUriResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    auto doc = [&body](const char *declaration, const QString &path) {
+        return QByteArray(declaration) + QString::fromLatin1(body).arg(path).toUtf8();
+    };
+    QTest::newRow("utf-16 declared on 8-bit text")
+        << doc("<?xml version=\"1.0\" encoding=\"utf-16\"?>", QStringLiteral("a")) << "rtsp://10.0.0.5/a";
+    QTest::newRow("UTF-16 declared with single quotes, UTF-8 text")
+        << doc("<?xml version='1.0' encoding='UTF-16' standalone='yes'?>", QStringLiteral("门"))
+        << QStringLiteral("rtsp://10.0.0.5/门");
+    QTest::newRow("an encoding no codec knows")
+        << doc("<?xml version=\"1.0\" encoding=\"x-camera-8bit\"?>", QStringLiteral("b")) << "rtsp://10.0.0.5/b";
+    QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    QTest::newRow("GBK declared and used")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?>")
+               + gbk->fromUnicode(QString::fromLatin1(body).arg(QStringLiteral("南门")))
+        << QStringLiteral("rtsp://10.0.0.5/南门");
+    QTextCodec *utf16 = QTextCodec::codecForName("UTF-16LE");
+    QTest::newRow("real UTF-16 with its mark, declared utf-8")
+        << QByteArray("\xff\xfe") + utf16->fromUnicode(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>")
+                                                       + QString::fromLatin1(body).arg(QStringLiteral("c")))
+        << "rtsp://10.0.0.5/c";
+    QTest::newRow("UTF-16 without a mark")
+        << utf16->fromUnicode(QString::fromLatin1(body).arg(QStringLiteral("d"))) << "rtsp://10.0.0.5/d";
+}
+
+void TstOnvifSoapCodec::declaredEncodingIsNotTrusted()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, uri);
+    QString got;
+    QString error;
+    QVERIFY2(C::readStreamUri(xml, &got, &error), qPrintable(error));
+    QCOMPARE(got, uri);
 }
 
 void TstOnvifSoapCodec::refusedReplies_data()
@@ -204,8 +272,8 @@ void TstOnvifSoapCodec::requestBodiesEscapeTheirTexts()
     QString error;
     for (const QByteArray &body :
          {C::getStreamUri(token), C::continuousMove(token, 0.5, -0.5, 0, true, false), C::stop(token, true, false),
-          C::gotoHomePosition(token, 1), C::setPreset(token, 7), C::gotoPreset(token, 7, 1), C::imagingMoveFocus(token, -1),
-          C::getImagingSettings(token), C::setIris(token, 2)}) {
+          C::gotoHomePosition(token, 1), C::setPreset(token, token, token), C::gotoPreset(token, token, 1), C::getPresets(token), C::imagingMoveFocus(token, -1),
+          C::getImagingSettings(token), C::setIris(token, 2, token)}) {
         QVERIFY2(C::readReply(C::envelope(body, nullptr), &error), body.constData());
         QVERIFY(body.contains("a&quot;b&lt;c&gt;&amp;d"));
     }

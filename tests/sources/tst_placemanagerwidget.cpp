@@ -27,6 +27,8 @@ private slots:
     void formAndTree();
     void newPlaceTakesTheNextNumber();
     void renameStoresTheName();
+    void renameRefusals_data();
+    void renameRefusals();
     void assignAndConflict();
     void assignRefusals_data();
     void assignRefusals();
@@ -165,6 +167,35 @@ void TstPlaceManagerWidget::renameStoresTheName()
     w.rootItem()->child(0)->child(0)->setText(0, QStringLiteral("x"));
     QCOMPARE(m_db->value("SELECT name FROM dp_wall WHERE id = 1"), QStringLiteral("W1"));
     QCOMPARE(m_db->value("SELECT name FROM dp_place WHERE id = 1"), QStringLiteral("场所_1"));
+}
+
+void TstPlaceManagerWidget::renameRefusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << "" << "场所名称不能为空";
+    QTest::newRow("blanks only") << "   " << "场所名称不能为空";
+    QTest::newRow("another place's name") << "场所_1" << "场所名称\"场所_1\"已被另一个场所使用";
+    QTest::newRow("256 bytes") << QString(256, 'p') << "场所名称不能超过255个字节";
+    QTest::newRow("86 chinese: 258 bytes") << QString(86, QChar(0x5385)) << "场所名称不能超过255个字节";
+}
+
+void TstPlaceManagerWidget::renameRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    PlaceManagerWidget w;
+    QTreeWidgetItem *item = w.rootItem()->child(1);
+    item->setText(0, name);
+    QTRY_COMPARE(m_notifier->texts(), QStringList{message});
+    // Nothing stored, nothing cut, and the tree shows the stored name again.
+    QCOMPARE(m_db->value("SELECT name FROM dp_place WHERE id = 7"), QStringLiteral("场所_7"));
+    QCOMPARE(item->text(0), QStringLiteral("场所_7"));
+    // The longest name that fits is stored whole.
+    item->setText(0, QString(85, QChar(0x5385)));
+    QCOMPARE(m_db->value("SELECT name FROM dp_place WHERE id = 7"), QString(85, QChar(0x5385)));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_notifier->texts().size(), 1);
 }
 
 void TstPlaceManagerWidget::assignAndConflict()

@@ -445,7 +445,9 @@ void TstSourceManagerWidget::searchClearsAndManualAddAppends()
     m_page->udpSearchThread()->setIdleWait(20, 10);
     QVERIFY(fillBatchDialog(QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")));
     QVERIFY(m_page->progressDialog()->isVisible());
-    QCOMPARE(m_page->progressDialog()->size(), QSize(100, 100));
+    // Over the page, not a window of its own over the whole application.
+    QVERIFY(!m_page->progressDialog()->isWindow());
+    QCOMPARE(m_page->progressDialog()->geometry(), m_page->rect());
     QTRY_COMPARE(table()->rowCount(), 2);
     QTRY_VERIFY(!m_page->progressDialog()->isVisible());
     QCOMPARE(column(W::ColIp), (QStringList{"10.0.0.1", "127.0.0.2"}));

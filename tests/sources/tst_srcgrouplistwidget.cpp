@@ -12,6 +12,7 @@
 #include "sources/sourceinfouserdata.h"
 #include "sources/srcgrouplistwidget.h"
 #include "sources/srclistwidget.h"
+#include "walleditor/itemmodeldragcodec.h"
 #include "tests/support/fakedevice.h"
 #include "tests/support/testdatabase.h"
 
@@ -265,6 +266,13 @@ void TstSrcGroupListWidget::dragCarriesNoAddress()
         QVERIFY2(type != QMetaType::LongLong && type != QMetaType::ULongLong && type != QMetaType::VoidStar,
                  qPrintable(QString::number(it.key())));
     }
+    // The wall canvas's decoder takes the drag and finds the source's id.
+    QVector<ItemModelDragRecord> records;
+    QString why;
+    QVERIFY2(ItemModelDragCodec::decode(encoded, &records, &why), qPrintable(why));
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.last().data.value(Qt::UserRole).toString(), QStringLiteral("ida"));
+    QCOMPARE(records.last().data.value(Qt::DisplayRole).toString(), QStringLiteral("a"));
 }
 
 void TstSrcGroupListWidget::forgedRecordReadsEmpty()

@@ -64,6 +64,11 @@ void TstWsDiscoveryCodec::probeMatches()
                                            "http://[fe80::1]/onvif/device_service"}));
     QCOMPARE(found[0].types, QStringLiteral("dn:NetworkVideoTransmitter tds:Device"));
     QCOMPARE(found[1].xaddrs, QStringList{"http://10.0.0.6:8080/onvif/device_service"});
+    // Read as its bytes are, whatever encoding its declaration names.
+    QByteArray misdeclared = datagram;
+    misdeclared.replace("encoding=\"UTF-8\"", "encoding=\"utf-16\"");
+    QVERIFY2(D::readProbeMatches(misdeclared, &relatesTo, &found, &error), qPrintable(error));
+    QCOMPARE(found.size(), 2);
     // A reply without matches is no error: nothing was found.
     QVERIFY(D::readProbeMatches(matches("urn:uuid:1", ""), &relatesTo, &found, &error));
     QVERIFY(found.isEmpty());

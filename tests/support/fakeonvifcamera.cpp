@@ -126,6 +126,35 @@ int FakeOnvifCamera::count(const QString &operation) const
     return operations().count(operation);
 }
 
+bool FakeOnvifCamera::digestAuthorized(const FixtureHttpServer::Request &request) const
+{
+    const QByteArray header = request.headers.value("authorization");
+    if (!header.startsWith("Digest "))
+        return false;
+    QHash<QByteArray, QByteArray> f;
+    // key=value or key="value", comma separated; values here hold no commas.
+    for (QByteArray part : header.mid(7).split(',')) {
+        part = part.trimmed();
+        const int eq = part.indexOf('=');
+        if (eq <= 0)
+            continue;
+        QByteArray value = part.mid(eq + 1).trimmed();
+        if (value.startsWith('"') && value.endsWith('"') && value.size() >= 2)
+            value = value.mid(1, value.size() - 2);
+        f.insert(part.left(eq).trimmed().toLower(), value);
+    }
+    auto md5 = [](const QByteArray &text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
+    if (f.value("username") != m_user.toUtf8() || f.value("realm") != "fake-camera" || f.value("nonce") != m_nonce)
+        return false;
+    const QByteArray ha1 = md5(m_user.toUtf8() + ':' + "fake-camera" + ':' + m_password.toUtf8());
+    const QByteArray ha2 = md5(request.method + ':' + f.value("uri"));
+    const QByteArray expected =
+        f.contains("qop") ? md5(ha1 + ':' + m_nonce + ':' + f.value("nc") + ':' + f.value("cnonce") + ':'
+                                + f.value("qop") + ':' + ha2)
+                          : md5(ha1 + ':' + m_nonce + ':' + ha2);
+    return f.value("response") == expected;
+}
+
 FixtureHttpServer::Response FakeOnvifCamera::handle(const FixtureHttpServer::Request &request)
 {
     const Parsed p = parse(request.body);
@@ -140,17 +169,42 @@ FixtureHttpServer::Response FakeOnvifCamera::handle(const FixtureHttpServer::Req
         sha1.addData(m_password.toUtf8());
         call.digestValid = p.user == m_user && p.passwordType.endsWith(QLatin1String("#PasswordDigest"))
                            && p.password.toLatin1() == sha1.result().toBase64();
+        QDateTime created = QDateTime::fromString(p.created, Qt::ISODate);
+        created.setTimeSpec(Qt::UTC);
+        const QDateTime cameraNow = QDateTime::currentDateTimeUtc().addSecs(m_clockOffset);
+        call.timely = created.isValid() && qAbs(created.secsTo(cameraNow)) <= 300;
     }
+    call.httpDigest = digestAuthorized(request);
+    call.authorization = request.headers.value("authorization");
     calls.append(call);
     emit signalCall(p.operation);
 
     const Fault fault = m_faults.value(p.operation, Fault::None);
     const bool open = p.operation == QLatin1String("GetSystemDateAndTime");
-    if (!open && !call.digestValid) {
+    if (m_httpBasic) {
+        ++challengesSent;
+        FixtureHttpServer::Response r;
+        r.status = 401;
+        r.contentType = "text/html";
+        r.body = "<html><body>401 Unauthorized</body></html>";
+        r.headers << "WWW-Authenticate: Basic realm=\"fake-camera\"";
+        return r;
+    }
+    if (m_httpDigest && !call.httpDigest) {
+        ++challengesSent;
+        FixtureHttpServer::Response r;
+        r.status = 401;
+        r.contentType = "text/html";
+        r.body = "<html><body>401 Unauthorized</body></html>";
+        r.headers << "WWW-Authenticate: Digest realm=\"fake-camera\", qop=\"auth\", nonce=\"" + m_nonce
+                         + "\", opaque=\"5ccc069c403ebaf9f0171e9517f40e41\"";
+        return r;
+    }
+    if (!m_httpDigest && !open && !(call.digestValid && call.timely)) {
         FixtureHttpServer::Response r;
         r.status = 401;
         r.contentType = "application/soap+xml";
-        r.body = soapFault("Sender not authorized");
+        r.body = soapFault("Sender not Authorized");
         return r;
     }
     QByteArray good = answerFor(p.operation, request.body, fault == Fault::OtherHost);
@@ -161,7 +215,10 @@ FixtureHttpServer::Response FakeOnvifCamera::handle(const FixtureHttpServer::Req
         r.body = soapFault("Unknown operation");
         return r;
     }
-    return faulty(fault, p.operation, good);
+    FixtureHttpServer::Response r = faulty(fault, p.operation, good);
+    if (!m_declaredEncoding.isEmpty())
+        r.body.replace("encoding=\"UTF-8\"", "encoding=\"" + m_declaredEncoding + '"');
+    return r;
 }
 
 FixtureHttpServer::Response FakeOnvifCamera::faulty(Fault fault, const QString &operation,
@@ -206,7 +263,7 @@ FixtureHttpServer::Response FakeOnvifCamera::faulty(Fault fault, const QString &
     return r;
 }
 
-QByteArray FakeOnvifCamera::answerFor(const QString &operation, const QByteArray &body, bool otherHost) const
+QByteArray FakeOnvifCamera::answerFor(const QString &operation, const QByteArray &body, bool otherHost)
 {
     const Parsed p = parse(body);
     const QString host = otherHost ? QString::fromLatin1(kOtherHost) : m_address.toString();
@@ -214,7 +271,7 @@ QByteArray FakeOnvifCamera::answerFor(const QString &operation, const QByteArray
         return QStringLiteral("http://%1:%2/onvif/%3").arg(host).arg(m_port).arg(QLatin1String(name)).toUtf8();
     };
     if (operation == QLatin1String("GetSystemDateAndTime")) {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(m_clockOffset);
         return wrap(QStringLiteral("<tds:GetSystemDateAndTimeResponse><tds:SystemDateAndTime>"
                                    "<tt:DateTimeType>NTP</tt:DateTimeType><tt:UTCDateTime>"
                                    "<tt:Time><tt:Hour>%1</tt:Hour><tt:Minute>%2</tt:Minute><tt:Second>%3</tt:Second>"
@@ -275,23 +332,64 @@ QByteArray FakeOnvifCamera::answerFor(const QString &operation, const QByteArray
         return soapFault("No such profile");
     }
     if (operation == QLatin1String("GetImagingSettings")) {
-        return wrap("<timg:GetImagingSettingsResponse><timg:ImagingSettings><tt:Exposure><tt:Mode>MANUAL</tt:Mode>"
-                    "<tt:Iris>"
-                    + QByteArray::number(m_iris) + "</tt:Iris></tt:Exposure></timg:ImagingSettings>"
-                    + "</timg:GetImagingSettingsResponse>");
+        QByteArray exposure = "<tt:Mode>" + xmlText(m_exposureMode) + "</tt:Mode>";
+        if (m_irisReported)
+            exposure += "<tt:Iris>" + QByteArray::number(m_iris) + "</tt:Iris>";
+        return wrap("<timg:GetImagingSettingsResponse><timg:ImagingSettings><tt:Exposure>" + exposure
+                    + "</tt:Exposure></timg:ImagingSettings></timg:GetImagingSettingsResponse>");
     }
-    static const char *const kPlain[] = {"ContinuousMove", "Stop",       "GotoHomePosition",  "GotoPreset",
-                                         "Move",           "SetPreset", "SetImagingSettings"};
+    if (operation == QLatin1String("GetPresets")) {
+        QByteArray list;
+        for (const Preset &pr : qAsConst(presets))
+            list += "<tptz:Preset token=\"" + xmlText(pr.token) + "\"><tt:Name>" + xmlText(pr.name)
+                    + "</tt:Name></tptz:Preset>";
+        return wrap("<tptz:GetPresetsResponse>" + list + "</tptz:GetPresetsResponse>");
+    }
+    if (operation == QLatin1String("SetPreset")) {
+        const QString token = p.texts.value(QStringLiteral("PresetToken"));
+        const QString name = p.texts.value(QStringLiteral("PresetName"));
+        QString stored;
+        for (Preset &pr : presets) {
+            if (!token.isEmpty() && pr.token == token) {
+                if (!name.isEmpty())
+                    pr.name = name;
+                stored = pr.token;
+            }
+        }
+        if (stored.isEmpty()) {
+            if (!token.isEmpty())
+                return soapFault("The requested token does not exist");
+            stored = QStringLiteral("PTZPresetToken_%1").arg(m_nextPreset++);
+            presets.append(Preset{stored, name});
+        }
+        return wrap("<tptz:SetPresetResponse><tptz:PresetToken>" + xmlText(stored)
+                    + "</tptz:PresetToken></tptz:SetPresetResponse>");
+    }
+    if (operation == QLatin1String("GotoPreset")) {
+        const QString token = p.texts.value(QStringLiteral("PresetToken"));
+        for (const Preset &pr : qAsConst(presets)) {
+            if (pr.token == token)
+                return wrap("<tptz:GotoPresetResponse/>");
+        }
+        return soapFault("The requested token does not exist");
+    }
+    if (operation == QLatin1String("SetImagingSettings")) {
+        const QString mode = p.texts.value(QStringLiteral("Mode"));
+        if (!mode.isEmpty())
+            m_exposureMode = mode;
+        bool ok = false;
+        const double iris = p.texts.value(QStringLiteral("Iris")).toDouble(&ok);
+        if (ok)
+            m_iris = iris;
+        return wrap("<timg:SetImagingSettingsResponse/>");
+    }
+    static const char *const kPlain[] = {"ContinuousMove", "Stop", "GotoHomePosition", "Move"};
     for (const char *op : kPlain) {
         if (operation == QLatin1String(op)) {
             const QByteArray prefix = operation == QLatin1String("Move") || operation.contains(QLatin1String("Imaging"))
                                           ? "timg:"
                                           : "tptz:";
-            QByteArray content = "<" + prefix + op + "Response>";
-            if (operation == QLatin1String("SetPreset"))
-                content += "<tptz:PresetToken>" + xmlText(p.texts.value(QStringLiteral("PresetToken")))
-                           + "</tptz:PresetToken>";
-            return wrap(content + "</" + prefix + op + "Response>");
+            return wrap("<" + prefix + op + "Response></" + prefix + op + "Response>");
         }
     }
     return QByteArray();
@@ -317,6 +415,20 @@ bool FakeOnvifCamera::startDiscovery(const QList<Announcement> &announcements, c
     if (!joined) {
         if (error)
             *error = QStringLiteral("discovery join: ") + m_discovery->errorString();
+        return false;
+    }
+    connect(m_discovery, &QUdpSocket::readyRead, this, &FakeOnvifCamera::readProbes);
+    return true;
+}
+
+bool FakeOnvifCamera::startDirectedDiscovery(const QList<Announcement> &announcements, QString *error)
+{
+    m_announcements = announcements;
+    delete m_discovery;
+    m_discovery = new QUdpSocket(this);
+    if (!m_discovery->bind(m_address, 3702)) {
+        if (error)
+            *error = QStringLiteral("discovery bind: ") + m_discovery->errorString();
         return false;
     }
     connect(m_discovery, &QUdpSocket::readyRead, this, &FakeOnvifCamera::readProbes);

@@ -15,8 +15,12 @@ class QUdpSocket;
 
 // A camera for tests of the camera client: the SOAP device, media, PTZ and
 // imaging services on one HTTP port (80 unless told), answering the
-// operations the client uses from its own profiles, checking each request's
-// UsernameToken digest against its own password, and recording every call.
+// operations the client uses from its own profiles and presets, checking
+// each request's UsernameToken digest against its own password and its
+// time against its own clock (which may be years off), and recording every
+// call. Like some real cameras it can instead ask for HTTP Digest
+// authentication, keep preset tokens of its own ("PTZPresetToken_1", ...),
+// report no iris value, or declare an encoding its replies do not use.
 // Any operation can be made to fail in one of the ways real cameras and
 // hostile hosts do. A discovery responder answers WS-Discovery probes sent to
 // the multicast group (joined on a given interface) with its matches.
@@ -42,6 +46,14 @@ public:
         QByteArray body;
         QString user;        // of the UsernameToken, empty without one
         bool digestValid = false;
+        bool timely = false; // the token's time within 5 minutes of the camera's clock
+        bool httpDigest = false; // a valid HTTP Digest authorization came with it
+        QByteArray authorization; // the Authorization header as sent
+    };
+    struct Preset
+    {
+        QString token;
+        QString name;
     };
     struct Profile
     {
@@ -71,6 +83,25 @@ public:
     void setFault(const QString &operation, Fault fault) { m_faults.insert(operation, fault); }
     void clearFaults() { m_faults.clear(); }
     void setIris(double iris) { m_iris = iris; }
+    // No Iris element in the imaging settings.
+    void setIrisReported(bool reported) { m_irisReported = reported; }
+    void setExposureMode(const QString &mode) { m_exposureMode = mode; }
+    // Seconds the camera's clock is ahead of the real time; signed requests
+    // more than 5 minutes away from it are refused as unauthorized.
+    void setClockOffset(qint64 seconds) { m_clockOffset = seconds; }
+    // Every request (the clock too) needs HTTP Digest authentication, and
+    // UsernameTokens are not looked at.
+    void setHttpDigest(bool on) { m_httpDigest = on; }
+    // The same with a Basic challenge, which no client should answer over
+    // plain http.
+    void setHttpBasic(bool on) { m_httpBasic = on; }
+    int challengesSent = 0;
+    // The XML declaration of the replies names this encoding (their bytes
+    // stay UTF-8).
+    void setDeclaredEncoding(const QByteArray &encoding) { m_declaredEncoding = encoding; }
+    // Presets on the camera, in order; SetPreset without a token adds one
+    // with the next "PTZPresetToken_<n>".
+    QList<Preset> presets;
 
     QList<Call> calls;
     QStringList operations() const;
@@ -80,6 +111,9 @@ public:
     // when invalid); made inside the namespace it is called in.
     bool startDiscovery(const QList<Announcement> &announcements, const QNetworkInterface &iface,
                         QString *error = nullptr);
+    // Discovery that answers probes sent to this camera's own address only
+    // (UDP 3702 on it), as a camera asked directly does.
+    bool startDirectedDiscovery(const QList<Announcement> &announcements, QString *error = nullptr);
     // Replies go to this RelatesTo instead of the probe's own id.
     void setRelatesTo(const QString &relatesTo) { m_relatesTo = relatesTo; }
     int probesSeen = 0;
@@ -91,7 +125,8 @@ signals:
 private:
     FixtureHttpServer::Response handle(const FixtureHttpServer::Request &request);
     FixtureHttpServer::Response faulty(Fault fault, const QString &operation, const QByteArray &good) const;
-    QByteArray answerFor(const QString &operation, const QByteArray &body, bool otherHost) const;
+    QByteArray answerFor(const QString &operation, const QByteArray &body, bool otherHost);
+    bool digestAuthorized(const FixtureHttpServer::Request &request) const;
     void readProbes();
 
     QHostAddress m_address;
@@ -102,6 +137,14 @@ private:
     QList<Profile> m_profiles;
     QHash<QString, Fault> m_faults;
     double m_iris = 5;
+    bool m_irisReported = true;
+    QString m_exposureMode = QStringLiteral("MANUAL");
+    qint64 m_clockOffset = 0;
+    bool m_httpDigest = false;
+    bool m_httpBasic = false;
+    QByteArray m_declaredEncoding;
+    QByteArray m_nonce = "dcd98b7102dd2f0e8b11d0f600bfb0c093";
+    int m_nextPreset = 1;
     QUdpSocket *m_discovery = nullptr;
     QList<Announcement> m_announcements;
     QString m_relatesTo;

@@ -1,5 +1,6 @@
 #include "tests/support/fakertspserver.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -211,6 +212,36 @@ void FakeRtspServer::sendPicture()
 {
     if (!m_sending || playingConnections() == 0)
         return;
+    if (m_garbage) {
+        QByteArray rtp(12, '\0');
+        rtp[0] = char(0x80);
+        rtp[1] = char(0x80 | 96); // marker, the SDP's payload type
+        ++m_garbageSequence;
+        rtp[2] = char(m_garbageSequence >> 8);
+        rtp[3] = char(m_garbageSequence & 0xff);
+        const quint32 timestamp = quint32(m_garbageSequence) * 3600;
+        for (int i = 0; i < 4; ++i)
+            rtp[4 + i] = char((timestamp >> (24 - 8 * i)) & 0xff);
+        rtp[8] = 0x12;
+        rtp[9] = 0x34;
+        rtp[10] = 0x56;
+        rtp[11] = 0x78;
+        QByteArray payload(1000, Qt::Uninitialized);
+        for (int i = 0; i < payload.size(); ++i)
+            payload[i] = char(QRandomGenerator::global()->bounded(256));
+        payload[0] = 0x06; // an SEI unit: parsed, never a picture
+        const QByteArray packet = rtp + payload;
+        QByteArray frame(4, Qt::Uninitialized);
+        frame[0] = '$';
+        frame[1] = 0;
+        frame[2] = char((packet.size() >> 8) & 0xff);
+        frame[3] = char(packet.size() & 0xff);
+        for (Session *session : qAsConst(m_sessions)) {
+            if (session->playing)
+                session->socket->write(frame + packet);
+        }
+        return;
+    }
     const QList<TestVideoEncoder::Packet> packets = m_encoder->encodeColour(m_colour);
     if (packets.isEmpty())
         return;

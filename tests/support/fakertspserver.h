@@ -20,7 +20,8 @@ class TestVideoEncoder;
 // PLAY, GET_PARAMETER and TEARDOWN. Once a connection plays, it gets RTP
 // packets of H.264 pictures of the current colour every frame interval,
 // starting at a key picture. It counts connections, can stop sending while
-// connections stay open, and can be silent (accept, never answer).
+// connections stay open, can be silent (accept, never answer), and can play
+// packets that never decode to a picture (garbage).
 class FakeRtspServer : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
     void setColour(const QColor &colour) { m_colour = colour; }
     void setSending(bool sending) { m_sending = sending; }
     void setSilent(bool silent) { m_silent = silent; }
+    // Once playing, RTP packets of random bytes in H.264 SEI units instead
+    // of pictures.
+    void setGarbage(bool garbage) { m_garbage = garbage; }
 
     int connectionsAccepted() const { return m_accepted; }
     int openConnections() const { return m_sessions.size(); }
@@ -66,6 +70,8 @@ private:
     QColor m_colour = Qt::red;
     bool m_sending = true;
     bool m_silent = false;
+    bool m_garbage = false;
+    quint16 m_garbageSequence = 0;
     int m_accepted = 0;
     QStringList m_requests;
 };

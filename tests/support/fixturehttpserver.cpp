@@ -101,6 +101,8 @@ void FixtureHttpServer::answer(QTcpSocket *socket, const Response &response)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Fixture\r\nContent-Type: "
                       + response.contentType + "\r\nConnection: close\r\n";
+    for (const QByteArray &line : response.headers)
+        head += line + "\r\n";
     // A body without a length ends when the connection does: never.
     if (m_sendContentLength && response.announceLength && !response.neverEnds)
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";

@@ -39,6 +39,8 @@ public:
         bool neverEnds = false;
         // Without a length the body ends when the connection closes.
         bool announceLength = true;
+        // Further header lines, as "Name: value" without the line end.
+        QList<QByteArray> headers;
     };
     using Handler = std::function<Response(const Request &)>;
 

@@ -63,3 +63,15 @@ bool RecordingNotifier::getText(QObject *parent, const QString &title, const QSt
         *text = answer;
     return true;
 }
+
+bool RecordingNotifier::getPassword(QObject *parent, const QString &title, const QString &label, QString *text)
+{
+    Q_UNUSED(parent)
+    textRequests.append({title, label, QString(), true});
+    if (m_textAnswers.isEmpty())
+        return false;
+    const QString answer = m_textAnswers.dequeue();
+    if (text)
+        *text = answer;
+    return true;
+}

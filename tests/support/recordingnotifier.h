@@ -37,6 +37,7 @@ public:
         QString title;
         QString label;
         QString text;
+        bool password = false;
     };
     struct Notification
     {
@@ -61,8 +62,8 @@ public:
     // The colour the next colour chooser returns (invalid: closed without
     // choosing). Without a scripted colour a chooser is closed.
     void answerNextColor(const QColor &color) { m_colorAnswers.enqueue(color); }
-    // The text the next text question confirms. Without a scripted text a
-    // question is cancelled.
+    // The text the next text or password question confirms. Without a
+    // scripted text a question is cancelled.
     void answerNextText(const QString &text) { m_textAnswers.enqueue(text); }
 
     int messageBox(const QString &title, const QString &text, int buttons, int defaultButton) override;
@@ -71,6 +72,7 @@ public:
                             const QString &filter) override;
     QColor getColor(QObject *parent, const QColor &initial, const QString &title) override;
     bool getText(QObject *parent, const QString &title, const QString &label, QString *text) override;
+    bool getPassword(QObject *parent, const QString &title, const QString &label, QString *text) override;
 
     QList<Box> boxes;
     QList<Notification> notifications;

@@ -47,7 +47,9 @@ void StubbornReceiver::serve()
     if (fd < 0)
         return;
     ++m_connections;
-    char buffer[4096];
+    // Slow: 8 KiB every 5 ms, about 1.6 MB/s when the machine is idle; a busy
+    // machine oversleeps, and the sender's bounded flush must still cover it.
+    char buffer[8192];
     while (!m_quit) {
         if (m_mode == Never) {
             ::usleep(10000);

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 // A TCP receiver on 127.0.0.1 in a thread of its own that takes one
-// connection and reads as told: slowly (4 KiB every few ms), not at all, or
+// connection and reads as told: slowly (8 KiB every few ms), not at all, or
 // 64 KiB and then closes. For the blocking senders' tests.
 class StubbornReceiver
 {

@@ -316,7 +316,7 @@ QByteArray TestDatabase::shippedWith(const QByteArray &sql)
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("copy.db"));
-    if (!dir.isValid() || !QFile::copy(QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/database/Trivane.db"), copy))
+    if (!dir.isValid() || !QFile::copy(QStringLiteral(TRIVANE_SHIPPED_DATA_DIR "/database/Trivane.db"), copy))
         return QByteArray();
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3 *handle = openFile(copy, false);

@@ -55,7 +55,7 @@ QByteArray TestWorkDir::readFile(const QString &relative) const
 
 bool TestWorkDir::copyShippedDatabases() const
 {
-    const QString from = QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/database/");
+    const QString from = QStringLiteral(TRIVANE_SHIPPED_DATA_DIR "/database/");
     bool any = false;
     for (const char *name : {"Trivane.db", "Trivane_Log.db"}) {
         const QString src = from + QString::fromLatin1(name);
@@ -74,7 +74,12 @@ bool TestWorkDir::copyRunFile(const QString &relative) const
     const QString dst = filePath(relative);
     QDir().mkpath(QFileInfo(dst).absolutePath());
     QFile::remove(dst);
-    if (!QFile::copy(QStringLiteral(TRIVANE_RUN_DIR "/") + relative, dst))
+    // The working data's files come from the shipped defaults.
+    const QString data = QStringLiteral("Resources/data/");
+    const QString src = relative.startsWith(data)
+        ? QStringLiteral(TRIVANE_SHIPPED_DATA_DIR "/") + relative.mid(data.size())
+        : QStringLiteral(TRIVANE_RUN_DIR "/") + relative;
+    if (!QFile::copy(src, dst))
         return false;
     return QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtEndian>
 
@@ -13,21 +14,21 @@
 
 namespace WorkbookFiles {
 
-bool write(const QString &path, const QList<QVariantList> &rows, bool inlineStrings)
+namespace {
+
+QJsonValue jsonCell(const QVariant &v)
 {
-    QJsonArray json;
-    for (const QVariantList &row : rows) {
-        QJsonArray cells;
-        for (const QVariant &v : row) {
-            if (!v.isValid())
-                cells.append(QJsonValue());
-            else if (v.type() == QVariant::String)
-                cells.append(v.toString());
-            else
-                cells.append(v.toDouble());
-        }
-        json.append(cells);
-    }
+    if (!v.isValid())
+        return QJsonValue();
+    if (v.type() == QVariant::String)
+        return v.toString();
+    if (v.type() == QVariant::Map)
+        return QJsonObject::fromVariantMap(v.toMap());
+    return v.toDouble();
+}
+
+bool run(const QString &path, const QJsonDocument &doc, bool inlineStrings)
+{
     QProcess writer;
     QStringList args;
     if (inlineStrings)
@@ -36,9 +37,54 @@ bool write(const QString &path, const QList<QVariantList> &rows, bool inlineStri
     writer.start(QStringLiteral(TRIVANE_XLSXWRITE), args);
     if (!writer.waitForStarted())
         return false;
-    writer.write(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    writer.write(doc.toJson(QJsonDocument::Compact));
     writer.closeWriteChannel();
     return writer.waitForFinished(120000) && writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
+}
+
+QJsonArray jsonRows(const QList<QVariantList> &rows)
+{
+    QJsonArray json;
+    for (const QVariantList &row : rows) {
+        QJsonArray cells;
+        for (const QVariant &v : row)
+            cells.append(jsonCell(v));
+        json.append(cells);
+    }
+    return json;
+}
+
+} // namespace
+
+bool write(const QString &path, const QList<QVariantList> &rows, bool inlineStrings)
+{
+    return run(path, QJsonDocument(jsonRows(rows)), inlineStrings);
+}
+
+bool write(const QString &path, const QList<QVariantList> &rows, const QList<FarCell> &farCells, bool inlineStrings)
+{
+    QJsonArray far;
+    for (const FarCell &c : farCells)
+        far.append(QJsonArray{c.row - 1, c.column - 1, jsonCell(c.value)});
+    QJsonObject doc;
+    doc.insert(QStringLiteral("rows"), jsonRows(rows));
+    doc.insert(QStringLiteral("cells"), far);
+    return run(path, QJsonDocument(doc), inlineStrings);
+}
+
+QVariant blank()
+{
+    return QVariantMap{{QStringLiteral("blank"), true}};
+}
+
+QVariant formatted(double number, const QString &format)
+{
+    return QVariantMap{{QStringLiteral("number"), number}, {QStringLiteral("format"), format}};
+}
+
+QVariant date(const QDate &date, const QString &format)
+{
+    return QVariantMap{{QStringLiteral("date"), date.toString(Qt::ISODate)}, {QStringLiteral("format"), format}};
 }
 
 Entries entries(const QString &path)

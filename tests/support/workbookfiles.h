@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,6 +17,20 @@ namespace WorkbookFiles {
 // invalid QVariant no cell. inlineStrings writes strings in the cells (the
 // writer's constant-memory mode) instead of a shared string table.
 bool write(const QString &path, const QList<QVariantList> &rows, bool inlineStrings = false);
+// A cell far from the rows (numbers from 1, as the sheet counts).
+struct FarCell
+{
+    int row;
+    int column;
+    QVariant value;
+};
+bool write(const QString &path, const QList<QVariantList> &rows, const QList<FarCell> &farCells,
+           bool inlineStrings = false);
+// Cells beside strings and numbers: a formatted cell without value, a
+// number in a number format, a date in a date format.
+QVariant blank();
+QVariant formatted(double number, const QString &format);
+QVariant date(const QDate &date, const QString &format);
 
 using Entries = QList<QPair<QString, QByteArray>>;
 // Every entry of a ZIP file, in order; empty when unreadable.

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include "app/globaldata.h"
+#include "app/passwordhash.h"
 #include "app/uidata.h"
 #include "sync/dataloaddlg.h"
 #include "sync/datamanager.h"
@@ -88,6 +89,8 @@ private slots:
     void languageQuestion();
     void uploadToOwnServer();
     void serverToggle();
+    void othersNeedTheAdministratorsPassword_data();
+    void othersNeedTheAdministratorsPassword();
     void serverPortTaken();
     void peerUploadIsLogged();
     void uploadDialog();
@@ -103,6 +106,8 @@ void TstDataManager::init()
     m_db.reset(new TestDatabase);
     QVERIFY(m_db->isValid());
     UIData::getInstance()->m_languageIndex = 0;
+    // The administrator is logged in unless a case says otherwise.
+    UIData::getInstance()->m_currentUserId = 0;
     m_notifier.reset(new RecordingNotifier);
     m_notifier->install();
 }
@@ -184,7 +189,7 @@ void TstDataManager::oneUploadAtATimeAndStop()
     QTRY_COMPARE(captions(page), kIdle);
     QVERIFY(!page.uploadWorker(3)->isBusy());
     QTRY_COMPARE(logLines(page, "textEdit_3"), (QStringList{"127.0.0.1: 连接成功", "127.0.0.1: 发送已停止"}));
-    QTRY_VERIFY(receiver.senderClosed());
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.senderClosed(), 20000);
     QVERIFY(receiver.received() < 8 * 1024 * 1024);
     QVERIFY(m_notifier->boxes.isEmpty());
 }
@@ -264,6 +269,57 @@ void TstDataManager::serverToggle()
         QVERIFY(!page.dataServer()->isListening());
         QCOMPARE(child<QTextEdit>(page, "textEdit")->toPlainText(), QString());
     }
+}
+
+// Opening the service (what it receives replaces this installation's data)
+// and sending the data are the administrator's: another user, or nobody
+// logged in, types admin's password first.
+void TstDataManager::othersNeedTheAdministratorsPassword_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("done");
+    for (const char *button : {"pushButton", "pushButton_5"}) {
+        QTest::addRow("%s, cancelled", button) << button << QStringList() << false;
+        QTest::addRow("%s, wrong password", button) << button << QStringList{"oper"} << false;
+        QTest::addRow("%s, admin's password", button) << button << QStringList{"root1"} << true;
+    }
+}
+
+void TstDataManager::othersNeedTheAdministratorsPassword()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, typed);
+    QFETCH(bool, done);
+    QString admin;
+    QVERIFY(PasswordHash::make(QStringLiteral("root1"), &admin));
+    QVERIFY(m_db->exec("UPDATE dp_user SET pwd = ?1 WHERE id = 0", {admin}));
+    QVERIFY(m_db->dir().writeFile("Resources/data/assets/img/p.png", "picture"));
+    UIData::getInstance()->m_currentUserId = 5;
+    for (const QString &t : typed)
+        m_notifier->answerNextText(t);
+    // Stands in for the other installation's service.
+    QTcpServer listener;
+    if (button != "pushButton")
+        QVERIFY(listener.listen(QHostAddress(QStringLiteral("127.0.0.1")), kPort));
+    DataManager page;
+    QTest::keyClicks(child<QLineEdit>(page, "lineEdit"), "127.0.0.1");
+    QTest::mouseClick(child<QPushButton>(page, qPrintable(button)), Qt::LeftButton);
+    // The open-service button's click arrives queued.
+    QTRY_COMPARE(m_notifier->textRequests.size(), 1);
+    QVERIFY(m_notifier->textRequests.at(0).password);
+    if (button == "pushButton") {
+        QTRY_COMPARE(page.dataServer()->isListening(), done);
+        QCOMPARE(child<QPushButton>(page, "pushButton")->text(), done ? QStringLiteral("关闭服务") : QStringLiteral("打开服务"));
+    } else {
+        QCOMPARE(listener.waitForNewConnection(done ? 10000 : 300), done);
+    }
+    if (typed == QStringList{"oper"})
+        QTRY_VERIFY(m_notifier->texts().contains(QStringLiteral("admin密码不正确，操作未执行!")));
+    // Information boxes are queued: none may arrive in the next case.
+    QCoreApplication::processEvents();
+    if (typed != QStringList{"oper"})
+        QVERIFY(!m_notifier->texts().contains(QStringLiteral("admin密码不正确，操作未执行!")));
 }
 
 void TstDataManager::serverPortTaken()

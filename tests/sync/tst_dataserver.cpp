@@ -129,6 +129,15 @@ void checkPictures(const TestWorkDir &dir)
     QCOMPARE(dir.readFile(kAssets + "/top.txt"), QByteArray("top\n"));
 }
 
+// The log database the build generated, after the SQL ran on it.
+QByteArray logDatabaseWith(const QByteArray &sql)
+{
+    TestDatabase db;
+    if (!db.exec(sql, TestDatabase::Db::Log))
+        return QByteArray();
+    return db.fileBytes(TestDatabase::Db::Log);
+}
+
 } // namespace
 
 class TstDataServer : public QObject
@@ -141,7 +150,9 @@ private slots:
     void picturesInPiecesOfAnySize();
     void bytesAfterThePackageAreIgnoredAndTheSenderIsDisconnected();
     void successIsReportedOnlyOnceEveryFileIsWritten();
-    void secondSenderIsTurnedAway();
+    void secondSenderWaitsItsTurn();
+    void backToBackSendersAreAllServed();
+    void aTricklingSenderIsDroppedAtItsDeadline();
     void incompletePackagesWriteNothing_data();
     void incompletePackagesWriteNothing();
     void writeFailureIsReported();
@@ -155,6 +166,9 @@ private slots:
     void malformedPackages_data();
     void malformedPackages();
     void dataPackageInstallsTheDatabase();
+    void dataPackageDatabaseFolder_data();
+    void dataPackageDatabaseFolder();
+    void installedFilesKeepTheirModes();
     void listening();
     void localIp();
 
@@ -221,7 +235,7 @@ void TstDataServer::successIsReportedOnlyOnceEveryFileIsWritten()
     QCOMPARE(seen, (QStringList{"img/B.png", "img/a.png", "img/yuv/noinput.yuv", "top.txt"}));
 }
 
-void TstDataServer::secondSenderIsTurnedAway()
+void TstDataServer::secondSenderWaitsItsTurn()
 {
     Receiver r;
     const QByteArray bytes = picturesPackage();
@@ -230,16 +244,74 @@ void TstDataServer::secondSenderIsTurnedAway()
     first.write(bytes.left(1000));
     QTRY_COMPARE(r.connected.count(), 1);
 
+    // It sends all and closes while the first is served: held, then served.
     Sender second;
-    second.socket.connectToHost(QStringLiteral("127.0.0.1"), kPort);
-    QTRY_VERIFY(second.closedByServer);
+    QVERIFY(second.open());
+    second.write(package(3, {{"second.txt", "2"}}));
+    second.close();
+    QTest::qWait(200);
     QCOMPARE(r.connected.count(), 1);
     QVERIFY(r.done.isEmpty());
 
     first.write(bytes.mid(1000));
     first.close();
     QVERIFY(r.result());
+    QVERIFY(r.result());
+    QCOMPARE(r.connected.count(), 2);
     checkPictures(m_db->dir());
+    QCOMPARE(m_db->dir().readFile(kAssets + "/second.txt"), QByteArray("2"));
+}
+
+// A sender that connects right as the previous one finished is served, not
+// turned away.
+void TstDataServer::backToBackSendersAreAllServed()
+{
+    Receiver r;
+    QList<Sender *> senders;
+    for (int i = 0; i < 20; ++i) {
+        auto *s = new Sender(this);
+        senders << s;
+        QVERIFY(s->open());
+        s->write(package(3, {{"n" + QByteArray::number(i) + ".txt", QByteArray::number(i)}}));
+        s->close();
+        // Done on its side: the next one comes at once, whatever the server
+        // is still doing with this one.
+        QTRY_COMPARE(s->socket.state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!s->closedByServer);
+    }
+    for (int i = 0; i < 20; ++i)
+        QVERIFY2(r.result(), qPrintable(QString::number(i)));
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(m_db->dir().readFile(kAssets + QStringLiteral("/n%1.txt").arg(i)), QByteArray::number(i));
+    qDeleteAll(senders);
+}
+
+// The deadline runs from the sender's turn, whatever trickles in: 30 s and
+// the announced size at 64 KiB/s (here 300 ms and 1 MiB/s).
+void TstDataServer::aTricklingSenderIsDroppedAtItsDeadline()
+{
+    Receiver r;
+    r.server.setDeadline(300, 1 << 20);
+    const QByteArray bytes = picturesPackage();
+    Sender s;
+    QVERIFY(s.open());
+    QElapsedTimer since;
+    since.start();
+    QTimer trickle;
+    int at = 0;
+    connect(&trickle, &QTimer::timeout, &s, [&] {
+        if (at < bytes.size())
+            s.write(bytes.mid(at++, 1));
+    });
+    trickle.start(20);
+    QVERIFY(!r.result());
+    // 300 ms + about 55 KB at 1 MiB/s: dropped after well under a second,
+    // though a byte came every 20 ms.
+    QVERIFY2(since.elapsed() >= 300 && since.elapsed() < 2000, qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(r.errors.count(), 1);
+    QTRY_VERIFY(s.closedByServer);
+    trickle.stop();
+    QCOMPARE(filesUnder(kAssets), QStringList());
 }
 
 void TstDataServer::incompletePackagesWriteNothing_data()
@@ -259,7 +331,7 @@ void TstDataServer::incompletePackagesWriteNothing()
     QFETCH(int, idleMs);
     Receiver r;
     if (idleMs > 0)
-        r.server.setIdleTimeout(idleMs);
+        r.server.setDeadline(idleMs);
     Sender s;
     QVERIFY(s.open());
     s.write(bytes);
@@ -286,9 +358,10 @@ void TstDataServer::writeFailureIsReported()
     Receiver r;
     QVERIFY(!deliver(r, picturesPackage()));
     QCOMPARE(r.errorLines(), QStringList{"Writing file failed: top.txt"});
-    // The other files of a picture package are written.
-    QCOMPARE(m_db->dir().readFile(kAssets + "/img/a.png"), QByteArray("a"));
+    // All or nothing: none of the package's files is placed.
+    QCOMPARE(filesUnder(kAssets), QStringList());
     QVERIFY(QFileInfo(kAssets + "/top.txt/inside").isDir());
+    QCOMPARE(entriesIn(kAssets), (QStringList{"img", "qss", "top.txt"}));
 }
 
 void TstDataServer::databasePackage_data()
@@ -452,12 +525,79 @@ void TstDataServer::dataPackageInstallsTheDatabase()
     QVERIFY(!deliver(r, package(4, {{"assets/a.txt", "a"}, {"database/Trivane.db", QByteArray(2048, 'x')}})));
     QCOMPARE(r.errors.count(), 1);
     QCOMPARE(m_db->fileBytes(), before);
-    QCOMPARE(m_db->dir().readFile(kAssets + "/a.txt"), QByteArray("a"));
+    // All or nothing: the file beside the refused database is not placed.
+    QVERIFY(!QFile::exists(kAssets + "/a.txt"));
 
     QVERIFY(deliver(r, package(4, {{"database/Trivane.db", other}, {"assets/b.txt", "b"}})));
     QCOMPARE(m_db->value("SELECT name FROM dp_place WHERE id = 43"), QStringLiteral("whole"));
     QCOMPARE(m_db->dir().readFile("Resources/data/database/Trivane_bak.db"), before);
     QCOMPARE(entriesIn("Resources/data").filter(QStringLiteral("package")), QStringList());
+}
+
+// Under database/ only the two databases are installed, each checked: a
+// journal (which the checked install never sees) is skipped, a log database
+// that is no database refuses the package.
+void TstDataServer::dataPackageDatabaseFolder_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("placed");
+    const QByteArray evil = TestDatabase::shippedWith("UPDATE dp_user SET password = 'owned'");
+    QTest::newRow("a journal is skipped") << QByteArray("database/Trivane.db-journal") << evil << true << false;
+    QTest::newRow("a backup is skipped") << QByteArray("database/Trivane_bak.db") << evil << true << false;
+    QTest::newRow("any other name is skipped") << QByteArray("database/sub/x.db") << evil << true << false;
+    QTest::newRow("a log database that is none") << QByteArray("database/Trivane_Log.db") << QByteArray(4096, 'g')
+                                                 << false << false;
+    QTest::newRow("the main database as the log one") << QByteArray("database/Trivane_Log.db") << evil << false
+                                                      << false;
+    QTest::newRow("a log database with a trigger")
+        << QByteArray("database/Trivane_Log.db")
+        << logDatabaseWith("CREATE TRIGGER t AFTER INSERT ON dp_op_log BEGIN DELETE FROM dp_op_log; END;") << false
+        << false;
+    QTest::newRow("a log database") << QByteArray("database/Trivane_Log.db")
+                                    << logDatabaseWith("INSERT INTO dp_op_log (id) VALUES (777)") << true << true;
+}
+
+void TstDataServer::dataPackageDatabaseFolder()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, accepted);
+    QFETCH(bool, placed);
+    const QByteArray main = m_db->fileBytes();
+    const QByteArray log = m_db->fileBytes(TestDatabase::Db::Log);
+    Receiver r;
+    QCOMPARE(deliver(r, package(4, {{"assets/c.txt", "c"}, {name, content}})), accepted);
+    QCOMPARE(m_db->fileBytes(), main);
+    QCOMPARE(QFile::exists(kAssets + "/c.txt"), accepted);
+    QCOMPARE(m_db->fileBytes(TestDatabase::Db::Log) != log, placed);
+    if (placed)
+        QCOMPARE(m_db->value("SELECT count(*) FROM dp_op_log WHERE id = 777", TestDatabase::Db::Log), QString("1"));
+    const QStringList dbFolder = entriesIn("Resources/data/database");
+    for (const QString &n : dbFolder)
+        QVERIFY2(!n.contains("journal") && !n.contains("package") && n != "sub" && n != "Trivane_bak.db",
+                 qPrintable(n));
+}
+
+// A replaced file keeps its mode; so does the language folder and its files.
+void TstDataServer::installedFilesKeepTheirModes()
+{
+    QVERIFY(m_db->dir().writeFile(kAssets + "/img/a.png", "old"));
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(kAssets + "/img/a.png", mode));
+    QVERIFY(m_db->dir().writeFile(kConfig + "/keep.json", "before"));
+    const QFile::Permissions fileMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions dirMode = fileMode | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(kConfig + "/keep.json", fileMode));
+    QVERIFY(QFile::setPermissions(kConfig, dirMode));
+    Receiver r;
+    QVERIFY(deliver(r, picturesPackage()));
+    QCOMPARE(QFile::permissions(kAssets + "/img/a.png") & 0x7077, mode & 0x7077);
+    QVERIFY(deliver(r, package(2, {{"keep.json", "after"}}, "zh_cn")));
+    QCOMPARE(m_db->dir().readFile(kConfig + "/keep.json"), QByteArray("after"));
+    QCOMPARE(QFile::permissions(kConfig + "/keep.json") & 0x7077, fileMode & 0x7077);
+    QCOMPARE(QFile::permissions(kConfig) & 0x7077, dirMode & 0x7077);
 }
 
 void TstDataServer::listening()

@@ -118,8 +118,16 @@ void TstProjectPackageBuilder::dataFolderPacksTheDatabaseAsASnapshot()
 {
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.dir().writeFile("Resources/data/database/Trivane.db-journal", QByteArray()));
+    // What the program keeps beside its files, or a crash left: not packed.
+    const QStringList transient = {"database/Trivane.db-journal", "database/Trivane_bak.db",
+                                   "database/Trivane_Log.db-wal", "database/db_temp.db",
+                                   "database/Trivane.db.incoming.x1", "database/Trivane.db.package-x2",
+                                   "assets/.package-x3/0", "Project/config/.zh_cn.package-x4/a.json",
+                                   "Project/config/.zh_cn.old-x5/a.json", "Project/config/.zh_cn.swap"};
+    for (const QString &name : transient)
+        QVERIFY(db.dir().writeFile("Resources/data/" + name, QByteArray()));
     QVERIFY(db.dir().writeFile("Resources/data/assets/a.txt", "a"));
+    QVERIFY(db.dir().writeFile("Resources/data/assets/backup-notes.txt", "kept"));
     QVERIFY(QDir().mkpath(db.dir().filePath("work")));
     ProjectPackageBuilder builder(ProjectPackageCodec::kTypeData, db.dir().filePath("Resources/data"));
     builder.setDatabasePath(db.path());
@@ -128,7 +136,10 @@ void TstProjectPackageBuilder::dataFolderPacksTheDatabaseAsASnapshot()
     RecordingPackageSink sink;
     QVERIFY(readPackage(db.dir().filePath("all.bin"), &sink));
     QVERIFY(sink.plainNames.contains("assets/a.txt"));
-    QVERIFY(!sink.plainNames.contains("database/Trivane.db-journal"));
+    QVERIFY(sink.plainNames.contains("assets/backup-notes.txt"));
+    QVERIFY(sink.plainNames.contains("database/Trivane_Log.db"));
+    for (const QString &name : transient)
+        QVERIFY2(!sink.plainNames.contains(name), qPrintable(name));
     const int at = sink.plainNames.indexOf("database/Trivane.db");
     QVERIFY(at >= 0);
     QVERIFY(db.dir().writeFile("copy.db", sink.data.at(at)));

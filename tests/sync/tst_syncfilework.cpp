@@ -153,15 +153,19 @@ private slots:
                                         << qint64(-1);
         QTest::newRow("size 0") << nodeDatabase() << 0 << qint64(0) << qint64(-1) << false << false << 3 << qint64(-1);
         QTest::newRow("closed after 30000 of 50000") << fifty << 0 << qint64(-1) << qint64(30000) << false << false
-                                                     << 3 << qint64(30000);
+                                                     << 3 << qint64(-1);
         QTest::newRow("reset after 30000 of 50000") << fifty << 0 << qint64(-1) << qint64(30000) << true << false
-                                                    << 3 << qint64(-2);
+                                                    << 3 << qint64(-1);
         QTest::newRow("not a database") << fifty << 0 << qint64(-1) << qint64(-1) << false << false << 3
-                                        << qint64(50000);
+                                        << qint64(-1);
         QTest::newRow("a broken page") << brokenDatabase() << 0 << qint64(-1) << qint64(-1) << false << false << 3
-                                       << qint64(brokenDatabase().size());
+                                       << qint64(-1);
         QTest::newRow("another program's database") << otherProgramsDatabase() << 0 << qint64(-1) << qint64(-1)
-                                                    << false << false << 3 << qint64(otherProgramsDatabase().size());
+                                                    << false << false << 3 << qint64(-1);
+        // Far more than the node sends, and than most disks hold: refused at
+        // once when it cannot fit, dropped when the bytes stop otherwise.
+        QTest::newRow("4 GiB announced") << fifty << 0 << qint64(0xFFFFFF00) << qint64(-1) << false << false << 3
+                                         << qint64(-1);
         QTest::newRow("no answer") << nodeDatabase() << 0 << qint64(-1) << qint64(-1) << false << true << 1
                                    << qint64(-1);
     }
@@ -193,11 +197,12 @@ private slots:
         QCOMPARE(x.received.at(0).at(0).toInt(), result);
         QCOMPARE(db.fileBytes(), old);
         QVERIFY(!QFile::exists(db.dir().filePath(kBackup)));
+        // Whatever ended the fetch, no part of it is left on the disk.
         const QFileInfo temp(db.dir().filePath(kTemp));
-        if (tempSize == -1)
-            QVERIFY(!temp.exists());
-        else if (tempSize >= 0)
-            QCOMPARE(temp.size(), tempSize);
+        QCOMPARE(tempSize, qint64(-1));
+        QVERIFY(!temp.exists());
+        QCOMPARE(QDir(temp.path()).entryList({"*.incoming.*", "db_temp*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void fetchIfNewer_data()

@@ -1,6 +1,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include "sync/synctcpjsondataproc.h"
@@ -164,6 +166,100 @@ private slots:
         QCOMPARE(node.connectionCount(), 1);
         QVERIFY(peer.receiveBufferCapacity() >= deliveredLengths.last());
         QCOMPARE(peer.receiveBufferCapacity() % 1024, 0);
+    }
+
+    // A node that closes every connection at once, or answers garbage, is
+    // retried after 0.5 s, 1 s, 2 s... not thousands of times a second.
+    void aNodeThatClosesAtOnceIsRetriedWithBackOff_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("closes at once") << QByteArray();
+        QTest::newRow("garbage") << QByteArray(64, '\xff');
+    }
+
+    void aNodeThatClosesAtOnceIsRetriedWithBackOff()
+    {
+        QFETCH(QByteArray, answer);
+        TestWorkDir dir;
+        QTcpServer node;
+        QVERIFY(node.listen(QHostAddress(kNodeIp), FakeManagementNode::kPort));
+        int accepted = 0;
+        connect(&node, &QTcpServer::newConnection, &node, [&] {
+            while (QTcpSocket *s = node.nextPendingConnection()) {
+                ++accepted;
+                if (!answer.isEmpty())
+                    s->write(answer);
+                s->disconnectFromHost();
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        SyncTcpJsonDataProc peer;
+        peer.setAddress(kNodeIp);
+        QCOMPARE(peer.reconnectDelayMs(), 500);
+        peer.startCommandChannel();
+        QTest::qWait(5000);
+        // 0, 0.5, 1.5, 3.5 s (and the connect and read times): about four.
+        QVERIFY2(accepted >= 3 && accepted <= 6, qPrintable(QString::number(accepted)));
+        QVERIFY(peer.reconnectDelayMs() >= 4000);
+    }
+
+    void aGoodExchangeResetsTheBackOff()
+    {
+        TestWorkDir dir;
+        FakeManagementNode node;
+        QVERIFY(node.listen(QHostAddress(kNodeIp)));
+        SyncTcpJsonDataProc peer;
+        peer.setAddress(kNodeIp);
+        Collector got(&peer);
+        peer.startCommandChannel();
+        // Two connections closed without a frame: the wait has grown.
+        QTRY_COMPARE_WITH_TIMEOUT(node.connectionCount(), 1, 5000);
+        node.closeConnection(0);
+        QTRY_COMPARE_WITH_TIMEOUT(node.connectionCount(), 2, 5000);
+        node.closeConnection(1);
+        QTRY_COMPARE_WITH_TIMEOUT(node.connectionCount(), 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.reconnectDelayMs() >= 2000, 5000);
+        // A whole frame: back to the first wait.
+        node.sendCommand(2, command(QStringLiteral("hello"), 1));
+        QTRY_COMPARE_WITH_TIMEOUT(got.frames.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.reconnectDelayMs(), 500, 5000);
+        QElapsedTimer since;
+        since.start();
+        node.closeConnection(2);
+        QTRY_COMPARE_WITH_TIMEOUT(node.connectionCount(), 4, 5000);
+        QVERIFY2(since.elapsed() < 1500, qPrintable(QString::number(since.elapsed())));
+    }
+
+    // A frame that stops half-way holds the channel no longer than 10 s.
+    void aFrameStalledHalfWayIsClosed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("state");
+        QTest::newRow("in the header") << header(0x6300, 100).left(10) << 1;
+        QTest::newRow("in the payload") << header(0x6300, 100) + QByteArray(50, 'a') << 2;
+    }
+
+    void aFrameStalledHalfWayIsClosed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, state);
+        TestWorkDir dir;
+        FakeManagementNode node;
+        QVERIFY(node.listen(QHostAddress(kNodeIp)));
+        SyncTcpJsonDataProc peer;
+        peer.setAddress(kNodeIp);
+        Collector got(&peer);
+        peer.startCommandChannel();
+        QTRY_COMPARE_WITH_TIMEOUT(node.connectionCount(), 1, 5000);
+        QElapsedTimer since;
+        since.start();
+        node.sendRaw(0, bytes);
+        QTRY_COMPARE_WITH_TIMEOUT(got.states, QList<int>{state}, 16000);
+        QVERIFY2(since.elapsed() >= 9500, qPrintable(QString::number(since.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!node.isOpen(0), 5000);
+        // And it connects again, after the first wait.
+        QTRY_COMPARE_WITH_TIMEOUT(node.connectionCount(), 2, 5000);
+        QVERIFY(got.frames.isEmpty());
     }
 
     void aFullQueueDropsTheNextFrame()

@@ -425,10 +425,56 @@ private slots:
         const QString users = db.value("SELECT count(*) FROM dp_user");
         LogCapture log;
         const QJsonObject cmd{{QStringLiteral("cmd"), QStringLiteral("execsql")}, {QStringLiteral("sqlcmd"), sqlcmd}};
-        manager()->processJsonReqData(QString(), json(cmd).constData());
+        manager()->processJsonReqData(kNodeB, json(cmd).constData());
         QCOMPARE(db.column("SELECT name FROM dp_ir ORDER BY id"), rows);
         QCOMPARE(db.value("SELECT count(*) FROM dp_user"), users);
-        QCOMPARE(!log.starting(QStringLiteral("execsql:")).isEmpty(), logged);
+        const QStringList lines = log.starting(QStringLiteral("execsql:"));
+        QCOMPARE(lines.size(), logged ? 1 : 0);
+        if (logged)
+            QVERIFY2(lines.first().contains(kNodeB), qPrintable(lines.first()));
+    }
+
+    // A node (or anything that answers on its address) sends what would make
+    // it the administrator: the statements are refused whole, the refusal is
+    // logged with its address, the value the command carries is not applied;
+    // the same node's ordinary change still is.
+    void aNodeCannotSetTheAdministratorsPassword()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        QVERIFY(db.exec("UPDATE dp_user SET pwd = 'hash of the real one' WHERE id = 0; DELETE FROM dp_thirdparty_data"));
+        FakeManagementNode node;
+        QVERIFY(node.listen(QHostAddress(kNodeA)));
+        manager()->addHost(kNodeA);
+        QVERIFY(manager()->startWork(0));
+        QTRY_VERIFY_WITH_TIMEOUT(node.connectionCount() == 1 && manager()->peer(kNodeA)->isConnected(), 5000);
+        const QJsonObject funcData{{QStringLiteral("group_id"), 1},
+                                   {QStringLiteral("element_type"), 0},
+                                   {QStringLiteral("page_name"), QStringLiteral("p")},
+                                   {QStringLiteral("element_name"), QStringLiteral("e")},
+                                   {QStringLiteral("data"), 5}};
+        const QStringList takeover{
+            QStringLiteral("UPDATE dp_user SET pwd = 'the attacker''s' WHERE name = 'admin'"),
+            QStringLiteral("UPDATE dp_sys_config SET value = '10.9.9.9' WHERE key = 'manager_ip'")};
+        LogCapture log;
+        node.sendCommand(0, QJsonObject{{QStringLiteral("cmd"), QStringLiteral("execsql")},
+                                        {QStringLiteral("sqlcmd"), QJsonArray::fromStringList(takeover)},
+                                        {QStringLiteral("peer_address"), QStringLiteral("10.1.1.1")},
+                                        {QStringLiteral("func_cmd"), QStringLiteral("set_third_party_data")},
+                                        {QStringLiteral("func_data"), funcData}});
+        QTRY_COMPARE_WITH_TIMEOUT(log.starting(QStringLiteral("execsql:")).size(), 1, 5000);
+        QCOMPARE(log.starting(QStringLiteral("execsql:")).first(),
+                 QStringLiteral("execsql: refused from peer 127.0.0.3: UPDATE of dp_user; none of its 2 statements kept"));
+        QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 0"), QStringLiteral("hash of the real one"));
+        QCOMPARE(db.value("SELECT count(*) FROM dp_thirdparty_data"), QStringLiteral("0"));
+
+        node.sendCommand(0, QJsonObject{{QStringLiteral("cmd"), QStringLiteral("execsql")},
+                                        {QStringLiteral("sqlcmd"), QJsonArray()},
+                                        {QStringLiteral("func_cmd"), QStringLiteral("set_third_party_data")},
+                                        {QStringLiteral("func_data"), funcData}});
+        QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT data FROM dp_thirdparty_data WHERE page_name = 'p'"),
+                                  QStringLiteral("5"), 5000);
+        QCOMPARE(log.starting(QStringLiteral("execsql:")).size(), 1);
     }
 
     void thirdPartyDataIsAppliedAndNotSentBack_data()

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "sync/synctcpjsondataprocmanager.h"
+#include "sync/syncwallcommandhandler.h"
 #include "tests/support/testdatabase.h"
 
 namespace {
@@ -185,15 +186,9 @@ private slots:
         QTest::newRow("deletescene")
             << QJsonObject{{"cmd", "deletescene"}, {"id", 4}, {"wallid", 2}, {"walltype", 1}}
             << QByteArray("SELECT count(*) FROM dp_wall_scene") << "1" << "0" << false << "";
-        QTest::newRow("clearscenes") << QJsonObject{{"cmd", "clearscenes"}, {"wallid", 2}, {"walltype", 1}}
-                                     << QByteArray("SELECT count(*) FROM dp_wall_scene") << "1" << "0" << false
-                                     << "";
         QTest::newRow("callscene")
             << QJsonObject{{"cmd", "callscene"}, {"id", 4}, {"wallid", 2}, {"walltype", 1}}
             << QByteArray("SELECT count(*) FROM dp_wall_window WHERE wall_id = 2") << "3" << "0" << false << "";
-        QTest::newRow("syncscene")
-            << QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", "八"}, {"wallid", 2}, {"walltype", 1}}
-            << QByteArray("SELECT name FROM dp_wall_scene WHERE id = 8") << "" << "八" << false << "";
         QTest::newRow("syncscenefinish") << QJsonObject{{"cmd", "syncscenefinish"}, {"wallid", 2}, {"walltype", 1}}
                                          << QByteArray() << "" << "" << false << "";
     }
@@ -332,7 +327,212 @@ private slots:
         QCOMPARE(m_db->value(probe), stored);
     }
 
+    // A push (as the wall editor and the matrix page send it) is stored at
+    // its last frame, whole, and its signals come after the store, in order.
+    void scenePushIsStoredAtItsLastFrame_data()
+    {
+        QTest::addColumn<int>("wallType");
+        QTest::addColumn<QByteArray>("scenes");
+        QTest::addColumn<QByteArray>("windows");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("wall") << 1 << QByteArray("SELECT group_concat(id) FROM dp_wall_scene WHERE wall_id = 2")
+                              << QByteArray("SELECT count(*) FROM dp_wall_scene_window WHERE scene_id = 8")
+                              << "4";
+        QTest::newRow("matrix") << 0
+                                << QByteArray("SELECT group_concat(id) FROM dp_matrix_scene WHERE wall_id = 2")
+                                << QByteArray("SELECT count(*) FROM dp_matrix_scene_window WHERE scene_id = 8")
+                                << "5";
+    }
+
+    void scenePushIsStoredAtItsLastFrame()
+    {
+        QFETCH(int, wallType);
+        QFETCH(QByteArray, scenes);
+        QFETCH(QByteArray, windows);
+        QFETCH(QString, before);
+        QVERIFY(m_db->exec("INSERT INTO dp_matrix_scene (id, user_id, wall_id, sort, name) VALUES (5, 0, 2, 1, 'x')"));
+        const QJsonObject wall{{"wallid", 2}, {"walltype", wallType}, {"outputip", "10.0.0.9"}};
+        SignalLog log(*m_db, scenes);
+        receive(withKeys(QJsonObject{{"cmd", "clearscenes"}}, wall));
+        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", "八"}}, wall));
+        receive(withKeys(sceneVideo(8), wall));
+        receive(withKeys(sceneVideo(8), withKeys(wall, {{"id", 4}})));
+        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 9}, {"name", "九"}}, wall));
+        // Until the last frame nothing is stored and nothing is announced.
+        QCOMPARE(m_db->value(scenes), before);
+        QCOMPARE(m_db->value(windows), QString("0"));
+        QCOMPARE(log.entries.size(), 0);
+        receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
+        QCOMPARE(m_db->value(scenes), QString("8,9"));
+        QCOMPARE(m_db->value(windows), QString("2"));
+        QStringList names;
+        for (const SignalLog::Entry &e : qAsConst(log.entries)) {
+            names << e.name;
+            QCOMPARE(e.probeAtSignal, QString("8,9"));
+            QCOMPARE(e.wallType, wallType);
+            QCOMPARE(e.ip, QString());
+        }
+        QCOMPARE(names, QStringList({"clearscenes", "syncscene", "syncscene", "syncscenefinish"}));
+    }
+
+    // A push the database refuses part-way, or one that never ends, leaves
+    // the scenes as they were.
+    void incompletePushKeepsTheOldScenes_data()
+    {
+        QTest::addColumn<QByteArray>("refusal");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("a saved window refused")
+            << QByteArray("CREATE TRIGGER refuse BEFORE INSERT ON dp_wall_scene_window "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+            << true;
+        QTest::newRow("the scene row refused")
+            << QByteArray("CREATE TRIGGER refuse BEFORE INSERT ON dp_wall_scene "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+            << true;
+        QTest::newRow("no last frame") << QByteArray() << false;
+    }
+
+    void incompletePushKeepsTheOldScenes()
+    {
+        QFETCH(QByteArray, refusal);
+        QFETCH(bool, finished);
+        QVERIFY(m_db->exec("INSERT INTO dp_wall_scene_window (id, wall_id, scene_id, user_id) VALUES (1, 2, 4, 0)"));
+        if (!refusal.isEmpty())
+            QVERIFY(m_db->exec(refusal));
+        const QJsonObject wall{{"wallid", 2}, {"walltype", 1}};
+        const QByteArray probe = "SELECT (SELECT group_concat(id||name) FROM dp_wall_scene)||'/'||"
+                                 "(SELECT count(*) FROM dp_wall_scene_window)";
+        SignalLog log(*m_db, QByteArray());
+        receive(withKeys(QJsonObject{{"cmd", "clearscenes"}}, wall));
+        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", "eight"}}, wall));
+        receive(withKeys(sceneVideo(8), wall));
+        if (finished)
+            receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
+        QCOMPARE(m_db->value(probe), QString("4four/1"));
+        if (!finished) {
+            // The next push replaces the unfinished one; nothing of it is kept.
+            receive(withKeys(QJsonObject{{"cmd", "clearscenes"}}, wall));
+            receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 6}, {"name", "six"}}, wall));
+            receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
+            QCOMPARE(m_db->value(probe), QString("6six/0"));
+        }
+    }
+
+    void oversizedPushIsDroppedWhole()
+    {
+        const QJsonObject wall{{"wallid", 2}, {"walltype", 1}};
+        receive(withKeys(QJsonObject{{"cmd", "clearscenes"}}, wall));
+        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", "eight"}}, wall));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("passes 10000 frames: dropped"));
+        for (int i = 0; i < SyncWallCommandHandler::kMaxPushSteps; ++i)
+            receive(withKeys(sceneVideo(8), withKeys(wall, {{"id", i}})));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("was larger than 10000 frames: not stored"));
+        receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
+        QCOMPARE(m_db->value("SELECT group_concat(id) FROM dp_wall_scene"), QString("4"));
+        QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_scene_window"), QString("0"));
+        // The bound is given back: the next push is stored.
+        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", "eight"}}, wall));
+        receive(withKeys(sceneVideo(8), wall));
+        receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
+        QCOMPARE(m_db->value("SELECT group_concat(id) FROM dp_wall_scene ORDER BY id"), QString("4,8"));
+        QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_scene_window"), QString("1"));
+    }
+
+    // "savescene" deletes and saves again in one transaction: a refused save
+    // keeps the old scene with its windows.
+    void saveSceneIsAllOrNothing_data()
+    {
+        QTest::addColumn<int>("wallType");
+        QTest::addColumn<QByteArray>("refusal");
+        QTest::addColumn<QString>("stored");
+        const QByteArray wallProbe = "SELECT (SELECT group_concat(name) FROM dp_wall_scene WHERE id = 4)||'/'||"
+                                     "(SELECT count(*) FROM dp_wall_scene_window WHERE scene_id = 4)";
+        QTest::newRow("wall, stored") << 1 << QByteArray() << "new/3";
+        QTest::newRow("wall, the scene row refused")
+            << 1
+            << QByteArray("CREATE TRIGGER refuse BEFORE INSERT ON dp_wall_scene "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+            << "four/1";
+        QTest::newRow("wall, a window copy refused")
+            << 1
+            << QByteArray("CREATE TRIGGER refuse BEFORE INSERT ON dp_wall_scene_window "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+            << "four/1";
+        QTest::newRow("matrix, stored") << 0 << QByteArray() << "new/2";
+        QTest::newRow("matrix, a window copy refused")
+            << 0
+            << QByteArray("CREATE TRIGGER refuse BEFORE INSERT ON dp_matrix_scene_window "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+            << "four/1";
+    }
+
+    void saveSceneIsAllOrNothing()
+    {
+        QFETCH(int, wallType);
+        QFETCH(QByteArray, refusal);
+        QFETCH(QString, stored);
+        const char *family = wallType == 1 ? "wall" : "matrix";
+        QVERIFY(m_db->exec(QByteArray("DELETE FROM dp_") + family + "_scene;"
+                           + "INSERT INTO dp_" + family + "_scene (id, user_id, wall_id, sort, name) "
+                           "VALUES (4, 0, 2, 1, 'four');"
+                           + "INSERT INTO dp_" + family + "_scene_window (id, wall_id, scene_id, user_id) "
+                           "VALUES (1, 2, 4, 0);"));
+        if (!refusal.isEmpty())
+            QVERIFY(m_db->exec(refusal));
+        receive(QJsonObject{{"cmd", "savescene"}, {"id", 4}, {"name", "new"}, {"wallid", 2}, {"walltype", wallType}});
+        const QByteArray probe = QByteArray("SELECT (SELECT group_concat(name) FROM dp_") + family
+                                 + "_scene WHERE id = 4)||'/'||(SELECT count(*) FROM dp_" + family
+                                 + "_scene_window WHERE scene_id = 4)";
+        QCOMPARE(m_db->value(probe), stored);
+    }
+
+    // A command naming a wall or matrix that does not exist stores nothing
+    // (such rows would survive deleting every wall) and is logged.
+    void commandsForMissingWallsStoreNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("cmd");
+        const QJsonObject open{{"cmd", "openwindow"}, {"id", 7},      {"x", 1},          {"y", 2},
+                               {"width", 3},          {"height", 4},  {"devid", 11},     {"url", "rtsp://s/1"},
+                               {"suburl", "rtsp://s/2"}, {"type", 5}, {"level", 6}};
+        for (int type : {1, 0}) {
+            const QJsonObject missing{{"wallid", 99}, {"walltype", type}, {"outputip", "10.0.0.9"}};
+            const QByteArray family = type == 1 ? "wall " : "matrix ";
+            QTest::newRow(family + "openwindow") << withKeys(open, missing);
+            QTest::newRow(family + "syncscenevideo") << withKeys(sceneVideo(4), missing);
+            QTest::newRow(family + "syncsceneaudio")
+                << withKeys(QJsonObject{{"cmd", "syncsceneaudio"}, {"sceneid", 4}, {"type", 5}, {"protocol", 0},
+                                        {"url", "rtsp://a/1"}},
+                            missing);
+            QTest::newRow(family + "savescene")
+                << withKeys(QJsonObject{{"cmd", "savescene"}, {"id", 4}, {"name", "x"}}, missing);
+        }
+    }
+
+    void commandsForMissingWallsStoreNothing()
+    {
+        QFETCH(QJsonObject, cmd);
+        const QByteArray probe =
+            "SELECT (SELECT count(*) FROM dp_wall_window WHERE wall_id = 99) + (SELECT count(*) FROM "
+            "dp_matrix_window WHERE wall_id = 99) + (SELECT count(*) FROM dp_wall_scene_window WHERE wall_id = 99)"
+            " + (SELECT count(*) FROM dp_matrix_scene_window WHERE wall_id = 99) + (SELECT count(*) FROM "
+            "dp_wall_scene_audiostate WHERE wall_id = 99) + (SELECT count(*) FROM dp_matrix_scene_audiostate "
+            "WHERE wall_id = 99)";
+        SignalLog log(*m_db, QByteArray());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("for (wall|matrix) 99 which does not exist"));
+        receive(cmd);
+        QCOMPARE(m_db->value(probe), QString("0"));
+        QCOMPARE(log.entries.size(), 0);
+    }
+
 private:
+    static QJsonObject sceneVideo(int sceneId)
+    {
+        return QJsonObject{{"cmd", "syncscenevideo"}, {"id", 3},     {"sceneid", sceneId}, {"x", 1},
+                           {"y", 2},                  {"width", 3},  {"height", 4},        {"type", 5},
+                           {"stream", 1},             {"protocol", 2}, {"devid", 11},      {"url", "rtsp://s/1"},
+                           {"suburl", "rtsp://s/2"}};
+    }
+
     std::unique_ptr<TestDatabase> m_db;
 };
 

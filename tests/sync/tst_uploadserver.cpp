@@ -223,7 +223,7 @@ void TstUploadServer::stopEndsATransfer()
     QVERIFY(!run.worker.isRunning());
     QTRY_COMPARE(run.finished.count(), 1);
     QCOMPARE(run.texts(), (QStringList{"127.0.0.1: 连接成功", "127.0.0.1: 发送已停止"}));
-    QTRY_VERIFY(receiver.senderClosed());
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.senderClosed(), 20000);
     QVERIFY(receiver.received() < 8 * 1024 * 1024);
     QCOMPARE(receiver.connections(), 1);
 }

@@ -95,6 +95,15 @@ void TstAddRtspDlg::refusals_data()
                                          << "主码流地址不正确,须为rtsp://或rtmp://加主机地址";
     QTest::newRow("main over http") << "mainUrlEdit" << "http://10.0.0.5/live"
                                     << "主码流地址不正确,须为rtsp://或rtmp://加主机地址";
+    QTest::newRow("main host out of range") << "mainUrlEdit" << "rtsp://300.1.1.1:70000/x"
+                                            << "主码流地址的主机既不是有效的IP地址也不是有效的主机名";
+    QTest::newRow("main port out of range") << "mainUrlEdit" << "rtsp://10.0.0.5:70000/x"
+                                            << "主码流地址的端口必须是1到65535之间的整数";
+    QTest::newRow("main over udp") << "mainUrlEdit" << "udp://127.0.0.1:5000"
+                                   << "主码流地址不正确,须为rtsp://或rtmp://加主机地址";
+    QTest::newRow("sub port 0") << "subUrlEdit" << "rtmp://10.0.0.5:0/app" << "子码流地址的端口必须是1到65535之间的整数";
+    QTest::newRow("sub host with blank") << "subUrlEdit" << "rtsp://my cam/x"
+                                         << "子码流地址的主机既不是有效的IP地址也不是有效的主机名";
     QTest::newRow("sub of 128") << "subUrlEdit" << "rtsp://10.0.0.5/" + QString(112, 'a') << "子码流的长度超过127!";
     QTest::newRow("sub as a file") << "subUrlEdit" << "file:///etc/passwd" << "子码流地址不正确,须为rtsp://或rtmp://加主机地址";
     QTest::newRow("name of 64 bytes") << "nameEdit" << QString(22, QChar(0x6444)).left(21) + "x" << "名称不能超过63个字节";

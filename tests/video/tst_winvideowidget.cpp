@@ -58,6 +58,20 @@ QByteArray i420(int width, int height, const QColor &colour)
     return QByteArray(width * height, char(y)) + QByteArray(chroma, char(u)) + QByteArray(chroma, char(v));
 }
 
+// The first pixel of the widget's picture that is not the colour, or an empty string.
+QString firstWrongPixel(QWidget &widget, const QColor &colour)
+{
+    const QImage image = grabbed(widget);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (!near(QColor(line[x]), colour))
+                return QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(QColor(line[x]).name());
+        }
+    }
+    return QString();
+}
+
 // What a widget of that size paints for one of UIData's placeholders.
 QImage placeholderPicture(const unsigned char *frame)
 {
@@ -86,6 +100,8 @@ private slots:
     void yuvData();
     void thinning_data();
     void thinning();
+    void paintsAtEverySize_data();
+    void paintsAtEverySize();
 
 private:
     std::unique_ptr<TestWorkDir> m_work;
@@ -322,6 +338,56 @@ void TstWinVideoWidget::thinning()
     const QList<bool> expected = everyPicture ? QList<bool>{true, false, true, false, true, false}
                                               : QList<bool>{true, true, true, true, true, true};
     QCOMPARE(redShown, expected);
+}
+
+void TstWinVideoWidget::paintsAtEverySize_data()
+{
+    QTest::addColumn<QSize>("size");
+    // Previews, wall windows and scene tiles, and a window whose corner is
+    // dragged: odd widths, widths that are not multiples of 8 or 16.
+    const QList<QSize> sizes{QSize(1, 1),     QSize(2, 1),     QSize(7, 5),      QSize(120, 68),   QSize(160, 90),
+                             QSize(199, 99),  QSize(200, 100), QSize(218, 108),  QSize(240, 135),  QSize(250, 140),
+                             QSize(300, 170), QSize(321, 181), QSize(1196, 648), QSize(1197, 649), QSize(4096, 2160)};
+    for (const QSize &size : sizes)
+        QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))) << size;
+}
+
+// A picture of the expected size, a larger picture as a stream gives it and
+// both placeholders, each painted over the whole widget: every pixel is the
+// picture's, none is left over from another row or a buffer's end.
+void TstWinVideoWidget::paintsAtEverySize()
+{
+    QFETCH(QSize, size);
+    WinVideoWidget widget;
+    widget.resize(size);
+    widget.setNoSignalTimeout(600000);
+    widget.resetSignalState();
+
+    const QByteArray white = i420(256, 144, Qt::white);
+    widget.setYuvData(white.constData(), white.size());
+    QString wrong = firstWrongPixel(widget, Qt::white);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+    const QSize streamSize(1280, 720);
+    widget.showVideoFrame(
+        VideoFrame::fromI420(i420(streamSize.width(), streamSize.height(), Qt::blue), streamSize.width(),
+                             streamSize.height()));
+    wrong = firstWrongPixel(widget, Qt::blue);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+    // The corner dragged by a pixel: the same picture at the new size.
+    widget.resize(size + QSize(1, 1));
+    wrong = firstWrongPixel(widget, Qt::blue);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    widget.resize(size);
+
+    widget.setStreamState(StreamOffline);
+    QCOMPARE(widget.signalState(), WinVideoWidget::Offline);
+    QCOMPARE(grabbed(widget).size(), size);
+    widget.resetSignalState();
+    widget.setNoSignalTimeout(1);
+    QTRY_COMPARE(widget.signalState(), WinVideoWidget::NoSignal);
+    QCOMPARE(grabbed(widget).size(), size);
 }
 
 QTEST_MAIN(TstWinVideoWidget)

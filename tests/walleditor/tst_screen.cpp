@@ -126,6 +126,7 @@ private slots:
     void windowCountLimit_data();
     void windowCountLimit();
     void subStreamFallbackOnTheWire();
+    void windowsHideNodeIcons();
     void openingRefusals_data();
     void openingRefusals();
     void openingFitsTheRectangle_data();
@@ -890,6 +891,31 @@ void TstScreen::windowCountLimit()
     QCOMPARE(sender->commands("wall"), opens ? QStringList{"openwindow"} : QStringList());
     if (opens)
         QCOMPARE(screen->windows().last().window->m_winId, open);
+}
+
+void TstScreen::windowsHideNodeIcons()
+{
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    const auto screen = canvas();
+    screen->resize(800, 450);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    // What the canvas paints itself at the first node's icon, windows left out.
+    const auto own = [&screen] {
+        QImage image(screen->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        screen->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image.copy(5, 5, 32, 32);
+    };
+    const QImage bare = own();
+    SourceInfo source = stored({"a", 5, 1920, 1080, 60});
+    screen->openWindowInRect(&source, QRect(0, 0, 960, 540), nullptr, 0);
+    QCOMPARE(screen->windows().size(), 1);
+    // The window's title bar lies where the icon was: the icon is not drawn
+    // under it, so it does not show through over the window's name.
+    QVERIFY(own() != bare);
+    screen->windows().first().window->hide();
+    QCOMPARE(own(), bare);
 }
 
 void TstScreen::subStreamFallbackOnTheWire()

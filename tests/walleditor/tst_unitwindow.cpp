@@ -130,6 +130,7 @@ private slots:
     void previewStreamNumber_data();
     void previewStreamNumber();
     void sameIdKeepsTheSubscription();
+    void mainStreamWithoutASubStream();
     void newIdMovesTheSubscription();
     void titleFollowsANewSourceOnly();
     void wallSourceNeverShowsAPreview();
@@ -187,7 +188,8 @@ void TstUnitWindow::previewStreamNumber_data()
 }
 
 // Whatever stream type the record asks for, an encoder previews its stream 2
-// and every other source its stream 1, always at the sub-stream address.
+// and every other source its stream 1, at the sub-stream address (the main
+// one when the source has none).
 void TstUnitWindow::previewStreamNumber()
 {
     QFETCH(int, type);
@@ -206,14 +208,29 @@ void TstUnitWindow::previewStreamNumber()
     QCOMPARE(VideoClientManager::getInstance()->clientCount(), 1);
 }
 
+// A source entered with its main address alone previews that address.
+void TstUnitWindow::mainStreamWithoutASubStream()
+{
+    VideoClientManager *manager = VideoClientManager::getInstance();
+    UnitWindow w(3, QString(), nullptr);
+    SourceInfo camera = source("m", kStreamAddress, "Cam M", "");
+    qstrncpy(camera.media_url, kQuietUrl, sizeof camera.media_url);
+    w.startPreview(camera);
+    QCOMPARE(w.previewKey(), QStringLiteral("m_1"));
+    QCOMPARE(sinks(QStringLiteral("m_1")), 1);
+    QCOMPARE(manager->clientCount(), 1);
+}
+
 // A switch between main and sub stream, or any other change of the record
 // under the same id, neither ends nor restarts the preview's stream.
 void TstUnitWindow::sameIdKeepsTheSubscription()
 {
     VideoClientManager *manager = VideoClientManager::getInstance();
     UnitWindow w(3, QString(), nullptr);
-    // Without a sub-stream address no client runs: a restart would start one.
-    w.startPreview(source("a", kEncoder, "Cam A", ""));
+    // Without any address no client runs: a restart would start one.
+    SourceInfo bare = source("a", kEncoder, "Cam A", "");
+    bare.media_url[0] = '\0';
+    w.startPreview(bare);
     QCOMPARE(w.previewKey(), QStringLiteral("a_2"));
     QCOMPARE(sinks(QStringLiteral("a_2")), 1);
     QCOMPARE(manager->clientCount(), 0);

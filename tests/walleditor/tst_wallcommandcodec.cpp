@@ -241,6 +241,13 @@ void TstWallCommandCodec::streamKind()
     QCOMPARE(open.value("ip"), o.value("ip"));
     QCOMPARE(open.value("port"), o.value("port"));
     QCOMPARE(open.contains("port"), bServer == 1);
+
+    // The peers' copy says the relay flag in the key the receiver stores, next
+    // to the server's address.
+    const QJsonObject mirrored = WallCommandCodec::mirroredOpenWindow(open, bServer);
+    QCOMPARE(mirrored.value("b_server").toInt(-1), bServer);
+    QCOMPARE(mirrored.value("ip"), o.value("ip"));
+    QCOMPARE(mirrored.size(), open.size() + 1);
 }
 
 void TstWallCommandCodec::markColours_data()

@@ -309,6 +309,8 @@ void TstWallCommandSender::openWindowGoesToTheGroupByTheChosenInterface()
         QCOMPARE(o.value("wallid").toInt(), 7);
         QCOMPARE(o.value("walltype").toInt(), 1);
         QCOMPARE(o.value("mcast_port").toInt(), 1000);
+        // The relay flag goes with it, as with "openaudio".
+        QCOMPARE(o.value("b_server").toInt(-1), 0);
     } else {
         QCOMPARE(mirrored, QList<QByteArray>{R"({"cmd":"clearwindows","wallid":7,"walltype":1})"});
     }

@@ -3,6 +3,9 @@
 #include <QDrag>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <atomic>
@@ -100,6 +103,7 @@ private slots:
     void init();
     void cleanup();
     void form();
+    void aTallWallScrollsInsideTheScreen();
     void listsTheFreeNodesOfTheWallsModel();
     void coloursFollowTheAnswers();
     void drags_data();
@@ -189,6 +193,29 @@ void TstBindNodeDlg::form()
     QCOMPARE(clear->text(), QStringLiteral("清除"));
     QCOMPARE(clear->minimumSize(), QSize(140, 28));
     QCOMPARE(clear->maximumSize(), QSize(140, 28));
+}
+
+void TstBindNodeDlg::aTallWallScrollsInsideTheScreen()
+{
+    QVERIFY(storeWall(regularWall(5, 99, 2)));
+    QVERIFY(addOutput("127.0.0.2", kModel));
+    auto dlg = openDialog(5, 99, 2);
+    QVERIFY(dlg);
+    const QSize screen = dlg->screen()->availableGeometry().size();
+    QVERIFY2(dlg->frameGeometry().height() <= screen.height() + 40, qPrintable(QString::number(dlg->height())));
+    QVERIFY(dlg->height() <= screen.height());
+    QVERIFY(dlg->width() <= screen.width());
+    QScrollArea *scroll = dlg->wallScrollArea();
+    QCOMPARE(scroll->widget(), static_cast<QWidget *>(dlg->wallFrame()));
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // The last row can be brought into view and a node dropped on it.
+    CellFrame *last = dlg->wallFrame()->cellAt(98, 1);
+    scroll->ensureWidgetVisible(last);
+    QCoreApplication::processEvents();
+    const QRect shown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(scroll->viewport()->rect().intersects(shown));
+    dragNode(*dlg, "127.0.0.2", last->findChild<CellLabel *>("label_2"));
+    QTRY_COMPARE(last->getNodeIp(), QStringLiteral("127.0.0.2"));
 }
 
 void TstBindNodeDlg::listsTheFreeNodesOfTheWallsModel()

@@ -47,6 +47,8 @@ private slots:
     void typedValuesRefused();
     void deleteStoresAtOnce();
     void applyPushes();
+    void refusedWritesSayNotStored_data();
+    void refusedWritesSayNotStored();
 
 private:
     // Wall 7, 3840 x 1080, one cell (0, 0, 1920, 1080) of unit 1366 x 768
@@ -240,6 +242,43 @@ void TstChangeIrregularWallLayoutDlg::applyPushes()
     QCOMPARE(newWall.value("allres").toArray().at(0).toObject().value("x").toInt(), 100);
     QCOMPARE(newWall.value("w").toInt(), 1920);
     QCOMPARE(changes.count(), 0);
+}
+
+// The database refuses (a trigger): the operator is told, the canvas keeps
+// what is stored, and a refused delete announces no change.
+void TstChangeIrregularWallLayoutDlg::refusedWritesSayNotStored_data()
+{
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<QString>("buttonText");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("add") << QByteArray("BEFORE INSERT ON dp_wall_node") << false << "设置" << "设置失败";
+    QTest::newRow("modify") << QByteArray("BEFORE UPDATE ON dp_wall_node") << true << "设置" << "设置失败";
+    QTest::newRow("delete") << QByteArray("BEFORE DELETE ON dp_wall_node") << true << "删除" << "删除失败";
+}
+
+void TstChangeIrregularWallLayoutDlg::refusedWritesSayNotStored()
+{
+    QFETCH(QByteArray, trigger);
+    QFETCH(bool, modify);
+    QFETCH(QString, buttonText);
+    QFETCH(QString, notice);
+    auto dlg = openWall();
+    QVERIFY(dlg);
+    QVERIFY(m_env.db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    QSignalSpy changes(dlg.get(), &ChangeIrregularWallLayoutDlg::signalDataChange);
+    const QList<QStringList> before = storedCells();
+    const QString posBefore = dlg->wallFrame()->cellAt(0)->posText();
+    if (modify)
+        clickCell(*dlg, 0);
+    typeRect(*dlg, modify ? "0" : "1920", "0", "1000", "1080");
+    QTest::mouseClick(button(*dlg, buttonText), Qt::LeftButton);
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
+    QCOMPARE(storedCells(), before);
+    QCOMPARE(dlg->wallFrame()->cellCount(), 1);
+    QCOMPARE(dlg->wallFrame()->cellAt(0)->posText(), posBefore);
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(m_env.nodes->commands().isEmpty());
 }
 
 QTEST_MAIN(TstChangeIrregularWallLayoutDlg)

@@ -872,14 +872,15 @@ void TstCreateScreenDlg::deleteWall()
     if (refuse)
         texts << "删除失败";
     QCOMPARE(notices(), texts);
-    // Polling stopped and the nodes told first, whether the delete then works.
-    QCOMPARE(ended.count(), yes ? 1 : 0);
-    if (yes)
+    // Polling stopped and the nodes told only once the delete is stored: a
+    // refused one leaves the nodes in their wall.
+    QCOMPARE(ended.count(), deleted ? 1 : 0);
+    if (deleted)
         QCOMPARE(ended.at(0), (QVariantList{1, 5}));
     const QStringList told{"127.0.0.2 deletewall", "127.0.0.3 deletewall", "127.0.0.4 deletewall",
                            "127.0.0.6 deletewall"};
-    QCOMPARE(m_env.nodes->commands(), yes ? told : QStringList());
-    if (yes)
+    QCOMPARE(m_env.nodes->commands(), deleted ? told : QStringList());
+    if (deleted)
         QCOMPARE(m_env.nodes->datagramsTo("127.0.0.6").value(0), QByteArray(R"({"cmd":"deletewall","id":5})"));
     const QString rows = deleted ? "0" : "1";
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall WHERE id = 5"), rows);

@@ -46,6 +46,8 @@ private slots:
     void refusedBindings_data();
     void refusedBindings();
     void unbindButton();
+    void refusedWritesAreNotShown_data();
+    void refusedWritesAreNotShown();
 
 private:
     // An irregular wall holding the cells, in this order (rows 1, columns as
@@ -143,7 +145,7 @@ void TstVirWall2::toFrameRect()
     // Nothing can be shown on, or added to, a wall that has no pixels.
     QCOMPARE(canvas->cellCount(), 0);
     QVERIFY(canvas->findChildren<CellFrame *>().isEmpty());
-    QVERIFY(canvas->setCellRect(false, 0, 0, 10, 10, 0, 0));
+    QCOMPARE(canvas->setCellRect(false, 0, 0, 10, 10, 0, 0), VirWall2::CellEdit::Refused);
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE wall_id = 4"), QStringLiteral("1"));
     canvas->resize(600, 400);
     QCOMPARE(canvas->cellCount(), 0);
@@ -209,7 +211,8 @@ void TstVirWall2::addCell()
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
 
-    QCOMPARE(canvas->setCellRect(false, rect.x(), rect.y(), rect.width(), rect.height(), 1366, 768), refused);
+    QCOMPARE(canvas->setCellRect(false, rect.x(), rect.y(), rect.width(), rect.height(), 1366, 768),
+             refused ? VirWall2::CellEdit::Refused : VirWall2::CellEdit::Done);
     if (refused) {
         QCOMPARE(canvas->cellCount(), existing);
         QCOMPARE(storedCells(3), before);
@@ -236,7 +239,7 @@ void TstVirWall2::clickAndModifySelectedCell()
     auto canvas = openCanvas(3);
     const QList<QStringList> before = storedCells(3);
     // Nothing selected: nothing to modify, and nothing refused.
-    QVERIFY(!canvas->setCellRect(true, 5, 0, 100, 100, 0, 0));
+    QCOMPARE(canvas->setCellRect(true, 5, 0, 100, 100, 0, 0), VirWall2::CellEdit::Done);
     QCOMPARE(storedCells(3), before);
 
     QSignalSpy clicks(canvas.get(), &VirWall2::signalCellClick);
@@ -249,13 +252,13 @@ void TstVirWall2::clickAndModifySelectedCell()
     QCOMPARE(clicks.at(1), (QVariantList{0, 0, 1920, 1080, 1920, 1080, "127.0.0.2"}));
 
     // Its own old place does not count against the selected cell.
-    QVERIFY(!canvas->setCellRect(true, 10, 0, 1900, 1080, 1280, 720));
+    QCOMPARE(canvas->setCellRect(true, 10, 0, 1900, 1080, 1280, 720), VirWall2::CellEdit::Done);
     QCOMPARE(canvas->cellAt(0)->posText(), QStringLiteral("10,0,1910,1080"));
     QCOMPARE(canvas->cellAt(0)->geometry(), canvas->toFrameRect(QRect(10, 0, 1900, 1080)));
     QCOMPARE(storedCells(3).at(0),
              (QStringList{"0", "0", "10", "0", "1900", "1080", "1280", "720", "127.0.0.2"}));
     // Another cell's does.
-    QVERIFY(canvas->setCellRect(true, 100, 0, 1900, 1080, 0, 0));
+    QCOMPARE(canvas->setCellRect(true, 100, 0, 1900, 1080, 0, 0), VirWall2::CellEdit::Refused);
     QCOMPARE(storedCells(3).at(0).at(2), QStringLiteral("10"));
     QCOMPARE(storedCells(3).at(1), before.at(1));
     QVERIFY(m_env.nodes->commands().isEmpty());
@@ -296,7 +299,7 @@ void TstVirWall2::applyLayoutPushesTheMovedLayout()
     QVERIFY(storeIrregular(6, 3840, 1080, {{0, 0, 1920, 1080, "127.0.0.2"}, {1920, 0, 1920, 1080, "127.0.0.3"}}));
     auto canvas = openCanvas(6);
     click(*canvas, 1);
-    QVERIFY(!canvas->setCellRect(true, 1920, 0, 1000, 540, 1920, 1080));
+    QCOMPARE(canvas->setCellRect(true, 1920, 0, 1000, 540, 1920, 1080), VirWall2::CellEdit::Done);
     // Stored at once; the nodes hear of it only when the layout is applied.
     QVERIFY(m_env.nodes->commands().isEmpty());
 
@@ -323,7 +326,7 @@ void TstVirWall2::bindingPushesTheWallAsStored()
     auto canvas = openCanvas(6);
     canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(canvas.get()));
-    QVERIFY(!canvas->setCellRect(false, 1920, 0, 1920, 1080, 1920, 1080));
+    QCOMPARE(canvas->setCellRect(false, 1920, 0, 1920, 1080, 1920, 1080), VirWall2::CellEdit::Done);
     QVERIFY(dropOn(canvas->cellAt(1), "127.0.0.3"));
     QVERIFY(canvas->bindNode("127.0.0.3", "127.0.0.3"));
 
@@ -388,6 +391,46 @@ void TstVirWall2::unbindButton()
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_audio_node"), QStringLiteral("0"));
     // The cell stays where it was.
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_node WHERE wall_id = 6"), QStringLiteral("2"));
+}
+
+// A write the database refuses (a trigger here) leaves the canvas as it was:
+// no cell shown that is not stored, none moved or removed, and no node told.
+void TstVirWall2::refusedWritesAreNotShown_data()
+{
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("add: the cell row refused") << QByteArray("BEFORE INSERT ON dp_wall_node") << "add";
+    QTest::newRow("add: the wall's columns refused") << QByteArray("BEFORE UPDATE OF cols ON dp_wall") << "add";
+    QTest::newRow("move refused") << QByteArray("BEFORE UPDATE OF left ON dp_wall_node") << "move";
+    QTest::newRow("delete refused") << QByteArray("BEFORE DELETE ON dp_wall_node") << "delete";
+    QTest::newRow("delete: the renumbering refused") << QByteArray("BEFORE UPDATE OF col ON dp_wall_node")
+                                                     << "delete";
+}
+
+void TstVirWall2::refusedWritesAreNotShown()
+{
+    QFETCH(QByteArray, trigger);
+    QFETCH(QString, edit);
+    QVERIFY(storeIrregular(3, 3840, 1080, {{0, 0, 1280, 1080, "127.0.0.2"}, {1280, 0, 1280, 1080, "127.0.0.3"}}));
+    QVERIFY(m_env.db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    auto canvas = openCanvas(3);
+    const QList<QStringList> before = storedCells(3);
+    const QList<QStringList> wallBefore = m_env.db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3");
+    click(*canvas, 0);
+    const QRect shownBefore = canvas->cellAt(0)->geometry();
+    if (edit == "add") {
+        QCOMPARE(canvas->setCellRect(false, 2560, 0, 1280, 1080, 1920, 1080), VirWall2::CellEdit::NotStored);
+    } else if (edit == "move") {
+        QCOMPARE(canvas->setCellRect(true, 0, 0, 1000, 1080, 1920, 1080), VirWall2::CellEdit::NotStored);
+    } else {
+        QVERIFY(!canvas->deleteSelectedCell());
+    }
+    QCOMPARE(canvas->cellCount(), 2);
+    QCOMPARE(canvas->cellAt(0)->geometry(), shownBefore);
+    QCOMPARE(canvas->cellAt(0)->getNodeIp(), QStringLiteral("127.0.0.2"));
+    QCOMPARE(storedCells(3), before);
+    QCOMPARE(m_env.db->rows("SELECT rows, cols FROM dp_wall WHERE id = 3"), wallBefore);
+    QVERIFY(m_env.nodes->commands().isEmpty());
 }
 
 QTEST_MAIN(TstVirWall2)

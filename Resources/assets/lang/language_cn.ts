@@ -138,6 +138,14 @@
         <source>绑定失败</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请先勾选要绑定的输出节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已绑定到矩阵，不能再次绑定</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AddRtspDlg</name>
@@ -249,6 +257,14 @@
         <source>子码流高度</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1地址的端口必须是1到65535之间的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1地址的主机既不是有效的IP地址也不是有效的主机名</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AddUserDlg</name>
@@ -296,6 +312,29 @@
         <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>用户&quot;%1&quot;已添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AdministratorCheck</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，请先以admin登录并设置密码!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此操作需要管理员权限，请输入admin密码:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>admin密码不正确，操作未执行!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AllGridSettingFrame</name>
@@ -336,6 +375,26 @@
     </message>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP不正确，请输入正确的IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束IP不正确，请输入正确的IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP和结束IP不在同一网段</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起始IP大于结束IP</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2364,6 +2423,14 @@
         <source>自动协议</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>未监控</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备应答搜索，但连不上它的状态端口9722，无法监控它的状态</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DialogBGWidget</name>
@@ -2672,6 +2739,14 @@
     </message>
     <message>
         <source>确定删除吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵ID不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵ID必须是0到255之间的整数!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2987,6 +3062,10 @@
     </message>
     <message>
         <source>文件格式不正确!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件中的摄像机多于%1个,只导入了前%2个</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3455,6 +3534,30 @@
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>用户名前后不能有空格!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字符!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记住的密码已失效，请输入密码!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请再次输入admin密码:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，admin密码未设置!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3488,6 +3591,10 @@
     </message>
     <message>
         <source>退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已记住密码</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3695,6 +3802,13 @@
     </message>
     <message>
         <source>信号源不存在</source>
+    </message>
+    <message>
+        <source>输出%1没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>起点不在该输出的任何分屏格子内，无法开窗</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4075,7 +4189,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
+        <source>轮询名称不能超过63个字节!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>轮询编号必须是0到99之间的整数!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4166,15 +4284,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>删除失败</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>确定要将所有场景应用下发到节点吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景名称不能超过63个字节!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场景编号必须是0到99之间的整数!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4517,6 +4639,22 @@
     </message>
     <message>
         <source>确定删除吗?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所名称不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所名称&quot;%1&quot;已被另一个场所使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>场所名称不能超过%1个字节</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6036,6 +6174,10 @@
     </message>
     <message>
         <source>删除失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能超过%1个字节！</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

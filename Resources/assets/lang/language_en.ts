@@ -138,6 +138,14 @@
         <source>绑定失败</source>
         <translation>Binding failed</translation>
     </message>
+    <message>
+        <source>请先勾选要绑定的输出节点</source>
+        <translation>Tick the output nodes to bind first</translation>
+    </message>
+    <message>
+        <source>已绑定到矩阵，不能再次绑定</source>
+        <translation>Bound to a matrix already, not bound again</translation>
+    </message>
 </context>
 <context>
     <name>AddRtspDlg</name>
@@ -249,6 +257,14 @@
         <source>子码流高度</source>
         <translation>Sub-stream height</translation>
     </message>
+    <message>
+        <source>%1地址的端口必须是1到65535之间的整数</source>
+        <translation>The port of the %1 address must be a whole number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>%1地址的主机既不是有效的IP地址也不是有效的主机名</source>
+        <translation>The host of the %1 address is neither a valid IP address nor a valid host name</translation>
+    </message>
 </context>
 <context>
     <name>AddUserDlg</name>
@@ -296,6 +312,29 @@
         <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
         <translation>Password too long: at most 16 bytes (3 per Chinese character)!</translation>
     </message>
+    <message>
+        <source>用户&quot;%1&quot;已添加</source>
+        <translation>User &quot;%1&quot; added</translation>
+    </message>
+</context>
+<context>
+    <name>AdministratorCheck</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，请先以admin登录并设置密码!</source>
+        <translation>admin has no password yet: log in as admin and set one first!</translation>
+    </message>
+    <message>
+        <source>此操作需要管理员权限，请输入admin密码:</source>
+        <translation>This needs the administrator. Enter the admin password:</translation>
+    </message>
+    <message>
+        <source>admin密码不正确，操作未执行!</source>
+        <translation>Wrong admin password: nothing was done!</translation>
+    </message>
 </context>
 <context>
     <name>AllGridSettingFrame</name>
@@ -337,6 +376,26 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>起始IP不正确，请输入正确的IP地址</source>
+        <translation>The start IP is wrong; enter a valid IP address</translation>
+    </message>
+    <message>
+        <source>结束IP不正确，请输入正确的IP地址</source>
+        <translation>The end IP is wrong; enter a valid IP address</translation>
+    </message>
+    <message>
+        <source>起始IP和结束IP不在同一网段</source>
+        <translation>The start IP and the end IP are not in the same segment</translation>
+    </message>
+    <message>
+        <source>起始IP大于结束IP</source>
+        <translation>The start IP is greater than the end IP</translation>
     </message>
 </context>
 <context>
@@ -2364,6 +2423,14 @@
         <source>自动协议</source>
         <translation>Automatic</translation>
     </message>
+    <message>
+        <source>未监控</source>
+        <translation>Not watched</translation>
+    </message>
+    <message>
+        <source>设备应答搜索，但连不上它的状态端口9722，无法监控它的状态</source>
+        <translation>The device answers the search, but its status port 9722 cannot be reached, so its state is not watched</translation>
+    </message>
 </context>
 <context>
     <name>DialogBGWidget</name>
@@ -2673,6 +2740,14 @@
     <message>
         <source>确定删除吗?</source>
         <translation>Delete, are you sure?</translation>
+    </message>
+    <message>
+        <source>矩阵ID不能为空!</source>
+        <translation>The matrix ID must not be empty!</translation>
+    </message>
+    <message>
+        <source>矩阵ID必须是0到255之间的整数!</source>
+        <translation>The matrix ID must be a whole number from 0 to 255!</translation>
     </message>
 </context>
 <context>
@@ -2988,6 +3063,10 @@
     <message>
         <source>文件格式不正确!</source>
         <translation>The file format is not correct!</translation>
+    </message>
+    <message>
+        <source>文件中的摄像机多于%1个,只导入了前%2个</source>
+        <translation>The file holds more than %1 cameras; only the first %2 were imported</translation>
     </message>
     <message>
         <source>data error exists in row %d column %d, it is not rstp</source>
@@ -3455,6 +3534,30 @@
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
         <translation>admin has no password yet. Make the password you typed admin&apos;s password?</translation>
     </message>
+    <message>
+        <source>用户名前后不能有空格!</source>
+        <translation>The user name may not begin or end with a blank!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字符!</source>
+        <translation>Password too long: at most 16 characters!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>Password too long: at most 16 bytes (3 per Chinese character)!</translation>
+    </message>
+    <message>
+        <source>记住的密码已失效，请输入密码!</source>
+        <translation>The remembered password no longer holds: enter the password!</translation>
+    </message>
+    <message>
+        <source>请再次输入admin密码:</source>
+        <translation>Enter the admin password again:</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，admin密码未设置!</source>
+        <translation>The two passwords differ: the admin password was not set!</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3489,6 +3592,10 @@
     <message>
         <source>退出</source>
         <translation>Exit</translation>
+    </message>
+    <message>
+        <source>已记住密码</source>
+        <translation>Password remembered</translation>
     </message>
 </context>
 <context>
@@ -3696,6 +3803,14 @@
     <message>
         <source>信号源不存在</source>
         <translation>Source missing</translation>
+    </message>
+    <message>
+        <source>输出%1没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率</source>
+        <translation>Output %1 has no resolution (width or height 0), so no window can be opened; set its resolution in the output devices first</translation>
+    </message>
+    <message>
+        <source>起点不在该输出的任何分屏格子内，无法开窗</source>
+        <translation>The start lies in no grid cell of this output, so no window can be opened</translation>
     </message>
 </context>
 <context>
@@ -4075,8 +4190,12 @@
         <translation>Not renamed: the plan name is already used!</translation>
     </message>
     <message>
-        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
-        <translation>The plan name is too long. Cut it to a fitting length and save it?</translation>
+        <source>轮询名称不能超过63个字节!</source>
+        <translation>The plan name must not be longer than 63 bytes!</translation>
+    </message>
+    <message>
+        <source>轮询编号必须是0到99之间的整数!</source>
+        <translation>The plan number must be a whole number from 0 to 99!</translation>
     </message>
 </context>
 <context>
@@ -4166,16 +4285,20 @@
         <translation>Not renamed: the scene name is already used!</translation>
     </message>
     <message>
-        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
-        <translation>The scene name is too long. Cut it to a fitting length and save it?</translation>
-    </message>
-    <message>
         <source>删除失败</source>
         <translation>Deleting failed</translation>
     </message>
     <message>
         <source>确定要将所有场景应用下发到节点吗？</source>
         <translation>Apply all scenes to the nodes?</translation>
+    </message>
+    <message>
+        <source>场景名称不能超过63个字节!</source>
+        <translation>The scene name must not be longer than 63 bytes!</translation>
+    </message>
+    <message>
+        <source>场景编号必须是0到99之间的整数!</source>
+        <translation>The scene number must be a whole number from 0 to 99!</translation>
     </message>
 </context>
 <context>
@@ -4519,6 +4642,22 @@
     <message>
         <source>确定删除吗?</source>
         <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>场所名称不能为空</source>
+        <translation>The place name must not be empty</translation>
+    </message>
+    <message>
+        <source>场所名称&quot;%1&quot;已被另一个场所使用</source>
+        <translation>The place name &quot;%1&quot; is used by another place</translation>
+    </message>
+    <message>
+        <source>场所名称不能超过%1个字节</source>
+        <translation>The place name must not be longer than %1 bytes</translation>
     </message>
 </context>
 <context>
@@ -6038,6 +6177,10 @@
     <message>
         <source>删除失败</source>
         <translation>Deleting failed</translation>
+    </message>
+    <message>
+        <source>不能超过%1个字节！</source>
+        <translation>must not be longer than %1 bytes!</translation>
     </message>
 </context>
 <context>

@@ -138,6 +138,14 @@
         <source>绑定失败</source>
         <translation>Не удалось привязать</translation>
     </message>
+    <message>
+        <source>请先勾选要绑定的输出节点</source>
+        <translation>Сначала отметьте выходы для привязки</translation>
+    </message>
+    <message>
+        <source>已绑定到矩阵，不能再次绑定</source>
+        <translation>Уже привязаны к матрице, повторная привязка невозможна</translation>
+    </message>
 </context>
 <context>
     <name>AddRtspDlg</name>
@@ -249,6 +257,14 @@
         <source>子码流高度</source>
         <translation>Высота дополнительного потока</translation>
     </message>
+    <message>
+        <source>%1地址的端口必须是1到65535之间的整数</source>
+        <translation>Порт адреса (%1) должен быть целым числом от 1 до 65535</translation>
+    </message>
+    <message>
+        <source>%1地址的主机既不是有效的IP地址也不是有效的主机名</source>
+        <translation>Хост адреса (%1) не является ни IP-адресом, ни именем хоста</translation>
+    </message>
 </context>
 <context>
     <name>AddUserDlg</name>
@@ -296,6 +312,29 @@
         <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
         <translation>Пароль слишком длинный: не более 16 байт (3 на китайский символ)!</translation>
     </message>
+    <message>
+        <source>用户&quot;%1&quot;已添加</source>
+        <translation>Пользователь «%1» добавлен</translation>
+    </message>
+</context>
+<context>
+    <name>AdministratorCheck</name>
+    <message>
+        <source>提示</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，请先以admin登录并设置密码!</source>
+        <translation>У admin ещё нет пароля: сначала войдите как admin и задайте его!</translation>
+    </message>
+    <message>
+        <source>此操作需要管理员权限，请输入admin密码:</source>
+        <translation>Нужны права администратора. Введите пароль admin:</translation>
+    </message>
+    <message>
+        <source>admin密码不正确，操作未执行!</source>
+        <translation>Неверный пароль admin: ничего не сделано!</translation>
+    </message>
 </context>
 <context>
     <name>AllGridSettingFrame</name>
@@ -337,6 +376,26 @@
     <message>
         <source>取消</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>起始IP不正确，请输入正确的IP地址</source>
+        <translation>Начальный IP неверен, введите правильный IP-адрес</translation>
+    </message>
+    <message>
+        <source>结束IP不正确，请输入正确的IP地址</source>
+        <translation>Конечный IP неверен, введите правильный IP-адрес</translation>
+    </message>
+    <message>
+        <source>起始IP和结束IP不在同一网段</source>
+        <translation>Начальный и конечный IP в разных сегментах сети</translation>
+    </message>
+    <message>
+        <source>起始IP大于结束IP</source>
+        <translation>Начальный IP больше конечного</translation>
     </message>
 </context>
 <context>
@@ -1610,7 +1669,7 @@
     </message>
     <message>
         <source>默认视频流协议:</source>
-        <translation>Протокол потока по умолчанию:</translation>
+        <translation>Протокол по умолчанию:</translation>
     </message>
     <message>
         <source>udp组播</source>
@@ -2031,7 +2090,7 @@
     </message>
     <message>
         <source>设备ID</source>
-        <translation>ID устройства</translation>
+        <translation>ID устр.</translation>
     </message>
     <message>
         <source>设备类型</source>
@@ -2079,7 +2138,7 @@
     </message>
     <message>
         <source>应用</source>
-        <translation>Применить</translation>
+        <translation>Принять</translation>
     </message>
     <message>
         <source>批量修改</source>
@@ -2095,15 +2154,15 @@
     </message>
     <message>
         <source>按键锁</source>
-        <translation>Блокировка кнопок</translation>
+        <translation>Кнопки</translation>
     </message>
     <message>
         <source>锁定</source>
-        <translation>Заблокировано</translation>
+        <translation>Заблок.</translation>
     </message>
     <message>
         <source>解锁</source>
-        <translation>Разблокировано</translation>
+        <translation>Разблок.</translation>
     </message>
     <message>
         <source>MAC设置</source>
@@ -2111,11 +2170,11 @@
     </message>
     <message>
         <source>固定MAC</source>
-        <translation>Постоянный MAC</translation>
+        <translation>Постоянный</translation>
     </message>
     <message>
         <source>随机MAC</source>
-        <translation>Случайный MAC</translation>
+        <translation>Случайный</translation>
     </message>
     <message>
         <source>编码器</source>
@@ -2179,7 +2238,7 @@
     </message>
     <message>
         <source>起始MAC</source>
-        <translation>Начальный MAC</translation>
+        <translation>Нач. MAC</translation>
     </message>
     <message>
         <source>:</source>
@@ -2314,7 +2373,7 @@
     </message>
     <message>
         <source>流协议</source>
-        <translation>Протокол потока</translation>
+        <translation>Протокол</translation>
     </message>
     <message>
         <source>发送</source>
@@ -2363,6 +2422,14 @@
     <message>
         <source>自动协议</source>
         <translation>Автоматически</translation>
+    </message>
+    <message>
+        <source>未监控</source>
+        <translation>Не отслеж.</translation>
+    </message>
+    <message>
+        <source>设备应答搜索，但连不上它的状态端口9722，无法监控它的状态</source>
+        <translation>Устройство отвечает на поиск, но порт состояния 9722 недоступен: его состояние не отслеживается</translation>
     </message>
 </context>
 <context>
@@ -2673,6 +2740,14 @@
     <message>
         <source>确定删除吗?</source>
         <translation>Удалить? Вы уверены?</translation>
+    </message>
+    <message>
+        <source>矩阵ID不能为空!</source>
+        <translation>ID матрицы не может быть пустым!</translation>
+    </message>
+    <message>
+        <source>矩阵ID必须是0到255之间的整数!</source>
+        <translation>ID матрицы должен быть целым числом от 0 до 255!</translation>
     </message>
 </context>
 <context>
@@ -2988,6 +3063,10 @@
     <message>
         <source>文件格式不正确!</source>
         <translation>Неверный формат файла!</translation>
+    </message>
+    <message>
+        <source>文件中的摄像机多于%1个,只导入了前%2个</source>
+        <translation>В файле больше %1 камер; импортированы только первые %2</translation>
     </message>
     <message>
         <source>data error exists in row %d column %d, it is not rstp</source>
@@ -3455,6 +3534,30 @@
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
         <translation>У admin ещё нет пароля. Сделать введённый пароль паролем admin?</translation>
     </message>
+    <message>
+        <source>用户名前后不能有空格!</source>
+        <translation>Имя пользователя не может начинаться или кончаться пробелом!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字符!</source>
+        <translation>Пароль слишком длинный: не больше 16 символов!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>Пароль слишком длинный: не больше 16 байт (3 на китайский иероглиф)!</translation>
+    </message>
+    <message>
+        <source>记住的密码已失效，请输入密码!</source>
+        <translation>Запомненный пароль больше не действует: введите пароль!</translation>
+    </message>
+    <message>
+        <source>请再次输入admin密码:</source>
+        <translation>Введите пароль admin ещё раз:</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，admin密码未设置!</source>
+        <translation>Пароли не совпадают: пароль admin не задан!</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3489,6 +3592,10 @@
     <message>
         <source>退出</source>
         <translation>Выход</translation>
+    </message>
+    <message>
+        <source>已记住密码</source>
+        <translation>Пароль запомнен</translation>
     </message>
 </context>
 <context>
@@ -3696,6 +3803,14 @@
     <message>
         <source>信号源不存在</source>
         <translation>Источник отсутствует</translation>
+    </message>
+    <message>
+        <source>输出%1没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率</source>
+        <translation>У выхода %1 нет разрешения (ширина или высота 0), окно не открыть; сначала задайте разрешение в устройствах вывода</translation>
+    </message>
+    <message>
+        <source>起点不在该输出的任何分屏格子内，无法开窗</source>
+        <translation>Начало не попадает ни в одну ячейку сетки выхода, окно не открыть</translation>
     </message>
 </context>
 <context>
@@ -4075,8 +4190,12 @@
         <translation>Не переименовано: имя плана уже занято!</translation>
     </message>
     <message>
-        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
-        <translation>Имя плана слишком длинное. Сократить его до допустимой длины и сохранить?</translation>
+        <source>轮询名称不能超过63个字节!</source>
+        <translation>Имя плана не может быть длиннее 63 байт!</translation>
+    </message>
+    <message>
+        <source>轮询编号必须是0到99之间的整数!</source>
+        <translation>Номер плана должен быть целым числом от 0 до 99!</translation>
     </message>
 </context>
 <context>
@@ -4166,16 +4285,20 @@
         <translation>Не переименовано: имя сцены уже занято!</translation>
     </message>
     <message>
-        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
-        <translation>Имя сцены слишком длинное. Сократить его до допустимой длины и сохранить?</translation>
-    </message>
-    <message>
         <source>删除失败</source>
         <translation>Не удалось удалить</translation>
     </message>
     <message>
         <source>确定要将所有场景应用下发到节点吗？</source>
         <translation>Применить все сцены на узлах?</translation>
+    </message>
+    <message>
+        <source>场景名称不能超过63个字节!</source>
+        <translation>Имя сцены не может быть длиннее 63 байт!</translation>
+    </message>
+    <message>
+        <source>场景编号必须是0到99之间的整数!</source>
+        <translation>Номер сцены должен быть целым числом от 0 до 99!</translation>
     </message>
 </context>
 <context>
@@ -4216,7 +4339,7 @@
     </message>
     <message>
         <source>手动添加</source>
-        <translation>Добавить вручную</translation>
+        <translation>Вручную</translation>
     </message>
     <message>
         <source>输出设备节点</source>
@@ -4519,6 +4642,22 @@
     <message>
         <source>确定删除吗?</source>
         <translation>Удалить?</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>场所名称不能为空</source>
+        <translation>Имя места не может быть пустым</translation>
+    </message>
+    <message>
+        <source>场所名称&quot;%1&quot;已被另一个场所使用</source>
+        <translation>Имя места «%1» уже занято другим местом</translation>
+    </message>
+    <message>
+        <source>场所名称不能超过%1个字节</source>
+        <translation>Имя места не может быть длиннее %1 байт</translation>
     </message>
 </context>
 <context>
@@ -6038,6 +6177,10 @@
     <message>
         <source>删除失败</source>
         <translation>Не удалось удалить</translation>
+    </message>
+    <message>
+        <source>不能超过%1个字节！</source>
+        <translation>не длиннее %1 байт!</translation>
     </message>
 </context>
 <context>

@@ -138,6 +138,14 @@
         <source>绑定失败</source>
         <translation>綁定失敗</translation>
     </message>
+    <message>
+        <source>请先勾选要绑定的输出节点</source>
+        <translation>請先勾選要綁定的輸出節點</translation>
+    </message>
+    <message>
+        <source>已绑定到矩阵，不能再次绑定</source>
+        <translation>已綁定到矩陣，不能再次綁定</translation>
+    </message>
 </context>
 <context>
     <name>AddRtspDlg</name>
@@ -249,6 +257,14 @@
         <source>子码流高度</source>
         <translation>子碼流高度</translation>
     </message>
+    <message>
+        <source>%1地址的端口必须是1到65535之间的整数</source>
+        <translation>%1地址的端口必須是1到65535之間的整數</translation>
+    </message>
+    <message>
+        <source>%1地址的主机既不是有效的IP地址也不是有效的主机名</source>
+        <translation>%1地址的主機既不是有效的IP地址也不是有效的主機名</translation>
+    </message>
 </context>
 <context>
     <name>AddUserDlg</name>
@@ -296,6 +312,29 @@
         <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
         <translation>密碼過長: 最多16個字節 (中文字符每個3個字節)!</translation>
     </message>
+    <message>
+        <source>用户&quot;%1&quot;已添加</source>
+        <translation>用戶&quot;%1&quot;已添加</translation>
+    </message>
+</context>
+<context>
+    <name>AdministratorCheck</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>admin尚未设置密码，请先以admin登录并设置密码!</source>
+        <translation>admin尚未設定密碼，請先以admin登入並設定密碼!</translation>
+    </message>
+    <message>
+        <source>此操作需要管理员权限，请输入admin密码:</source>
+        <translation>此操作需要管理員權限，請輸入admin密碼:</translation>
+    </message>
+    <message>
+        <source>admin密码不正确，操作未执行!</source>
+        <translation>admin密碼不正確，操作未執行!</translation>
+    </message>
 </context>
 <context>
     <name>AllGridSettingFrame</name>
@@ -337,6 +376,26 @@
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>起始IP不正确，请输入正确的IP地址</source>
+        <translation>起始IP不正確，請輸入正確的IP地址</translation>
+    </message>
+    <message>
+        <source>结束IP不正确，请输入正确的IP地址</source>
+        <translation>結束IP不正確，請輸入正確的IP地址</translation>
+    </message>
+    <message>
+        <source>起始IP和结束IP不在同一网段</source>
+        <translation>起始IP和結束IP不在同一網段</translation>
+    </message>
+    <message>
+        <source>起始IP大于结束IP</source>
+        <translation>起始IP大於結束IP</translation>
     </message>
 </context>
 <context>
@@ -2364,6 +2423,14 @@
         <source>自动协议</source>
         <translation>自動協定</translation>
     </message>
+    <message>
+        <source>未监控</source>
+        <translation>未監控</translation>
+    </message>
+    <message>
+        <source>设备应答搜索，但连不上它的状态端口9722，无法监控它的状态</source>
+        <translation>設備應答搜索，但連不上它的狀態端口9722，無法監控它的狀態</translation>
+    </message>
 </context>
 <context>
     <name>DialogBGWidget</name>
@@ -2673,6 +2740,14 @@
     <message>
         <source>确定删除吗?</source>
         <translation>確定刪除嗎?</translation>
+    </message>
+    <message>
+        <source>矩阵ID不能为空!</source>
+        <translation>矩陣ID不能為空!</translation>
+    </message>
+    <message>
+        <source>矩阵ID必须是0到255之间的整数!</source>
+        <translation>矩陣ID必須是0到255之間的整數!</translation>
     </message>
 </context>
 <context>
@@ -2988,6 +3063,10 @@
     <message>
         <source>文件格式不正确!</source>
         <translation>檔案格式不正確!</translation>
+    </message>
+    <message>
+        <source>文件中的摄像机多于%1个,只导入了前%2个</source>
+        <translation>檔案中的攝像機多於%1個,只匯入了前%2個</translation>
     </message>
     <message>
         <source>data error exists in row %d column %d, it is not rstp</source>
@@ -3455,6 +3534,30 @@
         <source>admin尚未设置密码，是否将输入的密码设为admin密码?</source>
         <translation>admin尚未設置密碼，是否將輸入的密碼設為admin密碼?</translation>
     </message>
+    <message>
+        <source>用户名前后不能有空格!</source>
+        <translation>使用者名稱前後不能有空格!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字符!</source>
+        <translation>密碼過長: 最多16個字元!</translation>
+    </message>
+    <message>
+        <source>密码过长: 最多16个字节 (中文字符每个3个字节)!</source>
+        <translation>密碼過長: 最多16個位元組 (中文字元每個3個位元組)!</translation>
+    </message>
+    <message>
+        <source>记住的密码已失效，请输入密码!</source>
+        <translation>記住的密碼已失效，請輸入密碼!</translation>
+    </message>
+    <message>
+        <source>请再次输入admin密码:</source>
+        <translation>請再次輸入admin密碼:</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，admin密码未设置!</source>
+        <translation>兩次輸入的密碼不一致，admin密碼未設定!</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -3489,6 +3592,10 @@
     <message>
         <source>退出</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>已记住密码</source>
+        <translation>已記住密碼</translation>
     </message>
 </context>
 <context>
@@ -3696,6 +3803,14 @@
     <message>
         <source>信号源不存在</source>
         <translation>訊號源不存在</translation>
+    </message>
+    <message>
+        <source>输出%1没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率</source>
+        <translation>輸出%1沒有分辨率(寬或高為0)，無法開窗；請先在輸出設備中設置它的分辨率</translation>
+    </message>
+    <message>
+        <source>起点不在该输出的任何分屏格子内，无法开窗</source>
+        <translation>起點不在該輸出的任何分屏格子內，無法開窗</translation>
     </message>
 </context>
 <context>
@@ -4075,8 +4190,12 @@
         <translation>修改不成功：輪詢名稱重複！</translation>
     </message>
     <message>
-        <source>轮询名称过长，是否需要自动截取到合适的长度保存呢？</source>
-        <translation>輪詢名稱過長，是否需要自動截取到合適的長度保存呢？</translation>
+        <source>轮询名称不能超过63个字节!</source>
+        <translation>輪詢名稱不能超過63個字節!</translation>
+    </message>
+    <message>
+        <source>轮询编号必须是0到99之间的整数!</source>
+        <translation>輪詢編號必須是0到99之間的整數!</translation>
     </message>
 </context>
 <context>
@@ -4166,16 +4285,20 @@
         <translation>修改不成功：場景名稱重複！</translation>
     </message>
     <message>
-        <source>场景名称过长，是否需要自动截取到合适的长度保存呢？</source>
-        <translation>場景名稱過長，是否需要自動截取到合適的長度保存呢？</translation>
-    </message>
-    <message>
         <source>删除失败</source>
         <translation>刪除失敗</translation>
     </message>
     <message>
         <source>确定要将所有场景应用下发到节点吗？</source>
         <translation>確定要將所有場景應用下發到節點嗎？</translation>
+    </message>
+    <message>
+        <source>场景名称不能超过63个字节!</source>
+        <translation>場景名稱不能超過63個字節!</translation>
+    </message>
+    <message>
+        <source>场景编号必须是0到99之间的整数!</source>
+        <translation>場景編號必須是0到99之間的整數!</translation>
     </message>
 </context>
 <context>
@@ -4519,6 +4642,22 @@
     <message>
         <source>确定删除吗?</source>
         <translation>確定刪除嗎?</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失敗</translation>
+    </message>
+    <message>
+        <source>场所名称不能为空</source>
+        <translation>場所名稱不能為空</translation>
+    </message>
+    <message>
+        <source>场所名称&quot;%1&quot;已被另一个场所使用</source>
+        <translation>場所名稱&quot;%1&quot;已被另一個場所使用</translation>
+    </message>
+    <message>
+        <source>场所名称不能超过%1个字节</source>
+        <translation>場所名稱不能超過%1個字節</translation>
     </message>
 </context>
 <context>
@@ -6038,6 +6177,10 @@
     <message>
         <source>删除失败</source>
         <translation>刪除失敗</translation>
+    </message>
+    <message>
+        <source>不能超过%1个字节！</source>
+        <translation>不能超過%1個字節！</translation>
     </message>
 </context>
 <context>

@@ -256,7 +256,7 @@ void TstCmdMessageClient::tcpCloseDeliversEveryByte()
 
 void TstCmdMessageClient::slowDeviceReceivesEveryByte()
 {
-    // The device takes about 800 KB/s, and the system buffers at most 4 MiB of
+    // The device takes about 1.6 MB/s, and the system buffers at most 4 MiB of
     // what is written: the rest waits in the socket long after any 200 ms wait.
     constexpr quint16 kSlowPort = 5600;
     StubbornReceiver device(StubbornReceiver::Slow, kSlowPort);

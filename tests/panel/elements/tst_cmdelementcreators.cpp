@@ -603,7 +603,7 @@ void TstCmdElementCreators::samplePageBuildsEveryCommandElement_data()
 void TstCmdElementCreators::samplePageBuildsEveryCommandElement()
 {
     QFETCH(QString, language);
-    PageWidget page(0, 1, QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/Project/config/%1/main.json").arg(language));
+    PageWidget page(0, 1, QStringLiteral(TRIVANE_SHIPPED_DATA_DIR "/Project/config/%1/main.json").arg(language));
     QVERIFY(page.findChild<CmdButton *>(QStringLiteral("projector")));
     QVERIFY(page.findChild<CmdStatusButton *>(QStringLiteral("power")));
     auto *volume = page.findChild<CmdProgress *>(QStringLiteral("volume"));

@@ -353,7 +353,7 @@ void TstDisplayElements::samplePagesBuildTheirLabels()
 {
     QFETCH(QString, language);
     const QString file =
-        QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/Project/config/%1/second.json").arg(language);
+        QStringLiteral(TRIVANE_SHIPPED_DATA_DIR "/Project/config/%1/second.json").arg(language);
     PageScreen::instance()->setAvailableGeometry(QRect(0, 0, 780, 440));
     PageWidget page(0, 0, file);
     page.resize(780, 440);

@@ -19,7 +19,7 @@ void createStandIn(PageWidget &page, const QJsonObject &element)
 
 QString folderOf(const QString &language)
 {
-    return QStringLiteral(TRIVANE_RUN_DIR "/Resources/data/Project/config/") + language;
+    return QStringLiteral(TRIVANE_SHIPPED_DATA_DIR "/Project/config/") + language;
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#include "app/administratorcheck.h"
+
+#include <cstring>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "app/globaldata.h"
+#include "app/notifier.h"
+#include "app/passwordhash.h"
+#include "app/uidata.h"
+#include "db/dbresult.h"
+#include "db/usertable.h"
+
+namespace {
+
+const char kContext[] = "AdministratorCheck";
+const char kAdmin[] = "admin";
+constexpr int kAdministratorId = 0;
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate(kContext, source);
+}
+
+} // namespace
+
+bool AdministratorCheck::administratorLoggedIn()
+{
+    return UIData::getInstance()->m_currentUserId == kAdministratorId;
+}
+
+bool AdministratorCheck::confirm(QObject *parent, const char *action)
+{
+    if (administratorLoggedIn())
+        return true;
+    GlobalData *g = GlobalData::getInstance();
+    const QString title = text(QT_TRANSLATE_NOOP("AdministratorCheck", "提示"));
+    SQLiteDB::UserInfo admin;
+    std::memset(&admin, 0, sizeof admin);
+    if (SQLiteDB::UserTable().findByName(kAdmin, &admin) != SQLiteDB::kOk || admin.id != kAdministratorId
+        || admin.pwd[0] == '\0') {
+        qWarning("%s refused: the administrator has no password yet", action);
+        g->showInformation(title, text(QT_TRANSLATE_NOOP("AdministratorCheck", "admin尚未设置密码，请先以admin登录并设置密码!")),
+                           Notifier::Ok);
+        return false;
+    }
+    QString typed;
+    if (!g->notifier()->getPassword(parent, title,
+                                    text(QT_TRANSLATE_NOOP("AdministratorCheck", "此操作需要管理员权限，请输入admin密码:")),
+                                    &typed))
+        return false;
+    if (PasswordHash::verify(typed, QByteArray(admin.pwd)) == PasswordHash::Match::No) {
+        qWarning("%s refused: wrong administrator password", action);
+        g->showInformation(title, text(QT_TRANSLATE_NOOP("AdministratorCheck", "admin密码不正确，操作未执行!")),
+                           Notifier::Ok);
+        return false;
+    }
+    qInfo("%s allowed with the administrator password", action);
+    return true;
+}
