@@ -272,6 +272,10 @@ void TstChangeIrregularWallLayoutDlg::refusedWritesSayNotStored()
     if (modify)
         clickCell(*dlg, 0);
     typeRect(*dlg, modify ? "0" : "1920", "0", "1000", "1080");
+    if (!modify) {
+        lineEdit(*dlg, "lineEdit_5")->setText("1920");
+        lineEdit(*dlg, "lineEdit_6")->setText("1080");
+    }
     QTest::mouseClick(button(*dlg, buttonText), Qt::LeftButton);
     QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
     QCOMPARE(storedCells(), before);
