@@ -3802,6 +3802,7 @@
     </message>
     <message>
         <source>信号源不存在</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>输出%1没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率</source>
