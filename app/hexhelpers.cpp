@@ -40,14 +40,25 @@ QString byteArrayToHexSpacedTrimmed(const QByteArray &bytes)
 
 QByteArray hexStringToByteArray(const QString &text)
 {
+    return hexStringToByteArray(text, nullptr, nullptr);
+}
+
+QByteArray hexStringToByteArray(const QString &text, QStringList *skipped, QStringList *cut)
+{
     const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QByteArray out;
     out.reserve(parts.size());
     for (const QString &part : parts) {
         bool ok = false;
         const qulonglong n = part.toULongLong(&ok, 16);
-        if (ok)
-            out.append(char(n & 0xFF));
+        if (!ok) {
+            if (skipped)
+                skipped->append(part);
+            continue;
+        }
+        if (n > 0xFF && cut)
+            cut->append(part);
+        out.append(char(n & 0xFF));
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Hexadecimal texts of bytes, and MD5 identifiers.
 
@@ -15,7 +16,11 @@ QString byteArrayToHexSpacedTrimmed(const QByteArray &bytes);
 // Blank-separated base-16 numbers, one byte each (its low 8 bits); parts that
 // are no hexadecimal number are skipped.
 QByteArray hexStringToByteArray(const QString &text);
-// The strict form for data that is sent as it reads: white space separates
+// The same reading, for commands a page file holds: `skipped` gets the parts
+// that are no hexadecimal number and `cut` those wider than a byte (such as
+// "010A", sent as 0A), so that the reader can say so.
+QByteArray hexStringToByteArray(const QString &text, QStringList *skipped, QStringList *cut);
+// A strict form: white space separates
 // the parts, and every part is one or two hexadecimal digits, optionally after
 // "0x". One part of another form fails the whole text, so nothing is sent in
 // part: false, `bytes` untouched and the first such part in `badPart`. A text

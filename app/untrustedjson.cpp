@@ -1,9 +1,10 @@
 #include "app/untrustedjson.h"
 
+#include <utility>
 #include <vector>
 
 #include <QJsonParseError>
-#include <QSet>
+#include <QHash>
 
 namespace {
 // The keys seen in one object: a short list is searched in turn (most
@@ -12,29 +13,61 @@ struct Frame
 {
     bool object = false;
     bool expectKey = false;
-    std::vector<QString> few;
-    QSet<QString> many;
+    // The key whose value comes next, and whether it was seen before.
+    QString currentKey;
+    bool currentRepeated = false;
+    // Each key seen with whether one of its values was an object or array.
+    std::vector<std::pair<QString, bool>> few;
+    QHash<QString, bool> many;
 
-    // False when the key was seen before.
+    // Records the key as the current one; false when it was seen before.
     bool add(QString key)
     {
         constexpr std::size_t kFew = 32;
+        currentKey = key;
+        currentRepeated = false;
         if (many.isEmpty()) {
-            for (const QString &seen : few)
-                if (seen == key)
+            for (const auto &seen : few)
+                if (seen.first == key) {
+                    currentRepeated = true;
                     return false;
+                }
             if (few.size() < kFew) {
-                few.push_back(std::move(key));
+                few.emplace_back(std::move(key), false);
                 return true;
             }
-            for (QString &seen : few)
-                many.insert(std::move(seen));
+            for (auto &seen : few)
+                many.insert(std::move(seen.first), seen.second);
             few.clear();
         }
-        if (many.contains(key))
+        if (many.contains(key)) {
+            currentRepeated = true;
             return false;
-        many.insert(std::move(key));
+        }
+        many.insert(std::move(key), false);
         return true;
+    }
+    // Whether the key had an object or array value before.
+    bool hadContainer(const QString &key) const
+    {
+        if (many.isEmpty()) {
+            for (const auto &seen : few)
+                if (seen.first == key)
+                    return seen.second;
+            return false;
+        }
+        return many.value(key, false);
+    }
+    // The current key's value is an object or an array.
+    void markContainer()
+    {
+        if (many.isEmpty()) {
+            for (auto &seen : few)
+                if (seen.first == currentKey)
+                    seen.second = true;
+            return;
+        }
+        many[currentKey] = true;
     }
 };
 
@@ -119,8 +152,9 @@ int skipString(const QByteArray &json, int i)
 }
 } // namespace
 
-bool isSafeUntrustedJson(const QByteArray &json)
+bool isSafeUntrustedJson(const QByteArray &json, RepeatedJsonKeys keys)
 {
+    const bool plainRepeats = keys == RepeatedJsonKeys::LastPlainValue;
     std::vector<Frame> stack;
     const int n = json.size();
     for (int i = 0; i < n;) {
@@ -130,6 +164,12 @@ bool isSafeUntrustedJson(const QByteArray &json)
         case '[':
             if (int(stack.size()) >= kUntrustedJsonMaxDepth)
                 return false;
+            if (!stack.empty() && stack.back().object && !stack.back().expectKey) {
+                // A container as the value of a key.
+                if (stack.back().currentRepeated)
+                    return false;
+                stack.back().markContainer();
+            }
             stack.emplace_back();
             stack.back().object = c == '{';
             stack.back().expectKey = c == '{';
@@ -166,7 +206,7 @@ bool isSafeUntrustedJson(const QByteArray &json)
             if (next < 0)
                 return true;
             Frame &f = stack.back();
-            if (!f.add(std::move(text)))
+            if (!f.add(text) && (!plainRepeats || f.hadContainer(text)))
                 return false;
             f.expectKey = false;
             i = next;
@@ -180,9 +220,9 @@ bool isSafeUntrustedJson(const QByteArray &json)
     return true;
 }
 
-QJsonDocument parseUntrustedJson(const QByteArray &json, QString *error)
+QJsonDocument parseUntrustedJson(const QByteArray &json, QString *error, RepeatedJsonKeys keys)
 {
-    if (!isSafeUntrustedJson(json)) {
+    if (!isSafeUntrustedJson(json, keys)) {
         if (error)
             *error = QStringLiteral("repeated key or nesting too deep");
         return QJsonDocument();

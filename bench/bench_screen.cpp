@@ -14,6 +14,11 @@
 //     "top" to the nodes, the levels permuted, all 512 stored, the mirror
 //     queued). Baseline: one bare SQLite transaction (open, BEGIN, one
 //     prepared UPDATE of 512 levels, COMMIT, close). Target: at most 2 times.
+//   - The windows alone: 512 windows made, given their source and placed
+//     as the first resize makes them, previews off. Baseline: 512 bare child
+//     frames at the same rectangles. Target: at most 1.5 times. A window
+//     makes its child widgets only when first used, so this stays what a
+//     bare frame that paints its own title bar costs.
 //   - Painting the same wall without windows, a 16 x 16 standard grid, the
 //     node seams and margins shown. Baseline: the same lines, rectangles,
 //     labels and node marks drawn with a bare QPainter on the same image.
@@ -60,6 +65,7 @@ constexpr int kRounds = 9;
 constexpr int kMaxRounds = 27;
 constexpr double kFirstTarget = 3.0;
 constexpr double kLaterTarget = 2.0;
+constexpr double kWindowsTarget = 1.5;
 const QSize kSmall(1280, 720);
 const QSize kLarge(1600, 900);
 
@@ -83,6 +89,7 @@ private slots:
     void initTestCase();
     void layout();
     void raiseAmong512();
+    void windowsAlone();
     void paintWall();
 
 private:
@@ -406,6 +413,51 @@ void BenchScreen::paintWall()
     qInfo("painting an 8 x 8 wall with a 16 x 16 grid against the same drawn with a bare QPainter: %s (target %.1f)",
           qPrintable(rounds.summary()), kFirstTarget);
     QVERIFY2(rounds.ratio() <= kFirstTarget, qPrintable(QString::number(rounds.ratio())));
+}
+
+void BenchScreen::windowsAlone()
+{
+    const QList<SourceInfo> sources = DevsMantain::getInstance()->userSources();
+    QCOMPARE(sources.size(), kSources);
+    const double sx = double(kSmall.width()) / m_wall.ledw;
+    const double sy = double(kSmall.height()) / m_wall.ledh;
+    QVector<qint64> windows, bare;
+    for (int round = 0; round < 3 * kRounds; ++round) {
+        {
+            QWidget parent(m_page.get());
+            parent.setGeometry(QRect(QPoint(0, 0), kSmall));
+            parent.show();
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < kWindows; ++i) {
+                const QRect r = windowRect(i);
+                const SourceInfo &source = sources.at(i % kSources);
+                auto *window = new UnitWindow(i, QString::fromUtf8(source.name), &parent);
+                window->setPreviewEnabled(false);
+                window->setGeometry(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx),
+                                    qRound(r.height() * sy));
+                window->setSourceInfo(source, 1);
+                window->show();
+            }
+            windows << timer.nsecsElapsed();
+        }
+        QCoreApplication::processEvents();
+        {
+            QWidget parent(m_page.get());
+            parent.setGeometry(QRect(QPoint(0, 0), kSmall));
+            parent.show();
+            QList<QFrame *> frames;
+            bare << bareFrames(&parent, &frames);
+        }
+        QCoreApplication::processEvents();
+    }
+    QVector<qint64> ratios;
+    for (int i = 0; i < windows.size(); ++i)
+        ratios << qint64(1000.0 * windows.at(i) / bare.at(i));
+    const double ratio = median(ratios) / 1000.0;
+    qInfo("%d windows made and placed: %.2f ms, %d bare frames %.2f ms: %.2f x (target %.1f)", kWindows,
+          median(windows) / 1e6, kWindows, median(bare) / 1e6, ratio, kWindowsTarget);
+    QVERIFY(ratio <= kWindowsTarget);
 }
 
 QTEST_MAIN(BenchScreen)

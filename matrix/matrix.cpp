@@ -503,8 +503,11 @@ void Matrix::onAudioChange(int wallType, int wallID, int event, int value)
 
 void Matrix::onAudioModeChange(int wallType, int wallID, int mode)
 {
-    if (isMine(wallType, wallID) && m_curMatrixScreen)
-        m_curMatrixScreen->onAudioModeChange(mode);
+    if (!isMine(wallType, wallID) || !m_curMatrixScreen)
+        return;
+    m_curMatrixScreen->onAudioModeChange(mode);
+    // What the page is told when the matrix is shown again.
+    m_audioMode = m_curMatrixScreen->outputInfo().audio_mode;
 }
 
 void Matrix::onFreeOpenModeChange(int wallType, int wallID, int val)

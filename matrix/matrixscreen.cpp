@@ -499,6 +499,23 @@ MatrixUnitWindow *MatrixScreen::restoreWindow(const QString &srcName, SQLiteDB::
     return window;
 }
 
+MatrixUnitWindow *MatrixScreen::restoreMissingSourceWindow(const SQLiteDB::WindowInfo &row)
+{
+    const QString id = fieldText(row.source_id);
+    qInfo() << "output" << m_ip << "window" << row.id << "shown without its source:" << id
+            << "is not in the source list";
+    SourceInfo placeholder{};
+    copyUtf8Field(placeholder.id, id);
+    MatrixUnitWindow *window = createWindow(row.id, tr("信号源不存在(%1)").arg(id), rowRect(row));
+    window->show();
+    m_winVector.append(WindowItem{window, row.level, true});
+    window->setSourceInfo(placeholder, false);
+    window->videoWidget()->hide();
+    window->noSignalLabel()->setText(tr("信号源不存在"));
+    window->noSignalLabel()->show();
+    return window;
+}
+
 void MatrixScreen::dropWindows(bool deleteRows)
 {
     SQLiteDB::MatrixWindowTable table;
@@ -883,10 +900,9 @@ void MatrixScreen::restoreWindows()
     for (const SQLiteDB::WindowInfo &row : qAsConst(rows)) {
         SourceInfo source;
         if (!findSource(fieldText(row.source_id), &source)) {
-            // Kept: a source list not loaded yet would otherwise wipe the
-            // output's windows from the shared database.
-            qInfo() << "output" << m_ip << "window" << row.id << "not shown: source" << fieldText(row.source_id)
-                    << "is not in the source list";
+            // Kept, row and all: a source list not loaded yet would otherwise
+            // wipe the output's windows from the shared database.
+            restoreMissingSourceWindow(row);
             continue;
         }
         source.stream_type = row.stream_type;
@@ -907,8 +923,10 @@ void MatrixScreen::reloadWindows()
     sendCheckWindows(rows);
     for (const SQLiteDB::WindowInfo &row : qAsConst(rows)) {
         SourceInfo source;
-        if (!findSource(fieldText(row.source_id), &source))
+        if (!findSource(fieldText(row.source_id), &source)) {
+            restoreMissingSourceWindow(row);
             continue;
+        }
         source.stream_type = row.stream_type;
         restoreWindow(fieldText(source.name), row, &source, true);
     }
@@ -921,14 +939,9 @@ void MatrixScreen::syncWindowsWithStore()
     QMutexLocker lock(&m_restoreMutex);
     if (!m_restored)
         return;
-    QVector<SQLiteDB::WindowInfo> all;
-    SQLiteDB::MatrixWindowTable table;
-    table.Get_Windows(m_matrixId, m_ip.toLatin1().constData(), all);
     QVector<SQLiteDB::WindowInfo> rows;
-    for (const SQLiteDB::WindowInfo &row : qAsConst(all)) {
-        if (findSource(fieldText(row.source_id), nullptr))
-            rows.append(row);
-    }
+    SQLiteDB::MatrixWindowTable table;
+    table.Get_Windows(m_matrixId, m_ip.toLatin1().constData(), rows);
     const QByteArray ip = m_ip.toLatin1();
     for (int i = 0; i < m_winVector.size();) {
         MatrixUnitWindow *w = m_winVector.at(i).window;
@@ -952,6 +965,8 @@ void MatrixScreen::syncWindowsWithStore()
             if (findSource(fieldText(row.source_id), &source)) {
                 source.stream_type = row.stream_type;
                 restoreWindow(fieldText(source.name), row, &source, false);
+            } else {
+                restoreMissingSourceWindow(row);
             }
             continue;
         }
@@ -964,9 +979,25 @@ void MatrixScreen::syncWindowsWithStore()
             w->setGeometry(r);
             w->m_rect = r;
         }
+        const bool found = findSource(fieldText(row.source_id), &source);
+        if (m_winVector.at(index).sourceMissing != !found) {
+            // Its source came into the list or left it: the window is made
+            // again in its new state (the nodes follow the store).
+            disconnectWindow(w);
+            w->hide();
+            w->deleteLater();
+            m_winVector.removeAt(index);
+            if (found) {
+                source.stream_type = row.stream_type;
+                restoreWindow(fieldText(source.name), row, &source, false);
+            } else {
+                restoreMissingSourceWindow(row);
+            }
+            continue;
+        }
         const bool changed = fieldText(w->sourceInfo().id) != fieldText(row.source_id)
                              || w->sourceInfo().stream_type != row.stream_type;
-        if (changed && findSource(fieldText(row.source_id), &source)) {
+        if (changed && found) {
             source.stream_type = row.stream_type;
             giveSource(w, source);
         }

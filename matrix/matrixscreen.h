@@ -38,6 +38,9 @@ public:
     {
         MatrixUnitWindow *window = nullptr;
         int level = 0;
+        // Its stored source is not in the source list: the window says so,
+        // previews nothing and can be closed.
+        bool sourceMissing = false;
     };
 
     static constexpr int kWallSourceType = 91;
@@ -63,6 +66,9 @@ public:
     bool openWindow(SourceInfo &source, const QRect &outputRect, const char *fillData, int fillSize);
     // A stored window as it was: no checks, no row, no budget or audio.
     MatrixUnitWindow *restoreWindow(const QString &srcName, SQLiteDB::WindowInfo row, SourceInfo *source, bool send);
+    // A stored window whose source is not in the source list: shown as such
+    // (nothing sent, nothing previewed) so that the operator can close it.
+    MatrixUnitWindow *restoreMissingSourceWindow(const SQLiteDB::WindowInfo &row);
     void clearWindows();
     void removeAllWindows();
     void closeAudio();

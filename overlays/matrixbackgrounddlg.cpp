@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,7 +54,7 @@ MatrixBackgroundDlg::~MatrixBackgroundDlg() = default;
 
 QString MatrixBackgroundDlg::pictureName(int matrixId, const QString &ip)
 {
-    return QStringLiteral("matrixbg/%1_%2.png").arg(matrixId).arg(ip);
+    return QStringLiteral("matrixbg/%1_%2.jpg").arg(matrixId).arg(ip);
 }
 
 void MatrixBackgroundDlg::load()
@@ -96,10 +97,18 @@ void MatrixBackgroundDlg::onChoose()
         return;
     }
     // A copy in the data folder, so that the page still finds it when the
-    // chosen file moves; stored as PNG whatever it came as.
+    // chosen file moves; stored as JPEG whatever it came as, the format the
+    // output's node takes its background in ("logo.jpg"). JPEG has no
+    // transparency: transparent parts show black.
     const QString name = pictureName(m_matrixId, ip);
     const QString path = QDir(g->m_userDataDir).filePath(name);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !picture.save(path, "PNG")) {
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::black);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, picture);
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !flat.save(path, "JPG")) {
         g->showInformation(tr("提示"), tr("图片保存失败"), Notifier::Ok);
         return;
     }

@@ -48,7 +48,7 @@ QVector<PageInfo> ProjectUiConfig::parse(const QByteArray &json, const QString &
 {
     QVector<PageInfo> pages;
     QString error;
-    const QJsonDocument doc = parseUntrustedJson(json, &error);
+    const QJsonDocument doc = parseUntrustedJson(json, &error, RepeatedJsonKeys::LastPlainValue);
     if (doc.isNull() || !doc.isObject()) {
         if (!error.isEmpty())
             qWarning("project ui file: %s", qUtf8Printable(error));

@@ -290,7 +290,9 @@ void IrLibraryDlg::onLearn()
         updateIrRow(row, code);
     else if (rc > 0)
         tell(tr("红外配置保存失败"));
-    // Otherwise nothing was learned: the stored code stays as it is.
+    else
+        // Accepted before the box sent a code: the stored code stays.
+        tell(tr("未学习到红外码，未保存"));
 }
 
 bool IrLibraryDlg::takesLearnedCode(const QString &keyCode)

@@ -109,7 +109,6 @@ NewPlanFrame::NewPlanFrame(QWidget *parent) : PopupEditorFrame(parent), ui(new U
     connect(ui->scenesTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &NewPlanFrame::onTableWidgetHeadClicked1);
     connect(ui->selScensTable, &QTableWidget::itemChanged, this, &NewPlanFrame::onItemCellChange);
-    connect(ui->pollScensTable, &QTableWidget::itemChanged, this, &NewPlanFrame::onItemCellChange);
     connect(ui->selScensTable->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &NewPlanFrame::onSelectSceneTableWidgetHeadClicked1);
     connect(ui->newSFrameSaveBtn, &QPushButton::clicked, this, &NewPlanFrame::onSubmitClicked);
@@ -278,9 +277,9 @@ void NewPlanFrame::onItemCellChange(QTableWidgetItem *item)
 {
     if (m_fillingSteps || !item)
         return;
-    const QTableWidget *table = item->tableWidget();
-    if ((table == ui->selScensTable && item->column() == kStepDwellColumn)
-        || (table == ui->pollScensTable && item->column() == kViewDwellColumn))
+    // Only the step list's dwell times are checked: what is typed into the
+    // plan-step view is stored nowhere.
+    if (item->tableWidget() == ui->selScensTable && item->column() == kStepDwellColumn)
         checkDwellCell(item);
 }
 

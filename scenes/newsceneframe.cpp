@@ -122,7 +122,7 @@ void NewSceneFrame::fillTable()
     for (const SQLiteDB::SceneInfo &scene : qAsConst(m_scenes)) {
         const int row = ui->tableWidget->rowCount();
         ui->tableWidget->insertRow(row);
-        setRow(row, scene, m_selectAll);
+        setRow(row, scene, m_selectAll, false);
     }
     // Only what the number field can hold is proposed; with every number
     // taken the fields stay empty and saving says why.
@@ -131,7 +131,7 @@ void NewSceneFrame::fillTable()
     ui->lineEdit_2->setText(next < 0 ? QString() : tr("场景_") + QString::number(next));
 }
 
-void NewSceneFrame::setRow(int row, const SQLiteDB::SceneInfo &scene, bool ticked)
+void NewSceneFrame::setRow(int row, const SQLiteDB::SceneInfo &scene, bool ticked, bool nameEditable)
 {
     QTableWidget *table = ui->tableWidget;
     auto *tick = new QTableWidgetItem;
@@ -140,7 +140,8 @@ void NewSceneFrame::setRow(int row, const SQLiteDB::SceneInfo &scene, bool ticke
     tick->setData(Qt::UserRole, scene.id);
     table->setItem(row, 0, tick);
     table->setItem(row, 1, readOnlyItem(QString::number(scene.id)));
-    table->setItem(row, kNameColumn, new QTableWidgetItem(fieldText(scene.name)));
+    table->setItem(row, kNameColumn,
+                   nameEditable ? new QTableWidgetItem(fieldText(scene.name)) : readOnlyItem(fieldText(scene.name)));
 
     auto *cell = new QWidget;
     auto *layout = new QHBoxLayout(cell);
@@ -342,10 +343,15 @@ void NewSceneFrame::move(int from, int to)
     };
     const bool fromTicked = tickedAt(from);
     const bool toTicked = tickedAt(to);
+    // The row of the scene that moved up is made anew, its name editable;
+    // the scene that moved down keeps the name cell it had.
+    const int upper = qMin(from, to);
+    const QTableWidgetItem *downName = table->item(upper, kNameColumn);
+    const bool downEditable = downName && (downName->flags() & Qt::ItemIsEditable);
     {
         const QSignalBlocker blocker(table);
-        setRow(to, m_scenes.at(to), fromTicked);
-        setRow(from, m_scenes.at(from), toTicked);
+        setRow(to, m_scenes.at(to), fromTicked, to == upper || downEditable);
+        setRow(from, m_scenes.at(from), toTicked, from == upper || downEditable);
     }
     table->setCurrentCell(to, table->currentColumn() < 0 ? 0 : table->currentColumn());
     table->selectRow(to);

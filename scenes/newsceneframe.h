@@ -52,7 +52,8 @@ private:
     bool isWallTable() const { return m_wallType == 1; }
     void loadScenes();
     void fillTable();
-    void setRow(int row, const SQLiteDB::SceneInfo &scene, bool ticked);
+    // Only the rows a move made anew have an editable name cell.
+    void setRow(int row, const SQLiteDB::SceneInfo &scene, bool ticked, bool nameEditable);
     void move(int from, int to);
     int checkInput() const;
     void showCheckMessage(int code);

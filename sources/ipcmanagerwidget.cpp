@@ -35,6 +35,7 @@
 #include "sources/onvifauthrequest.h"
 #include "sources/onvifclient.h"
 #include "sources/onvifdevinfo.h"
+#include "sources/sourcedialogopeners.h"
 #include "sources/sourcegrouptreeview.h"
 #include "video/addrtspdlg.h"
 #include "ui_ipcmanagerwidget.h"
@@ -128,8 +129,8 @@ IPCManagerWidget::IPCManagerWidget(QWidget *parent, OnvifClient *client)
     connect(ui->addButton, &QPushButton::clicked, this, &IPCManagerWidget::addSource);
     connect(ui->importButton, &QPushButton::clicked, this, &IPCManagerWidget::onImportSource);
     connect(ui->templateButton, &QPushButton::clicked, this, &IPCManagerWidget::onViewTemplate);
-    // The polling sources are not in this build.
-    ui->planButton->setEnabled(false);
+    connect(ui->planButton, &QPushButton::clicked, this, &IPCManagerWidget::onAddPlanSource);
+    m_openers.reset(new SourceDialogOpeners);
     ui->templateButton->hide();
 
     m_progressDialog.reset(new ProgressDialog(nullptr));
@@ -659,6 +660,17 @@ void IPCManagerWidget::initTree()
 void IPCManagerWidget::reloadTree()
 {
     m_treeView->reloadTree();
+}
+
+void IPCManagerWidget::setDialogOpeners(std::unique_ptr<SourceDialogOpeners> openers)
+{
+    m_openers = std::move(openers);
+}
+
+void IPCManagerWidget::onAddPlanSource()
+{
+    if (m_openers->runPlanSourceDialog(this))
+        reloadTree();
 }
 
 void IPCManagerWidget::showEvent(QShowEvent *event)

@@ -18,6 +18,7 @@ class QHeaderView;
 class QShowEvent;
 class QTableWidgetItem;
 class QTimer;
+class SourceDialogOpeners;
 class SourceGroupTreeView;
 
 namespace Ui {
@@ -70,6 +71,8 @@ public:
 
     void initTree();
     void reloadTree();
+    // Who runs the polling-source editor (tests put their own in place).
+    void setDialogOpeners(std::unique_ptr<SourceDialogOpeners> openers);
 
     // The camera list templates' folder for the language in use.
     static QString templateFolder();
@@ -103,6 +106,8 @@ public slots:
     void renameItem();
     void showPropertyItem();
     void changeSourceMode();
+    // The polling-source editor; the tree is rebuilt when it stored a change.
+    void onAddPlanSource();
 
     // The checked cameras become sources under the chosen group.
     void addSource();
@@ -136,4 +141,5 @@ private:
     QTimer *m_searchTimer = nullptr;
     QTimer *m_batchTimer = nullptr;
     std::unique_ptr<ProgressDialog> m_progressDialog;
+    std::unique_ptr<SourceDialogOpeners> m_openers;
 };

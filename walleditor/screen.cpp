@@ -125,6 +125,8 @@ void Screen::setWallInfo(SQLiteDB::WallInfo info)
     m_freeOpenMode = info.free_open_mode;
     m_overlayMode = info.overlay_mode;
     m_kvmMode = info.kvm_mode;
+    // Read by the windows at every input event.
+    setProperty(UnitWindowBase::kKvmModeProperty, m_kvmMode);
 
     const WallNodeProfile profile = WallNodeProfile::forNodeType(m_nodeType);
     m_nodeCapacity = profile.nodeCapacity;
@@ -1060,6 +1062,7 @@ void Screen::onOpenWindowKvmModeChange(int wallType, int wallId, int mode)
     if (!isThisWall(wallType, wallId) || mode == m_kvmMode)
         return;
     m_kvmMode = mode;
+    setProperty(UnitWindowBase::kKvmModeProperty, m_kvmMode);
     SQLiteDB::WallTable().updateKvmMode(m_wallID, mode);
 }
 

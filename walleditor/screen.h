@@ -230,6 +230,9 @@ public:
     qint64 nodeCapacity() const { return m_nodeCapacity; }
     bool checkCapacity() const { return m_checkCapacity; }
     bool allowOverlap() const { return m_allowOverlap; }
+    // The wall's audio mode as it is now (the page may have changed it since
+    // the wall's row was read).
+    int audioMode() const { return m_audioMode; }
     int freeOpenMode() const { return m_freeOpenMode; }
     int overlayMode() const { return m_overlayMode; }
     int kvmMode() const { return m_kvmMode; }

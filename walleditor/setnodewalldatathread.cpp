@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include <QDebug>
+#include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QVector>
 
 #include "app/filehelpers.h"
@@ -58,6 +61,33 @@ T cleared()
 QString pictureFile(const QString &base, const QString &rel)
 {
     return safeJoin(base, rel);
+}
+
+// The file to upload for a matrix output's picture: the node stores what it
+// gets under the background code as "logo.jpg" and decodes it as JPEG, so a
+// picture kept in another format (older versions kept PNG) goes as a JPEG
+// copy written into `folder`, transparent parts over black. Empty when the
+// picture does not load or the copy cannot be written.
+QString jpegForUpload(const QString &path, const QString &folder, const QString &copyName)
+{
+    QImageReader reader(path);
+    if (reader.format() == "jpeg" && reader.canRead())
+        return path;
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return QString();
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::black);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, picture);
+    }
+    const QString copy = folder + QLatin1Char('/') + copyName;
+    if (!QDir().mkpath(folder) || !flat.save(copy, "JPG")) {
+        qWarning() << "SetNodeWallDataThread: cannot write" << copy;
+        return QString();
+    }
+    return copy;
 }
 
 } // namespace
@@ -270,6 +300,7 @@ void SetNodeWallDataThread::addUpload(const QString &ip, const QString &path)
 
 void SetNodeWallDataThread::pushBackgroundPictures()
 {
+    const QString folder = m_userDataDir + QLatin1Char('/') + QLatin1String(kPictureFolder);
     QVector<SQLiteDB::MatrixInfo> matrices;
     SQLiteDB::MatrixTable().getAll(matrices);
     for (const SQLiteDB::MatrixInfo &matrix : qAsConst(matrices)) {
@@ -284,16 +315,18 @@ void SetNodeWallDataThread::pushBackgroundPictures()
                 continue;
             const QString path = pictureFile(m_userDataDir, rel);
             // Only a picture that loads is worth a node's time.
-            if (path.isEmpty() || QImage(path).isNull()) {
+            const QString upload =
+                path.isEmpty() ? QString()
+                               : jpegForUpload(path, folder, QStringLiteral("matrix_bk_%1_%2.jpg").arg(matrix.id).arg(ip));
+            if (upload.isEmpty()) {
                 qWarning() << "SetNodeWallDataThread: picture of output" << ip << "does not load:" << rel;
                 ++m_failed;
                 continue;
             }
-            addUpload(ip, path);
+            addUpload(ip, upload);
         }
     }
 
-    const QString folder = m_userDataDir + QLatin1Char('/') + QLatin1String(kPictureFolder);
     QVector<SQLiteDB::WallInfo> walls;
     SQLiteDB::WallTable().getAll(walls);
     for (const SQLiteDB::WallInfo &wall : qAsConst(walls)) {

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
+#include <QHash>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -39,14 +40,31 @@ const QColor kWindowFill(0, 110, 255, 80);
 const char kOfflinePicture[] = "./Resources/data/assets/img/yuv/offline.yuv";
 const char kAudioOnIcon[] = ":/Resources/img/icon/audio_1.png";
 const char kAudioOffIcon[] = ":/Resources/img/icon/audio_2.png";
+const char kFontIcon[] = ":/Resources/img/icon/font.png";
+const char kCloseIcon[] = ":/Resources/img/icon/close.png";
+const QColor kTitleFill(0, 0, 0, 90);
+// The title layout: margins 5 and 10, 10 between items.
+constexpr int kTitleLeft = 5;
+constexpr int kTitleRight = 10;
+constexpr int kTitleSpacing = 10;
 // One notch is 120; a signed byte goes to 127.
 constexpr int kMaxWheel = 127;
 
+// Scaled once: hundreds of windows share the same three pictures.
+const QPixmap &buttonPixmap(const char *path)
+{
+    static QHash<const char *, QPixmap> cache;
+    auto it = cache.find(path);
+    if (it == cache.end())
+        it = cache.insert(path, QPixmap(QString::fromLatin1(path))
+                                    .scaled(UnitWindowBase::kButtonSide, UnitWindowBase::kButtonSide,
+                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return *it;
+}
+
 QIcon buttonIcon(const char *path)
 {
-    return QIcon(QPixmap(QString::fromLatin1(path))
-                     .scaled(UnitWindowBase::kButtonSide, UnitWindowBase::kButtonSide, Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation));
+    return QIcon(buttonPixmap(path));
 }
 
 QPushButton *titleButton(QWidget *parent, const char *objectName, const char *icon)
@@ -58,8 +76,6 @@ QPushButton *titleButton(QWidget *parent, const char *objectName, const char *ic
     button->setFixedSize(UnitWindowBase::kButtonSide, UnitWindowBase::kButtonSide);
     button->setAttribute(Qt::WA_AcceptTouchEvents);
     button->setFlat(true);
-    // The style sheet's minimum height and padding are for dialog buttons.
-    button->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 0; border: none; }"));
     return button;
 }
 
@@ -102,49 +118,85 @@ int streamOf(const SourceInfo &info)
 } // namespace
 
 UnitWindowBase::UnitWindowBase(int winId, const QString &srcName, QWidget *parent, bool withOutputLabel,
-                               const QString &outputName)
-    : QFrame(parent), m_parent(parent), m_winId(winId), m_srcName(srcName), m_outputName(outputName)
+                               const QString &outputName, ChildWidgets children)
+    : QFrame(parent), m_parent(parent), m_winId(winId), m_srcName(srcName), m_outputName(outputName),
+      m_children(children), m_withOutputLabel(withOutputLabel),
+      m_titleText(QString::number(winId) + QLatin1Char('-') + srcName)
 {
     initAppIcons();
-    setAutoFillBackground(false);
     setMouseTracking(true);
-    setAcceptDrops(true);
+    // A window without its widgets yet leaves drops to its view, which
+    // switches the source of the window under the pointer the same way.
+    if (children == ChildWidgets::Eager)
+        setAcceptDrops(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     // Keys reach the window once it is clicked, so KVM can forward them.
     setFocusPolicy(Qt::ClickFocus);
+    m_videoManager = VideoClientManager::getInstance();
+    clearLastTwoPoints();
+    if (m_children == ChildWidgets::OnDemand)
+        return;
 
+    ensureVideoWidget();
+    ensureTitleBar();
+    ensureAttrLabel();
+    ensureSelectLabel();
+    ensureNoSignalLabel();
+    ensureOfflineTimer();
+    ensureClickTimer();
+    ensureKvmTimer();
+    connectVideoManager();
+}
+
+WinVideoWidget *UnitWindowBase::ensureVideoWidget()
+{
+    if (m_videoWidget)
+        return m_videoWidget;
     m_videoWidget = new WinVideoWidget(this);
     m_videoWidget->setFrameSize(kPreviewWidth, kPreviewHeight);
     // Thinned while more streams play than the window preview limit allows.
     m_videoWidget->setDisplayMode(1);
     m_videoWidget->resetSignalState();
+    m_videoWidget->setVisible(m_videoShown);
+    connect(m_videoWidget, &WinVideoWidget::nosignal, this, &UnitWindowBase::showNoSignal);
+    m_videoWidget->setGeometry(0, 0, width(), height());
+    restackChildren();
+    return m_videoWidget;
+}
 
+void UnitWindowBase::ensureTitleBar()
+{
+    if (m_titleWidget)
+        return;
+    setAcceptDrops(true);
     m_titleWidget = new QWidget(this);
     m_titleWidget->setObjectName(QStringLiteral("titleWidget"));
     m_titleWidget->setFixedHeight(kTitleHeight);
     m_titleWidget->setMouseTracking(true);
     // A dark strip keeps the white title readable over any picture.
     QPalette titlePalette = m_titleWidget->palette();
-    titlePalette.setBrush(QPalette::Window, QColor(0, 0, 0, 90));
+    titlePalette.setBrush(QPalette::Window, kTitleFill);
     m_titleWidget->setPalette(titlePalette);
     m_titleWidget->setAutoFillBackground(true);
+    // The style sheet's minimum height and padding are for dialog buttons.
+    m_titleWidget->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 0; border: none; }"));
 
     m_titleLabel = makeTitleLabel(m_titleWidget);
-    m_titleLabel->setText(QString::number(m_winId) + QLatin1Char('-') + srcName);
-    if (withOutputLabel) {
+    m_titleLabel->setText(m_titleText);
+    if (m_withOutputLabel) {
         m_outputLabel = makeTitleLabel(m_titleWidget);
-        m_outputLabel->setText(outputName);
+        m_outputLabel->setText(m_outputName);
     }
-    m_fontBtn = titleButton(m_titleWidget, "windowFontBtn", ":/Resources/img/icon/font.png");
+    m_fontBtn = titleButton(m_titleWidget, "windowFontBtn", kFontIcon);
     m_fontBtn->hide();
-    m_audioBtn = titleButton(m_titleWidget, "windowAudioBtn", kAudioOnIcon);
-    m_audioBtn->hide();
-    m_closeBtn = titleButton(m_titleWidget, "windowCloseBtn", ":/Resources/img/icon/close.png");
+    m_audioBtn = titleButton(m_titleWidget, "windowAudioBtn", m_bAudioOn ? kAudioOnIcon : kAudioOffIcon);
+    m_audioBtn->setVisible(m_bAudioOn);
+    m_closeBtn = titleButton(m_titleWidget, "windowCloseBtn", kCloseIcon);
 
     m_titleLayout = new QHBoxLayout(m_titleWidget);
     m_titleLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    m_titleLayout->setSpacing(10);
-    m_titleLayout->setContentsMargins(5, 0, 10, 0);
+    m_titleLayout->setSpacing(kTitleSpacing);
+    m_titleLayout->setContentsMargins(kTitleLeft, 0, kTitleRight, 0);
     m_titleLayout->addWidget(m_titleLabel);
     m_titleLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (m_outputLabel)
@@ -153,6 +205,21 @@ UnitWindowBase::UnitWindowBase(int winId, const QString &srcName, QWidget *paren
     m_titleLayout->addWidget(m_audioBtn);
     m_titleLayout->addWidget(m_closeBtn);
 
+    connect(m_closeBtn, &QPushButton::clicked, this, &UnitWindowBase::signalClose);
+    connect(m_fontBtn, &QPushButton::clicked, this, &UnitWindowBase::onEncoderFontSet);
+    connect(m_audioBtn, &QPushButton::clicked, this, &UnitWindowBase::onAudioBtnClicked);
+    m_titleWidget->setGeometry(0, 0, width(), kTitleHeight);
+    restackChildren();
+    if (isVisible())
+        m_titleWidget->show();
+    // The painted bar goes.
+    update(0, 0, width(), kTitleHeight);
+}
+
+QLabel *UnitWindowBase::ensureAttrLabel()
+{
+    if (m_attrLabel)
+        return m_attrLabel;
     m_attrLabel = overlayLabel(this);
     m_attrLabel->setObjectName(QStringLiteral("winAttrInfoLabel"));
     m_attrLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -160,40 +227,120 @@ UnitWindowBase::UnitWindowBase(int winId, const QString &srcName, QWidget *paren
     QPalette attrPalette = m_attrLabel->palette();
     attrPalette.setColor(QPalette::WindowText, Qt::white);
     m_attrLabel->setPalette(attrPalette);
+    buildWinAttr();
+    m_attrLabel->setGeometry(5, 35, width() - 5, height() - 35);
+    restackChildren();
+    return m_attrLabel;
+}
 
+QLabel *UnitWindowBase::ensureSelectLabel()
+{
+    if (m_selectLabel)
+        return m_selectLabel;
     m_selectLabel = overlayLabel(this);
     m_selectLabel->setObjectName(QStringLiteral("WinSelectLabel"));
     m_selectLabel->setStyleSheet(QStringLiteral("#WinSelectLabel { border: 2px solid rgb(0, 255, 0); }"));
+    m_selectLabel->setGeometry(0, 0, width(), height());
+    restackChildren();
+    return m_selectLabel;
+}
 
+QLabel *UnitWindowBase::ensureNoSignalLabel()
+{
+    if (m_noSignalLabel)
+        return m_noSignalLabel;
     m_noSignalLabel = overlayLabel(this);
     m_noSignalLabel->setText(tr("No signal"));
     m_noSignalLabel->setAlignment(Qt::AlignCenter);
     QPalette noSignalPalette = m_noSignalLabel->palette();
     noSignalPalette.setColor(QPalette::WindowText, Qt::white);
     m_noSignalLabel->setPalette(noSignalPalette);
+    m_noSignalLabel->setGeometry(0, kTitleHeight, width(), height());
+    restackChildren();
+    return m_noSignalLabel;
+}
 
-    m_offlineTimer = new QTimer(this);
-    m_clickTimer = new QTimer(this);
-    m_kvmTimer = new QTimer(this);
-    m_videoManager = VideoClientManager::getInstance();
+void UnitWindowBase::restackChildren()
+{
+    if (m_children == ChildWidgets::Eager && m_noSignalLabel)
+        return; // made in order
+    if (m_videoWidget)
+        m_videoWidget->lower();
+    for (QWidget *above : {static_cast<QWidget *>(m_titleWidget), static_cast<QWidget *>(m_attrLabel),
+                           static_cast<QWidget *>(m_selectLabel), static_cast<QWidget *>(m_noSignalLabel)})
+        if (above)
+            above->raise();
+}
 
-    connect(m_closeBtn, &QPushButton::clicked, this, &UnitWindowBase::signalClose);
-    connect(m_fontBtn, &QPushButton::clicked, this, &UnitWindowBase::onEncoderFontSet);
-    connect(m_audioBtn, &QPushButton::clicked, this, &UnitWindowBase::onAudioBtnClicked);
-    connect(m_offlineTimer, &QTimer::timeout, this, &UnitWindowBase::onTimerOut);
-    connect(m_clickTimer, &QTimer::timeout, this, &UnitWindowBase::onTimer1Out);
-    connect(m_kvmTimer, &QTimer::timeout, this, &UnitWindowBase::onKvmTimerOut);
+QTimer *UnitWindowBase::ensureOfflineTimer()
+{
+    if (!m_offlineTimer) {
+        m_offlineTimer = new QTimer(this);
+        connect(m_offlineTimer, &QTimer::timeout, this, &UnitWindowBase::onTimerOut);
+    }
+    return m_offlineTimer;
+}
+
+QTimer *UnitWindowBase::ensureClickTimer()
+{
+    if (!m_clickTimer) {
+        m_clickTimer = new QTimer(this);
+        connect(m_clickTimer, &QTimer::timeout, this, &UnitWindowBase::onTimer1Out);
+    }
+    return m_clickTimer;
+}
+
+QTimer *UnitWindowBase::ensureKvmTimer()
+{
+    if (!m_kvmTimer) {
+        m_kvmTimer = new QTimer(this);
+        connect(m_kvmTimer, &QTimer::timeout, this, &UnitWindowBase::onKvmTimerOut);
+    }
+    return m_kvmTimer;
+}
+
+void UnitWindowBase::connectVideoManager()
+{
+    if (m_videoManagerConnected)
+        return;
+    m_videoManagerConnected = true;
     connect(m_videoManager, &VideoClientManager::signalGotDecodeImage, this, &UnitWindowBase::fillImage);
-    connect(m_videoWidget, &WinVideoWidget::nosignal, this, &UnitWindowBase::showNoSignal);
-    clearLastTwoPoints();
+}
+
+void UnitWindowBase::setVideoShown(bool shown)
+{
+    m_videoShown = shown;
+    if (m_videoWidget)
+        m_videoWidget->setVisible(shown);
+}
+
+void UnitWindowBase::setSelectionShown(bool shown)
+{
+    if (m_selectLabel || shown)
+        ensureSelectLabel()->setVisible(shown);
+}
+
+void UnitWindowBase::setTitleText(const QString &text)
+{
+    m_titleText = text;
+    if (m_titleLabel)
+        m_titleLabel->setText(text);
+    else
+        update(0, 0, width(), kTitleHeight);
 }
 
 UnitWindowBase::~UnitWindowBase()
 {
-    m_offlineTimer->stop();
-    m_kvmTimer->stop();
-    disconnect(m_videoManager, nullptr, this, nullptr);
-    disconnect(m_videoWidget, nullptr, this, nullptr);
+    if (m_offlineTimer)
+        m_offlineTimer->stop();
+    if (m_kvmTimer)
+        m_kvmTimer->stop();
+    // Only when connected: the manager's list is searched whole, and a
+    // canvas of hundreds of windows goes at once.
+    if (m_videoManagerConnected)
+        disconnect(m_videoManager, nullptr, this, nullptr);
+    if (m_videoWidget)
+        disconnect(m_videoWidget, nullptr, this, nullptr);
     if (m_bPreview)
         unsubscribePreview();
 }
@@ -213,30 +360,30 @@ void UnitWindowBase::showPreviewFor(const SourceInfo &info, bool delayed)
     if (!m_bPreview)
         return;
     if (info.type == kWallSourceType) {
-        m_videoWidget->hide();
+        setVideoShown(false);
         return;
     }
     if (!delayed) {
-        m_videoWidget->show();
+        setVideoShown(true);
         return;
     }
     QTimer::singleShot(kDelayedShowMs, this, [this, serial] {
         if (serial == m_showSerial && m_bPreview)
-            m_videoWidget->show();
+            setVideoShown(true);
     });
 }
 
-void UnitWindowBase::setSourceInfo(SourceInfo info, bool delayShow)
+void UnitWindowBase::setSourceInfo(const SourceInfo &info, bool delayShow)
 {
     storeSource(info);
     updateWinAttr();
     m_srcInfo = info;
     if (m_bPreview)
-        m_videoWidget->hide();
+        setVideoShown(false);
     showPreviewFor(info, delayShow);
 }
 
-void UnitWindowBase::changeSourceInfo(SourceInfo info)
+void UnitWindowBase::changeSourceInfo(const SourceInfo &info)
 {
     if (sameId(info, m_srcInfo)) {
         m_srcInfo = info;
@@ -244,14 +391,15 @@ void UnitWindowBase::changeSourceInfo(SourceInfo info)
     }
     storeSource(info);
     m_srcInfo = info;
-    m_titleLabel->setText(QString::number(m_winId) + QLatin1Char('-') + m_srcName);
+    setTitleText(QString::number(m_winId) + QLatin1Char('-') + m_srcName);
     showPreviewFor(info, false);
     update();
 }
 
 void UnitWindowBase::subscribePreview()
 {
-    m_videoManager->subscribe(m_videoWidget, fieldText(m_playSrcInfo.ip), fieldText(m_playSrcInfo.id),
+    connectVideoManager();
+    m_videoManager->subscribe(ensureVideoWidget(), fieldText(m_playSrcInfo.ip), fieldText(m_playSrcInfo.id),
                               m_playSrcInfo.type, previewStreamUrl(m_playSrcInfo), m_playStream,
                               m_playSrcInfo.b_server);
     m_subscribed = true;
@@ -266,7 +414,7 @@ void UnitWindowBase::unsubscribePreview()
     m_subscribed = false;
 }
 
-void UnitWindowBase::setPlaySource(SourceInfo info)
+void UnitWindowBase::setPlaySource(const SourceInfo &info)
 {
     // A second call replaces the subscription instead of adding one.
     unsubscribePreview();
@@ -276,7 +424,7 @@ void UnitWindowBase::setPlaySource(SourceInfo info)
         subscribePreview();
 }
 
-void UnitWindowBase::changePlaySource(SourceInfo info)
+void UnitWindowBase::changePlaySource(const SourceInfo &info)
 {
     if (sameId(info, m_playSrcInfo)) {
         m_playSrcInfo = info;
@@ -286,7 +434,8 @@ void UnitWindowBase::changePlaySource(SourceInfo info)
         unsubscribePreview();
     m_playSrcInfo = info;
     m_playStream = streamOf(info);
-    m_videoWidget->resetSignalState();
+    if (m_videoWidget)
+        m_videoWidget->resetSignalState();
     if (m_bPreview)
         subscribePreview();
 }
@@ -294,6 +443,10 @@ void UnitWindowBase::changePlaySource(SourceInfo info)
 void UnitWindowBase::setAudioStatus(bool on)
 {
     m_bAudioOn = on;
+    if (!m_audioBtn) {
+        update(0, 0, width(), kTitleHeight);
+        return;
+    }
     if (on) {
         m_audioBtn->setIcon(buttonIcon(kAudioOnIcon));
         m_audioBtn->show();
@@ -304,6 +457,13 @@ void UnitWindowBase::setAudioStatus(bool on)
 }
 
 void UnitWindowBase::updateWinAttr()
+{
+    m_attrStale = true;
+    if (m_attrLabel)
+        buildWinAttr();
+}
+
+void UnitWindowBase::buildWinAttr()
 {
     m_attrLines[0] = tr("窗口ID:") + QString::number(m_winId);
     m_attrLines[1] = tr("输入源ID:") + QString::number(m_srcDevId);
@@ -317,23 +477,28 @@ void UnitWindowBase::updateWinAttr()
     QString text;
     for (const QString &line : m_attrLines)
         text += line + QLatin1Char('\n');
-    m_attrLabel->setText(text);
+    m_attrText = text;
+    m_attrStale = false;
+    if (m_attrLabel)
+        m_attrLabel->setText(text);
 }
 
-QString UnitWindowBase::attrText() const
+QString UnitWindowBase::attrText()
 {
-    return m_attrLabel->text();
+    if (m_attrStale)
+        buildWinAttr();
+    return m_attrText;
 }
 
 QString UnitWindowBase::titleText() const
 {
-    return m_titleLabel->text();
+    return m_titleText;
 }
 
 void UnitWindowBase::fillStream(const char *data, int len)
 {
-    if (m_videoWidget && data && len > 0)
-        m_videoWidget->setYuvData(data, len);
+    if (data && len > 0)
+        ensureVideoWidget()->setYuvData(data, len);
 }
 
 // --- slots -------------------------------------------------------------------
@@ -341,14 +506,17 @@ void UnitWindowBase::fillStream(const char *data, int len)
 void UnitWindowBase::onWinAttrShow()
 {
     m_bAttrShow = !m_bAttrShow;
-    m_attrLabel->setVisible(m_bAttrShow);
+    if (m_bAttrShow || m_attrLabel)
+        ensureAttrLabel()->setVisible(m_bAttrShow);
     update();
 }
 
 void UnitWindowBase::showNoSignal(bool show)
 {
     // Only over a preview that is meant to show.
-    m_noSignalLabel->setVisible(show && m_bPreview && m_srcInfo.type != kWallSourceType);
+    m_noSignalShown = show && m_bPreview && m_srcInfo.type != kWallSourceType;
+    if (m_noSignalShown || m_noSignalLabel)
+        ensureNoSignalLabel()->setVisible(m_noSignalShown);
 }
 
 void UnitWindowBase::onEncoderFontSet()
@@ -384,13 +552,14 @@ void UnitWindowBase::afterLayerChange(bool raise)
 void UnitWindowBase::fillImage(const QString &host, const QImage &image)
 {
     Q_UNUSED(image)
-    if (host == m_srcIp)
+    if (host == m_srcIp && m_offlineTimer)
         m_offlineTimer->stop();
 }
 
 void UnitWindowBase::onTimerOut()
 {
-    m_offlineTimer->stop();
+    if (m_offlineTimer)
+        m_offlineTimer->stop();
     const QString path = QString::fromLatin1(kOfflinePicture);
     if (!m_offlinePixmap.load(path))
         qWarning() << "load pixmap error: " << path;
@@ -400,7 +569,8 @@ void UnitWindowBase::onTimerOut()
 void UnitWindowBase::onTimer1Out()
 {
     qDebug() << "onTimer1Out --------->m_nClickedTimes:" << m_nClickedTimes;
-    m_clickTimer->stop();
+    if (m_clickTimer)
+        m_clickTimer->stop();
     const int taps = m_nClickedTimes;
     m_nClickedTimes = 0;
     if (taps == 2)
@@ -409,7 +579,8 @@ void UnitWindowBase::onTimer1Out()
 
 void UnitWindowBase::onKvmTimerOut()
 {
-    m_kvmTimer->stop();
+    if (m_kvmTimer)
+        m_kvmTimer->stop();
     m_nClickedTimes = 0;
 }
 
@@ -478,9 +649,13 @@ bool UnitWindowBase::event(QEvent *event)
     switch (event->type()) {
     case QEvent::TouchBegin:
         m_bTouch = true;
+        ensureTitleBar();
         return processTouchBegin(static_cast<QTouchEvent *>(event));
     case QEvent::TouchUpdate:
         processTouchUpdate(static_cast<QTouchEvent *>(event));
+        break;
+    case QEvent::LanguageChange:
+        updateWinAttr();
         break;
     case QEvent::TouchEnd: {
         m_bTouch = false;
@@ -499,6 +674,7 @@ bool UnitWindowBase::event(QEvent *event)
 
 void UnitWindowBase::mousePressEvent(QMouseEvent *event)
 {
+    ensureTitleBar();
     if (isKvmMode()) {
         emit signalWindowSelect();
         raise();
@@ -605,6 +781,9 @@ void UnitWindowBase::keyReleaseEvent(QKeyEvent *event)
 void UnitWindowBase::enterEvent(QEvent *event)
 {
     Q_UNUSED(event)
+    // The pointer may go for a button next: the bar's widgets are made now,
+    // before any press.
+    ensureTitleBar();
 }
 
 void UnitWindowBase::leaveEvent(QEvent *event)
@@ -622,6 +801,7 @@ void UnitWindowBase::contextMenuEvent(QContextMenuEvent *event)
     // In KVM mode the right button belongs to the encoder's computer.
     if (m_bTouch || isKvmMode())
         return;
+    ensureTitleBar();
     if (!m_menu) {
         m_menu = new WinRightBtnMenu(this);
         connect(m_menu, &WinRightBtnMenu::menuItemAction, this, &UnitWindowBase::onMenuActionClicked);
@@ -655,10 +835,10 @@ void UnitWindowBase::processKvmTouchBegin(const QPoint &point)
     ++m_nClickedTimes;
     if (m_nClickedTimes == 1) {
         m_kvmFirstTap = s;
-        m_kvmTimer->start(kTapMs);
+        ensureKvmTimer()->start(kTapMs);
         sendKvmMouse(s, kvmButtons(), 0);
     } else if (m_nClickedTimes == 2) {
-        m_kvmTimer->stop();
+        ensureKvmTimer()->stop();
         m_nClickedTimes = 0;
         m_kvmLeft = 1;
         m_kvmMiddle = m_kvmRight = 0;
@@ -674,9 +854,9 @@ void UnitWindowBase::countTap()
     const int taps = m_nClickedTimes;
     m_nClickedTimes = taps + 1;
     if (taps == 0)
-        m_clickTimer->start(kTapMs);
+        ensureClickTimer()->start(kTapMs);
     else if (taps == 1)
-        m_clickTimer->start(kSecondTapMs);
+        ensureClickTimer()->start(kSecondTapMs);
 }
 
 void UnitWindowBase::processTouchUpdate(QTouchEvent *event)
@@ -711,7 +891,8 @@ void UnitWindowBase::processTwoPointUpdate(QTouchEvent *event)
     const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
     if (points.size() < 2)
         return;
-    m_clickTimer->stop();
+    if (m_clickTimer)
+        m_clickTimer->stop();
     m_nClickedTimes = 0;
     const QPoint p1 = points.first().pos().toPoint();
     const QPoint p2 = points.last().pos().toPoint();
@@ -787,8 +968,11 @@ void UnitWindowBase::dropEvent(QDropEvent *event)
         return;
     const QString name = records.last().data.value(Qt::DisplayRole).toString();
     qDebug() << "drop source:" << name;
-    if (!name.isEmpty())
-        emit signalSwitchSource(name);
+    if (name.isEmpty())
+        return;
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    emit signalSwitchSource(name);
 }
 
 // --- painting and layout -----------------------------------------------------
@@ -798,17 +982,45 @@ void UnitWindowBase::paintEvent(QPaintEvent *event)
     Q_UNUSED(event)
     QPainter painter(this);
     painter.fillRect(rect(), kWindowFill);
+    if (!m_titleWidget)
+        paintTitleBar(painter);
+}
+
+void UnitWindowBase::paintTitleBar(QPainter &painter)
+{
+    const int w = width();
+    const int barHeight = qMin(height(), int(kTitleHeight));
+    painter.fillRect(0, 0, w, barHeight, kTitleFill);
+    // From the right as the title layout places them: close, then audio
+    // while it is on (the font button stays hidden).
+    const int buttonTop = (kTitleHeight - kButtonSide) / 2;
+    int x = w - kTitleRight - kButtonSide;
+    painter.drawPixmap(x, buttonTop, buttonPixmap(kCloseIcon));
+    if (m_bAudioOn) {
+        x -= kTitleSpacing + kButtonSide;
+        painter.drawPixmap(x, buttonTop, buttonPixmap(kAudioOnIcon));
+    }
+    const QRect textRect(kTitleLeft, 0, qMax(0, x - kTitleSpacing - kTitleLeft), barHeight);
+    painter.setPen(Qt::white);
+    painter.setClipRect(textRect);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, m_titleText);
+    painter.setClipping(false);
 }
 
 void UnitWindowBase::placeChildren()
 {
     const int w = width();
     const int h = height();
-    m_videoWidget->setGeometry(0, 0, w, h);
-    m_titleWidget->setGeometry(0, 0, w, kTitleHeight);
-    m_attrLabel->setGeometry(5, 35, w - 5, h - 35);
-    m_selectLabel->setGeometry(0, 0, w, h);
-    m_noSignalLabel->setGeometry(0, kTitleHeight, w, h);
+    if (m_videoWidget)
+        m_videoWidget->setGeometry(0, 0, w, h);
+    if (m_titleWidget)
+        m_titleWidget->setGeometry(0, 0, w, kTitleHeight);
+    if (m_attrLabel)
+        m_attrLabel->setGeometry(5, 35, w - 5, h - 35);
+    if (m_selectLabel)
+        m_selectLabel->setGeometry(0, 0, w, h);
+    if (m_noSignalLabel)
+        m_noSignalLabel->setGeometry(0, kTitleHeight, w, h);
 }
 
 void UnitWindowBase::resizeEvent(QResizeEvent *event)

@@ -11,6 +11,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QTimer;
 class QTouchEvent;
@@ -32,6 +33,13 @@ class WinVideoWidget;
 // (nonzero: on), read afresh at every input event; a parent without it is
 // not in KVM mode. How a moved window ends, and the touch gestures of normal
 // mode, are the subclass's.
+//
+// A view of hundreds of windows makes them with ChildWidgets::OnDemand: the
+// window then paints its title bar itself until the bar's widgets are first
+// needed (the pointer entering, a press, a touch, the context menu), and
+// makes its video widget, overlays and timers only when they are first
+// used; the accessors of those children give null until then. Until its
+// bar is made such a window takes no drops: its view takes them for it.
 class UnitWindowBase : public QFrame
 {
     Q_OBJECT
@@ -53,24 +61,32 @@ public:
     // The four coordinates of m_lastTwoPoints when no pinch step was seen.
     static constexpr int kNoPoint = 2147483647;
 
+    enum class ChildWidgets { Eager, OnDemand };
+
     ~UnitWindowBase() override;
+
+    // Makes the title bar's widgets now (with ChildWidgets::OnDemand they
+    // are otherwise made when first needed).
+    void ensureTitleBar();
+    bool titleBarBuilt() const { return m_titleWidget != nullptr; }
 
     // The window's source: device id, IP and name, the attribute text; the
     // preview hidden for a wall source, otherwise shown (kDelayedShowMs
     // later with delayShow). The title stays.
-    void setSourceInfo(SourceInfo info, bool delayShow);
+    void setSourceInfo(const SourceInfo &info, bool delayShow);
     // Another source (by id) also renames the title and shows or hides the
     // preview; the same source only updates the record.
-    void changeSourceInfo(SourceInfo info);
+    void changeSourceInfo(const SourceInfo &info);
     // Subscribes the preview to the source's sub stream (stream 2 of an
     // encoder, 1 of anything else) while previews are on.
-    void setPlaySource(SourceInfo info);
+    void setPlaySource(const SourceInfo &info);
     // Moves the subscription when the source (by id) changes.
-    void changePlaySource(SourceInfo info);
+    void changePlaySource(const SourceInfo &info);
     void setSubSourceList(const QList<SourceInfo> &list) { m_subSources = list; }
     // On shows the audio button, off hides it.
     void setAudioStatus(bool on);
-    // Rebuilds the attribute text from the members.
+    // The attribute text is to be rebuilt from the members: at once while
+    // its overlay exists, otherwise when it is next read or shown.
     void updateWinAttr();
     // One raw I420 picture of kPreviewWidth x kPreviewHeight straight to the
     // preview (a drag from a live preview).
@@ -84,7 +100,7 @@ public:
     // KVM-capable window.
     QPoint mapToSource(const QPoint &windowPos) const;
 
-    QString attrText() const;
+    QString attrText();
     QString titleText() const;
     bool audioOn() const { return m_bAudioOn; }
     bool attrShown() const { return m_bAttrShow; }
@@ -151,7 +167,7 @@ protected slots:
 protected:
     // withOutputLabel: the title bar also names the output (outputName).
     UnitWindowBase(int winId, const QString &srcName, QWidget *parent, bool withOutputLabel,
-                   const QString &outputName);
+                   const QString &outputName, ChildWidgets children = ChildWidgets::Eager);
 
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -199,6 +215,20 @@ protected:
     void sendKvmMouse(const QPoint &sourcePos, int buttons, int wheel);
     void sendKvmKey(int code, bool pressed);
     void placeChildren();
+    WinVideoWidget *ensureVideoWidget();
+    QLabel *ensureAttrLabel();
+    QLabel *ensureSelectLabel();
+    QLabel *ensureNoSignalLabel();
+    QTimer *ensureClickTimer();
+    QTimer *ensureKvmTimer();
+    QTimer *ensureOfflineTimer();
+    // Shows or hides the preview (remembered while there is no video widget).
+    void setVideoShown(bool shown);
+    bool videoShown() const { return m_videoShown; }
+    void setSelectionShown(bool shown);
+    void setTitleText(const QString &text);
+    // The title bar as the widgets would show it, for a window without them.
+    void paintTitleBar(QPainter &painter);
     void storeSource(const SourceInfo &info);
     void showPreviewFor(const SourceInfo &info, bool delayed);
     void subscribePreview();
@@ -221,9 +251,9 @@ protected:
     bool m_bAudioOn = false;
     bool m_bGeometryChanged = false;
     QPixmap m_offlinePixmap;
-    QTimer *m_offlineTimer;
-    QTimer *m_clickTimer;
-    QTimer *m_kvmTimer;
+    QTimer *m_offlineTimer = nullptr;
+    QTimer *m_clickTimer = nullptr;
+    QTimer *m_kvmTimer = nullptr;
     VideoClientManager *m_videoManager;
     int m_nClickedTimes = 0;
     QPoint m_pressStartPoint;
@@ -241,22 +271,36 @@ protected:
     QPoint m_kvmFirstTap;
     bool m_bSelected = false;
 
-    WinVideoWidget *m_videoWidget;
-    QWidget *m_titleWidget;
-    QLabel *m_titleLabel;
+    WinVideoWidget *m_videoWidget = nullptr;
+    QWidget *m_titleWidget = nullptr;
+    QLabel *m_titleLabel = nullptr;
     QLabel *m_outputLabel = nullptr;
-    QPushButton *m_fontBtn;
-    QPushButton *m_audioBtn;
-    QPushButton *m_closeBtn;
-    QHBoxLayout *m_titleLayout;
-    QLabel *m_attrLabel;
-    QLabel *m_selectLabel;
-    QLabel *m_noSignalLabel;
+    QPushButton *m_fontBtn = nullptr;
+    QPushButton *m_audioBtn = nullptr;
+    QPushButton *m_closeBtn = nullptr;
+    QHBoxLayout *m_titleLayout = nullptr;
+    QLabel *m_attrLabel = nullptr;
+    QLabel *m_selectLabel = nullptr;
+    QLabel *m_noSignalLabel = nullptr;
     WinRightBtnMenu *m_menu = nullptr;
-
-private:
     // Bumped by every show or hide of the preview, so a delayed show that a
     // later change overtook does nothing.
     quint64 m_showSerial = 0;
     bool m_subscribed = false;
+
+private:
+    // Children made after others go back to the order the eager window
+    // makes them in: the video at the bottom, the overlays above the bar.
+    void restackChildren();
+    void connectVideoManager();
+    void buildWinAttr();
+
+    ChildWidgets m_children;
+    bool m_withOutputLabel;
+    QString m_titleText;
+    QString m_attrText;
+    bool m_attrStale = true;
+    bool m_videoShown = true;
+    bool m_noSignalShown = false;
+    bool m_videoManagerConnected = false;
 };

@@ -19,9 +19,6 @@ BindGraphicsSplicingDlg::BindGraphicsSplicingDlg(QWidget *parent)
     connect(ui->frame, &SplicingNode::unBindNode2, this, &BindGraphicsSplicingDlg::onUnBindNode2);
     connect(ui->frame, &SplicingNode::signalCellClick, this, &BindGraphicsSplicingDlg::onCellClick);
     connect(ui->pushButton_3, &QPushButton::clicked, this, &BindGraphicsSplicingDlg::onSetButonClick);
-    // Row and column name the clicked cell; only its size is typed.
-    ui->lineEdit_3->setReadOnly(true);
-    ui->lineEdit_4->setReadOnly(true);
 }
 
 BindGraphicsSplicingDlg::~BindGraphicsSplicingDlg()
@@ -79,21 +76,20 @@ void BindGraphicsSplicingDlg::onCellClick(int rowIndex, int colIndex, int width,
     ui->lineEdit_2->setText(QString::number(height));
     ui->lineEdit_3->setText(QString::number(rowIndex));
     ui->lineEdit_4->setText(QString::number(colIndex));
-    m_cellChosen = true;
 }
 
 void BindGraphicsSplicingDlg::onSetButonClick()
 {
-    // Without a clicked cell the fields name none: empty, they would size
-    // cell 0-0.
-    if (!m_cellChosen) {
-        GlobalData::getInstance()->showInformation(tr("提示"), tr("请先点击要设置的单元格!"), Notifier::Ok);
-        return;
-    }
+    // A click fills the row and column of the cell; they may also be typed,
+    // and name the column and the row that take the size.
     int width = 0;
     int height = 0;
+    int row = 0;
+    int col = 0;
     if (!readPixelField(ui->lineEdit, ui->label->text(), 1, &width)
-        || !readPixelField(ui->lineEdit_2, ui->label_2->text(), 1, &height))
+        || !readPixelField(ui->lineEdit_2, ui->label_2->text(), 1, &height)
+        || !readIndexField(ui->lineEdit_3, ui->label_3->text(), ui->frame->rows(), &row)
+        || !readIndexField(ui->lineEdit_4, ui->label_4->text(), ui->frame->cols(), &col))
         return;
-    ui->frame->setCellSize(filledField(ui->lineEdit_3), filledField(ui->lineEdit_4), width, height, true);
+    ui->frame->setCellSize(row, col, width, height, true);
 }

@@ -44,5 +44,4 @@ private:
     QString m_sourceId;
     // The encoders listed when the dialog was filled.
     QList<SourceInfo> m_freeEncoders;
-    bool m_cellChosen = false;
 };

@@ -1,6 +1,7 @@
 #include "wallnodes/changeirregularwalllayoutdlg.h"
 
 #include <QButtonGroup>
+#include <QRadioButton>
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
@@ -17,8 +18,8 @@ ChangeIrregularWallLayoutDlg::ChangeIrregularWallLayoutDlg(QWidget *parent)
     m_modes->addButton(ui->radioButton, kAddMode);
     m_modes->addButton(ui->radioButton_2, kModifyMode);
     ui->radioButton->setChecked(true);
-    ui->lineEdit_5->setEnabled(false);
-    ui->lineEdit_6->setEnabled(false);
+    onModeToggled();
+    connect(ui->radioButton, &QRadioButton::toggled, this, &ChangeIrregularWallLayoutDlg::onModeToggled);
     connect(ui->frame, &VirWall2::signalCellClick, this, &ChangeIrregularWallLayoutDlg::onCellClick);
     connect(ui->pushButton, &QPushButton::clicked, this, &ChangeIrregularWallLayoutDlg::onSetButonClick);
     connect(ui->pushButton_3, &QPushButton::clicked, this, &ChangeIrregularWallLayoutDlg::onDelete);
@@ -38,6 +39,13 @@ VirWall2 *ChangeIrregularWallLayoutDlg::wallFrame() const
 int ChangeIrregularWallLayoutDlg::mode() const
 {
     return m_modes->checkedId();
+}
+
+void ChangeIrregularWallLayoutDlg::onModeToggled()
+{
+    const bool adding = ui->radioButton->isChecked();
+    ui->lineEdit_5->setEnabled(adding);
+    ui->lineEdit_6->setEnabled(adding);
 }
 
 void ChangeIrregularWallLayoutDlg::setWallId(int wallId)
@@ -70,8 +78,17 @@ void ChangeIrregularWallLayoutDlg::onSetButonClick()
         || !readPixelField(ui->lineEdit, ui->label->text(), 1, &width)
         || !readPixelField(ui->lineEdit_2, ui->label_2->text(), 1, &height))
         return;
-    const VirWall2::CellEdit result = ui->frame->setCellRect(
-        !ui->radioButton->isChecked(), left, top, width, height, filledField(ui->lineEdit_5), filledField(ui->lineEdit_6));
+    const bool adding = ui->radioButton->isChecked();
+    int outputWidth = filledField(ui->lineEdit_5);
+    int outputHeight = filledField(ui->lineEdit_6);
+    // A new node's output needs a size: under non-standard timing the node
+    // is told it.
+    if (adding
+        && (!readPixelField(ui->lineEdit_5, ui->checkBox->text(), 1, &outputWidth)
+            || !readPixelField(ui->lineEdit_6, ui->checkBox_2->text(), 1, &outputHeight)))
+        return;
+    const VirWall2::CellEdit result =
+        ui->frame->setCellRect(!adding, left, top, width, height, outputWidth, outputHeight);
     if (result == VirWall2::CellEdit::Refused)
         GlobalData::getInstance()->showInformation(tr("提示"), tr("该位置超出屏组范围或与其他节点重叠!"),
                                                    Notifier::Ok);

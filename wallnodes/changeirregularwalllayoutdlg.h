@@ -12,7 +12,9 @@ class ChangeIrregularWallLayoutDlg;
 
 // Sets the rectangles of an irregular wall: "新增" adds one, "修改" (chosen by
 // a click on a cell) moves and resizes the clicked one, "删除" removes it;
-// each is stored at once. "应用" sends the stored layout to the wall's nodes.
+// each is stored at once. A new rectangle takes the output size typed in
+// the form (filled from the last clicked cell); a changed one keeps its
+// cell's. "应用" sends the stored layout to the wall's nodes.
 // Callers: setWallId, exec.
 class ChangeIrregularWallLayoutDlg : public QDialog
 {
@@ -40,6 +42,9 @@ public slots:
     void onSave();
 
 private:
+    // The output size can be typed only for a new rectangle.
+    void onModeToggled();
+
     Ui::ChangeIrregularWallLayoutDlg *ui;
     QButtonGroup *m_modes;
 };

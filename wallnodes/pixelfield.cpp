@@ -25,6 +25,21 @@ bool readPixelField(const QLineEdit *edit, const QString &caption, int minimum, 
     return false;
 }
 
+bool readIndexField(const QLineEdit *edit, const QString &caption, int count, int *value)
+{
+    bool ok = false;
+    const int v = edit->text().trimmed().toInt(&ok, 10);
+    if (ok && v >= 0 && v < count) {
+        *value = v;
+        return true;
+    }
+    GlobalData::getInstance()->showInformation(
+        QCoreApplication::translate("PixelField", "提示"),
+        QCoreApplication::translate("PixelField", "%1必须是%2到%3之间的整数!").arg(caption).arg(0).arg(count - 1),
+        Notifier::Ok);
+    return false;
+}
+
 int filledField(const QLineEdit *edit)
 {
     return edit->text().trimmed().toInt();

@@ -72,11 +72,23 @@ bool readEntry(const QJsonObject &element, const QString &key, int index, const 
         node->data = text.toUtf8();
         node->dataType = type;
     } else if (type == kHexDataType) {
-        QString badPart;
-        if (!hexStringToByteArrayStrict(text, &node->data, &badPart)) {
-            warn(element, key, index, QStringLiteral("\"%1\" is not one or two hexadecimal digits").arg(badPart));
-            return false;
-        }
+        // Read as page files have always been read: one byte per part, its
+        // low 8 bits; a part that is no number adds nothing. Said, not refused.
+        QStringList skipped;
+        QStringList cut;
+        node->data = hexStringToByteArray(text, &skipped, &cut);
+        if (!skipped.isEmpty() || !cut.isEmpty())
+            qWarning().noquote() << QStringLiteral("Command list \"%1\" of element \"%2\": entry %3 reads as %4%5%6")
+                                        .arg(key, element.value(QLatin1String("name")).toString())
+                                        .arg(index)
+                                        .arg(node->data.isEmpty() ? QStringLiteral("no bytes")
+                                                                  : QString::fromLatin1(node->data.toHex(' ')))
+                                        .arg(skipped.isEmpty() ? QString()
+                                                               : QStringLiteral(", skipping \"%1\"")
+                                                                     .arg(skipped.join(QStringLiteral("\", \""))))
+                                        .arg(cut.isEmpty() ? QString()
+                                                           : QStringLiteral(", \"%1\" cut to its low byte")
+                                                                 .arg(cut.join(QStringLiteral("\", \""))));
     } else {
         node->data = text.toUtf8();
     }

@@ -155,6 +155,7 @@ void createCmdRelativeButton(PageWidget &page, const QJsonObject &element)
     QObject::connect(button, &QPushButton::clicked, &page, &PageWidget::slotCmdPressButtonSelect);
     QObject::connect(button, &MyQButton::signalOnPress, &page, &PageWidget::slotCmdPressButtonPress);
     QObject::connect(button, &MyQButton::signalOnRelease, &page, &PageWidget::slotCmdPressButtonRelease);
+    followFeedback(button);
 }
 
 void createCmdStatusButton(PageWidget &page, const QJsonObject &element)

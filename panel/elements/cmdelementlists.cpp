@@ -58,8 +58,8 @@ CmdMessageList matrixCommands(const CmdMessageList &onList, const QString &in, c
         QByteArray bytes;
         if (node.dataType != 0)
             bytes = text.toUtf8();
-        else if (!hexStringToByteArrayStrict(text.trimmed(), &bytes))
-            bytes.clear();
+        else
+            bytes = hexStringToByteArray(text.trimmed());
         if (bytes.isEmpty()) {
             if (rejected)
                 rejected->append(i);

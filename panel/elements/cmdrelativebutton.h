@@ -9,8 +9,9 @@
 
 // A page command button whose plain presses go to the device related to the
 // source selected on the page's wall rather than to the page file's
-// addresses; self-locking and grouped ones send as the page file says. It
-// follows no feedback.
+// addresses; self-locking and grouped ones send as the page file says. Its
+// feedback pair is queried like every command button's, but the answers
+// change nothing and its sending puts off no query.
 class CmdRelativeButton : public MyQButton
 {
     Q_OBJECT
@@ -19,8 +20,8 @@ public:
 
     void setOnCmdList(const CmdMessageList &list) { m_onCmdList = list; }
     void setOffCmdList(const CmdMessageList &list) { m_offCmdList = list; }
-    // Kept for the element's description; answers are ignored.
     void setFeedBackInfo(const FeedBackBinding &binding) { m_feedback->setBinding(binding); }
+    CmdFeedbackGate *feedbackGate() const { return m_feedback; }
     const CmdMessageList &onCmdList() const { return m_onCmdList; }
     const CmdMessageList &offCmdList() const { return m_offCmdList; }
 

@@ -234,7 +234,7 @@ void MyWallStackedWidget::reportShownPage(WallWidget *page)
         const SQLiteDB::WallInfo &wall = screen->wallInfo();
         emit signalGetAudioData(t, i, audio.status, audio.mute, audio.volume,
                                 boundedText(audio.source_url, sizeof audio.source_url));
-        emit signalGetAudioModeData(t, i, wall.audio_mode);
+        emit signalGetAudioModeData(t, i, screen->audioMode());
         emit signalGetCurrentNode(QString(), wall.node_type);
         emit signalGetFreeOpenModeData(t, i, screen->freeOpenMode());
         emit signalGetOpenOverlayModeData(t, i, screen->overlayMode());

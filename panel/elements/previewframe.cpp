@@ -18,9 +18,16 @@
 
 namespace {
 
-bool sameMediaUrl(const SourceInfo &a, const SourceInfo &b)
+// Whether a tile's source is the current one: the same stream address. With
+// no current source nothing is; a current source without an address is only
+// itself, not every other source that has none.
+bool isCurrentSource(const SourceInfo &tile, const SourceInfo &current)
 {
-    return std::strncmp(a.media_url, b.media_url, sizeof a.media_url) == 0;
+    if (current.id[0] == '\0')
+        return false;
+    if (current.media_url[0] == '\0')
+        return std::strncmp(tile.id, current.id, sizeof tile.id) == 0;
+    return std::strncmp(tile.media_url, current.media_url, sizeof tile.media_url) == 0;
 }
 
 } // namespace
@@ -248,7 +255,7 @@ void PreviewFrame::loadSources(int n)
     const SourceInfo current = UIData::getInstance()->m_selectedSource;
     for (int row = 0; row < ui->listWidget->count(); ++row)
         if (PreviewItemWidget *tile = tileAt(row))
-            tile->setSelected(m_pager.isRowVisible(row) && sameMediaUrl(m_sources.at(row), current));
+            tile->setSelected(m_pager.isRowVisible(row) && isCurrentSource(m_sources.at(row), current));
     showPage(false);
 }
 
@@ -261,6 +268,10 @@ void PreviewFrame::showPage(bool updateMarks)
         const int index = m_pager.sourceIndexOfRow(row);
         if (index < 0) {
             item->setHidden(true);
+            // A row that shows no source shows no mark when it comes back.
+            if (updateMarks)
+                if (PreviewItemWidget *tile = tileAt(row))
+                    tile->setSelected(false);
             continue;
         }
         const SourceInfo &source = m_sources.at(index);
@@ -271,7 +282,7 @@ void PreviewFrame::showPage(bool updateMarks)
             tile->setName(QString::fromUtf8(source.name));
             tile->setSourceInfo(source);
             if (updateMarks)
-                tile->setSelected(sameMediaUrl(source, current));
+                tile->setSelected(isCurrentSource(source, current));
         }
         item->setHidden(false);
     }

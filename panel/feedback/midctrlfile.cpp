@@ -59,7 +59,7 @@ void readCmds(const QJsonArray &array, MidCtrlInfo *info)
 QVector<MidCtrlInfo> MidCtrlFile::parse(const QByteArray &json)
 {
     QVector<MidCtrlInfo> list;
-    const QJsonDocument doc = parseUntrustedJson(json);
+    const QJsonDocument doc = parseUntrustedJson(json, nullptr, RepeatedJsonKeys::LastPlainValue);
     if (doc.isNull() || doc.isEmpty() || !doc.isObject())
         return list;
     const QJsonValue root = doc.object().value(QLatin1String("MidCtrls"));

@@ -43,7 +43,7 @@ bool readFileText(const QString &path, QByteArray *text, QString *error)
 bool controlArray(const QByteArray &json, QJsonArray *control, QString *error)
 {
     QString parseError;
-    const QJsonDocument doc = parseUntrustedJson(json, &parseError);
+    const QJsonDocument doc = parseUntrustedJson(json, &parseError, RepeatedJsonKeys::LastPlainValue);
     if (doc.isNull()) {
         *error = parseError.isEmpty() ? QStringLiteral("not JSON") : parseError;
         return false;

@@ -228,7 +228,8 @@ int PageKeyReader::readPrevButtonStyle(const QJsonObject &element, StyleKeys *st
 
 int PageKeyReader::readSearchStyle(const QJsonObject &element, SearchStyleKeys *style) const
 {
-    readNumber(element, QStringLiteral("layoutDirection"), &style->layoutDirection);
+    if (readNumber(element, QStringLiteral("layoutDirection"), &style->layoutDirection) == kJsonKeyMissing)
+        readNumber(element, QStringLiteral("direction"), &style->layoutDirection);
     readNumber(element, QStringLiteral("btn_w"), &style->btnW);
     readText(element, QStringLiteral("ref"), &style->ref);
     readText(element, QStringLiteral("btn_text"), &style->btnText);

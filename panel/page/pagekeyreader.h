@@ -51,9 +51,11 @@ struct StyleKeys
 struct SearchStyleKeys
 {
     QString ref;
+    // Without "layoutDirection", the common "direction" key.
     int layoutDirection = 0;
     QString btnText;
-    int btnW = 0;
+    // 0 or less leaves the button's width free.
+    int btnW = 60;
     StyleKeys btn;
 };
 

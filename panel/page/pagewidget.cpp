@@ -5,14 +5,17 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QDir>
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
+#include "app/homebutton.h"
 #include "app/myqbutton.h"
 #include "app/notifier.h"
 #include "app/panelpaint.h"
@@ -234,8 +237,10 @@ void PageWidget::loadPage()
     const PageFile file = PageFileReader::read(m_pageFilePath, m_screenWidth, m_screenHeight);
     if (info.isFile())
         m_pageDir = info.absolutePath();
-    if (!file.loaded)
+    if (!file.loaded) {
+        showUnreadablePage();
         return;
+    }
     m_pageWidth = file.pageWidth;
     m_pageHeight = file.pageHeight;
     m_bkColor = file.bkColor;
@@ -254,6 +259,33 @@ void PageWidget::loadPage()
         createElement(type, element);
     }
     m_keyReader.setCachingPictures(false);
+}
+
+void PageWidget::showUnreadablePage()
+{
+    // In the screen's own pixels: no design size was read.
+    const QSize screen = m_screenWidth > 0 && m_screenHeight > 0 ? QSize(m_screenWidth, m_screenHeight)
+                                                                 : QSize(1920, 1040);
+    m_bkColor = QStringLiteral("#22364a");
+    auto *message = new QLabel(this);
+    message->setObjectName(QStringLiteral("pageFileError"));
+    message->setText(tr("页面文件无法读取：%1").arg(QDir::toNativeSeparators(m_pageFilePath)));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    QPalette palette = message->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    message->setPalette(palette);
+    QFont font = message->font();
+    font.setPointSize(20);
+    message->setFont(font);
+    message->setGeometry(60, 0, qMax(0, screen.width() - 120), qMax(0, screen.height() - 160));
+
+    auto *home = new HomeButton(this);
+    home->setObjectName(QStringLiteral("homebutton"));
+    home->setBgStyle(QStringLiteral("#2f4f6f"), QStringLiteral("#0d47a1"), QString(), QString());
+    home->setTextStyle(tr("返回"), 28, 0, QStringLiteral("#ffffff"), QStringLiteral("#ffd54f"));
+    home->setGeometry(60, qMax(0, screen.height() - 120), 240, 80);
+    connect(home, &MyQButton::clicked, this, &PageWidget::slotOnHomeButtonClick, Qt::QueuedConnection);
 }
 
 void PageWidget::createElement(const QString &typeName, const QJsonObject &element)
@@ -1512,8 +1544,13 @@ void PageWidget::slotOnPreLayoutModeButtonClick()
 
 void PageWidget::slotOnCallPreLayoutButtonClick()
 {
-    if (hasCurrentWall())
-        emit signalCallPreLayout();
+    if (!hasCurrentWall())
+        return;
+    // The wall views keep their preset layouts for the layout editor and
+    // answer a call with nothing: the operator is told so rather than left
+    // with a button that does nothing.
+    emit signalCallPreLayout();
+    GlobalData::getInstance()->showInformation(tr("提示"), tr("此屏组不支持调用预布局"), Notifier::Ok);
 }
 
 void PageWidget::slotOnFeatureButtonClick()

@@ -342,6 +342,9 @@ protected:
 
 private:
     void loadPage();
+    // What a page whose file cannot be read shows instead of a blank screen:
+    // the file named, and a home button back to the main window.
+    void showUnreadablePage();
     void connectOutsideControl();
 
     int m_placeId = 0;

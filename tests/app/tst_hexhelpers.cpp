@@ -9,6 +9,7 @@ private slots:
     void toHex();
     void hexStringToByteArray_data();
     void hexStringToByteArray();
+    void namesOddParts();
     void strict_data();
     void strict();
     void md5Hex_data();
@@ -46,6 +47,23 @@ void TstHexHelpers::hexStringToByteArray()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(::hexStringToByteArray(text), bytes);
+    QStringList skipped;
+    QStringList cut;
+    QCOMPARE(::hexStringToByteArray(text, &skipped, &cut), bytes);
+}
+
+void TstHexHelpers::namesOddParts()
+{
+    QStringList skipped;
+    QStringList cut;
+    QCOMPARE(::hexStringToByteArray("010A zz 0x0b 1ff 7 01,02", &skipped, &cut), QByteArray("\x0a\x0b\xff\x07", 4));
+    QCOMPARE(skipped, (QStringList{"zz", "01,02"}));
+    QCOMPARE(cut, (QStringList{"010A", "1ff"}));
+    skipped.clear();
+    cut.clear();
+    QCOMPARE(::hexStringToByteArray("01 0a FF", &skipped, &cut), QByteArray("\x01\x0a\xff", 3));
+    QVERIFY(skipped.isEmpty());
+    QVERIFY(cut.isEmpty());
 }
 
 void TstHexHelpers::strict_data()

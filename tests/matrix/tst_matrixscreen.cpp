@@ -18,6 +18,7 @@
 #include "db/recordfield.h"
 #include "matrix/matrixscreen.h"
 #include "matrix/matrixunitwindow.h"
+#include "video/winvideowidget.h"
 #include "net/devsmantain.h"
 #include "scenes/sourcepollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
@@ -735,17 +736,65 @@ void TstMatrixScreen::firstResizeRestores()
     for (const QJsonObject &o : mirrored())
         QVERIFY(o.value("cmd").toString() != "check");
 
-    // The row of a source missing from the list is not shown, and kept.
-    QCOMPARE(s->windows().size(), 2);
+    // The row of a source missing from the list is kept, and its window says
+    // so: nothing sent for it, nothing previewed, nothing counted.
+    QCOMPARE(s->windows().size(), 3);
     QCOMPARE(rows().size(), 3);
-    QCOMPARE(s->windows().at(1).level, 5);
+    QCOMPARE(s->windows().at(2).level, 5);
     QVERIFY(s->window(2)->audioOn());
     QVERIFY(s->window(2)->isSelected());
     QCOMPARE(s->m_budgetUsed, qint64(320 * 180 * 30 + 160 * 90 * 30));
+    MatrixUnitWindow *missing = s->window(1);
+    QVERIFY(missing);
+    QVERIFY(s->windows().at(1).sourceMissing);
+    QVERIFY(!s->windows().at(0).sourceMissing);
+    QCOMPARE(missing->titleText(), QStringLiteral("1-信号源不存在(gone)"));
+    QVERIFY(missing->isVisible());
+    QCOMPARE(missing->geometry(), QRect(0, 135, 240, 135));
+    QVERIFY(!missing->videoWidget()->isVisible());
+    QVERIFY(missing->noSignalLabel()->isVisible());
+    QCOMPARE(missing->noSignalLabel()->text(), QStringLiteral("信号源不存在"));
+    QVERIFY(missing->closeButton()->isVisible());
 
     s->resize(960, 540);
     QVERIFY(sent().isEmpty());
     QCOMPARE(s->window(2)->geometry(), QRect(480, 0, 480, 270));
+    QCOMPARE(s->window(1)->geometry(), QRect(0, 270, 480, 270));
+
+    // A later sync with the store keeps it, row and all.
+    s->syncWindowsWithStore();
+    QCOMPARE(s->windows().size(), 3);
+    QCOMPARE(rows().size(), 3);
+    QVERIFY(s->window(1)->titleText().contains("gone"));
+    sent();
+    mirrored();
+
+    // Closed like any window: the output and the peers are told, the row goes.
+    QTest::mouseClick(s->window(1)->closeButton(), Qt::LeftButton);
+    QCOMPARE(s->windows().size(), 2);
+    QCOMPARE(rows().size(), 2);
+    const QList<QJsonObject> closed = sent();
+    QCOMPARE(closed.size(), 1);
+    QCOMPARE(compact(closed.first()), QByteArray("{\"cmd\":\"closewindow\",\"id\":1}"));
+    QCOMPARE(mirrored().size(), 1);
+    QVERIFY(s->window(2));
+
+    // A row stored for a source not in the list yet: shown missing at the
+    // next sync, and as itself once its source is in the list.
+    QVERIFY(store(4, QRect(960, 540, 960, 540), "late", 7, 0));
+    s->syncWindowsWithStore();
+    QVERIFY(s->window(4));
+    QVERIFY(s->windows().last().sourceMissing);
+    QCOMPARE(s->window(4)->titleText(), QStringLiteral("4-信号源不存在(late)"));
+    QVERIFY(storeSource({"late"}));
+    s->syncWindowsWithStore();
+    QVERIFY(s->window(4));
+    QCOMPARE(s->window(4)->titleText(), QStringLiteral("4-name late"));
+    QCOMPARE(QByteArray(s->window(4)->sourceInfo().id), QByteArray("late"));
+    QCOMPARE(s->windows().size(), 3);
+    for (const MatrixScreen::WindowItem &item : s->windows())
+        QVERIFY(!item.sourceMissing);
+    QCOMPARE(rows().size(), 3);
 }
 
 // --- audio --------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QImageReader>
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -115,18 +117,22 @@ void TstMatrixBackgroundDlg::chosenPictureIsShownByALaterPage()
         t->setCurrentCell(row, 0);
         m_env.notifier->answerNextFile(source);
         QTest::mouseClick(button(dlg, "选择图片"), Qt::LeftButton);
-        QCOMPARE(t->item(row, MatrixBackgroundDlg::PictureColumn)->text(), QStringLiteral("matrixbg/1_127.0.0.2.png"));
+        QCOMPARE(t->item(row, MatrixBackgroundDlg::PictureColumn)->text(), QStringLiteral("matrixbg/1_127.0.0.2.jpg"));
     }
     QCOMPARE(m_env.db->rows("SELECT pic_path, client_pic_path FROM dp_matrix_outputs WHERE ip = '127.0.0.2'"),
-             (QList<QStringList>{{"matrixbg/1_127.0.0.2.png", "matrixbg/1_127.0.0.2.png"}}));
-    QVERIFY(QFile::exists(m_dataDir + "/matrixbg/1_127.0.0.2.png"));
+             (QList<QStringList>{{"matrixbg/1_127.0.0.2.jpg", "matrixbg/1_127.0.0.2.jpg"}}));
+    // Kept in the format the output's node takes its background in.
+    QImageReader stored(m_dataDir + "/matrixbg/1_127.0.0.2.jpg");
+    QCOMPARE(stored.format(), QByteArray("jpeg"));
+    QCOMPARE(stored.size(), QSize(32, 18));
     // The copy stands when the chosen file goes.
     QVERIFY(QFile::remove(source));
     auto s = screenOf("127.0.0.2");
     QVERIFY(s);
     QVERIFY(QTest::qWaitForWindowExposed(s.get()));
     QVERIFY(!s->background().isNull());
-    QCOMPARE(s->grab().toImage().pixelColor(240, 200), QColor(Qt::red));
+    const QColor shown = s->grab().toImage().pixelColor(240, 200);
+    QVERIFY2(shown.red() > 240 && shown.green() < 16 && shown.blue() < 16, qPrintable(shown.name()));
     auto other = screenOf("127.0.0.3");
     QVERIFY(other);
     QVERIFY(QTest::qWaitForWindowExposed(other.get()));

@@ -68,7 +68,9 @@ void TstProjectUiConfig::pagesOfAFile_data()
     QTest::newRow("root is an array") << QByteArray(R"([{"File":"p1.json"}])") << QStringList();
     QTest::newRow("Page is an object") << QByteArray(R"({"Page":{"File":"p1.json"}})") << QStringList();
     QTest::newRow("no Page") << QByteArray(R"({"Pages":[{"File":"p1.json"}]})") << QStringList();
-    QTest::newRow("repeated key refused") << QByteArray(R"({"Page":[{"File":"p1.json"}],"Page":[]})")
+    QTest::newRow("repeated plain key: the last value counts")
+        << QByteArray(R"({"Page":[{"File":"missing.json","MainPage":1,"File":"p2.json"}]})") << QStringList{"p2.json"};
+    QTest::newRow("repeated array refused") << QByteArray(R"({"Page":[{"File":"p1.json"}],"Page":[]})")
                                           << QStringList();
     QTest::newRow("empty text") << QByteArray() << QStringList();
 }

@@ -87,6 +87,7 @@ private slots:
     void formRefusesBadFields();
     void learningStoresTheCode();
     void learnedCodeOverTheFieldIsRefused();
+    void learningWithoutACodeSaysSo();
     void tickAllHeaders();
 
 private:
@@ -567,6 +568,18 @@ void TstMidControlIRDlg::learnedCodeOverTheFieldIsRefused()
     learn(hex("70 94 00 00") + QByteArray(342, '\x5A'));
     const QString tooLong = QStringLiteral("学习到的红外码过长（最多1023个字符），未保存");
     QVERIFY(waitForBox(tooLong));
+    QCOMPARE(stored(), QList<QStringList>{QStringList({"3", "tv", "36000", "0", "0A 0B"})});
+    QCOMPARE(rowTexts(0), (QStringList{"3", "tv", "36000", "0A 0B"}));
+}
+
+void TstMidControlIRDlg::learningWithoutACodeSaysSo()
+{
+    store({code(3, "tv", 36000, "0A 0B")});
+    open();
+    // Only a carrier: the key-code box stays empty and the dialog is saved.
+    learn(hex("70 94 00 00"));
+    QVERIFY(waitForBox(QStringLiteral("未学习到红外码，未保存")));
+    QCOMPARE(m_notifier->boxes.size(), 1);
     QCOMPARE(stored(), QList<QStringList>{QStringList({"3", "tv", "36000", "0", "0A 0B"})});
     QCOMPARE(rowTexts(0), (QStringList{"3", "tv", "36000", "0A 0B"}));
 }

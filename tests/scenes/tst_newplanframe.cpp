@@ -492,11 +492,11 @@ void TstNewPlanFrame::showingAPlansSteps()
     QCOMPARE(column("pollScensTable", 0), (QStringList{"1", "2"}));
     QCOMPARE(column("pollScensTable", 1), (QStringList{"one", "two"}));
     QCOMPARE(column("pollScensTable", 2), (QStringList{"20", "30"}));
-    // Edits there are checked as in the step list, and stored nowhere.
+    // Edits there are stored nowhere, so they are not checked either.
     view->item(0, 2)->setText("90");
     flush();
-    QCOMPARE(view->item(0, 2)->text(), QString("20"));
-    QCOMPARE(m_notifier->texts(), QStringList{kTooLong});
+    QCOMPARE(view->item(0, 2)->text(), QString("90"));
+    QVERIFY(m_notifier->texts().isEmpty());
     view->item(0, 2)->setText("50");
     QCOMPARE(m_db->column("SELECT time FROM dp_wall_plan_scene WHERE plan_id = 5 ORDER BY rowid"),
              (QStringList{"20", "30"}));

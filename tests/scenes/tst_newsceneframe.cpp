@@ -354,8 +354,14 @@ void TstNewSceneFrame::moveSwapsTheStoredSorts()
     QCOMPARE(table()->item(current, 0)->checkState(), Qt::Checked);
     QCOMPARE(m_db->column("SELECT id FROM dp_wall_scene ORDER BY sort"), order);
     QCOMPARE(m_db->column("SELECT sort FROM dp_wall_scene ORDER BY sort"), (QStringList{"1", "2", "3"}));
+    // Only the row of the scene that moved up was made anew, with an
+    // editable name; a refill makes every name read-only again.
+    for (int r = 0; r < table()->rowCount(); ++r)
+        QCOMPARE(bool(table()->item(r, 2)->flags() & Qt::ItemIsEditable), current != row && r == qMin(row, current));
     m_frame->setWall(1, 1);
     QCOMPARE(column(1), order);
+    for (int r = 0; r < table()->rowCount(); ++r)
+        QVERIFY(!(table()->item(r, 2)->flags() & Qt::ItemIsEditable));
 }
 
 void TstNewSceneFrame::renaming_data()
@@ -385,6 +391,14 @@ void TstNewSceneFrame::renaming()
     QFETCH(QString, stored);
     QFETCH(QStringList, messages);
     m_frame->setWall(1, 1);
+    // Names read in are not editable; a move up and back makes the two rows
+    // anew, with editable names, in their old order.
+    QVERIFY(!(table()->item(row, 2)->flags() & Qt::ItemIsEditable));
+    for (int i = 0; i < 2; ++i) {
+        table()->setCurrentCell(row + 1, 1);
+        click("moveUpButton");
+    }
+    flush();
     if (answer)
         m_notifier->answerNext(answer);
     const QString id = table()->item(row, 1)->text();

@@ -26,7 +26,9 @@
 #include "sources/ipcuserdlg.h"
 #include "sources/onvifauthinfo.h"
 #include "sources/onvifclient.h"
+#include "scenes/sourceplandlg.h"
 #include "sources/onvifdevinfo.h"
+#include "sources/sourcedialogopeners.h"
 #include "sources/sourcegrouptreeview.h"
 #include "sources/sourceinfodlg.h"
 #include "video/addrtspdlg.h"
@@ -165,6 +167,7 @@ private slots:
     void changesSurviveARestart();
     void headerAndCells();
     void tree();
+    void pollingSourceEditor();
     void addCameras();
     void addCamerasRefused_data();
     void addCamerasRefused();
@@ -294,8 +297,7 @@ void TstIPCManagerWidget::form()
     }
     w.show();
     QVERIFY(button("templateButton")->isHidden());
-    // The polling sources are not in this build.
-    QVERIFY(!button("planButton")->isEnabled());
+    QVERIFY(button("planButton")->isEnabled());
     QVERIFY(button("addButton")->isEnabled());
     QVERIFY(button("importButton")->isEnabled());
 
@@ -772,6 +774,58 @@ void TstIPCManagerWidget::tree()
     tree->setCurrentItem(tree->topLevelItem(0));
     button("addGroupButton")->click();
     QCOMPARE(tree->topLevelItem(0)->child(1)->text(0), QStringLiteral("未定义分组_0"));
+}
+
+namespace {
+
+// A polling-source editor that only counts its runs and answers as told.
+struct FakePlanOpener : SourceDialogOpeners
+{
+    bool changed = false;
+    int runs = 0;
+    QWidget *parent = nullptr;
+    bool runPlanSourceDialog(QWidget *over) override
+    {
+        ++runs;
+        parent = over;
+        return changed;
+    }
+};
+
+} // namespace
+
+void TstIPCManagerWidget::pollingSourceEditor()
+{
+    const int admin = SourceGroupTreeController::lookUpUserId("admin");
+    makePage();
+    auto *tree = m_page->findChild<MyTreeWidget *>(QStringLiteral("treeWidget"));
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+
+    // The page's own opener runs the real editor over the page.
+    QWidget *parent = nullptr;
+    QString title;
+    QVERIFY(withModal<SourcePlanDlg>([this] { button("planButton")->click(); },
+                                     [&](SourcePlanDlg *d) {
+                                         parent = d->parentWidget();
+                                         title = d->windowTitle();
+                                     }));
+    QCOMPARE(parent, static_cast<QWidget *>(m_page.get()));
+    QCOMPARE(title, QStringLiteral("信号轮询"));
+
+    auto *opener = new FakePlanOpener;
+    m_page->setDialogOpeners(std::unique_ptr<SourceDialogOpeners>(opener));
+    // Stored behind the page's back: only a rebuild shows it.
+    QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort) VALUES ('p', 'P', '', 92, 1)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (?1, 'p')", {admin}));
+    button("planButton")->click();
+    QCOMPARE(opener->runs, 1);
+    QCOMPARE(opener->parent, static_cast<QWidget *>(m_page.get()));
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+    opener->changed = true;
+    button("planButton")->click();
+    QCOMPARE(opener->runs, 2);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("P"));
 }
 
 QString TstIPCManagerWidget::writeCameraList(const QString &name, const QList<QVariantList> &rows)

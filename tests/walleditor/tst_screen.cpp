@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QtEndian>
 
 #include <cstring>
 #include <memory>
@@ -38,6 +40,7 @@
 #include "walleditor/unitwindow.h"
 #include "walleditor/wallcommandcodec.h"
 #include "walleditor/wallcommandsender.h"
+#include "walleditor/winrightbtnmenu.h"
 
 using SQLiteDB::setField;
 
@@ -157,6 +160,9 @@ private slots:
     void toTopFromThePage();
     void replacingASource();
     void replacingByName();
+    void dropOnAWindowSwitchesItsSource();
+    void kvmModeReachesItsWindows();
+    void windowAttributesFromTheMenu();
     void clearingTheWall();
     void closingAWindow();
     void addWindowFromThePage();
@@ -2030,6 +2036,98 @@ void TstScreen::replacingByName()
     emit a->signalSwitchSource(QStringLiteral("name s4"));
     QCOMPARE(QByteArray(a->m_sourceInfo.id), QByteArray("s4"));
     QCOMPARE(sender->commands("wall"), QStringList{"openwindow"});
+}
+
+void TstScreen::dropOnAWindowSwitchesItsSource()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    QVERIFY(a);
+    sender->log.clear();
+    // A window the pointer never was over takes no drop: the canvas takes it
+    // at the window's place and switches that window.
+    QVERIFY(!a->acceptDrops());
+    std::unique_ptr<QMimeData> first(
+        itemModelMimeData({{{Qt::DisplayRole, QStringLiteral("name s3")}, {256, QStringLiteral("s3")}}}));
+    QVERIFY(simulateDrop(screen.get(), QPoint(40, 40), first.get()) != Qt::IgnoreAction);
+    QCOMPARE(QByteArray(a->m_sourceInfo.id), QByteArray("s3"));
+    QCOMPARE(screen->windows().size(), 1);
+    // Once hovered, the window takes it itself, as the window system
+    // delivers it there.
+    sender->log.clear();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(a, &enter);
+    QVERIFY(a->acceptDrops());
+    std::unique_ptr<QMimeData> mime(itemModelMimeData({{{Qt::DisplayRole, QStringLiteral("name s4")}}}));
+    QVERIFY(simulateDrop(a, QPoint(40, 40), mime.get()) != Qt::IgnoreAction);
+    QCOMPARE(QByteArray(a->m_sourceInfo.id), QByteArray("s4"));
+    QCOMPARE(a->title(), QStringLiteral("0-name s4"));
+    QCOMPARE(sender->commands("wall"), QStringList{"openwindow"});
+    QCOMPARE(row("SELECT source_id FROM dp_wall_window WHERE wall_id = 7 AND id = 0"), QStringList{"s4"});
+    QCOMPARE(screen->windows().size(), 1);
+}
+
+void TstScreen::kvmModeReachesItsWindows()
+{
+    FakeJsonDevice encoder(QHostAddress(QStringLiteral("127.0.0.5")), 6001);
+    QString error;
+    QVERIFY2(encoder.start(&error), qPrintable(error));
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(0, 0, 1920, 1080));
+    QVERIFY(a);
+    qstrncpy(a->m_sourceInfo.ip, "127.0.0.5", sizeof a->m_sourceInfo.ip);
+    QVERIFY(!a->isKvmMode());
+    // The page's KVM switch for this wall: the window forwards the pointer to
+    // the encoder and stays where it is.
+    screen->onOpenWindowKvmModeChange(Screen::kSplicingWall, kWall, 1);
+    QVERIFY(a->isKvmMode());
+    QCOMPARE(m_db->value("SELECT kvm_mode FROM dp_wall WHERE id = 7"), QStringLiteral("1"));
+    sender->log.clear();
+    const QRect before = a->geometry();
+    QTest::mousePress(a, Qt::LeftButton, Qt::NoModifier, QPoint(240, 135));
+    QMouseEvent move(QEvent::MouseMove, QPoint(400, 200), a->mapToGlobal(QPoint(400, 200)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(a, &move);
+    QTest::mouseRelease(a, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
+    QTRY_COMPARE(encoder.count(), 3);
+    // Window 480 x 270 over the 1920 x 1080 picture: four picture pixels each.
+    const QByteArray press = encoder.received().at(0).data;
+    QCOMPARE(press.size(), 111);
+    QCOMPARE(quint8(press.at(96)), quint8(1));
+    QCOMPARE(qFromLittleEndian<quint32>(press.constData() + 98), quint32(960));
+    QCOMPARE(qFromLittleEndian<quint32>(press.constData() + 102), quint32(540));
+    QCOMPARE(a->geometry(), before);
+    QVERIFY(sender->log.isEmpty());
+    // Another wall's switch changes nothing here; this wall's off again
+    // gives the pointer back to the window.
+    screen->onOpenWindowKvmModeChange(Screen::kSplicingWall, kWall + 1, 0);
+    QVERIFY(a->isKvmMode());
+    screen->onOpenWindowKvmModeChange(Screen::kSplicingWall, kWall, 0);
+    QVERIFY(!a->isKvmMode());
+    // A canvas made for a wall stored in KVM mode starts in it.
+    QVERIFY(m_db->exec("UPDATE dp_wall SET kvm_mode = 1 WHERE id = 7"));
+    const auto again = canvas();
+    QCOMPARE(again->property(UnitWindowBase::kKvmModeProperty).toInt(), 1);
+}
+
+void TstScreen::windowAttributesFromTheMenu()
+{
+    RecordingWallSender *sender = nullptr;
+    const auto screen = opsCanvas(53, &sender);
+    UnitWindow *a = open(screen.get(), "s1", QRect(1920, 0, 1920, 1080));
+    QVERIFY(a);
+    sender->log.clear();
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(20, 40), a->mapToGlobal(QPoint(20, 40)));
+    QApplication::sendEvent(a, &context);
+    QVERIFY(a->menu());
+    a->menu()->button(3)->click();
+    QVERIFY(a->attrLabel()->isVisible());
+    QVERIFY2(a->attrLabel()->text().endsWith(QStringLiteral("窗口位置：( 1920,0,1920,1080 )\n")),
+             qPrintable(a->attrLabel()->text()));
+    // Nothing goes to the nodes for it.
+    QVERIFY(sender->log.isEmpty());
 }
 
 void TstScreen::clearingTheWall()

@@ -1,7 +1,9 @@
 #include <QtTest>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtEndian>
@@ -142,6 +144,7 @@ private slots:
     void everyNodeGetsItsSequence();
     void emptyDatabaseFinishesAtOnce();
     void tilesAreCutSavedAndUploaded();
+    void matrixPicturesGoAsJpeg();
     void failuresAreCounted_data();
     void failuresAreCounted();
     void destroyingARunningPushIsSilent();
@@ -269,6 +272,62 @@ void TstSetNodeWallDataThread::tilesAreCutSavedAndUploaded()
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(sent.mid(FileTransCodec::kHeadSize), f.readAll());
+}
+
+void TstSetNodeWallDataThread::matrixPicturesGoAsJpeg()
+{
+    // One output keeps a PNG (as older versions stored them), the other a
+    // JPEG: both nodes get JPEG data under the background code.
+    QVERIFY(m_db->exec("INSERT INTO dp_matrix (id, name, sort, place_id, row, col, audio_mode, protocol) VALUES "
+                       "(1, 'M', 1, 0, 1, 2, 0, 1)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_matrix_outputs (id, wall_id, ip, channel, sort, protocol, pic_path, "
+                       "client_pic_path) VALUES (41, 1, '127.0.0.61', 0, 1, 1, 'matrixbg/1_127.0.0.61.png', "
+                       "'matrixbg/1_127.0.0.61.png'), (42, 1, '127.0.0.62', 0, 2, 1, 'matrixbg/1_127.0.0.62.jpg', "
+                       "'matrixbg/1_127.0.0.62.jpg')"));
+    QImage png(64, 36, QImage::Format_ARGB32);
+    png.fill(QColor(200, 40, 40));
+    // A transparent corner: JPEG keeps none, it goes black.
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            png.setPixel(x, y, qRgba(0, 0, 0, 0));
+    QVERIFY(savePicture("matrixbg/1_127.0.0.61.png", png));
+    const QString jpegPath = userDataFolder() + "/matrixbg/1_127.0.0.62.jpg";
+    QVERIFY(gradient(64, 36).save(jpegPath, "JPG"));
+    std::vector<std::unique_ptr<FakeTcpNode>> nodes;
+    for (const QString &ip : {QStringLiteral("127.0.0.61"), QStringLiteral("127.0.0.62")}) {
+        nodes.push_back(std::make_unique<FakeTcpNode>());
+        QVERIFY(nodes.back()->listen(ip, FileTransCodec::kFilePort));
+    }
+
+    SetNodeWallDataThread thread;
+    QSignalSpy finished(&thread, &SetNodeWallDataThread::finish);
+    QVERIFY(thread.startWork());
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(thread.pushed(), qPrintable(QString::number(thread.failedCount())));
+
+    QList<QByteArray> payloads;
+    for (auto &node : nodes) {
+        QVERIFY(node->waitForConnections(1, 5000));
+        QByteArray sent;
+        QTRY_VERIFY((sent = node->received().value(0)).size() > FileTransCodec::kHeadSize + 2);
+        QCOMPARE(qFromLittleEndian<quint32>(sent.constData() + FileTransCodec::kCodeOffset),
+                 FileTransCodec::kLogoCode);
+        payloads << sent.mid(FileTransCodec::kHeadSize);
+    }
+    // The PNG went as a JPEG copy of it.
+    QBuffer converted(&payloads[0]);
+    QImageReader reader(&converted);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    const QImage sentPicture = reader.read();
+    QCOMPARE(sentPicture.size(), QSize(64, 36));
+    QVERIFY(channelDistance(sentPicture.pixel(40, 24), qRgb(200, 40, 40)) <= 12);
+    QVERIFY(channelDistance(sentPicture.pixel(2, 2), qRgb(0, 0, 0)) <= 12);
+    // The stored PNG stays as it was; the JPEG goes unchanged.
+    QImage stored;
+    QVERIFY(stored.load(userDataFolder() + "/matrixbg/1_127.0.0.61.png", "PNG"));
+    QFile jpeg(jpegPath);
+    QVERIFY(jpeg.open(QIODevice::ReadOnly));
+    QCOMPARE(payloads[1], jpeg.readAll());
 }
 
 void TstSetNodeWallDataThread::failuresAreCounted_data()

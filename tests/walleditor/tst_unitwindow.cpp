@@ -1,12 +1,28 @@
 #include <QtTest>
 
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QToolButton>
+
+#include <functional>
 #include <memory>
 
+#include "app/globaldata.h"
+#include "app/uidata.h"
 #include "app/utf8text.h"
+#include "matrix/matrixunitwindow.h"
+#include "overlays/encodesetfontdlg.h"
+#include "tests/support/dropsimulator.h"
+#include "tests/support/fakejsondevice.h"
+#include "tests/support/nextmodal.h"
 #include "tests/support/testenv.h"
 #include "video/videoclientmanager.h"
 #include "video/winvideowidget.h"
+#include "walleditor/itemmodeldragcodec.h"
 #include "walleditor/unitwindow.h"
+#include "walleditor/winrightbtnmenu.h"
 
 namespace {
 
@@ -42,6 +58,66 @@ bool previewShown(const UnitWindow &w)
     return w.videoWidget() && !w.videoWidget()->isHidden();
 }
 
+const char kEncoderIp[] = "127.0.0.5";
+
+// An encoder whose picture is 1920 x 1080, at the fake encoder's address.
+SourceInfo encoder()
+{
+    SourceInfo info = source("enc", kEncoder, "Enc");
+    qstrncpy(info.ip, kEncoderIp, sizeof info.ip);
+    info.dev_id = 12;
+    info.width = 1920;
+    info.height = 1080;
+    return info;
+}
+
+QByteArray dragOf(const QStringList &names)
+{
+    QStandardItemModel model;
+    QModelIndexList indexes;
+    for (const QString &name : names) {
+        model.appendRow(new QStandardItem(name));
+        indexes << model.index(model.rowCount() - 1, 0);
+    }
+    std::unique_ptr<QMimeData> mime(model.mimeData(indexes));
+    return mime->data(ItemModelDragCodec::kMimeType);
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, const QPoint &local, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, local, w->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// The operator's input over a window in KVM mode: presses, moves beyond its
+// edges, both buttons, the wheel, keys, leaving, and a touch double tap.
+void kvmInput(QWidget *w, QTouchDevice *touch)
+{
+    sendMouse(w, QEvent::MouseButtonPress, QPoint(959, 539), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseMove, QPoint(1500, 2000), Qt::NoButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseMove, QPoint(-20, -1), Qt::NoButton, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonPress, QPoint(480, 270), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    sendMouse(w, QEvent::MouseButtonRelease, QPoint(480, 270), Qt::LeftButton, Qt::RightButton);
+    sendMouse(w, QEvent::MouseButtonRelease, QPoint(480, 270), Qt::RightButton, Qt::NoButton);
+    const QPoint at(480, 270);
+    for (int delta : {-120, 120, 240, -360}) {
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+    }
+    QTest::keyPress(w, Qt::Key_A);
+    QTest::keyRelease(w, Qt::Key_A);
+    QTest::keyPress(w, Qt::Key_F5, Qt::ShiftModifier);
+    QTest::keyRelease(w, Qt::Key_F5, Qt::ShiftModifier);
+    sendMouse(w, QEvent::MouseButtonPress, QPoint(96, 54), Qt::MiddleButton, Qt::MiddleButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, &leave);
+    QTest::touchEvent(w, touch).press(0, QPoint(100, 100), w);
+    QTest::touchEvent(w, touch).release(0, QPoint(110, 110), w);
+    QTest::touchEvent(w, touch).press(0, QPoint(300, 300), w);
+    QTest::touchEvent(w, touch).release(0, QPoint(310, 310), w);
+}
+
 } // namespace
 
 class TstUnitWindow : public QObject
@@ -69,11 +145,29 @@ private slots:
     void touchResizesFromAHandleAndMovesFromTheMiddle();
     void twoFingersScale();
     void raiseAndLowerReportTheLayer();
+    void titleBarMadeWhenNeeded();
+    void titleButtons();
+    void attributeOverlayFromTheMenu();
+    void kvmSendsWhatTheMatrixWindowSends();
+    void kvmClickDoesNotMoveTheWindow();
+    void dropsSwitchTheSource_data();
+    void dropsSwitchTheSource();
+
+private:
+    // The packets the fake encoder got for `input` over a window of the
+    // encoder's source made by `make` on a KVM-mode parent of 960 x 540.
+    QList<QByteArray> kvmPackets(const std::function<UnitWindowBase *(QWidget *)> &make,
+                                 const std::function<void(QWidget *)> &input);
+
+    QTouchDevice *m_touch = nullptr;
 };
 
 void TstUnitWindow::initTestCase()
 {
     TRIVANE_REQUIRE_NETNS();
+    m_touch = QTest::createTouchDevice();
+    UIData::getInstance()->m_vlanMode = 0;
+    GlobalData::getInstance()->m_localCommIp = QStringLiteral("127.0.0.1");
 }
 
 void TstUnitWindow::cleanup()
@@ -465,6 +559,219 @@ void TstUnitWindow::raiseAndLowerReportTheLayer()
     QCOMPARE(layer.count(), 2);
     QCOMPARE(layer.at(0).first().toBool(), true);
     QCOMPARE(layer.at(1).first().toBool(), false);
+}
+
+void TstUnitWindow::titleBarMadeWhenNeeded()
+{
+    Canvas c;
+    c.window->setSourceInfo(encoder(), 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&c.parent));
+    // Hundreds of windows on a wall: none of them makes its title widgets
+    // before it is used, and every one shows its title bar all the same.
+    QVERIFY(!c.window->titleBarBuilt());
+    QVERIFY(!c.window->closeButton());
+    QCOMPARE(c.window->titleText(), QStringLiteral("1-Cam A"));
+    const QImage painted = c.window->grab().toImage();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(c.window, &enter);
+    QVERIFY(c.window->titleBarBuilt());
+    QVERIFY(c.window->closeButton()->isVisible());
+    QVERIFY(!c.window->audioButton()->isVisibleTo(c.window));
+    QVERIFY(!c.window->fontButton()->isVisibleTo(c.window));
+    QVERIFY(!c.window->outputLabel());
+    QCOMPARE(c.window->titleLabel()->text(), QStringLiteral("1-Cam A"));
+    // The painted bar put the close button where the widgets put it.
+    const QRect close(c.window->closeButton()->mapTo(c.window, QPoint()), c.window->closeButton()->size());
+    QCOMPARE(close, QRect(300 - 10 - 20, 5, 20, 20));
+    const QImage built = c.window->grab().toImage();
+    int differing = 0;
+    for (int y = close.top(); y <= close.bottom(); ++y)
+        for (int x = close.left(); x <= close.right(); ++x)
+            differing += painted.pixel(x, y) != built.pixel(x, y);
+    QVERIFY2(differing < 40, qPrintable(QString::number(differing)));
+    // The close icon is there at all: not the plain bar.
+    QVERIFY(painted.pixel(close.center()) != painted.pixel(QPoint(150, 15))
+            || painted.pixel(close.topLeft() + QPoint(4, 4)) != painted.pixel(QPoint(150, 15)));
+
+    // A press makes them too (a window under the pointer from the start).
+    UnitWindow other(2, QStringLiteral("B"), &c.parent);
+    other.setGeometry(500, 500, 300, 150);
+    other.show();
+    sendMouse(&other, QEvent::MouseButtonPress, QPoint(150, 75), Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(other.titleBarBuilt());
+}
+
+void TstUnitWindow::titleButtons()
+{
+    Canvas c;
+    c.window->setSourceInfo(encoder(), 0);
+    c.window->ensureTitleBar();
+    QSignalSpy closed(c.window, &UnitWindow::signalClose);
+    QSignalSpy audio(c.window, &UnitWindow::signalAudioClicked);
+    c.window->closeButton()->click();
+    QCOMPARE(closed.size(), 1);
+
+    c.window->setAudioStatus(true);
+    QVERIFY(c.window->audioButton()->isVisibleTo(c.window));
+    c.window->audioButton()->click();
+    QCOMPARE(audio.size(), 1);
+    QCOMPARE(audio.first().first().toBool(), false);
+    QVERIFY(!c.window->audioStatus());
+    QVERIFY(!c.window->audioButton()->isVisibleTo(c.window));
+    // The audio mark set before the widgets exist shows once they do.
+    UnitWindow heard(2, QStringLiteral("B"), &c.parent);
+    heard.setAudioStatus(true);
+    heard.ensureTitleBar();
+    QVERIFY(heard.audioButton()->isVisibleTo(&heard));
+
+    // The on-screen text dialog of the source's encoder, without a parent.
+    QString shownFor;
+    QVERIFY(withModal<EncodeSetFontDlg>([&] { c.window->fontButton()->click(); },
+                                        [&](EncodeSetFontDlg *dlg) {
+                                            shownFor = dlg->deviceIp();
+                                            QVERIFY(!dlg->parentWidget());
+                                        }));
+    QCOMPARE(shownFor, QString::fromLatin1(kEncoderIp));
+}
+
+void TstUnitWindow::attributeOverlayFromTheMenu()
+{
+    Canvas c;
+    c.window->setSourceInfo(encoder(), 0);
+    c.window->m_wallRect = QRect(200, 200, 600, 300);
+    c.window->updateWinAttr();
+    QVERIFY(!c.window->attrShown());
+    QVERIFY(!c.window->attrLabel());
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(20, 40), c.window->mapToGlobal(QPoint(20, 40)));
+    QApplication::sendEvent(c.window, &context);
+    QVERIFY(c.window->menu());
+    c.window->menu()->button(3)->click();
+    QVERIFY(c.window->attrShown());
+    QVERIFY(c.window->attrLabel()->isVisibleTo(c.window));
+    QCOMPARE(c.window->attrLabel()->text(),
+             QStringLiteral("窗口ID:1\n输入源ID:12\n输入源IP:127.0.0.5\n窗口位置：( 200,200,600,300 )\n"));
+    QCOMPARE(c.window->attrLabel()->geometry(), QRect(5, 35, 295, 115));
+    // It follows a move while shown.
+    c.window->m_wallRect = QRect(0, 0, 600, 300);
+    c.window->updateWinAttr();
+    QVERIFY(c.window->attrLabel()->text().endsWith(QStringLiteral("( 0,0,600,300 )\n")));
+    // The menu again: hidden.
+    QApplication::sendEvent(c.window, &context);
+    c.window->menu()->button(3)->click();
+    QVERIFY(!c.window->attrShown());
+    QVERIFY(!c.window->attrLabel()->isVisibleTo(c.window));
+}
+
+QList<QByteArray> TstUnitWindow::kvmPackets(const std::function<UnitWindowBase *(QWidget *)> &make,
+                                            const std::function<void(QWidget *)> &input)
+{
+    FakeJsonDevice device(QHostAddress(QString::fromLatin1(kEncoderIp)), 6001);
+    QString error;
+    if (!device.start(&error))
+        qWarning() << error;
+    QWidget parent;
+    parent.resize(960, 540);
+    parent.setProperty(UnitWindowBase::kKvmModeProperty, 1);
+    UnitWindowBase *w = make(&parent);
+    w->setGeometry(0, 0, 960, 540);
+    w->m_rect = w->geometry();
+    parent.show();
+    if (!QTest::qWaitForWindowExposed(&parent))
+        qWarning("not exposed");
+    input(w);
+    // The last input is a double tap, answered by three packets at once.
+    QSignalSpy arrived(&device, &FakeJsonDevice::datagramReceived);
+    while (arrived.wait(300)) {
+    }
+    QList<QByteArray> out;
+    for (const FakeJsonDevice::Datagram &d : device.received())
+        out << d.data;
+    return out;
+}
+
+void TstUnitWindow::kvmSendsWhatTheMatrixWindowSends()
+{
+    const auto input = [this](QWidget *w) { kvmInput(w, m_touch); };
+    const QList<QByteArray> matrix = kvmPackets(
+        [](QWidget *parent) {
+            auto *w = new MatrixUnitWindow(3, QStringLiteral("Enc"), QStringLiteral("Output"), parent);
+            w->setSourceInfo(encoder(), false);
+            return w;
+        },
+        input);
+    const QList<QByteArray> wall = kvmPackets(
+        [](QWidget *parent) {
+            auto *w = new UnitWindow(3, QStringLiteral("Enc"), parent);
+            w->setWallValues(1, 1, 1920, 1080, 1920, 1080);
+            w->setSourceInfo(encoder(), 0);
+            return w;
+        },
+        input);
+    // Press, two moves, right press, two releases, four wheel steps, six
+    // keys (Shift around F5), a middle press and the leave, and the double
+    // tap's six.
+    QCOMPARE(matrix.size(), 24);
+    for (const QByteArray &packet : matrix)
+        QCOMPARE(packet.size(), 111);
+    QCOMPARE(wall, matrix);
+}
+
+void TstUnitWindow::kvmClickDoesNotMoveTheWindow()
+{
+    FakeJsonDevice device(QHostAddress(QString::fromLatin1(kEncoderIp)), 6001);
+    QString error;
+    QVERIFY2(device.start(&error), qPrintable(error));
+    Canvas c;
+    c.parent.setProperty(UnitWindowBase::kKvmModeProperty, 1);
+    c.window->setSourceInfo(encoder(), 0);
+    QSignalSpy rect(c.window, &UnitWindow::windowRectChange);
+    QSignalSpy closed(c.window, &UnitWindow::signalClose);
+    QSignalSpy selected(c.window, &UnitWindow::signalWindowSelect);
+    c.drag(QPoint(250, 175), QPoint(900, 700));
+    QCOMPARE(c.window->geometry(), QRect(100, 100, 300, 150));
+    QCOMPARE(rect.size() + closed.size(), 0);
+    QCOMPARE(selected.size(), 1);
+    QTRY_COMPARE(device.count(), 5);
+    // In KVM mode the right button belongs to the encoder: no menu.
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(20, 40), c.window->mapToGlobal(QPoint(20, 40)));
+    QApplication::sendEvent(c.window, &context);
+    QVERIFY(!c.window->menu());
+    // Out of KVM mode the same drag moves it.
+    c.parent.setProperty(UnitWindowBase::kKvmModeProperty, 0);
+    c.drag(QPoint(250, 175), QPoint(350, 275));
+    QCOMPARE(c.window->geometry(), QRect(200, 200, 300, 150));
+    QCOMPARE(rect.size(), 1);
+}
+
+void TstUnitWindow::dropsSwitchTheSource_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("switchedTo");
+    const QByteArray items = dragOf({"Cam1", "Cam2"});
+    QTest::newRow("the last item names the source") << QByteArray(ItemModelDragCodec::kMimeType) << items << "Cam2";
+    QTest::newRow("no item data") << QByteArray("text/plain") << QByteArray("Cam2") << QString();
+    QTest::newRow("a cut record") << QByteArray(ItemModelDragCodec::kMimeType) << items.left(items.size() - 3)
+                                  << QString();
+}
+
+void TstUnitWindow::dropsSwitchTheSource()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, switchedTo);
+    Canvas c;
+    // Until its widgets are made the canvas takes drops for it.
+    QVERIFY(!c.window->acceptDrops());
+    c.window->ensureTitleBar();
+    QVERIFY(c.window->acceptDrops());
+    QSignalSpy switched(c.window, &UnitWindow::signalSwitchSource);
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(format), data);
+    simulateDrop(c.window, QPoint(50, 50), &mime);
+    QCOMPARE(switched.size(), switchedTo.isEmpty() ? 0 : 1);
+    if (!switchedTo.isEmpty())
+        QCOMPARE(switched.first().first().toString(), switchedTo);
 }
 
 QTEST_MAIN(TstUnitWindow)

@@ -191,8 +191,9 @@ void TstBindGraphicsSplicingDlg::form()
     for (const char *name : {"label", "label_2", "label_3", "label_4", "label_5"})
         captions << dlg.findChild<QLabel *>(name)->text();
     QCOMPARE(captions, QStringList({"宽度", "高度", "行号", "列号", "请点击左侧节点进行设置"}));
-    QVERIFY(lineEdit(dlg, "lineEdit_3")->isReadOnly());
-    QVERIFY(lineEdit(dlg, "lineEdit_4")->isReadOnly());
+    // Row and column are typed as well as filled by a click.
+    QVERIFY(!lineEdit(dlg, "lineEdit_3")->isReadOnly());
+    QVERIFY(!lineEdit(dlg, "lineEdit_4")->isReadOnly());
     QVERIFY(dlg.findChild<QPushButton *>("pushButton")->isHidden());
     QCOMPARE(dlg.findChild<QPushButton *>("pushButton_2")->text(), QStringLiteral("清除"));
     QCOMPARE(dlg.findChild<QPushButton *>("pushButton_3")->text(), QStringLiteral("设置"));
@@ -361,6 +362,21 @@ void TstBindGraphicsSplicingDlg::editorSetsColumnAndRow()
                                  {"1", "1", "1280", "1080", "1920", "1080"}}));
     QCOMPARE(dlg->gridFrame()->cellAt(0, 0)->sizeText(), QStringLiteral("1280x1080"));
     QTRY_COMPARE(m_env.notifier->texts(), QStringList{"修改成功!"});
+
+    // Typed without a click: column 1 and row 0.
+    lineEdit(*dlg, "lineEdit")->setText("640");
+    lineEdit(*dlg, "lineEdit_2")->setText("720");
+    lineEdit(*dlg, "lineEdit_3")->setText("0");
+    lineEdit(*dlg, "lineEdit_4")->setText("1");
+    QTest::mouseClick(dlg->findChild<QPushButton *>("pushButton_3"), Qt::LeftButton);
+    QCOMPARE(m_env.db->rows("SELECT row, col, left, top, width, height FROM dp_source_splicing WHERE source_id = "
+                            "?1 ORDER BY row, col",
+                            {m_source}),
+             QList<QStringList>({{"0", "0", "0", "0", "1280", "720"},
+                                 {"0", "1", "1280", "0", "640", "720"},
+                                 {"1", "0", "0", "720", "1280", "1080"},
+                                 {"1", "1", "1280", "720", "640", "1080"}}));
+    QTRY_COMPARE(m_env.notifier->texts(), (QStringList{"修改成功!", "修改成功!"}));
 }
 
 void TstBindGraphicsSplicingDlg::editorRefusals_data()
@@ -368,18 +384,25 @@ void TstBindGraphicsSplicingDlg::editorRefusals_data()
     QTest::addColumn<bool>("clickFirst");
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("row"); // typed over the clicked cell's unless "-"
+    QTest::addColumn<QString>("col");
     QTest::addColumn<QString>("notice");
     const QString widthRange = QStringLiteral("宽度必须是1到1280000000之间的整数!");
     const QString heightRange = QStringLiteral("高度必须是1到1280000000之间的整数!");
-    QTest::newRow("no cell clicked") << false << "1280" << "720" << "请先点击要设置的单元格!";
-    QTest::newRow("width not a number") << true << "12a0" << "720" << widthRange;
-    QTest::newRow("width empty") << true << "" << "720" << widthRange;
-    QTest::newRow("width 0") << true << "0" << "720" << widthRange;
-    QTest::newRow("width negative") << true << "-1280" << "720" << widthRange;
-    QTest::newRow("width with a fraction") << true << "1280.5" << "720" << widthRange;
-    QTest::newRow("width past the largest") << true << "1280000001" << "720" << widthRange;
-    QTest::newRow("height not a number") << true << "1280" << "x" << heightRange;
-    QTest::newRow("height past what an integer holds") << true << "1280" << "99999999999" << heightRange;
+    QTest::newRow("no cell clicked, row empty") << false << "1280" << "720" << "-" << "-" << "行号必须是0到1之间的整数!";
+    QTest::newRow("no cell clicked, column empty") << false << "1280" << "720" << "1" << "-"
+                                                   << "列号必须是0到1之间的整数!";
+    QTest::newRow("row past the grid") << true << "1280" << "720" << "2" << "-" << "行号必须是0到1之间的整数!";
+    QTest::newRow("row negative") << true << "1280" << "720" << "-1" << "-" << "行号必须是0到1之间的整数!";
+    QTest::newRow("column not a number") << true << "1280" << "720" << "-" << "x" << "列号必须是0到1之间的整数!";
+    QTest::newRow("width not a number") << true << "12a0" << "720" << "-" << "-" << widthRange;
+    QTest::newRow("width empty") << true << "" << "720" << "-" << "-" << widthRange;
+    QTest::newRow("width 0") << true << "0" << "720" << "-" << "-" << widthRange;
+    QTest::newRow("width negative") << true << "-1280" << "720" << "-" << "-" << widthRange;
+    QTest::newRow("width with a fraction") << true << "1280.5" << "720" << "-" << "-" << widthRange;
+    QTest::newRow("width past the largest") << true << "1280000001" << "720" << "-" << "-" << widthRange;
+    QTest::newRow("height not a number") << true << "1280" << "x" << "-" << "-" << heightRange;
+    QTest::newRow("height past what an integer holds") << true << "1280" << "99999999999" << "-" << "-" << heightRange;
 }
 
 void TstBindGraphicsSplicingDlg::editorRefusals()
@@ -387,6 +410,8 @@ void TstBindGraphicsSplicingDlg::editorRefusals()
     QFETCH(bool, clickFirst);
     QFETCH(QString, width);
     QFETCH(QString, height);
+    QFETCH(QString, row);
+    QFETCH(QString, col);
     QFETCH(QString, notice);
     auto dlg = openDialog();
     QVERIFY(dlg);
@@ -395,6 +420,10 @@ void TstBindGraphicsSplicingDlg::editorRefusals()
         QTest::mouseClick(dlg->gridFrame()->cellAt(1, 0), Qt::LeftButton);
     lineEdit(*dlg, "lineEdit")->setText(width);
     lineEdit(*dlg, "lineEdit_2")->setText(height);
+    if (row != "-")
+        lineEdit(*dlg, "lineEdit_3")->setText(row);
+    if (col != "-")
+        lineEdit(*dlg, "lineEdit_4")->setText(col);
     QTest::mouseClick(dlg->findChild<QPushButton *>("pushButton_3"), Qt::LeftButton);
     QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
     QCOMPARE(m_env.db->fileHash(), hash);

@@ -118,8 +118,14 @@ void TstChangeIrregularWallLayoutDlg::form()
     QCOMPARE(dlg.findChild<QLabel *>("label_4")->text(), QStringLiteral("左边"));
     QCOMPARE(dlg.findChild<QLabel *>("label_3")->text(), QStringLiteral("上边"));
     QCOMPARE(dlg.findChild<QCheckBox *>("checkBox")->text(), QStringLiteral("输出宽度"));
+    // The output size is typed for a new rectangle only.
+    QVERIFY(lineEdit(dlg, "lineEdit_5")->isEnabled());
+    QVERIFY(lineEdit(dlg, "lineEdit_6")->isEnabled());
+    dlg.findChild<QRadioButton *>("radioButton_2")->setChecked(true);
     QVERIFY(!lineEdit(dlg, "lineEdit_5")->isEnabled());
     QVERIFY(!lineEdit(dlg, "lineEdit_6")->isEnabled());
+    dlg.findChild<QRadioButton *>("radioButton")->setChecked(true);
+    QVERIFY(lineEdit(dlg, "lineEdit_5")->isEnabled());
     for (const QString &text : {"设置", "删除", "应用"})
         QVERIFY2(button(dlg, text), qPrintable(text));
     QVERIFY(!dlg.findChild<QLabel *>("label_5"));
@@ -130,12 +136,14 @@ void TstChangeIrregularWallLayoutDlg::addThenModifyStoreAtOnce()
     auto dlg = openWall();
     QVERIFY(dlg);
     QSignalSpy changes(dlg.get(), &ChangeIrregularWallLayoutDlg::signalDataChange);
-    // Before any click a new cell has no output size.
+    // Before any click the output size is typed.
     typeRect(*dlg, "1920", "0", "1920", "1080");
+    lineEdit(*dlg, "lineEdit_5")->setText("1280");
+    lineEdit(*dlg, "lineEdit_6")->setText("720");
     QTest::mouseClick(button(*dlg, "设置"), Qt::LeftButton);
     QCOMPARE(dlg->wallFrame()->cellCount(), 2);
     QCOMPARE(storedCells(), (QList<QStringList>{{"0", "0", "0", "1920", "1080", "1366", "768", "127.0.0.2"},
-                                                {"1", "1920", "0", "1920", "1080", "0", "0", ""}}));
+                                                {"1", "1920", "0", "1920", "1080", "1280", "720", ""}}));
 
     clickCell(*dlg, 0);
     QCOMPARE(dlg->mode(), int(ChangeIrregularWallLayoutDlg::kModifyMode));
@@ -166,18 +174,24 @@ void TstChangeIrregularWallLayoutDlg::addThenModifyStoreAtOnce()
 
 void TstChangeIrregularWallLayoutDlg::typedValuesRefused_data()
 {
-    QTest::addColumn<QStringList>("rect"); // left, top, width, height
+    QTest::addColumn<QStringList>("rect"); // left, top, width, height, output width, output height
     QTest::addColumn<QString>("notice");
-    QTest::newRow("left negative") << QStringList{"-1", "0", "100", "100"}
+    QTest::newRow("left negative") << QStringList{"-1", "0", "100", "100", "1920", "1080"}
                                    << "左边必须是0到1280000000之间的整数!";
-    QTest::newRow("top not a number") << QStringList{"0", "top", "100", "100"}
+    QTest::newRow("top not a number") << QStringList{"0", "top", "100", "100", "1920", "1080"}
                                       << "上边必须是0到1280000000之间的整数!";
-    QTest::newRow("width empty") << QStringList{"0", "0", "", "100"} << "宽度必须是1到1280000000之间的整数!";
-    QTest::newRow("height 0") << QStringList{"0", "0", "100", "0"} << "高度必须是1到1280000000之间的整数!";
-    QTest::newRow("overlapping the cell") << QStringList{"1919", "0", "1921", "1080"}
+    QTest::newRow("width empty") << QStringList{"0", "0", "", "100", "1920", "1080"} << "宽度必须是1到1280000000之间的整数!";
+    QTest::newRow("height 0") << QStringList{"0", "0", "100", "0", "1920", "1080"} << "高度必须是1到1280000000之间的整数!";
+    QTest::newRow("overlapping the cell") << QStringList{"1919", "0", "1921", "1080", "1920", "1080"}
                                           << "该位置超出屏组范围或与其他节点重叠!";
-    QTest::newRow("past the wall's width") << QStringList{"1920", "0", "1921", "1080"}
+    QTest::newRow("past the wall's width") << QStringList{"1920", "0", "1921", "1080", "1920", "1080"}
                                            << "该位置超出屏组范围或与其他节点重叠!";
+    QTest::newRow("output width empty") << QStringList{"1920", "0", "1920", "1080", "", "1080"}
+                                        << "输出宽度必须是1到1280000000之间的整数!";
+    QTest::newRow("output height 0") << QStringList{"1920", "0", "1920", "1080", "1920", "0"}
+                                     << "输出高度必须是1到1280000000之间的整数!";
+    QTest::newRow("output width not a number") << QStringList{"1920", "0", "1920", "1080", "wide", "1080"}
+                                               << "输出宽度必须是1到1280000000之间的整数!";
 }
 
 void TstChangeIrregularWallLayoutDlg::typedValuesRefused()
@@ -188,6 +202,8 @@ void TstChangeIrregularWallLayoutDlg::typedValuesRefused()
     QVERIFY(dlg);
     const QList<QStringList> before = storedCells();
     typeRect(*dlg, rect.at(0), rect.at(1), rect.at(2), rect.at(3));
+    lineEdit(*dlg, "lineEdit_5")->setText(rect.at(4));
+    lineEdit(*dlg, "lineEdit_6")->setText(rect.at(5));
     QTest::mouseClick(button(*dlg, "设置"), Qt::LeftButton);
     QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
     QCOMPARE(storedCells(), before);
@@ -256,6 +272,10 @@ void TstChangeIrregularWallLayoutDlg::refusedWritesSayNotStored()
     if (modify)
         clickCell(*dlg, 0);
     typeRect(*dlg, modify ? "0" : "1920", "0", "1000", "1080");
+    if (!modify) {
+        lineEdit(*dlg, "lineEdit_5")->setText("1920");
+        lineEdit(*dlg, "lineEdit_6")->setText("1080");
+    }
     QTest::mouseClick(button(*dlg, buttonText), Qt::LeftButton);
     QTRY_COMPARE(m_env.notifier->texts(), QStringList{notice});
     QCOMPARE(storedCells(), before);

@@ -3428,6 +3428,10 @@
         <source>发送成功</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>未学习到红外码，未保存</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LogModuleWidget</name>
@@ -3790,6 +3794,14 @@
     </message>
     <message>
         <source>未选择信号源！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号源不存在(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>信号源不存在</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4499,6 +4511,18 @@
     </message>
     <message>
         <source>信号不支持Kvm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>页面文件无法读取：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此屏组不支持调用预布局</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3428,6 +3428,10 @@
         <source>发送成功</source>
         <translation>Успешно отправлено</translation>
     </message>
+    <message>
+        <source>未学习到红外码，未保存</source>
+        <translation>ИК-код не получен; ничего не сохранено</translation>
+    </message>
 </context>
 <context>
     <name>LogModuleWidget</name>
@@ -3791,6 +3795,14 @@
     <message>
         <source>未选择信号源！</source>
         <translation>Источник сигнала не выбран!</translation>
+    </message>
+    <message>
+        <source>信号源不存在(%1)</source>
+        <translation>Источник отсутствует (%1)</translation>
+    </message>
+    <message>
+        <source>信号源不存在</source>
+        <translation>Источник отсутствует</translation>
     </message>
     <message>
         <source>输出%1没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率</source>
@@ -4501,6 +4513,18 @@
     <message>
         <source>信号不支持Kvm</source>
         <translation>Сигнал не поддерживает KVM</translation>
+    </message>
+    <message>
+        <source>页面文件无法读取：%1</source>
+        <translation>Не удаётся прочитать файл страницы: %1</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>此屏组不支持调用预布局</source>
+        <translation>Вызов предварительной раскладки на этой стене недоступен</translation>
     </message>
 </context>
 <context>

@@ -3428,6 +3428,10 @@
         <source>发送成功</source>
         <translation>發送成功</translation>
     </message>
+    <message>
+        <source>未学习到红外码，未保存</source>
+        <translation>未學習到紅外碼，未儲存</translation>
+    </message>
 </context>
 <context>
     <name>LogModuleWidget</name>
@@ -3791,6 +3795,14 @@
     <message>
         <source>未选择信号源！</source>
         <translation>未選擇信號源！</translation>
+    </message>
+    <message>
+        <source>信号源不存在(%1)</source>
+        <translation>訊號源不存在(%1)</translation>
+    </message>
+    <message>
+        <source>信号源不存在</source>
+        <translation>訊號源不存在</translation>
     </message>
     <message>
         <source>输出%1没有分辨率(宽或高为0)，无法开窗；请先在输出设备中设置它的分辨率</source>
@@ -4501,6 +4513,18 @@
     <message>
         <source>信号不支持Kvm</source>
         <translation>信號不支援KVM</translation>
+    </message>
+    <message>
+        <source>页面文件无法读取：%1</source>
+        <translation>頁面檔案無法讀取：%1</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>此屏组不支持调用预布局</source>
+        <translation>此屏組不支援調用預佈局</translation>
     </message>
 </context>
 <context>

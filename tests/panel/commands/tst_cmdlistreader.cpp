@@ -119,13 +119,20 @@ void TstCmdListReader::readers_data()
         << QStringList {"0|5000|127.0.0.2||0|0|0|0|41 35 20 7b 49 4e 7d 20 7b 4f 55 54 7d"}
         << QStringList {"0|5000|127.0.0.2||0|0|0|1|41 35 20 7b 49 4e 7d"} << QString();
 
-    // Data, addresses and pauses that would not go out as written.
-    QTest::newRow("four hex digits in one part")
+    // Addresses and pauses that would not go out as written.
+    // Hexadecimal parts as page files have always been read: one byte each,
+    // its low 8 bits, a part that is no number adding nothing; said in the log.
+    QTest::newRow("four hex digits in one part: its low byte")
         << int(Element) << element("[" + entry("010A", "\"data_type\":0") + "," + entry("0x0A", "\"data_type\":0") + "]")
-        << QStringList {kHexDevice + "0a"} << QStringList() << "element \"power\": entry 0 skipped";
-    QTest::newRow("a part that is not hex")
-        << int(Element) << element(QByteArray(), "[" + entry("AA ZZ", "\"data_type\":0") + "]") << QStringList()
-        << QStringList() << "\"ZZ\" is not one or two hexadecimal digits";
+        << QStringList {kHexDevice + "0a", kHexDevice + "0a"} << QStringList()
+        << "element \"power\": entry 0 reads as 0a, \"010A\" cut to its low byte";
+    QTest::newRow("a part that is not hex adds nothing")
+        << int(Element) << element(QByteArray(), "[" + entry("AA ZZ 1ff", "\"data_type\":0") + "]") << QStringList()
+        << QStringList {kHexDevice + "aa ff"} << "entry 0 reads as aa ff, skipping \"ZZ\", \"1ff\" cut to its low byte";
+    // Kept with no bytes: the sender skips it.
+    QTest::newRow("comma separated: no bytes")
+        << int(Element) << element("[" + entry("01,0A", "\"data_type\":0") + "]") << QStringList {kHexDevice}
+        << QStringList() << "entry 0 reads as no bytes, skipping \"01,0A\"";
     QTest::newRow("URL of 256 bytes refused, 255 kept")
         << int(Element)
         << element("[" + entry("a", "\"http_url\":\"http://" + QByteArray(249, 'u') + "\"") + ","

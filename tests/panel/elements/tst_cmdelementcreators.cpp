@@ -85,6 +85,7 @@ private slots:
     void groupedButtonsSelectOneAtATime();
     void storedSelectionStartsSelectedSilently();
     void boundButtonPostponesAndPausesFeedback();
+    void relativeButtonQueriesItsFeedback();
     void relativeButtonTarget_data();
     void relativeButtonTarget();
     void sliderSendsStoresAndFollowsFeedback();
@@ -282,6 +283,32 @@ void TstCmdElementCreators::boundButtonPostponesAndPausesFeedback()
     QVERIFY(button->isSelected());
     QCOMPARE(m_sent.size(), 1);
     QCOMPARE(stored("bound"), 1);
+}
+
+void TstCmdElementCreators::relativeButtonQueriesItsFeedback()
+{
+    QScopedPointer<PageWidget> page(makePage(
+        R"({"type": "CmdRelativeButton", "name": "rel", "w": 100, "h": 40, "self_locking": 1, )" + kFeedback
+        + lists(cmd("on", 0, "127.0.0.9"), cmd("off", 0, "127.0.0.9")) + "}"));
+    auto *button = page->findChild<CmdRelativeButton *>(QStringLiteral("rel"));
+    QVERIFY(button);
+    QVERIFY(button->feedbackGate()->isBound());
+    QCOMPARE(m_starts, QList<QVector<int>>({{4, 9}}));
+    // Its answers change nothing, and its sending puts off no query.
+    answer("01");
+    QVERIFY(!button->isSelected());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(button->isSelected());
+    QCOMPARE(m_sent.size(), 1);
+    QVERIFY(m_delays.isEmpty());
+    answer("00");
+    QVERIFY(button->isSelected());
+    // An unbound one starts no queries.
+    m_starts.clear();
+    QScopedPointer<PageWidget> unbound(makePage(
+        R"({"type": "CmdRelativeButton", "name": "free", "w": 100, "h": 40, )" + lists(cmd("on"), cmd("off")) + "}"));
+    QVERIFY(unbound->findChild<CmdRelativeButton *>(QStringLiteral("free")));
+    QVERIFY(m_starts.isEmpty());
 }
 
 void TstCmdElementCreators::relativeButtonTarget_data()

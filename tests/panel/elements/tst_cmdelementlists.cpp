@@ -130,10 +130,13 @@ void TstCmdElementLists::matrixCommands_data()
                                                 << ByteList{"22-2"};
     QTest::newRow("hexadecimal") << QByteArray(" A5 {IN} {OUT} ") << 0 << "01" << "0F"
                                  << ByteList{QByteArray::fromHex("a5010f")};
-    // Where the lenient form would have sent A5 01 alone, nothing is sent.
-    QTest::newRow("hexadecimal with a bad part sends nothing") << QByteArray("A5 {IN} {OUT}") << 0 << "01" << "ZZ"
-                                                               << ByteList{};
-    QTest::newRow("hexadecimal byte beyond FF sends nothing") << QByteArray("A5 {OUT}") << 0 << "01" << "100"
+    // Read as the page's own commands are: a part that is no number adds
+    // nothing, a wider one its low byte.
+    QTest::newRow("hexadecimal with a bad part") << QByteArray("A5 {IN} {OUT}") << 0 << "01" << "ZZ"
+                                                 << ByteList{QByteArray::fromHex("a501")};
+    QTest::newRow("hexadecimal part beyond FF") << QByteArray("A5 {OUT}") << 0 << "01" << "10A"
+                                                << ByteList{QByteArray::fromHex("a50a")};
+    QTest::newRow("hexadecimal with no number sends nothing") << QByteArray("{IN},{OUT}") << 0 << "01" << "02"
                                                               << ByteList{};
     QTest::newRow("text filled with nothing") << QByteArray("{IN}{OUT}") << 1 << "" << "" << ByteList{};
     QTest::newRow("case matters") << QByteArray("{in}") << 1 << "3" << "1" << ByteList{"{in}"};

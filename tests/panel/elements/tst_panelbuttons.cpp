@@ -26,6 +26,8 @@
 #include "sources/sourcestackedwidget.h"
 #include "scenes/prelayoutmodebutton.h"
 #include "tests/support/recordingnotifier.h"
+#include "tests/support/wallfixture.h"
+#include "tests/support/recordingwallsender.h"
 #include "tests/support/recordingsyncmanager.h"
 #include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
@@ -684,6 +686,31 @@ void TstPanelButtons::callPreLayoutNeedsAWall()
         rec->log.clear();
         button->click();
         QCOMPARE(rec->log, QStringList{"calllayout 1 9"});
+        // The wall view answers a call with nothing: the operator is told,
+        // once, and no node gets a command.
+        QTRY_COMPARE(m_notifier->texts(), QStringList{"此屏组不支持调用预布局"});
+        QVERIFY(m_sync->commands.isEmpty());
+    }
+    // The same with a real wall shown.
+    {
+        const int before = m_notifier->texts().size();
+        QVERIFY(WallFixture::addWall(*m_db, 1, 0, kPlace, UIData::getInstance()->m_currentUserId, 0));
+        std::unique_ptr<PageWidget> page(makePage(
+            R"({"type": "VirWall", "name": "wall", "w": 960, "h": 540},
+               {"type": "CallPreLayoutButton", "name": "c", "x": 0, "y": 600, "w": 90, "h": 40})"));
+        auto *stack = qobject_cast<MyWallStackedWidget *>(page->getWidgetByType(int(ElementType::VirWall)));
+        QVERIFY(stack);
+        auto *screen = qobject_cast<Screen *>(stack->shownPage());
+        QVERIFY(screen);
+        auto *sender = new RecordingWallSender;
+        screen->setCommandSender(sender);
+        settle();
+        m_sync->commands.clear();
+        page->findChild<CallPreLayoutButton *>(QStringLiteral("c"))->click();
+        settle();
+        QTRY_COMPARE(m_notifier->texts().mid(before), QStringList{"此屏组不支持调用预布局"});
+        QVERIFY2(sender->log.isEmpty(), sender->log.join(", ").constData());
+        QVERIFY(m_sync->commands.isEmpty());
     }
     // Without a wall: no preset layout, no scene polling stopped, no grid
     // chooser.

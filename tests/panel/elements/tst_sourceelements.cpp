@@ -104,9 +104,12 @@ private slots:
     void noPreviewSettingSubscribesNothing();
     void searchFillsWholePages();
     void marksFollowTheCurrentSourceOnlyWhenPaging();
+    void noCurrentSourceMarksNoTile();
     void pressingAndTurningToTheTree();
     void sourceModeButtons();
     void searchBox();
+    void searchBoxDefaults_data();
+    void searchBoxDefaults();
     void dragToAWall_data();
     void dragToAWall();
     void clickIsNoDrop();
@@ -356,6 +359,34 @@ void TstSourceElements::marksFollowTheCurrentSourceOnlyWhenPaging()
     QCOMPARE(markedRows(frame), QList<int>{3});
 }
 
+void TstSourceElements::noCurrentSourceMarksNoTile()
+{
+    // Sources without a stream address (wall and polling sources have none).
+    for (int i = 1; i <= 7; ++i) {
+        const QString id = QStringLiteral("w%1").arg(i);
+        QVERIFY(m_db->exec("INSERT INTO dp_source (id, name, ip, type, sort, media_url) VALUES (?1, ?1, '', 91, ?2, '')",
+                           {id, i}));
+        QVERIFY(m_db->exec("INSERT INTO dp_user_source (user_id, source_id) VALUES (?1, ?2)", {kUser, id}));
+        QVERIFY(m_db->exec("INSERT INTO dp_place_source (place_id, source_id) VALUES (?1, ?2)", {kPlace, id}));
+    }
+    std::unique_ptr<PageWidget> page(makePage(sourceTab()));
+    PreviewFrame *frame = frameOf(*page);
+    QCOMPARE(markedRows(frame), QList<int>());
+    frame->nextButton()->click();
+    QCOMPARE(markedRows(frame), QList<int>());
+    frame->prevButton()->click();
+    QCOMPARE(markedRows(frame), QList<int>());
+    // One of them current: only its own tile.
+    frame->onItemClicked(frame->listWidget()->item(2));
+    QCOMPARE(markedRows(frame), QList<int>{2});
+    frame->nextButton()->click();
+    QCOMPARE(markedRows(frame), QList<int>());
+    frame->prevButton()->click();
+    QCOMPARE(markedRows(frame), QList<int>{2});
+    emit page->signalSourceSearch(QStringLiteral("w"));
+    QCOMPARE(markedRows(frame), QList<int>{2});
+}
+
 void TstSourceElements::pressingAndTurningToTheTree()
 {
     addSources(1, 3);
@@ -443,6 +474,9 @@ void TstSourceElements::searchBox()
     QVERIFY(!boxes[0]->layout());
     QVERIFY(boxes[1]->layout());
     QCOMPARE(boxes[1]->objectName(), QStringLiteral("SearchWidget"));
+    // Without "btn_w" the button is 60 wide.
+    for (SearchWidget *box : qAsConst(boxes))
+        QCOMPARE(box->button()->maximumWidth(), 60);
 
     QSignalSpy searches(page.get(), &PageWidget::signalSourceSearch);
     boxes[1]->lineEdit()->setText(QStringLiteral("abc"));
@@ -454,6 +488,45 @@ void TstSourceElements::searchBox()
     QVERIFY(!searches.isEmpty());
     for (const QList<QVariant> &search : qAsConst(searches))
         QCOMPARE(search.at(0).toString(), QString());
+}
+
+void TstSourceElements::searchBoxDefaults_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<int>("order"); // 0 button first, 1 line edit first, -1 no layout
+    QTest::addColumn<int>("buttonWidth"); // -1: free
+    QTest::newRow("neither key: button first, 60 wide") << QByteArray() << 0 << 60;
+    QTest::newRow("direction 1 orders the parts") << QByteArray(R"("direction": 1)") << 1 << 60;
+    QTest::newRow("direction 2 leaves them without a layout") << QByteArray(R"("direction": 2)") << -1 << 60;
+    QTest::newRow("layoutDirection before direction")
+        << QByteArray(R"("direction": 1, "layoutDirection": 0)") << 0 << 60;
+    QTest::newRow("btn_w given") << QByteArray(R"("btn_w": 90)") << 0 << 90;
+    QTest::newRow("btn_w 0 leaves it free") << QByteArray(R"("btn_w": 0)") << 0 << -1;
+}
+
+void TstSourceElements::searchBoxDefaults()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(int, order);
+    QFETCH(int, buttonWidth);
+    QByteArray element = R"({"type": "SearchWidget", "name": "s", "x": 0, "y": 0, "w": 300, "h": 40)";
+    if (!keys.isEmpty())
+        element += ", " + keys;
+    std::unique_ptr<PageWidget> page(makePage(element + "}"));
+    auto *box = page->findChild<SearchWidget *>(QStringLiteral("SearchWidget"));
+    QVERIFY(box);
+    if (order < 0) {
+        QVERIFY(!box->layout());
+    } else {
+        QVERIFY(box->layout());
+        QCOMPARE(box->layout()->count(), 2);
+        QWidget *first = box->layout()->itemAt(0)->widget();
+        QCOMPARE(first, order == 0 ? static_cast<QWidget *>(box->button()) : box->lineEdit());
+    }
+    if (buttonWidth < 0)
+        QCOMPARE(box->button()->maximumWidth(), QWIDGETSIZE_MAX);
+    else
+        QCOMPARE(box->button()->maximumWidth(), buttonWidth);
 }
 
 void TstSourceElements::dragToAWall_data()

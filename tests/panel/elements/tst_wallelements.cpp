@@ -80,6 +80,7 @@ private slots:
     void onlyTheFirstWallElementIsFilled();
     void loadingShowsAndReportsTheFirstWall();
     void wallChangesAreTakenAsTheyCome();
+    void audioModeFollowsTheShownWall();
     void pageCommandsReachTheShownWall();
     void wallButtonGroup_data();
     void wallButtonGroup();
@@ -325,6 +326,43 @@ void TstWallElements::wallChangesAreTakenAsTheyCome()
     // A node report that does not come from a wall element is not taken.
     page->slotGetCurrentNode(QStringLiteral("127.0.0.9"), 4);
     QCOMPARE(page->currentNodeType(), 53);
+}
+
+void TstWallElements::audioModeFollowsTheShownWall()
+{
+    addWall(1, 0, kPlace, kUser, 1);
+    addWall(2, 1, kPlace, kUser, 0);
+    std::unique_ptr<PageWidget> page(makePage(R"({"type": "VirWall", "name": "wall", "w": 960, "h": 540})"));
+    QSignalSpy modes(page.get(), &PageWidget::signalGetAudioModeData);
+    page->slotOnWallChange(1, 1);
+    QCOMPARE(modes.takeLast().first().toInt(), 1);
+    // Changed on the shown wall, then away and back: the wall's mode now,
+    // not the one it had when the page was built.
+    emit page->signalAudioModeChange(0);
+    QCOMPARE(m_db->value("SELECT audio_mode FROM dp_wall WHERE id = 1"), QStringLiteral("0"));
+    page->slotOnWallChange(1, 2);
+    QCOMPARE(modes.takeLast().first().toInt(), 0);
+    emit page->signalAudioModeChange(1);
+    page->slotOnWallChange(1, 1);
+    QCOMPARE(modes.takeLast().first().toInt(), 0);
+    page->slotOnWallChange(1, 2);
+    QCOMPARE(modes.takeLast().first().toInt(), 1);
+
+    // The same for a matrix's chosen output.
+    addMatrix(3);
+    QVERIFY(m_db->exec("INSERT INTO dp_matrix_outputs (wall_id, ip, channel, sort, protocol, audio_mode) VALUES "
+                       "(3, '127.0.0.61', 0, 0, 1, 0)"));
+    QVERIFY(m_db->exec("INSERT INTO dp_output_id (ip, name, id, dev_type, dev_model, width, height, state, hz) "
+                       "VALUES ('127.0.0.61', 'Out', 100, 2, 53, 1920, 1080, 1, 60)"));
+    page.reset(makePage(R"({"type": "VirWall", "name": "wall", "w": 960, "h": 540})"));
+    QSignalSpy matrixModes(page.get(), &PageWidget::signalGetAudioModeData);
+    page->slotOnWallChange(0, 3);
+    QCOMPARE(matrixModes.takeLast().first().toInt(), 0);
+    emit page->signalAudioModeChange(1);
+    QCOMPARE(m_db->value("SELECT audio_mode FROM dp_matrix_outputs WHERE ip = '127.0.0.61'"), QStringLiteral("1"));
+    page->slotOnWallChange(1, 1);
+    page->slotOnWallChange(0, 3);
+    QCOMPARE(matrixModes.takeLast().first().toInt(), 1);
 }
 
 void TstWallElements::pageCommandsReachTheShownWall()

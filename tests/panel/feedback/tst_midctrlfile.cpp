@@ -99,7 +99,9 @@ void TstMidCtrlFile::parse_data()
     QTest::newRow("empty object") << QByteArray("{}") << "";
     QTest::newRow("empty text") << QByteArray() << "";
     QTest::newRow("invalid JSON") << QByteArray("{\"MidCtrls\":[{") << "";
-    QTest::newRow("repeated key refused") << QByteArray("{\"MidCtrls\":[],\"MidCtrls\":[{" + kBox + "}]}") << "";
+    QTest::newRow("repeated plain key: the last value counts")
+        << file("{" + kBox + R"(,"name":"old","port":6000,"name":"hall","port":5000})") << "3 hall 127.0.0.2 5000 0";
+    QTest::newRow("repeated array refused") << QByteArray("{\"MidCtrls\":[],\"MidCtrls\":[{" + kBox + "}]}") << "";
 }
 
 void TstMidCtrlFile::parse()

@@ -55,6 +55,8 @@ void TstPageFileReader::designSize_data()
         << QByteArray(R"({"type": "PAGE", "w": 1000, "h": 500}, {"type": "Page", "w": 3000, "h": 3000})")
         << QSize(1000, 500);
     QTest::newRow("none") << QByteArray(R"({"type": "Label"})") << QSize(1920, 1040);
+    QTest::newRow("a repeated plain key: the last value counts")
+        << QByteArray(R"({"type": "Page", "w": 1000, "h": 500, "w": 1200, "type": "Page"})") << QSize(1200, 500);
     QTest::newRow("a page that is no object is skipped")
         << QByteArray(R"("Page", {"type": "Page", "w": 1000, "h": 500})") << QSize(1000, 500);
 }
@@ -119,7 +121,9 @@ void TstPageFileReader::refusedFilesGiveAnEmptyPage_data()
     QTest::newRow("root array") << QByteArray(R"([{"Control": []}])") << true;
     QTest::newRow("Control is an object") << QByteArray(R"({"Control": {"type": "Page"}})") << true;
     QTest::newRow("no Control") << QByteArray(R"({"control": []})") << true;
-    QTest::newRow("repeated key") << QByteArray(R"({"Control": [{"type": "Page", "w": 1000, "w": 2000}]})") << true;
+    QTest::newRow("repeated array") << QByteArray(R"({"Control": [{"type": "Page"}], "Control": []})") << true;
+    QTest::newRow("repeated object in an element")
+        << QByteArray(R"({"Control": [{"type": "Page", "attr": {}, "w": 1000, "attr": 1}]})") << true;
     QTest::newRow("2000 deep") << "{\"Control\": [" + QByteArray(2000, '[') + QByteArray(2000, ']') + "]}" << true;
     QByteArray big = page(R"({"type": "Page", "normalBkColor": "#fff"})");
     big.append(QByteArray(int(PageFileReader::kMaxFileSize) - big.size() + 1, ' '));

@@ -1,5 +1,7 @@
 #include <QImage>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -76,7 +78,7 @@ private slots:
     void background_data();
     void background();
     void colourPaintedWhenThePictureIsMissing();
-    void brokenFileGivesAnEmptyPage();
+    void brokenFileNamesItselfAndLeadsHome();
     void turnsAndAreaChangesScaleFromDesignUnits();
     void keyCombinationToAnEncoder();
     void keyCombinationsThatSendNothing();
@@ -227,7 +229,7 @@ void TstPageWidget::colourPaintedWhenThePictureIsMissing()
     QCOMPARE(shot.pixelColor(63, 47), QColor("#336699"));
 }
 
-void TstPageWidget::brokenFileGivesAnEmptyPage()
+void TstPageWidget::brokenFileNamesItselfAndLeadsHome()
 {
     QVERIFY(m_dir->writeFile(QStringLiteral("Resources/data/assets/img/main_bg.jpg"), png(Qt::green)));
     QVERIFY(m_dir->writeFile(QStringLiteral("broken.json"), R"({"Control": [{"type": "Page"}, {"type": "Label")"));
@@ -236,11 +238,30 @@ void TstPageWidget::brokenFileGivesAnEmptyPage()
     for (PageWidget *page : {&broken, &missing}) {
         QVERIFY(page->elementList().isEmpty());
         QVERIFY(page->backgroundPixmap().isNull());
-        QVERIFY(page->backgroundColor().isEmpty());
         QCOMPARE(page->designSize(), QSize(1920, 1040));
+        // Not a blank screen: the file is named, and the way back stays.
+        auto *message = page->findChild<QLabel *>(QStringLiteral("pageFileError"));
+        QVERIFY(message);
+        QVERIFY2(message->text().contains(QDir::toNativeSeparators(page->pageFilePath())),
+                 qPrintable(message->text()));
+        QVERIFY(!message->geometry().isEmpty());
+        auto *home = page->findChild<QPushButton *>(QStringLiteral("homebutton"));
+        QVERIFY(home);
+        QVERIFY(QRect(0, 0, 1920, 1040).contains(home->geometry()));
+        QVERIFY(!home->geometry().intersects(message->geometry()));
+        page->show();
+        QSignalSpy back(page, &PageWidget::signalShowMainWindow);
+        home->click();
+        QTRY_COMPARE(back.size(), 1);
+        QVERIFY(page->isHidden());
     }
     QCOMPARE(missing.pageFileName(), QStringLiteral("missing.json"));
     QCOMPARE(missing.pageDir(), QStringLiteral("./"));
+
+    // A page that reads has neither.
+    QScopedPointer<PageWidget> good(makePage(R"({"type": "Page"})"));
+    QVERIFY(!good->findChild<QLabel *>(QStringLiteral("pageFileError")));
+    QVERIFY(!good->findChild<QPushButton *>(QStringLiteral("homebutton")));
 }
 
 void TstPageWidget::turnsAndAreaChangesScaleFromDesignUnits()
