@@ -366,6 +366,8 @@ void TstCameraElements::ptzReachesTheCamera()
     cam.setCredentials(QStringLiteral("admin"), QStringLiteral("secret"));
     QString why;
     QVERIFY2(cam.start(&why), qPrintable(why));
+    // No service stored for the source: the camera names it when asked alone.
+    QVERIFY2(cam.startDirectedDiscovery({{QStringLiteral("urn:uuid:cam-45"), QString()}}, &why), qPrintable(why));
     OnvifClient::Settings settings;
     settings.backend.requestMs = 1500;
     OnvifClient client(settings);
