@@ -79,13 +79,12 @@ bool LoginDlg::startNodeDataSync()
 {
     if (!LoginController::startNodeFetch(&m_fetchExchange))
         return false;
-    m_busy->resize(kBusySide, kBusySide);
-    m_busy->move(mapToGlobal(rect().center()) - QPoint(kBusySide / 2, kBusySide / 2));
     m_busy->setCancelBtnVisible(false);
     m_busy->setText(tr("正在同步节点数据，请稍后！"));
-    m_busy->startAnimation();
-    m_busy->setModal(true);
-    m_busy->open();
+    // Laid over the login itself rather than opened as a window of its own:
+    // a see-through window shows as a black square without a compositor.
+    // It takes every press on the login until the fetch ends.
+    m_busy->showOver(this, kBusySide);
     return true;
 }
 
@@ -103,8 +102,7 @@ void LoginDlg::onRecvFileFinish(int code, quint64 exchange)
     if (m_dataUpdateNotice && code == SyncFileWork::kDone)
         GlobalData::getInstance()->showInformation(tr("提示"), tr("更新数据成功"), Notifier::Ok);
     m_dataUpdateNotice = 0;
-    m_busy->stopAnimation();
-    m_busy->reject();
+    m_busy->finish();
     LoginController::finishNodeFetch(code);
     accept();
 }

@@ -207,6 +207,7 @@ void TstProgressDialog::overAPage()
     exit->setGeometry(250, 350, 100, 30);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage before = window.grab().toImage();
     ProgressDialog busy;
     busy.showOver(table, 100, page);
     // A see-through child over the page, the wheel on the table's centre:
@@ -219,6 +220,12 @@ void TstProgressDialog::overAPage()
     QCOMPARE(window.childAt(QPoint(300, 365)), static_cast<QWidget *>(exit));
     QCOMPARE(window.childAt(QPoint(300, 140))->window(), &window);
     QVERIFY(busy.isAncestorOf(window.childAt(QPoint(300, 140))) || window.childAt(QPoint(300, 140)) == &busy);
+    // See-through where the wheel draws nothing: the page shows there, not
+    // a black square (the wheel's hollow middle, the corners of its square,
+    // the page around it).
+    const QImage over = window.grab().toImage();
+    for (const QPoint &at : {QPoint(250, 140), QPoint(211, 101), QPoint(288, 178), QPoint(150, 60), QPoint(5, 330)})
+        QCOMPARE(over.pixel(at), before.pixel(at));
     // It follows the page's size, and Escape does not end the wait.
     page->resize(500, 300);
     QCOMPARE(busy.geometry(), page->rect());

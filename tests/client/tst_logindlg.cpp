@@ -218,9 +218,16 @@ private slots:
         QTest::mouseClick(dlg.loginWidget()->submitButton(), Qt::LeftButton);
 
         ProgressDialog *busy = dlg.busyDialog();
+        // Laid over the login as a child, not a window of its own.
         QVERIFY(busy->isVisible());
-        QVERIFY(busy->isModal());
-        QCOMPARE(busy->size(), QSize(500, 500));
+        QVERIFY(!busy->isWindow());
+        QCOMPARE(busy->parentWidget(), static_cast<QWidget *>(&dlg));
+        QCOMPARE(busy->geometry(), dlg.rect());
+        QCOMPARE(busy->wheelCentre(), QPoint(dlg.width() / 2, dlg.height() / 2));
+        // It is what a press on "确定" reaches meanwhile.
+        QWidget *submit = dlg.loginWidget()->submitButton();
+        QWidget *under = dlg.childAt(submit->mapTo(&dlg, submit->rect().center()));
+        QVERIFY(under == busy || busy->isAncestorOf(under));
         QCOMPARE(busy->textLabel()->text(), QStringLiteral("正在同步节点数据，请稍后！"));
         QVERIFY(!busy->cancelButton()->isVisible());
         QVERIFY(busy->indicator()->isAnimated());
