@@ -69,6 +69,12 @@ constexpr double kWindowsTarget = 1.5;
 const QSize kSmall(1280, 720);
 const QSize kLarge(1600, 900);
 
+qint64 median(QVector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
 // Window i: a quarter of a node, eight per node in two overlapping layers.
 QRect windowRect(int i)
 {
