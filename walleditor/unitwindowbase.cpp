@@ -465,17 +465,19 @@ void UnitWindowBase::updateWinAttr()
 
 void UnitWindowBase::buildWinAttr()
 {
-    m_attrLines[0] = tr("窗口ID:") + QString::number(m_winId);
-    m_attrLines[1] = tr("输入源ID:") + QString::number(m_srcDevId);
-    m_attrLines[2] = tr("输入源IP:") + m_srcIp;
-    m_attrLines[3] = tr("窗口位置：")
+    // Built only when read: hundreds of windows on a wall keep no lines.
+    QString lines[4];
+    lines[0] = tr("窗口ID:") + QString::number(m_winId);
+    lines[1] = tr("输入源ID:") + QString::number(m_srcDevId);
+    lines[2] = tr("输入源IP:") + m_srcIp;
+    lines[3] = tr("窗口位置：")
                      + QStringLiteral("( %1,%2,%3,%4 )")
                            .arg(m_virRect.left())
                            .arg(m_virRect.top())
                            .arg(m_virRect.width())
                            .arg(m_virRect.height());
     QString text;
-    for (const QString &line : m_attrLines)
+    for (const QString &line : lines)
         text += line + QLatin1Char('\n');
     m_attrText = text;
     m_attrStale = false;
@@ -560,8 +562,10 @@ void UnitWindowBase::onTimerOut()
 {
     if (m_offlineTimer)
         m_offlineTimer->stop();
+    // Only checked for: a window keeps no picture of its own.
     const QString path = QString::fromLatin1(kOfflinePicture);
-    if (!m_offlinePixmap.load(path))
+    QPixmap offline;
+    if (!offline.load(path))
         qWarning() << "load pixmap error: " << path;
     update();
 }

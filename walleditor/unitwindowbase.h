@@ -234,7 +234,6 @@ protected:
     void subscribePreview();
     void unsubscribePreview();
 
-    QString m_attrLines[4];
     bool m_bAttrShow = false;
     QPoint m_toParentPos;
     QPoint m_pressFramePos;
@@ -250,7 +249,6 @@ protected:
     bool m_bPressed = false;
     bool m_bAudioOn = false;
     bool m_bGeometryChanged = false;
-    QPixmap m_offlinePixmap;
     QTimer *m_offlineTimer = nullptr;
     QTimer *m_clickTimer = nullptr;
     QTimer *m_kvmTimer = nullptr;
