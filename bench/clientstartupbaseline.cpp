@@ -21,26 +21,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace {
-class FirstPaintReporter : public QObject
-{
-public:
-    explicit FirstPaintReporter(QWidget *window) : QObject(window) { window->installEventFilter(this); }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this]() {
-                std::fputs("first window shown\n", stdout);
-                std::fflush(stdout);
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-} // namespace
+#include "firstpaintreporter.h"
 
 int main(int argc, char *argv[])
 {
