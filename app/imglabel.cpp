@@ -39,7 +39,7 @@ void ImgLabel::onSelect(bool bFlag)
 void ImgLabel::onFeedBackByteArray(int feedback_uuid, int feedback_event_uuid, const QByteArray &ba)
 {
     int result = 0;
-    if (!feedbackScriptResult(m_feedbackInfo, feedback_uuid, feedback_event_uuid, ba, &result))
+    if (!evaluateFeedback(m_feedbackInfo, feedback_uuid, feedback_event_uuid, ba, &result))
         return;
     onSelect(result != 0);
 }

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QString>
 
-#include "panel/feedbackinfo.h"
+#include "app/feedbackinfo.h"
 
 // A control-panel label that shows only a background colour or a picture, with
 // a normal and a selected variant; selected by page commands or feedback.

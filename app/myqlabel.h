@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QString>
 
-#include "panel/feedbackinfo.h"
+#include "app/feedbackinfo.h"
 
 // A control-panel label that paints itself: a background colour or picture and
 // a centred text, each with a normal and a selected variant. Page commands or

@@ -35,7 +35,7 @@
 #include "net/viattrnode.h"
 #include "sync/projectpackageinstaller.h"
 #include "video/sourcemanager.h"
-#include "walleditor/markinfo.h"
+#include "db/markinfo.h"
 
 namespace {
 const char kConfigIni[] = "config.ini";

@@ -8,7 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "app/administratorcheck.h"
+#include "db/administratorcheck.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/uidata.h"

@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 
-#include "app/administratorcheck.h"
+#include "db/administratorcheck.h"
 #include "app/globaldata.h"
 #include "app/iphelpers.h"
 #include "app/notifier.h"

@@ -3,8 +3,8 @@
 #include <QRect>
 #include <QVector>
 
-#include "walleditor/gridsettingdata.h"
-#include "walleditor/markinfo.h"
+#include "db/gridsettingdata.h"
+#include "db/markinfo.h"
 
 namespace SQLiteDB {
 

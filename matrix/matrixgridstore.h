@@ -5,7 +5,7 @@
 #include <QVector>
 
 #include "db/matrixoutputtable.h"
-#include "walleditor/gridsettingdata.h"
+#include "db/gridsettingdata.h"
 
 // An output's grid as it is kept: the grid keys of its output row, in the
 // database and in the caller's copy of the rows, and its cells in design

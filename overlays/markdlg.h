@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "walleditor/markinfo.h"
+#include "db/markinfo.h"
 
 namespace Ui {
 class MarkDlg;

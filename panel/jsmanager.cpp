@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QVariant>
 
+#include "panel/feedbackscriptresult.h"
 #include "panel/scripthostclient.h"
 
 namespace {
@@ -34,6 +35,8 @@ QString JsManager::defaultHelperProgram()
 JsManager::JsManager(QObject *parent)
     : QThread(parent), m_host(new ScriptHostClient(defaultHelperProgram(), kMemoryLimitMiB))
 {
+    // The labels of the base library ask the page script through this rule.
+    setFeedbackEvaluator(&feedbackScriptResult);
 }
 
 JsManager::~JsManager() = default;

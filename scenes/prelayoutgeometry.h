@@ -10,7 +10,7 @@
 #include "db/sourceinfo.h"
 #include "db/wallnodetable.h"
 #include "db/walltable.h"
-#include "walleditor/gridsettingdata.h"
+#include "db/gridsettingdata.h"
 #include "walleditor/screencellinfo.h"
 #include "walleditor/wallcanvasgeometry.h"
 

@@ -5,7 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "walleditor/gridsettingdata.h"
+#include "db/gridsettingdata.h"
 
 // Base of the preset-layout editors of a wall or matrix: only the signals
 // through which a preset-layout page and its canvases talk about one wall.

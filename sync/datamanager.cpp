@@ -6,7 +6,7 @@
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
 
-#include "app/administratorcheck.h"
+#include "db/administratorcheck.h"
 #include "app/globaldata.h"
 #include "app/iphelpers.h"
 #include "app/notifier.h"

@@ -5,7 +5,7 @@
 #include <QVector>
 
 #include "walleditor/gridpresetuserdata.h"
-#include "walleditor/markinfo.h"
+#include "db/markinfo.h"
 
 namespace Ui {
 class AllGridSettingFrame;

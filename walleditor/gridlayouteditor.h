@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "walleditor/gridsettingdata.h"
-#include "walleditor/markinfo.h"
+#include "db/gridsettingdata.h"
+#include "db/markinfo.h"
 
 // The layout the grid layout manager edits, free of widgets: a layout
 // (rows x columns, its space grid_tw x grid_th), its cells and its marks in

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "walleditor/gridsettingdata.h"
+#include "db/gridsettingdata.h"
 
 namespace Ui {
 class GridManagerDlg;

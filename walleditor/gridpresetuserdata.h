@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
-#include "walleditor/gridsettingdata.h"
+#include "db/gridsettingdata.h"
 
 // The layout a preset button of the grid pop-up sends, with its cells, kept
 // by value on the button (property "gridPresetUserData").

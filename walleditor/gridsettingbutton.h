@@ -4,8 +4,8 @@
 #include <QVector>
 
 #include "app/myqbutton.h"
-#include "walleditor/gridsettingdata.h"
-#include "walleditor/markinfo.h"
+#include "db/gridsettingdata.h"
+#include "db/markinfo.h"
 
 // A control-panel button that carries one grid layout with its cells and
 // marks and sends it when clicked. It follows the kind of wall the page

@@ -9,7 +9,7 @@
 #include "db/scenewindowinfo.h"
 #include "db/sourceinfo.h"
 #include "db/windowinfo.h"
-#include "walleditor/markinfo.h"
+#include "db/markinfo.h"
 
 // Fixed values of the window, scene, audio and label commands of a wall.
 namespace WallCmd {

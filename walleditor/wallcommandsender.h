@@ -17,7 +17,7 @@
 #include "db/wallaudionodetable.h"
 #include "db/wallnodetable.h"
 #include "db/windowinfo.h"
-#include "walleditor/markinfo.h"
+#include "db/markinfo.h"
 #include "walleditor/wallcommandcodec.h"
 
 class QUdpSocket;

@@ -5,8 +5,8 @@
 #include <QVector>
 #include <QWidget>
 
-#include "walleditor/gridsettingdata.h"
-#include "walleditor/markinfo.h"
+#include "db/gridsettingdata.h"
+#include "db/markinfo.h"
 
 class QLabel;
 class QTimer;

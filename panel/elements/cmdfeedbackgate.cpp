@@ -4,6 +4,7 @@
 
 #include "panel/elements/cmdelementsender.h"
 #include "panel/feedbackmanager.h"
+#include "panel/feedbackscriptresult.h"
 
 namespace {
 

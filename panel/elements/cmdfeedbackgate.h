@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "panel/commands/cmdmessagenode.h"
-#include "panel/feedbackinfo.h"
+#include "app/feedbackinfo.h"
 
 class QTimer;
 

@@ -14,8 +14,8 @@
 
 #include "db/audiostateinfo.h"
 #include "db/sourceinfo.h"
-#include "walleditor/gridsettingdata.h"
-#include "walleditor/markinfo.h"
+#include "db/gridsettingdata.h"
+#include "db/markinfo.h"
 
 class WallWidget;
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "walleditor/gridsettingdata.h"
-#include "walleditor/markinfo.h"
+#include "db/gridsettingdata.h"
+#include "db/markinfo.h"
 
 class PageWidget;
 class QHBoxLayout;

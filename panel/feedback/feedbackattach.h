@@ -4,7 +4,7 @@
 #include <QObject>
 
 #include "panel/feedback/feedbackreader.h"
-#include "panel/feedbackinfo.h"
+#include "app/feedbackinfo.h"
 #include "panel/feedbackmanager.h"
 
 // How every element creator binds a page element to central-control

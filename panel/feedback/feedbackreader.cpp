@@ -2,7 +2,7 @@
 
 #include <QJsonValue>
 
-#include "panel/feedback/feedbacktext.h"
+#include "app/feedbacktext.h"
 
 void readFeedBack(const QJsonObject &element, FeedBackBinding *binding)
 {

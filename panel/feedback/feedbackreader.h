@@ -2,7 +2,7 @@
 
 #include <QJsonObject>
 
-#include "panel/feedbackinfo.h"
+#include "app/feedbackinfo.h"
 
 // Reads the "feedback" key of a page element into a binding that the caller
 // zeroed. The binding is filled only when "feedback" is an object with all six

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/hexhelpers.h"
-#include "panel/feedback/feedbacktext.h"
+#include "app/feedbacktext.h"
 #include "panel/feedback/midctrlinfo.h"
 
 static_assert(sizeof(FeedBackRequest::name) == MidCtrlInfo::kNameSize, "definition name copied whole");

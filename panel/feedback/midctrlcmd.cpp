@@ -1,6 +1,6 @@
 #include "panel/feedback/midctrlcmd.h"
 
-#include "panel/feedback/feedbacktext.h"
+#include "app/feedbacktext.h"
 
 QString MidCtrlCmd::nameText() const
 {

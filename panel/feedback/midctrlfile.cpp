@@ -7,7 +7,7 @@
 #include <QJsonObject>
 
 #include "app/untrustedjson.h"
-#include "panel/feedback/feedbacktext.h"
+#include "app/feedbacktext.h"
 
 namespace {
 bool isNumber(const QJsonObject &o, const char *key)

@@ -1,6 +1,6 @@
 #include "panel/feedback/midctrlinfo.h"
 
-#include "panel/feedback/feedbacktext.h"
+#include "app/feedbacktext.h"
 
 QString MidCtrlInfo::nameText() const
 {

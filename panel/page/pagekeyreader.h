@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVector>
 
-#include "walleditor/markinfo.h"
+#include "db/markinfo.h"
 
 // The keys every element of a page file shares, as a creator receives them:
 // geometry scaled to the page's target size, pictures resolved beside the

@@ -19,8 +19,8 @@
 #include "panel/page/pagecreatortable.h"
 #include "panel/page/pageelementinfo.h"
 #include "panel/page/pagekeyreader.h"
-#include "walleditor/gridsettingdata.h"
-#include "walleditor/markinfo.h"
+#include "db/gridsettingdata.h"
+#include "db/markinfo.h"
 
 // One full-screen control-panel page: reads its page file once, builds one
 // widget per element through the creator table, keeps the registry of what

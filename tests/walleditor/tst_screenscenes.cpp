@@ -25,8 +25,8 @@
 #include "tests/support/testenv.h"
 #include "tests/walleditor/screentestwall.h"
 #include "video/videoclientmanager.h"
-#include "walleditor/gridsettingdata.h"
-#include "walleditor/markinfo.h"
+#include "db/gridsettingdata.h"
+#include "db/markinfo.h"
 #include "walleditor/screen.h"
 #include "walleditor/unitwindow.h"
 

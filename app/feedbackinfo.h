@@ -29,8 +29,12 @@ Q_DECLARE_METATYPE(FeedbackInfo)
 // The record as the page builders name it.
 using FeedBackBinding = FeedbackInfo;
 
-// The rule by which every bound element turns an answer into a number: true,
-// with *result written, when the answer belongs to the binding and the script
-// function named there returned a number for it (JsManager::getInstance).
-bool feedbackScriptResult(const FeedbackInfo &info, int feedUuid, int feedEventUuid, const QByteArray &data,
-                          int *result);
+// How every bound element turns an answer into a number: true, with *result
+// written, when the answer belongs to the binding and the function named
+// there gave a number for it. The page script engine installs the rule when
+// it starts; until then no answer changes an element.
+using FeedbackEvaluator = bool (*)(const FeedbackInfo &info, int feedUuid, int feedEventUuid,
+                                   const QByteArray &data, int *result);
+void setFeedbackEvaluator(FeedbackEvaluator evaluator);
+bool evaluateFeedback(const FeedbackInfo &info, int feedUuid, int feedEventUuid, const QByteArray &data,
+                      int *result);

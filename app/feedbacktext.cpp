@@ -1,4 +1,4 @@
-#include "panel/feedback/feedbacktext.h"
+#include "app/feedbacktext.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/administratorcheck.h"
+#include "db/administratorcheck.h"
 
 #include <cstring>
 

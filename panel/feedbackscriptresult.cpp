@@ -1,30 +1,9 @@
-#include "panel/feedbackinfo.h"
+#include "panel/feedbackscriptresult.h"
 
 #include <QStringList>
 
 #include "app/hexhelpers.h"
-#include "panel/feedback/feedbacktext.h"
 #include "panel/jsmanager.h"
-
-void FeedbackInfo::setFunctionName(const QString &name)
-{
-    storeFeedBackText(functionName, sizeof functionName, name);
-}
-
-void FeedbackInfo::setFunctionArgs(const QString &args)
-{
-    storeFeedBackText(functionArgs, sizeof functionArgs, args);
-}
-
-QString FeedbackInfo::functionNameText() const
-{
-    return feedBackText(functionName, sizeof functionName);
-}
-
-QString FeedbackInfo::functionArgsText() const
-{
-    return feedBackText(functionArgs, sizeof functionArgs);
-}
 
 namespace {
 // One answer reaches every bound element in turn, and the elements of one pair
