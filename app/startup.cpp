@@ -25,17 +25,6 @@
 #include "app/respmsg.h"
 #include "app/uidata.h"
 #include "app/widgetnotifier.h"
-#include "deviceconfig/deviceparamsettingwidget.h"
-#include "deviceconfig/pollpowermanager.h"
-#include "net/allvencattrnode.h"
-#include "net/devsysinfo.h"
-#include "net/searchnode.h"
-#include "net/thirddatamanager.h"
-#include "net/userdefinfo.h"
-#include "net/viattrnode.h"
-#include "sync/projectpackageinstaller.h"
-#include "video/sourcemanager.h"
-#include "db/markinfo.h"
 
 namespace {
 const char kConfigIni[] = "config.ini";
@@ -71,18 +60,9 @@ public:
 void registerMetaTypes()
 {
     qRegisterMetaType<QList<QString>>("QList<QString>");
-    qRegisterMetaType<SearchNode>("SearchNode");
     qRegisterMetaType<DevInputState>("DevInputState");
     qRegisterMetaType<DevNode>("DevNode");
-    qRegisterMetaType<UserDefInfo>("UserDefInfo");
-    qRegisterMetaType<ViAttrNode>("ViAttrNode");
-    // The same type under its second name (a typedef alias of one type id).
-    qRegisterMetaType<VoAttrNode>("VoAttrNode");
-    qRegisterMetaType<DEV_SysInfo>("DEV_SysInfo");
     qRegisterMetaType<RespMsg>("RespMsg");
-    qRegisterMetaType<AllVencAttrNode>("AllVencAttrNode");
-    qRegisterMetaType<MarkInfo>("MarkInfo");
-    qRegisterMetaType<QVector<MarkInfo>>("QVector<MarkInfo>");
 }
 
 void logLibraryVersions()
@@ -158,16 +138,22 @@ void setScreenScaleFactors()
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
 }
 
-void startServices(QApplication &app)
+namespace {
+void runHook(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+} // namespace
+
+void startServices(QApplication &app, const StartupHooks &hooks)
 {
     const QString configPath = QString::fromLatin1(kConfigIni);
     writeConfigDefaultsIfMissing(configPath);
     if (readIniInt(configPath, QStringLiteral("/log/on")) == 1)
         installLogHandler();
     FfmpegRuntime::setLogRouting(readIniInt(configPath, QStringLiteral("/av_log/on")) == 1);
-    // A project package a crash stopped half-way is completed or undone
-    // before anything reads the files it replaces.
-    ProjectPackageInstaller::recoverLocal();
+    runHook(hooks.recoverFiles);
 
     GlobalData *global = GlobalData::getInstance();
     global->setNotifier(new WidgetNotifier(&app));
@@ -177,9 +163,8 @@ void startServices(QApplication &app)
     readAppIdentity(GlobalData::programFile(QString::fromLatin1(kAssetsConfIni)), app.applicationName(),
                     &global->m_appName, &global->m_existAppVersion);
 
-    ThirdDataManager::getInstance()->startUdpServer();
+    runHook(hooks.startServices);
     LogMessageClient::getInstance();
-    SourceManager::getInstance()->start(QThread::InheritPriority);
 
     setScreenScaleFactors();
     global->initScreenInfo();
@@ -188,19 +173,14 @@ void startServices(QApplication &app)
     global->initStyleSheet();
     UIData::getInstance();
     global->initFonts();
-    PollPowerManager::getInstance()->startWork();
+    runHook(hooks.startTimedWork);
 }
 
-void stopServices()
+void stopServices(const StartupHooks &hooks)
 {
-    // Worker threads with event loops are ended before the application object
-    // goes, so that none outlives the objects it uses.
-    for (QThread *thread : {static_cast<QThread *>(SourceManager::getInstance()),
-                            static_cast<QThread *>(PollPowerManager::getInstance())}) {
-        thread->quit();
-        thread->wait(3000);
-    }
-    ThirdDataManager::getInstance()->stopUdpServer();
+    // The program's worker threads end before the application object goes,
+    // so that none outlives the objects it uses.
+    runHook(hooks.stopServices);
     LogMessageClient::getInstance()->stop();
 }
 
@@ -236,25 +216,17 @@ void logShownCaptions()
     }
 }
 
-int runApplication(int argc, char **argv)
+int runApplication(int argc, char **argv, const StartupHooks &hooks, const std::function<int()> &run)
 {
     registerMetaTypes();
+    runHook(hooks.registerMetaTypes);
     // FFmpeg is initialised when it is loaded, before its first use
     // (FfmpegRuntime); nothing before the first window uses it.
     QApplication app(argc, argv);
     logLibraryVersions();
-    startServices(app);
-    UIData::getInstance()->m_extraControl = 1;
-
-    int code = 0;
-    {
-        DeviceParamSettingWidget window;
-        armShownReport(&window);
-        window.showNormal();
-        armTestQuitHook();
-        code = app.exec();
-        qDebug("---------->exit \n");
-    }
-    stopServices();
+    startServices(app, hooks);
+    const int code = run();
+    qDebug("---------->exit \n");
+    stopServices(hooks);
     return code;
 }

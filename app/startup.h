@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -8,8 +10,9 @@
 class QApplication;
 class QWidget;
 
-// The program's start-up and shutdown, step by step; main() only calls
-// runApplication. The steps are separate functions so that tests can run them.
+// The start-up and shutdown both programs share, step by step; each program
+// adds its own services through StartupHooks and shows its own first window.
+// The steps are separate functions so that tests can run them.
 
 struct ScreenWidth
 {
@@ -17,6 +20,23 @@ struct ScreenWidth
     int availableWidth = 0;
 };
 
+// What a program adds to the shared start-up, each at its point in it.
+// Empty hooks are skipped.
+struct StartupHooks
+{
+    // Before the QApplication: the types its queued signals carry.
+    std::function<void()> registerMetaTypes;
+    // Before anything reads the files a half-done project package replaces.
+    std::function<void()> recoverFiles;
+    // Once the settings files are read: its servers and worker threads.
+    std::function<void()> startServices;
+    // Once the database, the settings and the fonts are in place.
+    std::function<void()> startTimedWork;
+    // Before the shared services stop: its worker threads end.
+    std::function<void()> stopServices;
+};
+
+// The types of the base library that cross threads.
 void registerMetaTypes();
 void logLibraryVersions();
 
@@ -42,8 +62,8 @@ void setScreenScaleFactors();
 // style sheet, the database and settings, the fonts and the timed-reboot
 // checker. stopServices ends the worker threads again before the
 // application object goes.
-void startServices(QApplication &app);
-void stopServices();
+void startServices(QApplication &app, const StartupHooks &hooks);
+void stopServices(const StartupHooks &hooks);
 
 // Test hooks, read from the environment (never the command line):
 // TRIVANE_TEST_REPORT_SHOWN reports the window's first paint on standard
@@ -53,5 +73,6 @@ void armShownReport(QWidget *window);
 void armTestQuitHook();
 void logShownCaptions();
 
-// The device configuration program.
-int runApplication(int argc, char **argv);
+// A whole program: the start-up, then `run` (which shows the first window and
+// runs the event loop, giving its code), then the shutdown; the code.
+int runApplication(int argc, char **argv, const StartupHooks &hooks, const std::function<int()> &run);

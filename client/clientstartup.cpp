@@ -24,6 +24,7 @@
 #include "client/mainwindow.h"
 #include "client/selectlangdlg.h"
 #include "client/welcomedlg.h"
+#include "deviceconfig/devicestartup.h"
 
 namespace {
 
@@ -141,16 +142,10 @@ int runClientShell(const QString &defaultDataRoot)
 
 int runClientApplication(int argc, char **argv)
 {
-    registerMetaTypes();
-    QApplication app(argc, argv);
-    logLibraryVersions();
-    startServices(app);
-    // The central-control and IoT buttons of the device page stay hidden
-    // until a service code grants them.
-    UIData::getInstance()->m_extraControl = 0;
-
-    const int code = runClientShell(DefaultDataRestore::shippedRoot());
-    qDebug("---------->exit \n");
-    stopServices();
-    return code;
+    return runApplication(argc, argv, deviceStartupHooks(), [] {
+        // The central-control and IoT buttons of the device page stay hidden
+        // until a service code grants them.
+        UIData::getInstance()->m_extraControl = 0;
+        return runClientShell(DefaultDataRestore::shippedRoot());
+    });
 }

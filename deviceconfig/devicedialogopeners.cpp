@@ -1,20 +1,30 @@
 #include "deviceconfig/devicedialogopeners.h"
 
+#include <QCoreApplication>
+
 #include "deviceconfig/changehsiotdlg.h"
 #include "deviceconfig/edidupdatedialog.h"
 #include "deviceconfig/encoderrtmpdlg.h"
+#include "deviceconfig/externaldialogopeners.h"
 #include "deviceconfig/piclevelsetdlg.h"
 #include "deviceconfig/powerdlg.h"
 #include "deviceconfig/unavailablesettingdialog.h"
 #include "deviceconfig/updatedlg.h"
-#include "overlays/encodesetfontdlg.h"
-#include "peripherals/devparamdlg.h"
-#include "peripherals/irdlg.h"
-#include "peripherals/midcontroldevparamdlg.h"
-#include "peripherals/q3devparamdlg.h"
-#include "peripherals/q448devparamdlg.h"
-#include "peripherals/q815devparamdlg.h"
 #include "video/changestreamserverdlg.h"
+
+namespace {
+// The setting as its button in the window names it (the window's texts).
+QString buttonCaption(const char *text)
+{
+    return QCoreApplication::translate("DeviceParamSettingWidget", text);
+}
+} // namespace
+
+ExternalDialogOpeners &ExternalDialogOpeners::installed()
+{
+    static ExternalDialogOpeners table;
+    return table;
+}
 
 DeviceDialogOpeners::~DeviceDialogOpeners() = default;
 
@@ -67,15 +77,18 @@ void DeviceDialogOpeners::openIot(const QStringList &ips)
 
 void DeviceDialogOpeners::openCentralControl(const QString &ip)
 {
-    MidControlDevParamDlg dialog(ip);
-    dialog.exec();
+    if (const auto &open = ExternalDialogOpeners::installed().centralControl)
+        open(ip);
+    else
+        showUnavailable(buttonCaption("中控设置"));
 }
 
 void DeviceDialogOpeners::openInfrared(const QStringList &ips)
 {
-    IRDlg dialog;
-    dialog.setIpList(ips);
-    dialog.exec();
+    if (const auto &open = ExternalDialogOpeners::installed().infrared)
+        open(ips);
+    else
+        showUnavailable(buttonCaption("红外设置"));
 }
 
 void DeviceDialogOpeners::openPeripheral(int devModel, int devFlag, const QString &ip)
@@ -101,36 +114,42 @@ void DeviceDialogOpeners::openPeripheral(int devModel, int devFlag, const QStrin
 
 void DeviceDialogOpeners::openPeripheralPanel(const QString &ip)
 {
-    DevParamDlg dialog;
-    dialog.setIp(ip);
-    dialog.exec();
+    if (const auto &open = ExternalDialogOpeners::installed().peripheralPanel)
+        open(ip);
+    else
+        showUnavailable(buttonCaption("外设控制设置"));
 }
 
 void DeviceDialogOpeners::openReducedPeripheralDialog(int devModel, int devFlag, const QString &ip)
 {
-    Q448DevParamDlg dialog(devModel, devFlag);
-    dialog.setIp(ip);
-    dialog.exec();
+    if (const auto &open = ExternalDialogOpeners::installed().reducedPeripheral)
+        open(devModel, devFlag, ip);
+    else
+        showUnavailable(buttonCaption("外设控制设置"));
 }
 
 void DeviceDialogOpeners::openWidePeripheralDialog(int devModel, int devFlag, const QString &ip)
 {
-    Q815DevParamDlg dialog(devModel, devFlag);
-    dialog.setIp(ip);
-    dialog.exec();
+    if (const auto &open = ExternalDialogOpeners::installed().widePeripheral)
+        open(devModel, devFlag, ip);
+    else
+        showUnavailable(buttonCaption("外设控制设置"));
 }
 
 void DeviceDialogOpeners::openDefaultPeripheralDialog(int devModel, int devFlag, const QString &ip)
 {
-    Q3DevParamDlg dialog(devModel, devFlag);
-    dialog.setIp(ip);
-    dialog.exec();
+    if (const auto &open = ExternalDialogOpeners::installed().defaultPeripheral)
+        open(devModel, devFlag, ip);
+    else
+        showUnavailable(buttonCaption("外设控制设置"));
 }
 
 void DeviceDialogOpeners::openOsd(QWidget *window, const QString &ip)
 {
-    EncodeSetFontDlg dialog(ip, window);
-    dialog.exec();
+    if (const auto &open = ExternalDialogOpeners::installed().osd)
+        open(window, ip);
+    else
+        showUnavailable(buttonCaption("OSD设置"), window);
 }
 
 void DeviceDialogOpeners::openStreamServer(const QStringList &ips)

@@ -30,7 +30,7 @@
 #include "net/searchthread.h"
 #include "net/udpclient.h"
 #include "net/udpsearchthread.h"
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 
 #include "ui_deviceparamsettingwidget.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/globaldata.h"
 #include "app/inifile.h"
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 
 namespace Pf = ControlFrameCodec;
 

@@ -8,7 +8,7 @@
 #include "app/hexhelpers.h"
 #include "app/notifier.h"
 #include "deviceconfig/edidcontroller.h"
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 #include "ui_edidupdatedialog.h"
 
 EdidUpdateDialog::EdidUpdateDialog(QWidget *parent)

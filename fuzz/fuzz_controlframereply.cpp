@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 
 namespace {
 const size_t kMaxDatagram = 65507;

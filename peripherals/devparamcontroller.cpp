@@ -7,7 +7,7 @@
 
 #include "app/replywaitcontroller.h"
 #include "net/udpclient.h"
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 #include "peripherals/pacedsendcontroller.h"
 
 namespace Cf = ControlFrameCodec;

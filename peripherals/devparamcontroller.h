@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "peripherals/controlframemessage.h"
+#include "deviceconfig/controlframemessage.h"
 #include "peripherals/pacedsendcontroller.h"
 
 class ReplyWaitController;

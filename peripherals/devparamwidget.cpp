@@ -11,7 +11,7 @@
 #include "app/progressdialog.h"
 #include "app/replywaitcontroller.h"
 #include "app/replywaitlabel.h"
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 #include "peripherals/devparamcontroller.h"
 #include "peripherals/pacedsendcontroller.h"
 #include "peripherals/serialportlists.h"

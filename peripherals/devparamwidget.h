@@ -5,7 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "peripherals/controlframemessage.h"
+#include "deviceconfig/controlframemessage.h"
 
 class DevParamController;
 class ProgressDialog;

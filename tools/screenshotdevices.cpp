@@ -23,6 +23,7 @@
 #include "app/uidata.h"
 #include "app/widgetnotifier.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
+#include "deviceconfig/devicestartup.h"
 #include "net/devicemessagecodec.h"
 #include "net/searchthread.h"
 #include "net/selectednicip.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("usage: trivane_screenshot_devices OUT.png"));
     const QString out = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     registerMetaTypes();
+    registerDeviceMetaTypes();
     QApplication app(argc, argv);
     QString why;
     if (!inPrivateNetns(&why))

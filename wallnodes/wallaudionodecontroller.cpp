@@ -6,7 +6,7 @@
 
 #include "db/dbresult.h"
 #include "db/wallnodetable.h"
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 #include "wallnodes/nodecommandsender.h"
 #include "wallnodes/wallpushcodec.h"
 

@@ -7,6 +7,9 @@
 #include <functional>
 
 #include "deviceconfig/devicedialogopeners.h"
+#include "deviceconfig/externaldialogopeners.h"
+#include "overlays/overlaydialogopeners.h"
+#include "peripherals/peripheraldialogopeners.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testenv.h"
 
@@ -28,6 +31,9 @@ void TstDeviceDialogOpeners::initTestCase()
 {
     // Some dialogs ask their device at once (127.0.0.2, nobody there).
     TRIVANE_REQUIRE_NETNS();
+    // As the programs do at start-up: the dialogs of the folders above.
+    installPeripheralDialogOpeners(ExternalDialogOpeners::installed());
+    installOverlayDialogOpeners(ExternalDialogOpeners::installed());
 }
 
 void TstDeviceDialogOpeners::opens_data()

@@ -22,11 +22,14 @@
 #include "deviceconfig/devicedialogopeners.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "deviceconfig/driversetting.h"
+#include "deviceconfig/externaldialogopeners.h"
 #include "deviceconfig/powerformdlg.h"
 #include "net/batchaddipdlg.h"
+#include "overlays/overlaydialogopeners.h"
 #include "peripherals/irformdlg.h"
 #include "peripherals/irlearnformdlg.h"
 #include "peripherals/midcontrolirdlg.h"
+#include "peripherals/peripheraldialogopeners.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
@@ -72,6 +75,9 @@ void TstEnglishCaptions::initTestCase()
 {
     // Some dialogs ask their device at once (127.0.0.2, nobody there).
     TRIVANE_REQUIRE_NETNS();
+    // As the programs do at start-up: the dialogs of the folders above.
+    installPeripheralDialogOpeners(ExternalDialogOpeners::installed());
+    installOverlayDialogOpeners(ExternalDialogOpeners::installed());
     m_db.reset(new TestDatabase);
     QVERIFY(m_db->isValid());
     for (const char *file : {"Resources/assets/lang/language_en.qm", "Resources/data/assets/qss/trivane.qss"})

@@ -9,7 +9,7 @@
 #include "app/replywaitcontroller.h"
 #include "app/replywaitlabel.h"
 #include "app/uidata.h"
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 #include "peripherals/devparamcontroller.h"
 #include "peripherals/devparamdlg.h"
 #include "peripherals/devparamwidget.h"

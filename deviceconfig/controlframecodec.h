@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVector>
 
-#include "peripherals/controlframemessage.h"
+#include "deviceconfig/controlframemessage.h"
 
 // The F5 03 control frame of a device's peripheral side, one frame per UDP
 // datagram to port 6004; all integers little-endian, no checksum:

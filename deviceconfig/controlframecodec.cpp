@@ -1,4 +1,4 @@
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 
 #include <QStringList>
 

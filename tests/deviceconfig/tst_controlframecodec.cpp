@@ -2,7 +2,7 @@
 
 #include <QRandomGenerator>
 
-#include "peripherals/controlframecodec.h"
+#include "deviceconfig/controlframecodec.h"
 #include "peripherals/devparamcontroller.h"
 
 namespace Cf = ControlFrameCodec;

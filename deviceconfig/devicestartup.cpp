@@ -1,0 +1,69 @@
+#include "deviceconfig/devicestartup.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QVector>
+
+#include "app/startup.h"
+#include "app/uidata.h"
+#include "db/markinfo.h"
+#include "deviceconfig/deviceparamsettingwidget.h"
+#include "deviceconfig/pollpowermanager.h"
+#include "net/allvencattrnode.h"
+#include "net/devsysinfo.h"
+#include "net/searchnode.h"
+#include "net/thirddatamanager.h"
+#include "net/userdefinfo.h"
+#include "net/viattrnode.h"
+#include "sync/projectpackageinstaller.h"
+#include "video/sourcemanager.h"
+
+void registerDeviceMetaTypes()
+{
+    qRegisterMetaType<SearchNode>("SearchNode");
+    qRegisterMetaType<UserDefInfo>("UserDefInfo");
+    qRegisterMetaType<ViAttrNode>("ViAttrNode");
+    // The same type under its second name (a typedef alias of one type id).
+    qRegisterMetaType<VoAttrNode>("VoAttrNode");
+    qRegisterMetaType<DEV_SysInfo>("DEV_SysInfo");
+    qRegisterMetaType<AllVencAttrNode>("AllVencAttrNode");
+    qRegisterMetaType<MarkInfo>("MarkInfo");
+    qRegisterMetaType<QVector<MarkInfo>>("QVector<MarkInfo>");
+}
+
+StartupHooks deviceStartupHooks()
+{
+    StartupHooks hooks;
+    hooks.registerMetaTypes = &registerDeviceMetaTypes;
+    // A project package a crash stopped half-way is completed or undone
+    // before anything reads the files it replaces.
+    hooks.recoverFiles = [] { ProjectPackageInstaller::recoverLocal(); };
+    hooks.startServices = [] {
+        ThirdDataManager::getInstance()->startUdpServer();
+        SourceManager::getInstance()->start(QThread::InheritPriority);
+    };
+    hooks.startTimedWork = [] { PollPowerManager::getInstance()->startWork(); };
+    hooks.stopServices = [] {
+        // Worker threads with event loops are ended before the application
+        // object goes, so that none outlives the objects it uses.
+        for (QThread *thread : {static_cast<QThread *>(SourceManager::getInstance()),
+                                static_cast<QThread *>(PollPowerManager::getInstance())}) {
+            thread->quit();
+            thread->wait(3000);
+        }
+        ThirdDataManager::getInstance()->stopUdpServer();
+    };
+    return hooks;
+}
+
+int runDeviceApplication(int argc, char **argv)
+{
+    return runApplication(argc, argv, deviceStartupHooks(), [] {
+        UIData::getInstance()->m_extraControl = 1;
+        DeviceParamSettingWidget window;
+        armShownReport(&window);
+        window.showNormal();
+        armTestQuitHook();
+        return qApp->exec();
+    });
+}
