@@ -20,12 +20,6 @@ QString buttonCaption(const char *text)
 }
 } // namespace
 
-ExternalDialogOpeners &ExternalDialogOpeners::installed()
-{
-    static ExternalDialogOpeners table;
-    return table;
-}
-
 DeviceDialogOpeners::~DeviceDialogOpeners() = default;
 
 void DeviceDialogOpeners::showUnavailable(const QString &setting, QWidget *parent)

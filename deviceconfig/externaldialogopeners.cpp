@@ -1,0 +1,7 @@
+#include "deviceconfig/externaldialogopeners.h"
+
+ExternalDialogOpeners &ExternalDialogOpeners::installed()
+{
+    static ExternalDialogOpeners table;
+    return table;
+}
