@@ -4,8 +4,8 @@
 #include <QMutexLocker>
 #include <QTcpSocket>
 
+#include "app/globalsettings.h"
 #include "app/iphelpers.h"
-#include "app/uidata.h"
 
 GetNodeDataThread::GetNodeDataThread(QObject *parent) : QThread(parent) {}
 
@@ -24,7 +24,9 @@ QStringList GetNodeDataThread::nodeAddresses() const
 
 void GetNodeDataThread::onStart()
 {
-    const QStringList parts = UIData::getInstance()->m_managerIp.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const GlobalSettings *settings = GlobalSettings::current();
+    const QString managerIp = settings ? settings->managerIp() : QString();
+    const QStringList parts = managerIp.split(QLatin1Char(','), Qt::SkipEmptyParts);
     bool any = false;
     {
         QMutexLocker lock(&m_mutex);

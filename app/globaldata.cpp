@@ -14,10 +14,30 @@
 #include <QUdpSocket>
 
 #include "app/dbpaths.h"
+#include "app/globalsettings.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
 
 namespace {
+// Without the settings object in the program: English, the default font
+// size, no VLAN binding (what that object holds before anything is stored).
+int storedLanguageIndex()
+{
+    const GlobalSettings *settings = GlobalSettings::current();
+    return settings ? settings->languageIndex() : 2;
+}
+
+int storedSystemFontSize()
+{
+    const GlobalSettings *settings = GlobalSettings::current();
+    return settings ? settings->systemFontSize() : 12;
+}
+
+int storedVlanMode()
+{
+    const GlobalSettings *settings = GlobalSettings::current();
+    return settings ? settings->vlanMode() : 0;
+}
+
 const char kDbPath[] = "./Resources/data/database/Trivane.db";
 const char kDataPath[] = "./Resources/data";
 const char kAssetsPath[] = "./Resources/data/assets";
@@ -69,7 +89,7 @@ QString GlobalData::getMidCtrlFilePath() const { return m_userDataDir + QStringL
 QString GlobalData::getProjectConfigPath() const
 {
     QString lang;
-    switch (UIData::getInstance()->m_languageIndex) {
+    switch (storedLanguageIndex()) {
     case 0: lang = QStringLiteral("zh_cn"); break;
     case 1: lang = QStringLiteral("zh_tw"); break;
     case 3: lang = QStringLiteral("ru"); break;
@@ -80,7 +100,7 @@ QString GlobalData::getProjectConfigPath() const
 
 int GlobalData::getFontSize() const
 {
-    const int size = UIData::getInstance()->m_systemFontSize;
+    const int size = storedSystemFontSize();
     return size >= 1 ? size : int(m_defaultFontSize);
 }
 
@@ -135,7 +155,7 @@ bool GlobalData::bindToLocalAddress(QAbstractSocket *socket, QNetworkInterface *
 
 void GlobalData::bindSocket(QAbstractSocket *socket) const
 {
-    if (UIData::getInstance()->m_vlanMode != 1)
+    if (storedVlanMode() != 1)
         return;
     bindToLocalAddress(socket);
 }
@@ -244,7 +264,7 @@ void GlobalData::initStyleSheet()
 
 void GlobalData::initFonts()
 {
-    const int systemSize = UIData::getInstance()->m_systemFontSize;
+    const int systemSize = storedSystemFontSize();
     const int size = int(systemSize >= 1 ? double(systemSize) : m_defaultFontSize);
     qDebug() << "default fontsize pt" << size;
     QFont font;

@@ -23,7 +23,6 @@
 #include "app/loghandler.h"
 #include "app/logmessageclient.h"
 #include "app/respmsg.h"
-#include "app/uidata.h"
 #include "app/widgetnotifier.h"
 
 namespace {
@@ -171,7 +170,7 @@ void startServices(QApplication &app, const StartupHooks &hooks)
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));
     global->initDbPath();
     global->initStyleSheet();
-    UIData::getInstance();
+    runHook(hooks.loadSettings);
     global->initFonts();
     runHook(hooks.startTimedWork);
 }

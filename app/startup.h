@@ -30,6 +30,8 @@ struct StartupHooks
     std::function<void()> recoverFiles;
     // Once the settings files are read: its servers and worker threads.
     std::function<void()> startServices;
+    // Once the database path and the style sheet are set: the stored settings.
+    std::function<void()> loadSettings;
     // Once the database, the settings and the fonts are in place.
     std::function<void()> startTimedWork;
     // Before the shared services stop: its worker threads end.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "panel/commands/cmdmessageclient.h"
 #include "tests/support/datagramrecorder.h"
 #include "tests/support/testenv.h"

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "bench/interleavedrounds.h"
 #include "db/recordfield.h"
 #include "db/sourcetable.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "bench/interleavedrounds.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "net/searchthread.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "bench/interleavedrounds.h"
 #include "db/matrixsceneaudiostatetable.h"
 #include "db/matrixscenetable.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/draglistwidget.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "bench/interleavedrounds.h"
 #include "db/walltable.h"
 #include "net/devicemessagecodec.h"

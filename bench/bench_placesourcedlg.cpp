@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/appicons.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "bench/interleavedrounds.h"
 #include "net/devsmantainproc.h"
 #include "sources/placesourcedlg.h"

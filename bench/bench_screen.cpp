@@ -42,7 +42,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "bench/interleavedrounds.h"
 #include "db/recordfield.h"
 #include "db/walltable.h"

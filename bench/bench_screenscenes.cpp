@@ -17,7 +17,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "db/walltable.h"
 #include "db/wallscenetable.h"

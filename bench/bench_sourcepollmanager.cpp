@@ -16,7 +16,7 @@
 #include <QSignalSpy>
 #include <QUdpSocket>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "scenes/sourcepollmanager.h"
 #include "tests/support/testdatabase.h"
 

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/dbpaths.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "bench/interleavedrounds.h"
 #include "db/walltable.h"
 #include "tests/support/fakedevicefarm.h"

@@ -16,7 +16,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/wallscenetable.h"
 #include "scenes/wallplanmanager.h"
 #include "tests/support/testdatabase.h"

@@ -15,7 +15,7 @@
 #include "app/dbpaths.h"
 #include "app/globaldata.h"
 #include "app/startup.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/clienttestscenario.h"
 #include "client/defaultdatarestore.h"
 #include "client/initdlg.h"

@@ -11,7 +11,7 @@
 #include "db/administratorcheck.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/factorydatareset.h"
 #include "client/logmodulewidget.h"
 #include "client/systemsettingform.h"

@@ -4,7 +4,7 @@
 
 #include <QDebug>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/dbresult.h"
 #include "db/dbtable.h"
 #include "db/oplogtable.h"

@@ -11,7 +11,7 @@
 #include "app/dbpaths.h"
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/defaultdatarestore.h"
 #include "db/databaseinstaller.h"
 #include "sync/uploaddlg.h"

@@ -11,7 +11,7 @@
 #include "app/iphelpers.h"
 #include "app/notifier.h"
 #include "app/passwordhash.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/log.h"
 #include "client/rememberedlogin.h"
 #include "db/dbresult.h"

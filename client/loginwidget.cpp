@@ -4,7 +4,7 @@
 #include <QList>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/selectednicip.h"
 
 #include "ui_loginwidget.h"

@@ -14,7 +14,7 @@
 #include "app/imglabel.h"
 #include "app/mylistitemwidget.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/configdlg.h"
 #include "client/logindlg.h"
 #include "client/shellgeometry.h"

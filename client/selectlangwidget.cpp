@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QPushButton>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 
 #include "ui_selectlangwidget.h"
 

@@ -19,7 +19,7 @@
 #include "app/iphelpers.h"
 #include "app/notifier.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/factorydatareset.h"
 #include "client/logincontroller.h"
 #include "db/dbresult.h"

@@ -11,7 +11,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/adduserdlg.h"
 #include "client/useraccounts.h"
 #include "client/userrightstreeitem.h"

@@ -8,7 +8,7 @@
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/passwordhash.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/dbresult.h"
 #include "db/usertable.h"
 

@@ -19,7 +19,7 @@
 #include "app/notifier.h"
 #include "app/numbertablewidgetitem.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/devicechangeplanner.h"
 #include "deviceconfig/deviceconfigicons.h"
 #include "deviceconfig/devicedialogopeners.h"

@@ -5,8 +5,8 @@
 #include <QVector>
 
 #include "app/startup.h"
-#include "app/uidata.h"
 #include "db/markinfo.h"
+#include "db/uidata.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "deviceconfig/pollpowermanager.h"
 #include "net/allvencattrnode.h"
@@ -42,6 +42,7 @@ StartupHooks deviceStartupHooks()
         ThirdDataManager::getInstance()->startUdpServer();
         SourceManager::getInstance()->start(QThread::InheritPriority);
     };
+    hooks.loadSettings = [] { UIData::getInstance(); };
     hooks.startTimedWork = [] { PollPowerManager::getInstance()->startWork(); };
     hooks.stopServices = [] {
         // Worker threads with event loops are ended before the application

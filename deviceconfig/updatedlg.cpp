@@ -9,7 +9,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/firmwareupgradecodec.h"
 #include "deviceconfig/updateclient.h"
 #include "ui_updatedlg.h"

@@ -23,7 +23,7 @@
 
 #include "app/dbpaths.h"
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sync/syncframe.h"
 #include "sync/syncframereader.h"
 #include "sync/synctcpjsondataprocmanager.h"

@@ -9,7 +9,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "matrix/addmatrixnodedlg.h"
 #include "matrix/matrixadminicons.h"

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixaudiostatetable.h"
 #include "db/matrixgridtable.h"

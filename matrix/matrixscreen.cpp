@@ -19,7 +19,7 @@
 #include "app/appicons.h"
 #include "app/filehelpers.h"
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixaudiostatetable.h"
 #include "db/matrixwindowtable.h"

@@ -12,7 +12,7 @@
 #include "app/notifier.h"
 #include "app/numbertablewidgetitem.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/outputtable.h"
 #include "net/batchaddipdlg.h"

@@ -4,7 +4,7 @@
 
 #include <QMutexLocker>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devsmantainjsonproc.h"
 #include "net/devsmantainproc.h"
 

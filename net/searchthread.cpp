@@ -10,7 +10,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devicemessagecodec.h"
 #include "net/selectednicip.h"
 

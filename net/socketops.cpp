@@ -11,7 +11,7 @@
 #include <sys/socket.h>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 
 namespace SocketOps {
 

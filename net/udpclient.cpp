@@ -4,7 +4,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 
 UDPClient::UDPClient(QObject *parent) : QObject(parent), m_socket(new QUdpSocket(this))
 {

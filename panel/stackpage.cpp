@@ -5,7 +5,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/thirddatamanager.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "app/replywaitlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/driversetting.h"
 #include "peripherals/ioirwidget.h"
 #include "peripherals/iowidget.h"

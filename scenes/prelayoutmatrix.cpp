@@ -6,7 +6,7 @@
 #include <QDebug>
 #include <QGridLayout>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixgridtable.h"
 #include "matrix/matrixgridstore.h"

@@ -17,7 +17,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixoutputtable.h"
 #include "matrix/matrixunitwindow.h"

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "video/previewitemwidget.h"
 

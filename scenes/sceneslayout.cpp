@@ -7,7 +7,7 @@
 #include <QHideEvent>
 #include <QPainter>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixoutputtable.h"
 #include "db/matrixscenetable.h"

@@ -9,7 +9,7 @@
 #include <QPair>
 #include <QStringList>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/sourceplantable.h"
 #include "db/sourcetable.h"

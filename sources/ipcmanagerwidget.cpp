@@ -22,7 +22,7 @@
 #include "app/notifier.h"
 #include "app/numbertablewidgetitem.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/urlredaction.h"
 #include "db/sourcetable.h"
 #include "db/tempsourcetable.h"

@@ -4,7 +4,7 @@
 
 #include <QJsonObject>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/matrixoutputtable.h"
 #include "db/wallaudionodetable.h"
 #include "db/wallnodetable.h"

@@ -9,7 +9,7 @@
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/numbertablewidgetitem.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/clienticons.h"
 #include "matrix/genmatrixwalldlg.h"
 #include "matrix/matrixadminicons.h"

@@ -8,7 +8,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/userrightstable.h"
 #include "sources/placesourceswriter.h"
 

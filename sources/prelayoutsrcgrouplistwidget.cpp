@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devsmantainproc.h"
 
 PreLayoutSrcGroupListWidget::PreLayoutSrcGroupListWidget(QWidget *parent) : SrcGroupListWidget(parent) {}

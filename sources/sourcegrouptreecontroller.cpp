@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QSet>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/valuehelpers.h"
 #include "db/dbresult.h"
 #include "db/matrixaudiostatetable.h"

@@ -15,7 +15,7 @@
 #include "app/notifier.h"
 #include "app/numbertablewidgetitem.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/valuehelpers.h"
 #include "db/sourceextensiontable.h"
 #include "db/sourceinfo.h"

@@ -10,7 +10,7 @@
 
 #include "app/appicons.h"
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/userrightsmodel.h"
 #include "client/userrightstreeitem.h"
 #include "db/sourcegrouptable.h"

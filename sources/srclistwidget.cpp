@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sources/sourceinfouserdata.h"
 
 SrcListWidget::SrcListWidget(QWidget *parent) : MyBaseWidget(parent), m_list(new QListWidget(this))

@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/sourcetable.h"
 #include "sources/newsourcerecords.h"

@@ -10,7 +10,7 @@
 #include "app/globaldata.h"
 #include "app/iphelpers.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sync/dataserver.h"
 #include "sync/projectpackagecodec.h"
 #include "sync/uploadserver.h"

@@ -11,7 +11,7 @@
 #include "app/globaldata.h"
 #include "app/jsonhelpers.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/untrustedjson.h"
 #include "db/dbresult.h"
 #include "db/dbtable.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "db/sourcetable.h"
 #include "db/walltable.h"

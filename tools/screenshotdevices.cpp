@@ -20,7 +20,7 @@
 
 #include "app/globaldata.h"
 #include "app/startup.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/widgetnotifier.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "deviceconfig/devicestartup.h"

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "video/videoclientmanager.h"
 
 namespace {

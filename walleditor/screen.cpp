@@ -21,7 +21,7 @@
 #include "app/globaldata.h"
 #include "app/jsonhelpers.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/dbresult.h"
 #include "db/planinfo.h"

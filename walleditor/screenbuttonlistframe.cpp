@@ -8,7 +8,7 @@
 #include "app/globaldata.h"
 #include "app/mystatusbutton.h"
 #include "app/myqbutton.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixtable.h"
 #include "db/walltable.h"

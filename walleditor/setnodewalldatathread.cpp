@@ -13,7 +13,7 @@
 
 #include "app/filehelpers.h"
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixaudiostatetable.h"
 #include "db/matrixoutputtable.h"

@@ -5,7 +5,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/dbresult.h"
 #include "db/wallsceneaudiostatetable.h"

@@ -12,7 +12,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/valuehelpers.h"
 #include "scenes/pollmanager.h"
 #include "wallnodes/nodecommandsender.h"

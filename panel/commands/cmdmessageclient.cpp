@@ -5,7 +5,7 @@
 #include <QMutexLocker>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "panel/commands/cmdlistsender.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/thirddatamanager.h"
 #include "panel/commands/cmdlistreader.h"
 #include "panel/elements/cmdbutton.h"

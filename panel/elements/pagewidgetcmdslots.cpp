@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/sourceextensiontable.h"
 #include "panel/elements/cmdbutton.h"
 #include "panel/elements/cmdrelativebutton.h"

@@ -10,7 +10,7 @@
 #include "app/globaldata.h"
 #include "app/myqbutton.h"
 #include "app/myqlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/sourcetable.h"
 #include "sources/siganllistwidget.h"
 #include "ui_previewframe.h"

@@ -10,7 +10,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 
 const char FeedBackMessageClient::kUdpLocalPortSetting[] = "/feedback/udp_local_port";
 

@@ -19,7 +19,7 @@
 #include "app/myqbutton.h"
 #include "app/notifier.h"
 #include "app/panelpaint.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/thirddatamanager.h"
 #include "net/udpclient.h"
 #include "panel/elements/cmdelementcreators.h"

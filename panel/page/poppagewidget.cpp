@@ -9,7 +9,7 @@
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/totopbutton.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "panel/elements/cmdbutton.h"
 #include "panel/elements/camerarules.h"
 #include "panel/elements/cmdelementcreators.h"

@@ -3,7 +3,7 @@
 #include <QTcpServer>
 
 #include "app/getnodedatathread.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/testenv.h"
 
 class TstGetNodeDataThread : public QObject

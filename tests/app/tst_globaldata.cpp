@@ -6,7 +6,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"

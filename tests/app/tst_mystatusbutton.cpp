@@ -2,7 +2,7 @@
 
 #include "app/mystatusbutton.h"
 #include "app/switchbtn.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/videobutton.h"
 #include "tests/support/testworkdir.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/adduserdlg.h"
 #include "client/configdlg.h"
 #include "db/datassvsourcedevinfo.h"

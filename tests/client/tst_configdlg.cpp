@@ -10,7 +10,7 @@
 
 #include "app/passwordhash.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/configdlg.h"
 #include "client/systemsettingform.h"
 #include "client/userauthdlg.h"

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/configdlg.h"
 #include "client/initdlg.h"
 #include "client/logindlg.h"

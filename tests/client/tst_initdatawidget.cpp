@@ -10,7 +10,7 @@
 
 #include "app/dbpaths.h"
 #include "app/filehelpers.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/initdatawidget.h"
 #include "client/initdlg.h"
 #include "client/selectlangdlg.h"

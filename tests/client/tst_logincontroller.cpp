@@ -6,7 +6,7 @@
 #include "app/globaldata.h"
 #include "app/passwordcipher.h"
 #include "app/passwordhash.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/logincontroller.h"
 #include "client/rememberedlogin.h"
 #include "sync/syncfilework.h"

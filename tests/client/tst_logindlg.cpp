@@ -13,7 +13,7 @@
 #include "app/passwordhash.h"
 #include "app/progressdialog.h"
 #include "app/qprogressindicator.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/logindlg.h"
 #include "client/loginwidget.h"
 #include "net/selectednicip.h"

@@ -10,7 +10,7 @@
 #include "app/globaldata.h"
 #include "app/imglabel.h"
 #include "app/mylistitemwidget.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/configdlg.h"
 #include "client/mainwindow.h"
 #include "net/devsmantain.h"

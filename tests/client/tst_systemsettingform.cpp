@@ -12,7 +12,7 @@
 
 #include "app/passwordhash.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/systemsettingform.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "walleditor/setnodewalldatathread.h"

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "app/passwordhash.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/adduserdlg.h"
 #include "client/usermanagerwidget.h"
 #include "tests/support/nextmodal.h"

@@ -9,7 +9,7 @@
 #include "app/getnodedatathread.h"
 #include "app/globaldata.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "client/configdlg.h"
 #include "client/welcomedlg.h"
 #include "tests/support/nextmodal.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/placetable.h"
 #include "db/wallnodetable.h"
 #include "tests/support/testdatabase.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/replywaitlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/changehsiotdlg.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"

@@ -22,7 +22,7 @@
 
 #include "app/globaldata.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/devicedialogopeners.h"
 #include "deviceconfig/devicerequestsender.h"
 #include "deviceconfig/deviceparamsettingwidget.h"

@@ -22,7 +22,7 @@
 #include "deviceconfig/devinfocontroller.h"
 #include "deviceconfig/devinfowidget.h"
 #include "tests/support/fakeparamdevice.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"

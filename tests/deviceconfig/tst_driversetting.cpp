@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/driversetting.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/testenv.h"

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 
 #include "app/replywaitlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/encoderrtmpdlg.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"

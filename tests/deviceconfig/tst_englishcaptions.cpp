@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/devicedialogopeners.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "deviceconfig/driversetting.h"

@@ -4,7 +4,7 @@
 #include <QMutex>
 #include <QUdpSocket>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/pollpowermanager.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/powerdlg.h"
 #include "deviceconfig/powerformdlg.h"
 #include "tests/support/fakejsondevice.h"

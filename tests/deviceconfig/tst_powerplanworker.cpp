@@ -2,7 +2,7 @@
 
 #include <QUdpSocket>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/powerplanworker.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/logcapture.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "matrix/addmatrixnodedlg.h"
 #include "matrix/genmatrixwalldlg.h"
 #include "tests/support/nextmodal.h"

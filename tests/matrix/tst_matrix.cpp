@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixgridtable.h"
 #include "db/matrixhidewindowtable.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixaudiostatetable.h"
 #include "db/matrixwindowtable.h"

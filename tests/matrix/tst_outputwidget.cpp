@@ -12,7 +12,7 @@
 #include "app/globaldata.h"
 #include "app/notifier.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "matrix/outcheckboxuserdata.h"
 #include "matrix/outputlist.h"
 #include "matrix/outputwidget.h"

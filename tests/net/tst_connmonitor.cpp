@@ -14,7 +14,7 @@
 #include <atomic>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/connmonitor.h"
 #include "net/connmoudle.h"
 #include "tests/support/testenv.h"

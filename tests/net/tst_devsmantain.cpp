@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devicemessagecodec.h"
 #include "net/devsmantain.h"
 #include "net/devsmantainjsonproc.h"

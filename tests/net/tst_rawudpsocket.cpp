@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/rawudpsocket.h"
 #include "tests/support/descriptors.h"
 #include "tests/support/outputcapture.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devicemessagecodec.h"
 #include "net/searchthread.h"
 #include "net/selectednicip.h"

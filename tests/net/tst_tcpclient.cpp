@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/tcpclient.h"
 #include "tests/support/descriptors.h"
 #include "tests/support/faketcpnode.h"

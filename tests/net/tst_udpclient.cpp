@@ -4,7 +4,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/udpclient.h"
 #include "tests/support/testenv.h"
 

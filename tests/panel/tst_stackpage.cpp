@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/thirddatamanager.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"

@@ -8,7 +8,7 @@
 #include "app/progressdialog.h"
 #include "app/replywaitcontroller.h"
 #include "app/replywaitlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/controlframecodec.h"
 #include "peripherals/devparamcontroller.h"
 #include "peripherals/devparamdlg.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <functional>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/irtable.h"
 #include "peripherals/ircodepacketcodec.h"
 #include "peripherals/irdlg.h"

@@ -7,7 +7,7 @@
 #include <QTcpSocket>
 #include <QTextEdit>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "peripherals/irlearncontroller.h"
 #include "peripherals/irleanwidget.h"
 #include "peripherals/irlearnformdlg.h"

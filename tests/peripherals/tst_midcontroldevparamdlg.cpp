@@ -8,7 +8,7 @@
 
 #include "app/replywaitcontroller.h"
 #include "app/replywaitlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "peripherals/midcontrolcodec.h"
 #include "peripherals/midcontroldevparamdlg.h"
 #include "peripherals/midcontrolirdlg.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/qprogressindicator.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/irtable.h"
 #include "peripherals/irlearncontroller.h"
 #include "peripherals/irlearnformdlg.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "peripherals/midcontrolirdlg.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/q3devparamdlg.h"

@@ -12,7 +12,7 @@
 
 #include "app/replywaitcontroller.h"
 #include "app/replywaitlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "deviceconfig/driversetting.h"
 #include "peripherals/ioirwidget.h"
 #include "peripherals/iowidget.h"

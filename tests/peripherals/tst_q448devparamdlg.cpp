@@ -11,7 +11,7 @@
 
 #include "app/replywaitcontroller.h"
 #include "app/replywaitlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/q448devparamdlg.h"
 #include "tests/peripherals/modeldialogharness.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "peripherals/ioirwidget.h"
 #include "peripherals/peripheralcommandcodec.h"
 #include "peripherals/q815devparamdlg.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/recordfield.h"
 #include "matrix/matrixunitwindow.h"

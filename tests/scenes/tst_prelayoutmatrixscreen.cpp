@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/recordfield.h"
 #include "matrix/matrixunitwindow.h"

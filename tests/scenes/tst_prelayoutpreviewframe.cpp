@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/recordfield.h"
 #include "scenes/callprelayoutbutton.h"

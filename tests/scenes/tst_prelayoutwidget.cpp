@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "scenes/prelayoutpreviewframe.h"
 #include "scenes/prelayoutwidget.h"

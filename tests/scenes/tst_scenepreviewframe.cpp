@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "scenes/scenegeometry.h"
 #include "scenes/scenepreviewframe.h"
 #include "scenes/scenepreviewvirscreen.h"

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "scenes/sourceplandlg.h"
 #include "scenes/sourceplanwidget.h"

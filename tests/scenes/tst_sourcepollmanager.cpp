@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/sourceplantable.h"
 #include "scenes/sourcepollmanager.h"

@@ -5,7 +5,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "scenes/pollmanager.h"
 #include "scenes/wallplanmanager.h"
 #include "tests/support/testdatabase.h"

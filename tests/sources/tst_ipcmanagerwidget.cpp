@@ -17,7 +17,7 @@
 
 #include "app/globaldata.h"
 #include "app/hexhelpers.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/mytreewidget.h"
 #include "app/progressdialog.h"
 #include "db/tempsourcetable.h"

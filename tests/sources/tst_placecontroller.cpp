@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "scenes/pollmanager.h"
 #include "sources/placecontroller.h"
 #include "tests/support/fakejsondevice.h"

@@ -8,7 +8,7 @@
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "matrix/genmatrixwalldlg.h"
 #include "sources/placemanagerwidget.h"
 #include "sources/placesourcedlg.h"

@@ -4,7 +4,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sources/placesourcedlg.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "sources/sourcegrouptreecontroller.h"
 #include "tests/support/testdatabase.h"

@@ -6,7 +6,7 @@
 #include <QTreeWidgetItem>
 
 #include "app/mytreewidget.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sources/sourcegrouptreecontroller.h"
 #include "sources/sourcegrouptreeview.h"
 #include "video/streammodedlg.h"

@@ -17,7 +17,7 @@
 #include "app/hexhelpers.h"
 #include "app/mytreewidget.h"
 #include "app/progressdialog.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/batchaddipdlg.h"
 #include "net/searchthread.h"
 #include "net/selectednicip.h"

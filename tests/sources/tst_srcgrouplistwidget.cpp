@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devsmantainproc.h"
 #include "sources/prelayoutsrcgrouplistwidget.h"
 #include "sources/sourceinfouserdata.h"

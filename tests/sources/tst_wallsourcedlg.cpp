@@ -6,7 +6,7 @@
 #include <QTableWidget>
 
 #include "app/hexhelpers.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sources/wallsourcedlg.h"
 #include "tests/support/testdatabase.h"
 

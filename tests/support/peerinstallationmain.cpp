@@ -14,7 +14,7 @@
 #include <QSocketNotifier>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sync/synctcpjsondataproc.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "tests/support/testdatabase.h"

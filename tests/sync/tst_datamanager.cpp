@@ -13,7 +13,7 @@
 
 #include "app/globaldata.h"
 #include "app/passwordhash.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sync/dataloaddlg.h"
 #include "sync/datamanager.h"
 #include "sync/dataserver.h"

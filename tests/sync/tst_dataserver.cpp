@@ -5,7 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sync/dataserver.h"
 #include "sync/projectpackagecodec.h"
 #include "tests/support/projectpackagebytes.h"

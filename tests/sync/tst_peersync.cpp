@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sync/synctcpjsondataproc.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "tests/support/fakemanagementnode.h"

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sync/syncframe.h"
 #include "sync/synctcpjsondataproc.h"
 #include "sync/synctcpjsondataprocmanager.h"

@@ -5,7 +5,7 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "sync/dataserver.h"
 #include "sync/projectpackagecodec.h"
 #include "sync/uploadserver.h"

@@ -10,7 +10,7 @@ extern "C" {
 #include <QFrame>
 #include <QLabel>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testvideoencoder.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/hexhelpers.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
 #include "video/videoclientmanager.h"

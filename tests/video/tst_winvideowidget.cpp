@@ -6,7 +6,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/fakertspserver.h"
 #include "tests/support/recordingvideosink.h"
 #include "tests/support/testenv.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/testenv.h"
 #include "walleditor/kvminputcontroller.h"

@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devicemessagecodec.h"
 #include "tests/support/fakedevice.h"
 #include "tests/support/testenv.h"

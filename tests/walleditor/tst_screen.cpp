@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "db/walltable.h"
 #include "net/devsmantain.h"

@@ -6,7 +6,7 @@
 
 #include "app/myqbutton.h"
 #include "app/mystatusbutton.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "tests/support/testdatabase.h"
 #include "walleditor/screenbuttonlistframe.h"

@@ -8,7 +8,7 @@
 
 #include "app/globaldata.h"
 #include "app/hexhelpers.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devsmantain.h"
 #include "net/thirddatamanager.h"
 #include "scenes/pollmanager.h"

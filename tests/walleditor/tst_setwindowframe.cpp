@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "walleditor/setwindowframe.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/utf8text.h"
 #include "matrix/matrixunitwindow.h"
 #include "overlays/encodesetfontdlg.h"

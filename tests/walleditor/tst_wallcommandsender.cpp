@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "tests/support/fakejsondevice.h"

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/notifier.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "scenes/pollmanager.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/descriptors.h"
 #include "tests/support/fakejsondevice.h"
 #include "tests/support/testenv.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/devicemessagecodec.h"
 #include "tests/support/fakedevice.h"
 #include "tests/support/fakedevicefarm.h"

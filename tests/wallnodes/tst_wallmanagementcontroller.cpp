@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/testdatabase.h"
 #include "tests/wallnodes/wallfixture.h"
 #include "wallnodes/wallmanagementcontroller.h"

@@ -12,7 +12,7 @@
 
 #include "app/draglistwidget.h"
 #include "app/mymimedata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "tests/support/dropsimulator.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/httpclientmanager.h"
 #include "panel/commands/cmdmessageclient.h"
 #include "tests/support/datagramrecorder.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "panel/commands/cmdmessageclient.h"
 #include "panel/commands/morecmdbutton.h"
 #include "tests/support/datagramrecorder.h"

@@ -5,7 +5,7 @@
 
 #include "app/featurebutton.h"
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "panel/elements/cameraelementcreators.h"
 #include "panel/elements/kvmbutton.h"

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "panel/elements/cmdbutton.h"
 #include "panel/elements/cmdelementsender.h"
 #include "panel/elements/cmdprogress.h"

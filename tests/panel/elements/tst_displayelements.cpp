@@ -9,7 +9,7 @@
 #include "app/globaldata.h"
 #include "app/imglabel.h"
 #include "app/myqlabel.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "panel/elements/displayelements.h"
 #include "panel/elements/myaudiolabel.h"
 #include "panel/elements/mytimelabel.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/commonstackedwidget.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "overlays/newwallosdframe.h"
 #include "overlays/walllayoutframe.h"
 #include "overlays/walloverlaydlg.h"

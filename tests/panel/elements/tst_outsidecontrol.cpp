@@ -12,7 +12,7 @@
 #include "app/myswitchbutton.h"
 #include "app/mystatusbutton.h"
 #include "app/pixmapslider.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/thirddatamanager.h"
 #include "panel/elements/displayelements.h"
 #include "panel/elements/elementcontrols.h"

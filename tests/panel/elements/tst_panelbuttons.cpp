@@ -9,7 +9,7 @@
 #include "app/featurebutton.h"
 #include "app/globaldata.h"
 #include "app/homebutton.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "panel/elements/mywallstackedwidget.h"
 #include "panel/elements/openprocessbutton.h"
 #include "panel/elements/openurlbutton.h"

@@ -14,7 +14,7 @@
 #include "app/myqbutton.h"
 #include "app/myqlabel.h"
 #include "app/searchwidget.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "panel/elements/mywallstackedwidget.h"
 #include "panel/elements/previewframe.h"

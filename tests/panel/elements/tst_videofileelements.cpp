@@ -8,7 +8,7 @@
 #include "app/featurebutton.h"
 #include "app/filepageturnbutton.h"
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "app/videobutton.h"
 #include "app/videoprogress.h"
 #include "panel/elements/mywallstackedwidget.h"

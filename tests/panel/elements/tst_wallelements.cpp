@@ -10,7 +10,7 @@
 #include "app/globaldata.h"
 #include "app/mystatusbutton.h"
 #include "app/totopbutton.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "db/recordfield.h"
 #include "panel/elements/allfullbutton.h"
 #include "panel/elements/cleanallmatrixbutton.h"

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "app/globaldata.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "panel/feedback/feedbackmessageclient.h"
 #include "panel/feedback/feedbackworker.h"
 #include "panel/feedbackmanager.h"

@@ -11,7 +11,7 @@
 #include "app/homebutton.h"
 #include "app/searchwidget.h"
 #include "app/totopbutton.h"
-#include "app/uidata.h"
+#include "db/uidata.h"
 #include "net/thirddatamanager.h"
 #include "overlays/newwallosdframe.h"
 #include "panel/elements/allfullbutton.h"

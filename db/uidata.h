@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "app/globalsettings.h"
 #include "db/sourceinfo.h"
 #include "db/thirdpartydatatable.h"
 
@@ -20,8 +21,9 @@ class QTranslator;
 // "conf.ini", the language with its translator, the control-panel element
 // values, a few run-time values shared between windows and the placeholder
 // video frames. Other code reads the members directly; the setters write the
-// database row first and then the member.
-class UIData : public QObject
+// database row first and then the member. The base library reads a few of
+// them as GlobalSettings.
+class UIData : public QObject, public GlobalSettings
 {
     Q_OBJECT
 public:
@@ -39,6 +41,12 @@ public:
     // repairs incomplete wall cells. 1 when the database changed, else 0.
     // Touches no member.
     static int upgradeDbSchema();
+
+    // GlobalSettings
+    int languageIndex() const override { return m_languageIndex; }
+    int systemFontSize() const override { return m_systemFontSize; }
+    int vlanMode() const override { return m_vlanMode; }
+    QString managerIp() const override { return m_managerIp; }
 
     // --- Loading (the settings model) ---
     void loadConfig();

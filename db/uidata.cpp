@@ -1,4 +1,4 @@
-#include "app/uidata.h"
+#include "db/uidata.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,8 +27,8 @@
 #include "db/placetable.h"
 #include "db/recordfield.h"
 #include "db/sysconfigtable.h"
-#include "db/walltable.h"
 #include "db/wallnodetable.h"
+#include "db/walltable.h"
 
 namespace {
 
@@ -230,6 +230,17 @@ UIData *UIData::getInstance()
     static UIData *instance = new UIData;
     return instance;
 }
+
+namespace {
+// The base library reads these settings through GlobalSettings, which finds
+// the program's instance (created and loaded on first use, as before) once
+// this file is linked in.
+GlobalSettings *programSettings()
+{
+    return UIData::getInstance();
+}
+[[maybe_unused]] const bool kSettingsProviderSet = (GlobalSettings::setProvider(&programSettings), true);
+} // namespace
 
 UIData::UIData()
 {
