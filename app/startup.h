@@ -59,11 +59,11 @@ void readAppIdentity(const QString &confPath, const QString &appObjectName, QStr
 QByteArray screenScaleFactorsText(const QList<ScreenWidth> &screens);
 void setScreenScaleFactors();
 
-// Start-up up to the first window: the settings files and the log, the
-// external control, log forwarding and source API servers, the screen, the
-// style sheet, the database and settings, the fonts and the timed-reboot
-// checker. stopServices ends the worker threads again before the
-// application object goes.
+// Start-up up to the first window: the settings files and the log, the log
+// forwarding, the screen, the style sheet, the database path and the fonts,
+// with the program's hooks at their points (the external control and source
+// API servers, the stored settings, the timed-reboot checker). stopServices
+// ends the worker threads again before the application object goes.
 void startServices(QApplication &app, const StartupHooks &hooks);
 void stopServices(const StartupHooks &hooks);
 
