@@ -54,8 +54,8 @@ void selectCommandButton(const PageWidget &page, Button *sender, ElementType typ
 QString PageWidget::relativeTargetIp() const
 {
     SourceInfo source {};
-    if (m_currentSourceLookup) {
-        if (!m_currentSourceLookup(&source))
+    if (m_state.sourceLookup) {
+        if (!m_state.sourceLookup(&source))
             return QString();
     } else if (MyWallStackedWidget *wall = currentWallView()) {
         source = wall->getCurrentSourceInfo();
