@@ -176,6 +176,11 @@ PageWidget::~PageWidget()
         if (const PageCreatorTable::Disconnect disconnect = creators().disconnect(entry.type))
             disconnect(*this, entry);
     }
+    // The child widgets go while the page is whole: one being torn down may
+    // still signal the page, whose slots hand on to its parts. One at a
+    // time: a child may take a sibling with it.
+    while (QWidget *child = findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
 }
 
 void PageWidget::loadPage()
