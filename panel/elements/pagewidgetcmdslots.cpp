@@ -114,7 +114,7 @@ void PageWidget::slotMatrixButtonClick()
     if (!pressed)
         return;
     const int matrix = pressed->matrixId();
-    const QVector<PageElementInfo> entries = m_elementList;
+    const QVector<PageElementInfo> entries = elementList();
     auto forEachOfMatrix = [&](const std::function<void(MatrixButton *)> &visit) {
         for (const PageElementInfo &entry : entries) {
             if (entry.type != int(ElementType::MatrixButton))

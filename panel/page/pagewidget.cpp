@@ -17,7 +17,6 @@
 #include "app/globaldata.h"
 #include "app/homebutton.h"
 #include "app/myqbutton.h"
-#include "app/mystatusbutton.h"
 #include "app/panelpaint.h"
 #include "app/uidata.h"
 #include "net/udpclient.h"
@@ -39,6 +38,7 @@
 #include "walleditor/kvmkeynames.h"
 #include "panel/page/pagecameras.h"
 #include "panel/page/pageeditorframes.h"
+#include "panel/page/pageelements.h"
 #include "panel/page/pagefeaturebuttons.h"
 #include "panel/page/pagefilereader.h"
 #include "panel/page/pageoutsidecontrol.h"
@@ -90,6 +90,7 @@ void PageWidget::setExitFunction(std::function<void(int)> exit)
 
 void PageWidget::createParts()
 {
+    m_elements = std::make_unique<PageElements>(*this);
     m_outsideControl = std::make_unique<PageOutsideControl>(*this);
     m_walls = std::make_unique<PageWalls>(*this, m_state);
     m_sources = std::make_unique<PageSources>(*this, m_state);
@@ -170,8 +171,7 @@ PageWidget::~PageWidget()
     // The elements' widgets go with the page (its children); what their
     // creators connected elsewhere is undone first, so no signal reaches an
     // element of a page being torn down.
-    const QVector<PageElementInfo> entries = m_elementList;
-    m_elementList.clear();
+    const QVector<PageElementInfo> entries = m_elements->takeAll();
     for (const PageElementInfo &entry : entries) {
         if (const PageCreatorTable::Disconnect disconnect = creators().disconnect(entry.type))
             disconnect(*this, entry);
@@ -259,70 +259,34 @@ CommonKeys PageWidget::readCommonKeys(const QJsonObject &element) const
     return m_keyReader.readCommonKeys(element);
 }
 
+// --- the element registry (PageElements) ---
+
 void PageWidget::placeElement(QWidget *widget, ElementType type, const CommonKeys &keys, const QString &ref,
                               const QString &fixedObjectName)
 {
-    widget->setObjectName(fixedObjectName.isEmpty() ? keys.name : fixedObjectName);
-    widget->setGeometry(keys.rect());
-    PageElementInfo info;
-    info.widget = widget;
-    info.type = int(type);
-    info.pageName = objectName();
-    info.ref = ref;
-    info.name = keys.name;
-    info.designRect = keys.designRect;
-    info.hasDesignRect = true;
-    registerElement(info);
+    m_elements->place(widget, type, keys, ref, fixedObjectName);
 }
 
 void PageWidget::applyButtonStyle(MyQButton *button, const CommonKeys &keys)
 {
-    button->setBgStyle(keys.normalBkColor, keys.pressBkColor, keys.normalImagePath, keys.pressImagePath);
-    button->setTextStyle(keys.text, keys.fontSize, keys.bold, keys.normalColor, keys.pressColor);
+    PageElements::applyButtonStyle(button, keys);
 }
 
 void PageWidget::applyStatusButtonStyle(MyStatusButton *button, const CommonKeys &keys, const QString &offText)
 {
-    const int fontSize = int(GlobalData::getInstance()->m_defaultFontSize);
-    button->setBgStyle(keys.normalBkColor, keys.pressBkColor, keys.normalImagePath, keys.pressImagePath);
-    button->setOnTextStyle(keys.text, fontSize, 0, keys.normalColor);
-    button->setOffTextStyle(offText, fontSize, 0, keys.normalBkColor);
-    button->setExtraParams(1, 0, 1, QString(), QString());
-    button->setStatus(0);
+    PageElements::applyStatusButtonStyle(button, keys, offText);
 }
 
-void PageWidget::registerElement(const PageElementInfo &info)
-{
-    m_elementList.append(info);
-}
-
-QWidget *PageWidget::getWidgetByType(int type) const
-{
-    for (const PageElementInfo &entry : m_elementList) {
-        if (entry.type == type)
-            return entry.widget;
-    }
-    return nullptr;
-}
+void PageWidget::registerElement(const PageElementInfo &info) { m_elements->add(info); }
+const QVector<PageElementInfo> &PageWidget::elementList() const { return m_elements->list(); }
+QWidget *PageWidget::getWidgetByType(int type) const { return m_elements->firstOfType(type); }
 
 void PageWidget::rescaleElements(int toW, int toH)
 {
-    const PageCreatorTable &table = creators();
-    for (const PageElementInfo &entry : qAsConst(m_elementList)) {
-        if (!entry.widget)
-            continue;
-        // From the design units, not from the last geometry: scaling a
-        // truncated value again loses a pixel at every turn.
-        const QRect geometry = entry.hasDesignRect
-                                   ? PageKeyReader::scaleRect(entry.designRect, m_pageWidth, toW, m_pageHeight, toH)
-                                   : PageKeyReader::scaleRect(entry.widget->geometry(), m_screenWidth, toW,
-                                                              m_screenHeight, toH);
-        if (const PageCreatorTable::Relayout relayout = table.relayout(entry.type))
-            relayout(*this, entry, geometry);
-        else
-            entry.widget->setGeometry(geometry);
-    }
+    m_elements->rescale(designSize(), targetSize(), QSize(toW, toH));
 }
+
+// --- end of the element registry ---
 
 void PageWidget::onAvailableGeometryChanged(const QRect &rect)
 {

@@ -36,6 +36,7 @@ class MyQButton;
 class MyStatusButton;
 class PageCameras;
 class PageEditorFrames;
+class PageElements;
 class PageFeatureButtons;
 class PageOutsideControl;
 class PageSources;
@@ -116,7 +117,7 @@ public:
     // caption in the normal background colour, as page files expect; it
     // starts off.
     static void applyStatusButtonStyle(MyStatusButton *button, const CommonKeys &keys, const QString &offText);
-    const QVector<PageElementInfo> &elementList() const { return m_elementList; }
+    const QVector<PageElementInfo> &elementList() const;
     // The first registered widget of the type; null when there is none.
     QWidget *getWidgetByType(int type) const;
 
@@ -379,12 +380,12 @@ private:
     int m_curNodeType = 0;
     QPointer<MyWallStackedWidget> m_curWallView;
     int m_preLayoutMode = 0;
-    QVector<PageElementInfo> m_elementList;
     PageKeyReader m_keyReader;
     WinVideoWidget *m_dragWidget = nullptr;
     QTimer *m_scenePreviewTimer = nullptr;
     UDPClient *m_udpClient = nullptr;
     PageState m_state;
+    std::unique_ptr<PageElements> m_elements;
     std::unique_ptr<PageOutsideControl> m_outsideControl;
     std::unique_ptr<PageWalls> m_walls;
     std::unique_ptr<PageSources> m_sources;
