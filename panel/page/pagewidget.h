@@ -23,14 +23,6 @@
 #include "walleditor/gridsettingdata.h"
 #include "walleditor/markinfo.h"
 
-// One full-screen control-panel page: reads its page file once, builds one
-// widget per element through the creator table, keeps the registry of what
-// it built and is the hub between its elements and the walls and services.
-// The design size comes from the page file, the target size from the screen
-// area; every element is placed by scaling the one to the other.
-// Each part of the page's work is a helper the page owns; the page keeps
-// the slots its elements, peers and pop-up pages connect to and hands them
-// on.
 class KvmPreviewFrame;
 class MyQButton;
 class MyStatusButton;
@@ -59,6 +51,14 @@ class SetWindowFrame;
 class UDPClient;
 class WinVideoWidget;
 
+// One full-screen control-panel page: reads its page file once, builds one
+// widget per element through the creator table, keeps the registry of what
+// it built and is the hub between its elements and the walls and services.
+// The design size comes from the page file, the target size from the screen
+// area; every element is placed by scaling the one to the other.
+// Each part of its work is a helper the page owns; the page keeps
+// the slots its elements, peers and pop-up pages connect to and hands them
+// on.
 class PageWidget : public QWidget
 {
     Q_OBJECT
