@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QDragEnterEvent>
@@ -100,6 +102,26 @@ QLabel *overlayLabel(QWidget *parent)
     return label;
 }
 
+// Qt finds a widget's accessible interface when it is first shown, trying
+// its own factory's long list of class names at every class of the widget's
+// hierarchy in turn until one is known: for a wall window that is its own
+// class, this base, then QFrame. A view shows hundreds of windows at once, so
+// this factory answers at the window's own class with what QFrame's entry
+// gives. Anything else, and a window whose QWidget part is being destroyed
+// (it is a bare QWidget by then), goes on down Qt's list as before.
+QAccessibleInterface *windowAccessible(const QString &className, QObject *object)
+{
+    Q_UNUSED(className)
+    auto *window = qobject_cast<UnitWindowBase *>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Border) : nullptr;
+}
+
+void installWindowAccessible()
+{
+    static const bool installed = (QAccessible::installFactory(&windowAccessible), true);
+    Q_UNUSED(installed)
+}
+
 int clampWheel(int delta)
 {
     return qBound(-kMaxWheel, delta, kMaxWheel);
@@ -124,6 +146,7 @@ UnitWindowBase::UnitWindowBase(int winId, const QString &srcName, QWidget *paren
       m_titleText(QString::number(winId) + QLatin1Char('-') + srcName)
 {
     initAppIcons();
+    installWindowAccessible();
     setMouseTracking(true);
     // A window without its widgets yet leaves drops to its view, which
     // switches the source of the window under the pointer the same way.
