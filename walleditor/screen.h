@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
-#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -20,10 +19,16 @@
 #include "db/walltable.h"
 #include "db/windowinfo.h"
 #include "net/devnetstate.h"
-#include "walleditor/backgrounduploadtracker.h"
 #include "walleditor/capacitywindow.h"
 #include "walleditor/nodeloadmap.h"
-#include "walleditor/scenecallguard.h"
+#include "walleditor/screenaudio.h"
+#include "walleditor/screenbackground.h"
+#include "walleditor/screenpainter.h"
+#include "walleditor/screenpeercommands.h"
+#include "walleditor/screenpointerinput.h"
+#include "walleditor/screenscenes.h"
+#include "walleditor/screenwindoweditor.h"
+#include "walleditor/screenwindowopener.h"
 #include "walleditor/wallcanvasgeometry.h"
 #include "walleditor/wallwidget.h"
 #include "walleditor/windowitem.h"
@@ -41,7 +46,10 @@ class WallCommandSender;
 // every change becomes commands to the wall's nodes through the canvas's
 // WallCommandSender. The page creates one canvas per wall and hands it the
 // wall's row with setWallInfo; the first resize opens the wall's stored
-// windows, later ones only place them again. GUI thread.
+// windows, later ones only place them again. The canvas keeps the wall, its
+// windows and their loads; its sections (audio, scenes, background, peers'
+// commands, opening and editing windows, pointer input, painting) are
+// helpers it owns that work on it. GUI thread.
 class Screen : public WallWidget
 {
     Q_OBJECT
@@ -151,7 +159,7 @@ public:
     // onProcessImageFinish; the canvas deletes the job and the files.
     void setBackgroundCutJob(QObject *job);
     // The spacing of scene calls (tests step its clock).
-    SceneCallGuard &sceneCallGuard() { return m_sceneGuard; }
+    SceneCallGuard &sceneCallGuard() { return m_scenes.guard(); }
 
     void resetNodeLoads() { m_nodeLoadMap.reset(); }
     void initNodeLoads() { m_nodeLoadMap.initNodes(m_wallNodeList); }
@@ -213,9 +221,9 @@ public:
     // The node's online value as last reported (1 until a report says
     // otherwise), by its index in the wall's node list.
     int nodeOnline(int index) const { return m_nodeOnline.value(index, 1); }
-    bool mousePressed() const { return m_mousePressed; }
-    bool mouseDragging() const { return m_mouseDragging; }
-    QRect dragRect() const { return m_dragRect; }
+    bool mousePressed() const { return m_pointer.pressed(); }
+    bool mouseDragging() const { return m_pointer.dragging(); }
+    QRect dragRect() const { return m_pointer.dragRect(); }
     QLabel *rubberBand() const { return m_rubberBand; }
 
     // Replaces the canvas's command sender (tests record what it sends); the
@@ -237,8 +245,8 @@ public:
     int overlayMode() const { return m_overlayMode; }
     int kvmMode() const { return m_kvmMode; }
     int windowsLoaded() const { return m_windowsLoaded; }
-    const QImage &backgroundImage() const { return m_bgImage; }
-    QString backgroundImagePath() const { return m_bgImagePath; }
+    const QImage &backgroundImage() const { return m_background.image(); }
+    QString backgroundImagePath() const { return m_background.path(); }
 
 signals:
     // Every node got its piece of the background picture.
@@ -302,7 +310,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     // Whether a shown window lies over the rectangle.
-    bool isUnderWindow(const QRect &r) const;
+    bool isUnderWindow(const QRect &r) const { return m_painter.isUnderWindow(r); }
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -321,6 +329,15 @@ private slots:
     void onWinSwitchSrc(QString srcName);
 
 private:
+    friend class ScreenAudio;
+    friend class ScreenBackground;
+    friend class ScreenPainter;
+    friend class ScreenPeerCommands;
+    friend class ScreenPointerInput;
+    friend class ScreenScenes;
+    friend class ScreenWindowEditor;
+    friend class ScreenWindowOpener;
+
     void configureSender();
     void attachSender();
     void onScenePushFinished(bool readsOk);
@@ -329,26 +346,19 @@ private:
     SourceInfo showSourceOn(UnitWindow *window, const SourceInfo &source);
     void placeWindowAt(UnitWindow *window, const QRect &wallRect, bool resetZoom);
     void removeWindowAt(int index);
-    void finishBackgroundUpload();
     void connectWallSignals();
     void disconnectAll();
     void connectWindow(UnitWindow *window);
-    void loadBackground();
     // The known sources (the user's, kept by the device poller).
     QList<SourceInfo> sourceList() const;
     bool isThisWall(int wallType, int wallId) const { return wallType == m_wallType && wallId == m_wallID; }
     // What a window of the source plays and sends: for a polling source the
     // sub source on now (else its first), with the source's stream flag.
     SourceInfo playRecordFor(const SourceInfo &source, std::vector<SourceInfo> *subSources) const;
-    void openWindowFitted(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize,
-                          bool fromCanvas);
     QVector<CapacityWindow> capacityWindows() const;
     NodeCapacityCheck capacityCheck();
     void applyStreamSwitches(const QVector<StreamSwitch> &switches);
     UnitWindow *windowById(int id) const;
-    // The channel follows the source (on the window with the id, or -1).
-    void setAudioSource(int windowId, const SourceInfo &source);
-    void reportAudioState();
     void refuse(const QString &text);
     // The stream a new source plays by the user's source mode (encoder and
     // RTSP sources; others their main stream).
@@ -356,24 +366,8 @@ private:
     int levelOf(const UnitWindow *window) const;
     int indexOf(const UnitWindow *window) const;
     void disconnectWindow(UnitWindow *window);
-    void mirrorWindowLevels(bool raise);
-    // What a window's source size is checked with (a polling source: what
-    // it plays).
-    static const SourceInfo &sizeSourceOf(const UnitWindow *window);
-    // The window under the canvas point, topmost first, or null.
-    UnitWindow *windowAt(const QPoint &point) const;
-    // The drop or drag acts on the source: a window under the point gets it
-    // (nothing when it already shows it with the chosen stream), otherwise
-    // `openHere` runs.
-    bool replaceSourceAt(const QPoint &point, SourceInfo *source);
-    void audioOn();
-    void audioOff();
-    void setMute(bool mute);
-    void setVolume(int volume);
 
     QLabel *m_rubberBand;
-    QPixmap m_onlineIcon;
-    QPixmap m_offlineIcon;
     bool m_multicastSend = true;
     int m_stepX = kStep;
     int m_stepY = kStep;
@@ -386,12 +380,8 @@ private:
     int m_overlayMode = 0;
     int m_kvmMode = 0;
     int m_windowsLoaded = 0;
-    QString m_gridColor = QStringLiteral("#c4c4c4");
-    int m_fontSize;
-    int m_fontBold = 0;
     int m_nodeType = 0;
     int m_audioMode = 0;
-    SQLiteDB::AudioStateInfo m_audioState{};
     int m_protocol = 0;
     SQLiteDB::WallInfo m_wallInfo{};
     QVector<SQLiteDB::WallAudioNodeInfo> m_audioNodeList;
@@ -402,26 +392,21 @@ private:
     WallCanvasGeometry m_geometry;
     NodeLoadMap m_nodeLoadMap;
     QVector<WindowItem> m_winVector;
-    bool m_mousePressed = false;
-    bool m_mouseDragging = false;
-    QRect m_dragRect{-1, -1, 0, 0};
-    int m_pressPosX = 0;
-    int m_pressPosY = 0;
     int m_checkSourceSize = 0;
     int m_minWindowWidth = kMinWindowSide;
     int m_minWindowHeight = kMinWindowSide;
     ScreenBGImgClientManager *m_bgImgClientManager;
-    QImage m_bgImage;
-    QString m_bgImagePath;
-    // One scene call at a time, and not too fast after the last; a
-    // background request during a call is ignored.
-    SceneCallGuard m_sceneGuard;
-    // The job that cuts a background picture into per-node files, the nodes
-    // whose upload has not answered yet, and those that got no file.
-    QObject *m_bgCutJob = nullptr;
-    BackgroundUploadTracker m_bgUploads;
-    QStringList m_bgMissing;
 
     WallCommandSender *m_sender;
     QVector<QMetaObject::Connection> m_connections;
+
+    // Last: they only keep a reference to the canvas when made, and go first.
+    ScreenAudio m_audio{*this};
+    ScreenScenes m_scenes{*this};
+    ScreenBackground m_background{*this};
+    ScreenPeerCommands m_peers{*this};
+    ScreenWindowOpener m_opener{*this};
+    ScreenWindowEditor m_editor{*this};
+    ScreenPointerInput m_pointer{*this};
+    ScreenPainter m_painter{*this};
 };
