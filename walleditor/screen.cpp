@@ -5,10 +5,10 @@
 
 #include <QCursor>
 #include <QDebug>
+#include <QDragEnterEvent>
 #include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QHash>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -18,10 +18,8 @@
 #include "app/notifier.h"
 #include "app/uidata.h"
 #include "app/utf8text.h"
-#include "db/dbresult.h"
 #include "db/planinfo.h"
 #include "db/sourceplantable.h"
-#include "db/sourcetable.h"
 #include "db/wallgridtable.h"
 #include "db/wallplantable.h"
 #include "db/wallwindowtable.h"
@@ -32,10 +30,8 @@
 #include "scenes/sourcepollmanager.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/pushstreammanager.h"
-#include "walleditor/nodecapacitycheck.h"
 #include "walleditor/sourcesizecheck.h"
 #include "walleditor/unitwindow.h"
-#include "walleditor/wallcommandcodec.h"
 #include "walleditor/wallcommandsender.h"
 #include "walleditor/wallnodeprofile.h"
 #include "walleditor/windowlevels.h"
@@ -44,11 +40,6 @@
 namespace {
 
 const QColor kRubberBandColour(0, 110, 255, 80);
-
-QRect recordRect(const SQLiteDB::WindowInfo &record)
-{
-    return QRect(record.left, record.top, record.width, record.height);
-}
 
 } // namespace
 
@@ -135,7 +126,7 @@ void Screen::setWallInfo(SQLiteDB::WallInfo info)
     SQLiteDB::WallGridTable().getList(m_wallID, stored);
     m_geometry.setStoredGridCells(stored);
 
-    m_nodeLoadMap.clear();
+    m_capacity.loads().clear();
     resetNodeLoads();
     initNodeLoads();
 
@@ -308,16 +299,6 @@ int Screen::freeWindowId() const
     return int(std::find(used.begin(), used.end(), false) - used.begin());
 }
 
-void Screen::updateAudioMarks(bool sendOpen)
-{
-    m_audio.updateMarks(sendOpen);
-}
-
-void Screen::closeWallAudio()
-{
-    m_audio.closeWall();
-}
-
 // --- geometry and reload ----------------------------------------------------
 
 void Screen::resizeEvent(QResizeEvent *event)
@@ -361,116 +342,13 @@ void Screen::reloadWindows()
         }
         return;
     }
-
-    QVector<SQLiteDB::WindowInfo> rows;
-    SQLiteDB::WallWindowTable windowTable;
-    windowTable.Get_Windows(m_wallID, rows);
-
-    QHash<QString, int> known;
-    const QList<SourceInfo> sources = sourceList();
-    for (int i = 0; i < sources.size(); ++i) {
-        const QString id = fieldText(sources.at(i).id);
-        if (!known.contains(id))
-            known.insert(id, i);
-    }
-    // A row stays unless its source is gone from the database: a source that
-    // this user may not use is someone else's window on the shared wall.
-    QVector<SQLiteDB::WindowInfo> kept;
-    QVector<QPair<int, int>> toOpen; // (index in kept, index in sources)
-    SQLiteDB::SourceTable sourceTable;
-    for (const SQLiteDB::WindowInfo &row : qAsConst(rows)) {
-        const auto it = known.constFind(fieldText(row.source_id));
-        if (it != known.constEnd()) {
-            toOpen.append({kept.size(), it.value()});
-            kept.append(row);
-            continue;
-        }
-        bool stored = true;
-        const int rc = sourceTable.hasSource(row.source_id, &stored);
-        if (rc == SQLiteDB::kOk && !stored) {
-            qInfo() << "wall" << m_wallID << "window" << row.id << "removed: its source" << fieldText(row.source_id)
-                    << "no longer exists";
-            windowTable.Delete_Window(row.id, m_wallID);
-            continue;
-        }
-        qInfo() << "wall" << m_wallID << "window" << row.id << "not shown: source" << fieldText(row.source_id)
-                << (rc == SQLiteDB::kOk ? "is not this user's" : "could not be looked up");
-        kept.append(row);
-    }
-    {
-        // The windows show without waiting for their commands: those go out
-        // on the next turn of the event loop, ahead of anything sent later.
-        const WallCommandSender::Hold hold(m_sender);
-        sendWindowCheck(kept);
-        for (const QPair<int, int> &open : qAsConst(toOpen)) {
-            const SQLiteDB::WindowInfo &row = kept.at(open.first);
-            SourceInfo source = sources.at(open.second);
-            source.stream_type = row.stream_type;
-            createWindow(fieldText(source.name), row, &source, 1);
-        }
-    }
-
-    loadAudioState(true);
-    if (m_checkCapacity) {
-        resetNodeLoads();
-        for (const WindowItem &item : qAsConst(m_winVector))
-            addWindowLoadForRect(item.window->m_sourceInfo, item.window->m_wallRect, item.window->m_winId);
-    }
+    m_opener.openStored();
     if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
         raisePollingMask();
     m_windowsLoaded = 1;
 }
 
-void Screen::loadAudioState(bool announce)
-{
-    m_audio.load(announce);
-}
-
-bool Screen::addWindowLoadForRect(const SourceInfo &source, const QRect &wallRect, int windowId)
-{
-    Q_UNUSED(windowId)
-    m_nodeLoadMap.addForRect(m_geometry.cellList(), wallRect, NodeLoadMap::windowCost(source));
-    return true;
-}
-
 // --- placing windows from records -------------------------------------------
-
-UnitWindow *Screen::createWindow(const QString &title, SQLiteDB::WindowInfo record, const SourceInfo *source,
-                                 int send)
-{
-    if (!source)
-        return nullptr;
-    const int previewVal = UIData::getInstance()->getPreviewVal(1);
-    std::vector<SourceInfo> subSources;
-    const SourceInfo play = playRecordFor(*source, &subSources);
-
-    const QRect wallRect = recordRect(record);
-    const QRect canvasRect = wallToCanvas(wallRect);
-    auto *window = new UnitWindow(record.id, title, this);
-    if (previewVal == 0 && window->m_previewEnabled)
-        window->setPreviewEnabled(false);
-    connectWindow(window);
-
-    window->setGeometry(canvasRect);
-    window->m_zoomState = 0;
-    window->m_canvasRect = canvasRect;
-    window->m_wallRect = wallRect;
-    window->updateWinAttr();
-    window->setWallValues(m_geometry.rows(), m_geometry.cols(), m_wallInfo.unitw, m_wallInfo.unith,
-                          m_geometry.wallWidth(), m_geometry.wallHeight());
-    window->show();
-
-    m_winVector.append(WindowItem{window, record.level});
-    window->m_subSourceList = std::move(subSources);
-    window->setSourceInfo(*source, 1);
-    window->startPreview(play);
-    if (m_planRunning)
-        raisePollingMask();
-
-    if (send)
-        m_sender->sendOpenWindow(record.id, wallRect, play, record.level, WallCmd::kWinTypeRestore);
-    return window;
-}
 
 SourceInfo Screen::playRecordFor(const SourceInfo &source, std::vector<SourceInfo> *subSources) const
 {
@@ -502,45 +380,11 @@ void Screen::connectWindow(UnitWindow *window)
     connect(window, &UnitWindow::signalSwitchSource, this, &Screen::onWinSwitchSrc);
 }
 
-bool Screen::addWindowLoad(const SourceInfo *source, int windowId, const QRect &wallRect)
-{
-    Q_UNUSED(windowId)
-    if (source)
-        m_nodeLoadMap.addForRect(m_geometry.cellList(), wallRect, NodeLoadMap::windowCost(*source));
-    return true;
-}
-
-bool Screen::moveWindowLoad(const QRect &wallRect, UnitWindow *window)
-{
-    if (window)
-        m_nodeLoadMap.moveForRect(m_geometry.cellList(), window->m_wallRect, wallRect,
-                                  NodeLoadMap::windowCost(window->m_sourceInfo));
-    return true;
-}
-
-bool Screen::changeWindowSourceLoad(const SourceInfo *source, UnitWindow *window)
-{
-    if (source && window)
-        m_nodeLoadMap.changeForRect(m_geometry.cellList(), window->m_wallRect,
-                                    NodeLoadMap::windowCost(window->m_sourceInfo), NodeLoadMap::windowCost(*source));
-    return true;
-}
-
 // --- opening windows --------------------------------------------------------
 
 void Screen::refuse(const QString &text)
 {
     GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
-}
-
-void Screen::openWindow(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize)
-{
-    m_opener.open(source, rect, fillStream, fillStreamSize, true);
-}
-
-void Screen::openWindowInRect(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize)
-{
-    m_opener.open(source, rect, fillStream, fillStreamSize, false);
 }
 
 int Screen::checkSourceSize(const QRect &in, QRect *out, const SourceInfo &source, int mode)
@@ -562,53 +406,7 @@ int Screen::checkSourceSize(const QRect &in, QRect *out, const SourceInfo &sourc
     return result;
 }
 
-void Screen::saveWindow(int windowId, const QRect &rect, const SourceInfo *source, int level)
-{
-    if (!source)
-        return;
-    if (rect.width() == 0 || rect.height() == 0) {
-        refuse(tr("窗口宽度不能为0,窗口非法！"));
-        return;
-    }
-    SQLiteDB::WindowInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.id = windowId;
-    info.wall_id = m_wallID;
-    info.user_id = 0;
-    info.left = rect.x();
-    info.top = rect.y();
-    info.width = rect.width();
-    info.height = rect.height();
-    info.input_id = source->dev_id;
-    info.level = level;
-    copyUtf8Field(info.source_id, fieldText(source->id));
-    copyUtf8Field(info.media_url, fieldText(source->media_url));
-    copyUtf8Field(info.sub_media_url, fieldText(source->sub_media_url));
-    copyUtf8Field(info.server_ip, fieldText(source->server_ip));
-    info.stream_type = source->stream_type;
-    info.has_audio = source->b_audio;
-    info.protocol = m_protocol;
-    info.b_server = source->b_server;
-    info.source_type = source->b_server == 1 ? 1 : source->type == kRtspSourceType ? 2 : 0;
-    if (SQLiteDB::WallWindowTable().Create_Window(&info) != SQLiteDB::kOk)
-        qWarning() << "wall" << m_wallID << "window" << windowId << "not stored";
-}
-
 // --- node capacity ----------------------------------------------------------
-
-QVector<CapacityWindow> Screen::capacityWindows() const
-{
-    QVector<CapacityWindow> out;
-    out.reserve(m_winVector.size());
-    for (const WindowItem &item : m_winVector)
-        out.append(CapacityWindow::of(item.window->m_winId, item.window->m_wallRect, item.window->m_sourceInfo));
-    return out;
-}
-
-NodeCapacityCheck Screen::capacityCheck()
-{
-    return NodeCapacityCheck(m_nodeLoadMap, m_geometry, m_nodeCapacity);
-}
 
 UnitWindow *Screen::windowById(int id) const
 {
@@ -617,14 +415,6 @@ UnitWindow *Screen::windowById(int id) const
             return item.window;
     }
     return nullptr;
-}
-
-void Screen::applyStreamSwitches(const QVector<StreamSwitch> &switches)
-{
-    for (const StreamSwitch &s : switches) {
-        if (UnitWindow *w = windowById(s.windowId))
-            switchVideo(w, s.stream);
-    }
 }
 
 bool Screen::switchVideo(UnitWindow *window, int stream)
@@ -638,119 +428,7 @@ bool Screen::switchVideo(UnitWindow *window, int stream)
     return true;
 }
 
-bool Screen::checkNodeCapacity(const SourceInfo &source, int windowId, const QRect &rect)
-{
-    Q_UNUSED(windowId)
-    return capacityCheck().checkNodeCapacity(source, rect);
-}
-
-int Screen::checkNodeCapacityWithFallback(SourceInfo *source, int windowId, const QRect &rect)
-{
-    Q_UNUSED(windowId)
-    QVector<StreamSwitch> switches;
-    const int result = capacityCheck().checkNodeCapacityWithFallback(source, rect, capacityWindows(), &switches);
-    applyStreamSwitches(switches);
-    return result;
-}
-
-bool Screen::checkMoveCapacity(const QRect &rect, UnitWindow *window)
-{
-    if (!window)
-        return false;
-    return capacityCheck().checkMoveCapacity(
-        rect, CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo));
-}
-
-int Screen::checkMoveCapacityWithFallback(const QRect &rect, UnitWindow *window, int mode)
-{
-    if (!window)
-        return NodeCapacityCheck::kRefused;
-    QVector<StreamSwitch> switches;
-    const int result = capacityCheck().checkMoveCapacityWithFallback(
-        rect, CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo), mode,
-        capacityWindows(), &switches);
-    applyStreamSwitches(switches);
-    return result;
-}
-
-int Screen::checkReplaceCapacityWithFallback(SourceInfo *source, UnitWindow *window)
-{
-    if (!source || !window)
-        return NodeCapacityCheck::kRefused;
-    const bool sameSource = qstrncmp(source->id, window->m_sourceInfo.id, sizeof source->id) == 0;
-    QVector<StreamSwitch> switches;
-    const int result = capacityCheck().checkReplaceCapacityWithFallback(
-        source, CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo), sameSource,
-        capacityWindows(), &switches);
-    applyStreamSwitches(switches);
-    return result;
-}
-
-bool Screen::releaseWindowLoad(UnitWindow *window)
-{
-    if (window)
-        capacityCheck().releaseWindowLoad(
-            CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo));
-    return true;
-}
-
-int Screen::restoreStreamsOnClose(UnitWindow *window)
-{
-    if (!window)
-        return 0;
-    QVector<StreamSwitch> switches;
-    capacityCheck().restoreStreamsOnClose(
-        CapacityWindow::of(window->m_winId, window->m_wallRect, window->m_sourceInfo), capacityWindows(),
-        &switches);
-    applyStreamSwitches(switches);
-    return 0;
-}
-
-void Screen::findWindowsInArea(const QRect &rect, int excludeId1, int excludeId2, QList<UnitWindow *> *out,
-                               int stream) const
-{
-    if (!out)
-        return;
-    NodeLoadMap unused;
-    const NodeCapacityCheck check(unused, m_geometry, m_nodeCapacity);
-    for (int i : check.findWindowsInArea(rect, excludeId1, excludeId2, capacityWindows(), stream))
-        out->append(m_winVector.at(i).window);
-}
-
-QStringList Screen::cellKeysInRect(const QRect &rect) const
-{
-    return NodeLoadMap::cellKeysInRect(m_geometry.cellList(), rect);
-}
-
-QRect Screen::expandRectToNodes(const QRect &rect) const
-{
-    NodeLoadMap unused;
-    return NodeCapacityCheck(unused, m_geometry, m_nodeCapacity).expandRectToNodes(rect);
-}
-
 // --- the wall's audio -------------------------------------------------------
-
-void Screen::onAudioChange(int wallType, int wallId, int kind, int value)
-{
-    if (isThisWall(wallType, wallId))
-        m_audio.change(kind, value);
-}
-
-void Screen::onOpenAudio(int wallType, int wallId)
-{
-    if (isThisWall(wallType, wallId))
-        m_audio.openChosenSource();
-}
-
-void Screen::onWallAudioChange()
-{
-    m_audio.report();
-}
-
-void Screen::refreshSceneAudio()
-{
-    m_audio.refreshAfterScene();
-}
 
 // --- the wall's stored modes ------------------------------------------------
 // Each is written only when it changes; nothing goes to the nodes or peers.
@@ -795,12 +473,6 @@ void Screen::attachSender()
     connect(m_sender, &WallCommandSender::signalScenePushFinished, this, &Screen::onScenePushFinished);
 }
 
-void Screen::onCallScene(int wallType, int wallId, int sceneId)
-{
-    if (isThisWall(wallType, wallId))
-        m_scenes.call(sceneId);
-}
-
 SourceInfo Screen::showSourceOn(UnitWindow *window, const SourceInfo &source)
 {
     window->updateSourceTitle(source);
@@ -840,30 +512,6 @@ bool Screen::refreshSceneWindow()
     return true;
 }
 
-void Screen::onApplyScene(int wallType, int wallId, int sceneId)
-{
-    Q_UNUSED(sceneId)
-    if (isThisWall(wallType, wallId))
-        m_scenes.pushAll();
-}
-
-void Screen::onScenePushFinished(bool readsOk)
-{
-    m_scenes.pushFinished(readsOk);
-}
-
-void Screen::onSaveScene(int wallType, int wallId, int sceneId)
-{
-    if (isThisWall(wallType, wallId))
-        m_scenes.save(sceneId);
-}
-
-void Screen::onDeleteScene(int wallType, int wallId, int sceneId)
-{
-    if (isThisWall(wallType, wallId))
-        m_scenes.remove(sceneId);
-}
-
 void Screen::onApplyPlan(int wallType, int wallId, int planId)
 {
     // Plans run through the polling manager: its steps arrive as
@@ -887,11 +535,6 @@ void Screen::onStopPollScene(int wallType, int wallId)
         return;
     SQLiteDB::WallPlanTable().endWallPlan(m_wallID);
     PollManager::getInstance()->endWallPlan(wallType, wallId);
-}
-
-void Screen::onPollSource(const QString &pollingSourceId, const QString &subSourceId)
-{
-    m_scenes.showPolledSource(pollingSourceId, subSourceId);
 }
 
 void Screen::onCallPreLayout(int, int) {}
@@ -930,35 +573,6 @@ void Screen::onSetGrid(int wallType, int wallId, GridSettingData grid, QVector<Q
     }
 }
 
-void Screen::onSetBackground(int wallType, int wallId, QString ip, QString picPath, QString clientPicPath)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId) && !m_scenes.guard().busy())
-        m_background.set(picPath, clientPicPath);
-}
-
-void Screen::onClearBackground(int wallType, int wallId, QString ip)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId) && !m_scenes.guard().busy())
-        m_background.clear();
-}
-
-void Screen::setBackgroundCutJob(QObject *job)
-{
-    m_background.setCutJob(job);
-}
-
-void Screen::onProcessImageFinish(QList<QString> jpgList)
-{
-    m_background.piecesReady(jpgList);
-}
-
-void Screen::onSetBGImageResult(QString ip, int error)
-{
-    m_background.uploadResult(ip, error);
-}
-
 void Screen::getSelectedSourceInfo(SourceInfo *out) const
 {
     if (!out)
@@ -974,71 +588,6 @@ void Screen::getSelectedSourceInfo(SourceInfo *out) const
 // --- the management peers' wall commands ------------------------------------
 // Another client already told the nodes and the manager stored the change:
 // these bring the canvas up to it and send nothing on.
-
-void Screen::onOpenWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId))
-        m_peers.openWindow(obj);
-}
-
-void Screen::onChangeWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId))
-        m_peers.changeWindow(obj);
-}
-
-void Screen::onCloseWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId))
-        m_peers.closeWindow(obj);
-}
-
-void Screen::onClearWindowsProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    Q_UNUSED(obj)
-    if (isThisWall(wallType, wallId))
-        m_peers.clearWindows();
-}
-
-void Screen::onSwitchVideoProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId))
-        m_peers.switchVideo(obj);
-}
-
-void Screen::onSyncUpdateWinLevelProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId))
-        m_peers.setWindowLevel(obj);
-}
-
-void Screen::onAdjustAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId))
-        m_audio.peerAdjust(obj);
-}
-
-void Screen::onOpenAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    if (isThisWall(wallType, wallId))
-        m_audio.peerOpen(obj);
-}
-
-void Screen::onCloseAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
-{
-    Q_UNUSED(ip)
-    Q_UNUSED(obj)
-    if (isThisWall(wallType, wallId))
-        m_audio.peerClose();
-}
 
 void Screen::onCallSceneProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
 {
@@ -1108,41 +657,6 @@ void Screen::sendChangeWindow(QRect rect, int windowId)
     m_sender->sendChangeWindow(windowId, rect);
 }
 
-void Screen::storeWindowRect(int windowId, QRect rect, int level)
-{
-    SQLiteDB::WindowInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.id = windowId;
-    info.wall_id = m_wallID;
-    info.left = rect.x();
-    info.top = rect.y();
-    info.width = rect.width();
-    info.height = rect.height();
-    info.level = level;
-    SQLiteDB::WallWindowTable().Modify_Window_Rect(&info);
-}
-
-void Screen::storeWindowLevel(int windowId, int level)
-{
-    SQLiteDB::WindowInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.id = windowId;
-    info.wall_id = m_wallID;
-    info.level = level;
-    SQLiteDB::WallWindowTable().Modify_Window_Level(&info);
-}
-
-void Screen::storeAllWindowLevels()
-{
-    // One transaction for the whole permutation: a wall of hundreds of
-    // windows is one write, and a failure keeps the old levels together.
-    QVector<QPair<int, int>> levels;
-    levels.reserve(m_winVector.size());
-    for (const WindowItem &item : qAsConst(m_winVector))
-        levels.append({item.window->m_winId, item.level});
-    SQLiteDB::WallWindowTable().Modify_Window_Levels(m_wallID, levels);
-}
-
 void Screen::setWindowLevel(int windowId, bool raise)
 {
     if (m_winVector.isEmpty())
@@ -1173,11 +687,6 @@ void Screen::onWinRectChange(int kind)
     m_editor.rectChanged(qobject_cast<UnitWindow *>(sender()), kind);
 }
 
-void Screen::setWindowRect(UnitWindow *window, QRect rect)
-{
-    m_editor.setRect(window, rect);
-}
-
 void Screen::onWinDoubleClicked()
 {
     m_editor.zoom(qobject_cast<UnitWindow *>(sender()));
@@ -1202,11 +711,6 @@ void Screen::onToTop(QWidget *page, int raise)
 void Screen::onCloseOneWin()
 {
     m_editor.close(qobject_cast<UnitWindow *>(sender()));
-}
-
-bool Screen::switchWindowSource(SourceInfo *source, UnitWindow *window, int level)
-{
-    return m_editor.switchSource(source, window, level);
 }
 
 void Screen::onWinSwitchSrc(QString name)
@@ -1290,21 +794,11 @@ void Screen::dragMoveEvent(QDragMoveEvent *event)
     event->accept();
 }
 
-void Screen::dropEvent(QDropEvent *event)
-{
-    m_pointer.drop(event);
-}
-
 void Screen::onDragSignalEnd(int wallType, int wallId, QRect rect, char *fillStream, int fillStreamSize)
 {
     if (m_planRunning == 1 || !isThisWall(wallType, wallId))
         return;
     openDraggedSource(rect, fillStream, fillStreamSize);
-}
-
-void Screen::openDraggedSource(QRect rect, char *fillStream, int fillStreamSize)
-{
-    m_pointer.openDraggedSource(rect, fillStream, fillStreamSize);
 }
 
 void Screen::mousePressEvent(QMouseEvent *event)

@@ -19,21 +19,21 @@
 #include "db/walltable.h"
 #include "db/windowinfo.h"
 #include "net/devnetstate.h"
-#include "walleditor/capacitywindow.h"
 #include "walleditor/nodeloadmap.h"
 #include "walleditor/screenaudio.h"
 #include "walleditor/screenbackground.h"
+#include "walleditor/screencapacity.h"
 #include "walleditor/screenpainter.h"
 #include "walleditor/screenpeercommands.h"
 #include "walleditor/screenpointerinput.h"
 #include "walleditor/screenscenes.h"
 #include "walleditor/screenwindoweditor.h"
 #include "walleditor/screenwindowopener.h"
+#include "walleditor/screenwindowrows.h"
 #include "walleditor/wallcanvasgeometry.h"
 #include "walleditor/wallwidget.h"
 #include "walleditor/windowitem.h"
 
-class NodeCapacityCheck;
 class QLabel;
 class ScreenBGImgClientManager;
 class UnitWindow;
@@ -107,32 +107,64 @@ public:
     // user's source mode for encoder and RTSP sources, perhaps the sub
     // stream when the nodes are full). fillStream: a picture the new
     // window shows at once (a drag from a live preview).
-    void openWindow(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize);
+    void openWindow(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize)
+    {
+        m_opener.open(source, rect, fillStream, fillStreamSize, true);
+    }
     // The same at a rectangle the page names: aligned to the step only, no
     // grid and no margins, and no pushed stream restarted.
-    void openWindowInRect(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize);
+    void openWindowInRect(SourceInfo *source, QRect rect, const char *fillStream, int fillStreamSize)
+    {
+        m_opener.open(source, rect, fillStream, fillStreamSize, false);
+    }
 
     // The node-capacity checks over the canvas's loads and windows (see
     // NodeCapacityCheck); the window id of the two opening checks is not
     // used. Stream moves a check asks for are carried out with switchVideo.
-    bool checkNodeCapacity(const SourceInfo &source, int windowId, const QRect &rect);
-    int checkNodeCapacityWithFallback(SourceInfo *source, int windowId, const QRect &rect);
-    bool checkMoveCapacity(const QRect &rect, UnitWindow *window);
-    int checkMoveCapacityWithFallback(const QRect &rect, UnitWindow *window, int mode);
-    int checkReplaceCapacityWithFallback(SourceInfo *source, UnitWindow *window);
-    bool releaseWindowLoad(UnitWindow *window);
+    bool checkNodeCapacity(const SourceInfo &source, int /*windowId*/, const QRect &rect)
+    {
+        return m_capacity.checkOpen(source, rect);
+    }
+    int checkNodeCapacityWithFallback(SourceInfo *source, int /*windowId*/, const QRect &rect)
+    {
+        return m_capacity.checkOpenWithFallback(source, rect);
+    }
+    bool checkMoveCapacity(const QRect &rect, UnitWindow *window) { return m_capacity.checkMove(rect, window); }
+    int checkMoveCapacityWithFallback(const QRect &rect, UnitWindow *window, int mode)
+    {
+        return m_capacity.checkMoveWithFallback(rect, window, mode);
+    }
+    int checkReplaceCapacityWithFallback(SourceInfo *source, UnitWindow *window)
+    {
+        return m_capacity.checkReplaceWithFallback(source, window);
+    }
+    bool releaseWindowLoad(UnitWindow *window)
+    {
+        m_capacity.release(window);
+        return true;
+    }
     // Before the window leaves the list.
-    int restoreStreamsOnClose(UnitWindow *window);
+    int restoreStreamsOnClose(UnitWindow *window)
+    {
+        m_capacity.restoreStreamsOnClose(window);
+        return 0;
+    }
     void findWindowsInArea(const QRect &rect, int excludeId1, int excludeId2, QList<UnitWindow *> *out,
-                           int stream) const;
-    QStringList cellKeysInRect(const QRect &rect) const;
-    QRect expandRectToNodes(const QRect &rect) const;
+                           int stream) const
+    {
+        m_capacity.findWindowsInArea(rect, excludeId1, excludeId2, out, stream);
+    }
+    QStringList cellKeysInRect(const QRect &rect) const { return m_capacity.cellKeysInRect(rect); }
+    QRect expandRectToNodes(const QRect &rect) const { return m_capacity.expandRectToNodes(rect); }
     // 0 when the source suits the rectangle (adjusted into out); otherwise
     // the refusal (SourceSizeCheck::Result), its message shown.
     int checkSourceSize(const QRect &in, QRect *out, const SourceInfo &source, int mode);
     // The window's row in the database; a window without a size is refused
     // with a message and not stored.
-    void saveWindow(int windowId, const QRect &rect, const SourceInfo *source, int level);
+    void saveWindow(int windowId, const QRect &rect, const SourceInfo *source, int level)
+    {
+        m_rows.save(windowId, rect, source, level);
+    }
     // The window plays the other stream: its source's flag, "switchvideo"
     // to the nodes and the peers, the stored stream type. Nothing when it
     // already plays that stream.
@@ -140,7 +172,7 @@ public:
 
     // The wall's audio state again from the database after a scene call:
     // marks only (the scene told the nodes), reported, its window selected.
-    void refreshSceneAudio();
+    void refreshSceneAudio() { m_audio.refreshAfterScene(); }
     // The windows brought up to the wall's stored windows (after a scene
     // call, here or on a peer): a window that stays is moved, given its
     // new source or restacked only where its row differs, so it is neither
@@ -157,32 +189,52 @@ public:
     // The job cutting a background picture into one file per node (in
     // row-major node order): its finish(QList<QString>) is connected to
     // onProcessImageFinish; the canvas deletes the job and the files.
-    void setBackgroundCutJob(QObject *job);
+    void setBackgroundCutJob(QObject *job) { m_background.setCutJob(job); }
     // The spacing of scene calls (tests step its clock).
     SceneCallGuard &sceneCallGuard() { return m_scenes.guard(); }
 
-    void resetNodeLoads() { m_nodeLoadMap.reset(); }
-    void initNodeLoads() { m_nodeLoadMap.initNodes(m_wallNodeList); }
+    void resetNodeLoads() { m_capacity.loads().reset(); }
+    void initNodeLoads() { m_capacity.loads().initNodes(m_wallNodeList); }
     // Audio marks after the wall's audio state; with sendOpen "openaudio".
-    void updateAudioMarks(bool sendOpen);
-    void closeWallAudio();
+    void updateAudioMarks(bool sendOpen) { m_audio.updateMarks(sendOpen); }
+    void closeWallAudio() { m_audio.closeWall(); }
 
     void rebuildCanvasGeometry();
     void applyGrid(int standard, int mode, int rows, int cols, int templateWidth, int templateHeight,
                    QVector<QRect> &cells);
     void reloadWindows();
     void sendWindowCheck(const QVector<SQLiteDB::WindowInfo> &stored);
-    void loadAudioState(bool announce);
-    bool addWindowLoadForRect(const SourceInfo &source, const QRect &wallRect, int windowId);
+    void loadAudioState(bool announce) { m_audio.load(announce); }
+    bool addWindowLoadForRect(const SourceInfo &source, const QRect &wallRect, int /*windowId*/)
+    {
+        m_capacity.add(source, wallRect);
+        return true;
+    }
 
     // Places a window that exists elsewhere (a stored row, a scene, a peer)
     // without any check; with send nonzero the wall's nodes get its
     // "openwindow" (not mirrored). A polling source previews the sub source
     // that is on while the window keeps the polling source.
-    UnitWindow *createWindow(const QString &title, SQLiteDB::WindowInfo record, const SourceInfo *source, int send);
-    bool addWindowLoad(const SourceInfo *source, int windowId, const QRect &wallRect);
-    bool moveWindowLoad(const QRect &wallRect, UnitWindow *window);
-    bool changeWindowSourceLoad(const SourceInfo *source, UnitWindow *window);
+    UnitWindow *createWindow(const QString &title, SQLiteDB::WindowInfo record, const SourceInfo *source, int send)
+    {
+        return m_opener.create(title, record, source, send);
+    }
+    bool addWindowLoad(const SourceInfo *source, int /*windowId*/, const QRect &wallRect)
+    {
+        if (source)
+            m_capacity.add(*source, wallRect);
+        return true;
+    }
+    bool moveWindowLoad(const QRect &wallRect, UnitWindow *window)
+    {
+        m_capacity.move(wallRect, window);
+        return true;
+    }
+    bool changeWindowSourceLoad(const SourceInfo *source, UnitWindow *window)
+    {
+        m_capacity.changeSource(source, window);
+        return true;
+    }
 
     // Operations on open windows. Each runs all its checks first; a refusal
     // is shown and leaves the window, the nodes, the peers and the database
@@ -190,12 +242,15 @@ public:
     //
     // The window to the rectangle (wall pixels) the page names: not aligned
     // and not cut to the margins.
-    void setWindowRect(UnitWindow *window, QRect rect);
+    void setWindowRect(UnitWindow *window, QRect rect) { m_editor.setRect(window, rect); }
     // The window shows the source instead (a polling source plays its sub
     // source on now), raised to the top, announced, stored and selected;
     // the wall's audio follows it when the audio mode says so. False when
     // refused or when the window already shows that source and stream.
-    bool switchWindowSource(SourceInfo *source, UnitWindow *window, int level);
+    bool switchWindowSource(SourceInfo *source, UnitWindow *window, int level)
+    {
+        return m_editor.switchSource(source, window, level);
+    }
     // Every window closed ("clearwindows" to the nodes and the peers), the
     // rows removed and the loads 0.
     void clearWindows();
@@ -205,10 +260,10 @@ public:
     void sendLayerCommand(int windowId, bool raise);
     // "changewindow" to the nodes and the peers.
     void sendChangeWindow(QRect rect, int windowId);
-    void storeWindowRect(int windowId, QRect rect, int level);
-    void storeWindowLevel(int windowId, int level);
+    void storeWindowRect(int windowId, QRect rect, int level) { m_rows.storeRect(windowId, rect, level); }
+    void storeWindowLevel(int windowId, int level) { m_rows.storeLevel(windowId, level); }
     // Every window's level in one transaction.
-    void storeAllWindowLevels();
+    void storeAllWindowLevels() { m_rows.storeAllLevels(); }
     // Where a window at `rect` that is not zoomed goes on a double-click
     // (ZoomTarget).
     void computeZoomTarget(int *state, QRect rect, QRect *target) const;
@@ -216,7 +271,10 @@ public:
     // global coordinates): replaces the source of the window under the
     // pointer, or, with overlapping and the overlay mode on or over empty
     // canvas, opens the current source at the dragged rectangle.
-    void openDraggedSource(QRect rect, char *fillStream, int fillStreamSize);
+    void openDraggedSource(QRect rect, char *fillStream, int fillStreamSize)
+    {
+        m_pointer.openDraggedSource(rect, fillStream, fillStreamSize);
+    }
 
     // The node's online value as last reported (1 until a report says
     // otherwise), by its index in the wall's node list.
@@ -232,7 +290,7 @@ public:
     WallCommandSender *commandSender() const { return m_sender; }
 
     const WallCanvasGeometry &geometry() const { return m_geometry; }
-    const NodeLoadMap &nodeLoadMap() const { return m_nodeLoadMap; }
+    const NodeLoadMap &nodeLoadMap() const { return m_capacity.loads(); }
     const QVector<WindowItem> &windows() const { return m_winVector; }
     const SQLiteDB::WallInfo &wallInfo() const { return m_wallInfo; }
     qint64 nodeCapacity() const { return m_nodeCapacity; }
@@ -266,16 +324,48 @@ public slots:
     // The page's raise (nonzero) or lower button for the selected window.
     void onToTop(QWidget *page, int raise);
     void onStopPollScene(int wallType, int wallId);
-    void onSetBackground(int wallType, int wallId, QString ip, QString picPath, QString clientPicPath);
-    void onClearBackground(int wallType, int wallId, QString ip);
-    void onCallScene(int wallType, int wallId, int sceneId);
-    void onApplyScene(int wallType, int wallId, int sceneId);
-    void onSaveScene(int wallType, int wallId, int sceneId);
-    void onDeleteScene(int wallType, int wallId, int sceneId);
+    void onSetBackground(int wallType, int wallId, QString /*ip*/, QString picPath, QString clientPicPath)
+    {
+        if (isThisWall(wallType, wallId) && !m_scenes.guard().busy())
+            m_background.set(picPath, clientPicPath);
+    }
+    void onClearBackground(int wallType, int wallId, QString /*ip*/)
+    {
+        if (isThisWall(wallType, wallId) && !m_scenes.guard().busy())
+            m_background.clear();
+    }
+    void onCallScene(int wallType, int wallId, int sceneId)
+    {
+        if (isThisWall(wallType, wallId))
+            m_scenes.call(sceneId);
+    }
+    void onApplyScene(int wallType, int wallId, int /*sceneId*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_scenes.pushAll();
+    }
+    void onSaveScene(int wallType, int wallId, int sceneId)
+    {
+        if (isThisWall(wallType, wallId))
+            m_scenes.save(sceneId);
+    }
+    void onDeleteScene(int wallType, int wallId, int sceneId)
+    {
+        if (isThisWall(wallType, wallId))
+            m_scenes.remove(sceneId);
+    }
     void onApplyPlan(int wallType, int wallId, int planId);
     void onDragSignalEnd(int wallType, int wallId, QRect rect, char *fillStream, int fillStreamSize);
-    void onOpenAudio(int wallType, int wallId);
-    void onAudioChange(int wallType, int wallId, int kind, int value);
+    void onOpenAudio(int wallType, int wallId)
+    {
+        if (isThisWall(wallType, wallId))
+            m_audio.openChosenSource();
+    }
+    void onAudioChange(int wallType, int wallId, int kind, int value)
+    {
+        if (isThisWall(wallType, wallId))
+            m_audio.change(kind, value);
+    }
     void onAudioModeChange(int wallType, int wallId, int mode);
     void onFreeOpenModeChange(int wallType, int wallId, int mode);
     void onOpenOverlayModeChange(int wallType, int wallId, int mode);
@@ -283,23 +373,62 @@ public slots:
     void onAddWindow(int wallType, int wallId, int type, int left, int top, int width, int height);
     void onCallPreLayout(int wallType, int wallId);
     // Reports the audio state to the page (any wall).
-    void onWallAudioChange();
+    void onWallAudioChange() { m_audio.report(); }
     // The managers' reports.
     void onRunPollScene(int wallType, int wallId, int sceneId);
     void onUpdateDevState(const QVector<DevNetState> &states);
-    void onPollSource(const QString &pollingSourceId, const QString &subSourceId);
-    void onSetBGImageResult(QString ip, int error);
-    void onProcessImageFinish(QList<QString> jpgList);
+    void onPollSource(const QString &pollingSourceId, const QString &subSourceId)
+    {
+        m_scenes.showPolledSource(pollingSourceId, subSourceId);
+    }
+    void onSetBGImageResult(QString ip, int error) { m_background.uploadResult(ip, error); }
+    void onProcessImageFinish(QList<QString> jpgList) { m_background.piecesReady(jpgList); }
     // The management peers' wall commands.
-    void onOpenWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
-    void onCloseWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
-    void onChangeWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
-    void onClearWindowsProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
-    void onSwitchVideoProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
-    void onSyncUpdateWinLevelProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
-    void onAdjustAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
-    void onOpenAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
-    void onCloseAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
+    void onOpenWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_peers.openWindow(obj);
+    }
+    void onCloseWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_peers.closeWindow(obj);
+    }
+    void onChangeWindowProcess(QJsonObject &obj, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_peers.changeWindow(obj);
+    }
+    void onClearWindowsProcess(QJsonObject & /*obj*/, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_peers.clearWindows();
+    }
+    void onSwitchVideoProcess(QJsonObject &obj, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_peers.switchVideo(obj);
+    }
+    void onSyncUpdateWinLevelProcess(QJsonObject &obj, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_peers.setWindowLevel(obj);
+    }
+    void onAdjustAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_audio.peerAdjust(obj);
+    }
+    void onOpenAudioProcess(QJsonObject &obj, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_audio.peerOpen(obj);
+    }
+    void onCloseAudioProcess(QJsonObject & /*obj*/, int wallType, int wallId, const QString & /*ip*/)
+    {
+        if (isThisWall(wallType, wallId))
+            m_audio.peerClose();
+    }
     void onCallSceneProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip);
     void onThirdCallSceneProcess(QJsonObject &obj, int wallType, int wallId, QString ip);
     void onWinNotityMenuShow(int x, int y, bool isShow);
@@ -313,7 +442,7 @@ protected:
     bool isUnderWindow(const QRect &r) const { return m_painter.isUnderWindow(r); }
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    void dropEvent(QDropEvent *event) override { m_pointer.drop(event); }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -331,16 +460,18 @@ private slots:
 private:
     friend class ScreenAudio;
     friend class ScreenBackground;
+    friend class ScreenCapacity;
     friend class ScreenPainter;
     friend class ScreenPeerCommands;
     friend class ScreenPointerInput;
     friend class ScreenScenes;
     friend class ScreenWindowEditor;
     friend class ScreenWindowOpener;
+    friend class ScreenWindowRows;
 
     void configureSender();
     void attachSender();
-    void onScenePushFinished(bool readsOk);
+    void onScenePushFinished(bool readsOk) { m_scenes.pushFinished(readsOk); }
     // The window shows the source: title, sub sources and preview (a
     // polling source plays its sub source on now); what it plays.
     SourceInfo showSourceOn(UnitWindow *window, const SourceInfo &source);
@@ -355,9 +486,6 @@ private:
     // What a window of the source plays and sends: for a polling source the
     // sub source on now (else its first), with the source's stream flag.
     SourceInfo playRecordFor(const SourceInfo &source, std::vector<SourceInfo> *subSources) const;
-    QVector<CapacityWindow> capacityWindows() const;
-    NodeCapacityCheck capacityCheck();
-    void applyStreamSwitches(const QVector<StreamSwitch> &switches);
     UnitWindow *windowById(int id) const;
     void refuse(const QString &text);
     // The stream a new source plays by the user's source mode (encoder and
@@ -390,7 +518,6 @@ private:
     QVector<int> m_nodeOnline;
     // Cells, seams, grid lines, canvas size and edges.
     WallCanvasGeometry m_geometry;
-    NodeLoadMap m_nodeLoadMap;
     QVector<WindowItem> m_winVector;
     int m_checkSourceSize = 0;
     int m_minWindowWidth = kMinWindowSide;
@@ -404,8 +531,10 @@ private:
     ScreenAudio m_audio{*this};
     ScreenScenes m_scenes{*this};
     ScreenBackground m_background{*this};
+    ScreenCapacity m_capacity{*this};
     ScreenPeerCommands m_peers{*this};
     ScreenWindowOpener m_opener{*this};
+    ScreenWindowRows m_rows{*this};
     ScreenWindowEditor m_editor{*this};
     ScreenPointerInput m_pointer{*this};
     ScreenPainter m_painter{*this};

@@ -115,11 +115,8 @@ bool ScreenScenes::refreshWindows()
     }
     qDebug() << "refreshSceneWindow 4";
 
-    if (s.m_checkCapacity) {
-        s.resetNodeLoads();
-        for (const WindowItem &item : qAsConst(s.m_winVector))
-            s.addWindowLoadForRect(item.window->m_sourceInfo, item.window->m_wallRect, item.window->m_winId);
-    }
+    if (s.m_checkCapacity)
+        s.m_capacity.recount();
     return true;
 }
 

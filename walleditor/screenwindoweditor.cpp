@@ -1,6 +1,5 @@
 #include "walleditor/screenwindoweditor.h"
 
-#include <cstring>
 #include <vector>
 
 #include <QDebug>
@@ -342,22 +341,7 @@ bool ScreenWindowEditor::switchSource(SourceInfo *source, UnitWindow *window, in
     }
     s.m_sender->sendOpenWindow(window->m_winId, window->m_wallRect, play, newLevel, WallCmd::kWinTypeOperator);
 
-    SQLiteDB::WindowInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.id = window->m_winId;
-    info.wall_id = s.m_wallID;
-    info.input_id = source->dev_id;
-    info.level = newLevel;
-    copyUtf8Field(info.source_id, fieldText(source->id));
-    copyUtf8Field(info.media_url, fieldText(source->media_url));
-    copyUtf8Field(info.sub_media_url, fieldText(source->sub_media_url));
-    copyUtf8Field(info.server_ip, fieldText(source->server_ip));
-    info.stream_type = source->stream_type;
-    info.has_audio = source->b_audio;
-    info.b_server = source->b_server;
-    info.protocol = s.m_protocol;
-    info.source_type = source->b_server == 1 ? 1 : source->type == Screen::kRtspSourceType ? 2 : 0;
-    SQLiteDB::WallWindowTable().Modify_Window_Source(&info);
+    s.m_rows.storeSource(window->m_winId, *source, newLevel);
 
     s.selectWindow(window->m_winId);
     const QString url = fieldText(source->media_url);
