@@ -85,23 +85,14 @@ void Screen::setWallInfo(SQLiteDB::WallInfo info)
     m_audio.clear(info.id);
 
     m_nodeType = info.node_type;
-    m_audioMode = info.audio_mode;
     m_geometry.setWall(info);
     m_protocol = info.protocol;
-    m_freeOpenMode = info.free_open_mode;
-    m_overlayMode = info.overlay_mode;
-    m_kvmMode = info.kvm_mode;
-    // Read by the windows at every input event.
-    setProperty(UnitWindowBase::kKvmModeProperty, m_kvmMode);
 
     const WallNodeProfile profile = WallNodeProfile::forNodeType(m_nodeType);
+    m_modes.load(info, profile.keepsOpenModes);
     m_nodeCapacity = profile.nodeCapacity;
     m_checkCapacity = profile.checkCapacity;
     m_allowOverlap = profile.allowOverlap;
-    if (!profile.keepsOpenModes) {
-        m_freeOpenMode = 0;
-        m_overlayMode = 0;
-    }
     m_checkSourceSize = 1;
     m_minWindowWidth = kMinWindowSide;
     m_minWindowHeight = kMinWindowSide;
@@ -166,6 +157,11 @@ void Screen::setCommandSender(WallCommandSender *sender)
     configureSender();
 }
 
+void Screen::attachSender()
+{
+    connect(m_sender, &WallCommandSender::signalScenePushFinished, this, &Screen::onScenePushFinished);
+}
+
 void Screen::connectWallSignals()
 {
     // A second load must not answer every command twice.
@@ -226,7 +222,7 @@ void Screen::disconnectAll()
     m_connections.clear();
 }
 
-// --- queries and small operations -------------------------------------------
+// --- queries ----------------------------------------------------------------
 
 void Screen::getAudioState(SQLiteDB::AudioStateInfo *out)
 {
@@ -256,6 +252,18 @@ void Screen::getSelectedWindowRect(int *out) const
             out[2] = w->m_wallRect.y();
             out[3] = w->m_wallRect.width();
             out[4] = w->m_wallRect.height();
+            return;
+        }
+    }
+}
+
+void Screen::getSelectedSourceInfo(SourceInfo *out) const
+{
+    if (!out)
+        return;
+    for (const WindowItem &item : m_winVector) {
+        if (item.window->m_selected) {
+            *out = item.window->m_sourceInfo;
             return;
         }
     }
@@ -299,7 +307,31 @@ int Screen::freeWindowId() const
     return int(std::find(used.begin(), used.end(), false) - used.begin());
 }
 
-// --- geometry and reload ----------------------------------------------------
+UnitWindow *Screen::windowById(int id) const
+{
+    for (const WindowItem &item : m_winVector) {
+        if (item.window->m_winId == id)
+            return item.window;
+    }
+    return nullptr;
+}
+
+int Screen::indexOf(const UnitWindow *window) const
+{
+    for (int i = 0; i < m_winVector.size(); ++i) {
+        if (m_winVector.at(i).window == window)
+            return i;
+    }
+    return -1;
+}
+
+int Screen::levelOf(const UnitWindow *window) const
+{
+    const int i = indexOf(window);
+    return i < 0 ? 0 : m_winVector.at(i).level;
+}
+
+// --- geometry, grid, nodes and reload ---------------------------------------
 
 void Screen::resizeEvent(QResizeEvent *event)
 {
@@ -325,221 +357,6 @@ void Screen::applyGrid(int standard, int mode, int rows, int cols, int templateW
         resize(m_geometry.canvasWidth(), m_geometry.canvasHeight());
     update();
 }
-
-void Screen::sendWindowCheck(const QVector<SQLiteDB::WindowInfo> &stored)
-{
-    m_sender->sendCheck(stored);
-}
-
-void Screen::reloadWindows()
-{
-    if (m_windowsLoaded) {
-        for (const WindowItem &item : qAsConst(m_winVector)) {
-            UnitWindow *w = item.window;
-            const QRect r = wallToCanvas(w->m_wallRect);
-            w->setGeometry(r);
-            w->m_canvasRect = r;
-        }
-        return;
-    }
-    m_opener.openStored();
-    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
-        raisePollingMask();
-    m_windowsLoaded = 1;
-}
-
-// --- placing windows from records -------------------------------------------
-
-SourceInfo Screen::playRecordFor(const SourceInfo &source, std::vector<SourceInfo> *subSources) const
-{
-    SourceInfo play = source;
-    if (source.type != kPollingSourceType)
-        return play;
-    QList<SourceInfo> list;
-    SQLiteDB::SourcePlanTable().getSubSourceList(source.id, list);
-    if (subSources)
-        subSources->assign(list.begin(), list.end());
-    SourceInfo current;
-    std::memset(&current, 0, sizeof current);
-    if (SourcePollManager::getInstance()->getCurrentSource(fieldText(source.id), &current) && current.id[0])
-        play = current;
-    else if (!list.isEmpty())
-        play = list.first();
-    play.stream_type = source.stream_type;
-    return play;
-}
-
-void Screen::connectWindow(UnitWindow *window)
-{
-    connect(window, &UnitWindow::windowRectChange, this, &Screen::onWinRectChange);
-    connect(window, &UnitWindow::signalDoubleClicked, this, &Screen::onWinDoubleClicked);
-    connect(window, &UnitWindow::signalClose, this, &Screen::onCloseOneWin);
-    connect(window, &UnitWindow::signalWindowSelect, this, &Screen::onSelectWindow);
-    connect(window, &UnitWindow::signalAudioClicked, this, &Screen::onAudioBtnClicked);
-    connect(window, &UnitWindow::signalLayerChange, this, &Screen::onWinLayerChanged);
-    connect(window, &UnitWindow::signalSwitchSource, this, &Screen::onWinSwitchSrc);
-}
-
-// --- opening windows --------------------------------------------------------
-
-void Screen::refuse(const QString &text)
-{
-    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
-}
-
-int Screen::checkSourceSize(const QRect &in, QRect *out, const SourceInfo &source, int mode)
-{
-    const int result = SourceSizeCheck(m_geometry, m_minWindowWidth, m_minWindowHeight).check(in, out, source, mode);
-    switch (result) {
-    case SourceSizeCheck::NoSourceSize:
-        refuse(tr("信源分辨率不能为空"));
-        break;
-    case SourceSizeCheck::SourceTooSmall:
-        refuse(tr("信源分辨率太小"));
-        break;
-    case SourceSizeCheck::PieceTooSmall:
-        refuse(tr("替换失败，替换后单节点窗口信源大小须大于64"));
-        break;
-    default:
-        break;
-    }
-    return result;
-}
-
-// --- node capacity ----------------------------------------------------------
-
-UnitWindow *Screen::windowById(int id) const
-{
-    for (const WindowItem &item : m_winVector) {
-        if (item.window->m_winId == id)
-            return item.window;
-    }
-    return nullptr;
-}
-
-bool Screen::switchVideo(UnitWindow *window, int stream)
-{
-    if (!window || window->m_sourceInfo.stream_type == stream)
-        return true;
-    SourceInfo source = window->m_sourceInfo;
-    source.stream_type = stream;
-    window->updateSourceTitle(source);
-    m_sender->sendSwitchVideo(window->m_winId, stream);
-    return true;
-}
-
-// --- the wall's audio -------------------------------------------------------
-
-// --- the wall's stored modes ------------------------------------------------
-// Each is written only when it changes; nothing goes to the nodes or peers.
-
-void Screen::onAudioModeChange(int wallType, int wallId, int mode)
-{
-    if (!isThisWall(wallType, wallId) || mode == m_audioMode)
-        return;
-    m_audioMode = mode;
-    SQLiteDB::WallTable().updateAudioMode(m_wallID, mode);
-}
-
-void Screen::onFreeOpenModeChange(int wallType, int wallId, int mode)
-{
-    if (!isThisWall(wallType, wallId) || mode == m_freeOpenMode)
-        return;
-    m_freeOpenMode = mode;
-    SQLiteDB::WallTable().updateFreeOpenMode(m_wallID, mode);
-}
-
-void Screen::onOpenOverlayModeChange(int wallType, int wallId, int mode)
-{
-    if (!isThisWall(wallType, wallId) || mode == m_overlayMode)
-        return;
-    m_overlayMode = mode;
-    SQLiteDB::WallTable().updateOverlayMode(m_wallID, mode);
-}
-
-void Screen::onOpenWindowKvmModeChange(int wallType, int wallId, int mode)
-{
-    if (!isThisWall(wallType, wallId) || mode == m_kvmMode)
-        return;
-    m_kvmMode = mode;
-    setProperty(UnitWindowBase::kKvmModeProperty, m_kvmMode);
-    SQLiteDB::WallTable().updateKvmMode(m_wallID, mode);
-}
-
-// --- scenes and scene polling -----------------------------------------------
-
-void Screen::attachSender()
-{
-    connect(m_sender, &WallCommandSender::signalScenePushFinished, this, &Screen::onScenePushFinished);
-}
-
-SourceInfo Screen::showSourceOn(UnitWindow *window, const SourceInfo &source)
-{
-    window->updateSourceTitle(source);
-    window->m_subSourceList.clear();
-    std::vector<SourceInfo> subSources;
-    const SourceInfo play = playRecordFor(source, &subSources);
-    window->m_subSourceList = std::move(subSources);
-    window->updatePreviewStream(play);
-    return play;
-}
-
-void Screen::placeWindowAt(UnitWindow *window, const QRect &wallRect, bool resetZoom)
-{
-    const QRect canvasRect = wallToCanvas(wallRect);
-    window->setGeometry(canvasRect);
-    if (resetZoom)
-        window->m_zoomState = ZoomTarget::kNormal;
-    window->m_wallRect = wallRect;
-    window->updateWinAttr();
-    window->m_canvasRect = canvasRect;
-}
-
-void Screen::removeWindowAt(int index)
-{
-    UnitWindow *window = m_winVector.at(index).window;
-    disconnectWindow(window);
-    window->deleteLater();
-    m_winVector.remove(index);
-}
-
-bool Screen::refreshSceneWindow()
-{
-    if (!m_scenes.refreshWindows())
-        return false;
-    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
-        raisePollingMask();
-    return true;
-}
-
-void Screen::onApplyPlan(int wallType, int wallId, int planId)
-{
-    // Plans run through the polling manager: its steps arrive as
-    // onRunPollScene, and onStopPollScene ends them.
-    Q_UNUSED(wallType)
-    Q_UNUSED(wallId)
-    Q_UNUSED(planId)
-}
-
-void Screen::onRunPollScene(int wallType, int wallId, int sceneId)
-{
-    if (!isThisWall(wallType, wallId))
-        return;
-    onCallScene(wallType, wallId, sceneId);
-    raisePollingMask();
-}
-
-void Screen::onStopPollScene(int wallType, int wallId)
-{
-    if (!isThisWall(wallType, wallId))
-        return;
-    SQLiteDB::WallPlanTable().endWallPlan(m_wallID);
-    PollManager::getInstance()->endWallPlan(wallType, wallId);
-}
-
-void Screen::onCallPreLayout(int, int) {}
-
-// --- grid layouts, marks and backgrounds ------------------------------------
 
 void Screen::onSetGrid(int wallType, int wallId, GridSettingData grid, QVector<QRect> &rects,
                        QVector<MarkInfo> &marks)
@@ -573,42 +390,67 @@ void Screen::onSetGrid(int wallType, int wallId, GridSettingData grid, QVector<Q
     }
 }
 
-void Screen::getSelectedSourceInfo(SourceInfo *out) const
+void Screen::onUpdateDevState(const QVector<DevNetState> &states)
 {
-    if (!out)
-        return;
-    for (const WindowItem &item : m_winVector) {
-        if (item.window->m_selected) {
-            *out = item.window->m_sourceInfo;
-            return;
+    bool changed = false;
+    for (const DevNetState &state : states) {
+        for (int i = 0; i < m_wallNodeList.size(); ++i) {
+            if (qstrncmp(state.ip, m_wallNodeList.at(i).ip, sizeof state.ip) != 0)
+                continue;
+            if (m_nodeOnline.value(i, 1) != state.online) {
+                m_nodeOnline[i] = state.online;
+                changed = true;
+            }
+            break;
         }
     }
+    if (changed)
+        update();
 }
 
-// --- the management peers' wall commands ------------------------------------
-// Another client already told the nodes and the manager stored the change:
-// these bring the canvas up to it and send nothing on.
-
-void Screen::onCallSceneProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+void Screen::sendWindowCheck(const QVector<SQLiteDB::WindowInfo> &stored)
 {
-    Q_UNUSED(obj)
-    Q_UNUSED(ip)
-    if (!isThisWall(wallType, wallId))
-        return;
-    // The manager has recalled the scene in the database already.
-    refreshSceneWindow();
-    refreshSceneAudio();
+    m_sender->sendCheck(stored);
 }
 
-void Screen::onThirdCallSceneProcess(QJsonObject &obj, int wallType, int wallId, QString ip)
+void Screen::reloadWindows()
 {
-    Q_UNUSED(ip)
-    if (!isThisWall(wallType, wallId))
+    if (m_windowsLoaded) {
+        for (const WindowItem &item : qAsConst(m_winVector)) {
+            UnitWindow *w = item.window;
+            const QRect r = wallToCanvas(w->m_wallRect);
+            w->setGeometry(r);
+            w->m_canvasRect = r;
+        }
         return;
-    onCallScene(m_wallType, m_wallID, jsonIntOrZero(obj, "id"));
+    }
+    m_opener.openStored();
+    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
+        raisePollingMask();
+    m_windowsLoaded = 1;
 }
 
-// --- operations on open windows ---------------------------------------------
+// --- the windows on the canvas ----------------------------------------------
+// What the helpers build on: a window shown, placed, restacked, closed.
+
+SourceInfo Screen::playRecordFor(const SourceInfo &source, std::vector<SourceInfo> *subSources) const
+{
+    SourceInfo play = source;
+    if (source.type != kPollingSourceType)
+        return play;
+    QList<SourceInfo> list;
+    SQLiteDB::SourcePlanTable().getSubSourceList(source.id, list);
+    if (subSources)
+        subSources->assign(list.begin(), list.end());
+    SourceInfo current;
+    std::memset(&current, 0, sizeof current);
+    if (SourcePollManager::getInstance()->getCurrentSource(fieldText(source.id), &current) && current.id[0])
+        play = current;
+    else if (!list.isEmpty())
+        play = list.first();
+    play.stream_type = source.stream_type;
+    return play;
+}
 
 void Screen::applyStreamChoice(SourceInfo *source)
 {
@@ -618,19 +460,45 @@ void Screen::applyStreamChoice(SourceInfo *source)
     source->stream_type = choosesStream && UIData::getInstance()->m_sourceMode != 0 ? 1 : 0;
 }
 
-int Screen::indexOf(const UnitWindow *window) const
+SourceInfo Screen::showSourceOn(UnitWindow *window, const SourceInfo &source)
 {
-    for (int i = 0; i < m_winVector.size(); ++i) {
-        if (m_winVector.at(i).window == window)
-            return i;
-    }
-    return -1;
+    window->updateSourceTitle(source);
+    window->m_subSourceList.clear();
+    std::vector<SourceInfo> subSources;
+    const SourceInfo play = playRecordFor(source, &subSources);
+    window->m_subSourceList = std::move(subSources);
+    window->updatePreviewStream(play);
+    return play;
 }
 
-int Screen::levelOf(const UnitWindow *window) const
+void Screen::placeWindowAt(UnitWindow *window, const QRect &wallRect, bool resetZoom)
 {
-    const int i = indexOf(window);
-    return i < 0 ? 0 : m_winVector.at(i).level;
+    const QRect canvasRect = wallToCanvas(wallRect);
+    window->setGeometry(canvasRect);
+    if (resetZoom)
+        window->m_zoomState = ZoomTarget::kNormal;
+    window->m_wallRect = wallRect;
+    window->updateWinAttr();
+    window->m_canvasRect = canvasRect;
+}
+
+void Screen::removeWindowAt(int index)
+{
+    UnitWindow *window = m_winVector.at(index).window;
+    disconnectWindow(window);
+    window->deleteLater();
+    m_winVector.remove(index);
+}
+
+void Screen::connectWindow(UnitWindow *window)
+{
+    connect(window, &UnitWindow::windowRectChange, this, &Screen::onWinRectChange);
+    connect(window, &UnitWindow::signalDoubleClicked, this, &Screen::onWinDoubleClicked);
+    connect(window, &UnitWindow::signalClose, this, &Screen::onCloseOneWin);
+    connect(window, &UnitWindow::signalWindowSelect, this, &Screen::onSelectWindow);
+    connect(window, &UnitWindow::signalAudioClicked, this, &Screen::onAudioBtnClicked);
+    connect(window, &UnitWindow::signalLayerChange, this, &Screen::onWinLayerChanged);
+    connect(window, &UnitWindow::signalSwitchSource, this, &Screen::onWinSwitchSrc);
 }
 
 void Screen::disconnectWindow(UnitWindow *w)
@@ -642,6 +510,41 @@ void Screen::disconnectWindow(UnitWindow *w)
     disconnect(w, &UnitWindow::signalAudioClicked, this, &Screen::onAudioBtnClicked);
     disconnect(w, &UnitWindow::signalLayerChange, this, &Screen::onWinLayerChanged);
     disconnect(w, &UnitWindow::signalSwitchSource, this, &Screen::onWinSwitchSrc);
+}
+
+void Screen::refuse(const QString &text)
+{
+    GlobalData::getInstance()->showInformation(tr("提示"), text, Notifier::Ok);
+}
+
+int Screen::checkSourceSize(const QRect &in, QRect *out, const SourceInfo &source, int mode)
+{
+    const int result = SourceSizeCheck(m_geometry, m_minWindowWidth, m_minWindowHeight).check(in, out, source, mode);
+    switch (result) {
+    case SourceSizeCheck::NoSourceSize:
+        refuse(tr("信源分辨率不能为空"));
+        break;
+    case SourceSizeCheck::SourceTooSmall:
+        refuse(tr("信源分辨率太小"));
+        break;
+    case SourceSizeCheck::PieceTooSmall:
+        refuse(tr("替换失败，替换后单节点窗口信源大小须大于64"));
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+bool Screen::switchVideo(UnitWindow *window, int stream)
+{
+    if (!window || window->m_sourceInfo.stream_type == stream)
+        return true;
+    SourceInfo source = window->m_sourceInfo;
+    source.stream_type = stream;
+    window->updateSourceTitle(source);
+    m_sender->sendSwitchVideo(window->m_winId, stream);
+    return true;
 }
 
 void Screen::sendLayerCommand(int windowId, bool raise)
@@ -682,42 +585,6 @@ void Screen::computeZoomTarget(int *state, QRect rect, QRect *target) const
     ZoomTarget::compute(m_geometry, rect, state, target);
 }
 
-void Screen::onWinRectChange(int kind)
-{
-    m_editor.rectChanged(qobject_cast<UnitWindow *>(sender()), kind);
-}
-
-void Screen::onWinDoubleClicked()
-{
-    m_editor.zoom(qobject_cast<UnitWindow *>(sender()));
-}
-
-void Screen::onSelectWindow()
-{
-    m_editor.select(qobject_cast<UnitWindow *>(sender()));
-}
-
-void Screen::onWinLayerChanged(bool raise)
-{
-    m_editor.restack(qobject_cast<UnitWindow *>(sender()), raise);
-}
-
-void Screen::onToTop(QWidget *page, int raise)
-{
-    if (page == this)
-        m_editor.restackSelected(raise);
-}
-
-void Screen::onCloseOneWin()
-{
-    m_editor.close(qobject_cast<UnitWindow *>(sender()));
-}
-
-void Screen::onWinSwitchSrc(QString name)
-{
-    m_editor.switchSourceNamed(qobject_cast<UnitWindow *>(sender()), name);
-}
-
 void Screen::clearWindows()
 {
     m_sender->sendClearWindows();
@@ -731,12 +598,14 @@ void Screen::clearWindows()
         resetNodeLoads();
 }
 
+// --- the page's and the windows' commands -----------------------------------
+
 void Screen::onClearScreen(QWidget *page)
 {
     if (page != this)
         return;
     clearWindows();
-    if (m_audioMode == 0)
+    if (m_modes.audio() == 0)
         closeWallAudio();
     PushStreamManager::getInstance()->onClearStreamInfo(m_wallID, kSplicingWall);
 }
@@ -781,6 +650,106 @@ void Screen::onAddWindow(int wallType, int wallId, int type, int left, int top, 
     openWindowInRect(&source, rect, nullptr, 0);
 }
 
+void Screen::onToTop(QWidget *page, int raise)
+{
+    if (page == this)
+        m_editor.restackSelected(raise);
+}
+
+void Screen::onWinRectChange(int kind)
+{
+    m_editor.rectChanged(qobject_cast<UnitWindow *>(sender()), kind);
+}
+
+void Screen::onWinDoubleClicked()
+{
+    m_editor.zoom(qobject_cast<UnitWindow *>(sender()));
+}
+
+void Screen::onSelectWindow()
+{
+    m_editor.select(qobject_cast<UnitWindow *>(sender()));
+}
+
+void Screen::onWinLayerChanged(bool raise)
+{
+    m_editor.restack(qobject_cast<UnitWindow *>(sender()), raise);
+}
+
+void Screen::onCloseOneWin()
+{
+    m_editor.close(qobject_cast<UnitWindow *>(sender()));
+}
+
+void Screen::onWinSwitchSrc(QString name)
+{
+    m_editor.switchSourceNamed(qobject_cast<UnitWindow *>(sender()), name);
+}
+
+void Screen::onAudioBtnClicked(bool on)
+{
+    qDebug() << "screen set audio:" << on;
+    if (on)
+        m_audio.buttonOn(sender());
+}
+
+// --- scenes and scene polling -----------------------------------------------
+
+bool Screen::refreshSceneWindow()
+{
+    if (!m_scenes.refreshWindows())
+        return false;
+    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
+        raisePollingMask();
+    return true;
+}
+
+void Screen::onApplyPlan(int wallType, int wallId, int planId)
+{
+    // Plans run through the polling manager: its steps arrive as
+    // onRunPollScene, and onStopPollScene ends them.
+    Q_UNUSED(wallType)
+    Q_UNUSED(wallId)
+    Q_UNUSED(planId)
+}
+
+void Screen::onRunPollScene(int wallType, int wallId, int sceneId)
+{
+    if (!isThisWall(wallType, wallId))
+        return;
+    onCallScene(wallType, wallId, sceneId);
+    raisePollingMask();
+}
+
+void Screen::onStopPollScene(int wallType, int wallId)
+{
+    if (!isThisWall(wallType, wallId))
+        return;
+    SQLiteDB::WallPlanTable().endWallPlan(m_wallID);
+    PollManager::getInstance()->endWallPlan(wallType, wallId);
+}
+
+void Screen::onCallPreLayout(int, int) {}
+
+void Screen::onCallSceneProcess(QJsonObject &obj, int wallType, int wallId, const QString &ip)
+{
+    Q_UNUSED(obj)
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    // The manager has recalled the scene in the database already.
+    refreshSceneWindow();
+    refreshSceneAudio();
+}
+
+void Screen::onThirdCallSceneProcess(QJsonObject &obj, int wallType, int wallId, QString ip)
+{
+    Q_UNUSED(ip)
+    if (!isThisWall(wallType, wallId))
+        return;
+    onCallScene(m_wallType, m_wallID, jsonIntOrZero(obj, "id"));
+}
+
 // --- pointer input ----------------------------------------------------------
 
 void Screen::dragEnterEvent(QDragEnterEvent *event)
@@ -819,31 +788,6 @@ void Screen::mouseReleaseEvent(QMouseEvent *event)
 {
     Q_UNUSED(event)
     m_pointer.release();
-}
-
-void Screen::onAudioBtnClicked(bool on)
-{
-    qDebug() << "screen set audio:" << on;
-    if (on)
-        m_audio.buttonOn(sender());
-}
-
-void Screen::onUpdateDevState(const QVector<DevNetState> &states)
-{
-    bool changed = false;
-    for (const DevNetState &state : states) {
-        for (int i = 0; i < m_wallNodeList.size(); ++i) {
-            if (qstrncmp(state.ip, m_wallNodeList.at(i).ip, sizeof state.ip) != 0)
-                continue;
-            if (m_nodeOnline.value(i, 1) != state.online) {
-                m_nodeOnline[i] = state.online;
-                changed = true;
-            }
-            break;
-        }
-    }
-    if (changed)
-        update();
 }
 
 void Screen::onWinNotityMenuShow(int x, int y, bool isShow)

@@ -26,6 +26,7 @@
 #include "walleditor/screenpainter.h"
 #include "walleditor/screenpeercommands.h"
 #include "walleditor/screenpointerinput.h"
+#include "walleditor/screenwallmodes.h"
 #include "walleditor/screenscenes.h"
 #include "walleditor/screenwindoweditor.h"
 #include "walleditor/screenwindowopener.h"
@@ -47,9 +48,10 @@ class WallCommandSender;
 // WallCommandSender. The page creates one canvas per wall and hands it the
 // wall's row with setWallInfo; the first resize opens the wall's stored
 // windows, later ones only place them again. The canvas keeps the wall, its
-// windows and their loads; its sections (audio, scenes, background, peers'
-// commands, opening and editing windows, pointer input, painting) are
-// helpers it owns that work on it. GUI thread.
+// nodes and its windows; each of its sections is a helper it owns that works
+// on it (Screen...: WallModes, Audio, Scenes, Background, Capacity,
+// PeerCommands, WindowOpener, WindowRows, WindowEditor, PointerInput,
+// Painter), and its slots hand the work on to them. GUI thread.
 class Screen : public WallWidget
 {
     Q_OBJECT
@@ -298,10 +300,10 @@ public:
     bool allowOverlap() const { return m_allowOverlap; }
     // The wall's audio mode as it is now (the page may have changed it since
     // the wall's row was read).
-    int audioMode() const { return m_audioMode; }
-    int freeOpenMode() const { return m_freeOpenMode; }
-    int overlayMode() const { return m_overlayMode; }
-    int kvmMode() const { return m_kvmMode; }
+    int audioMode() const { return m_modes.audio(); }
+    int freeOpenMode() const { return m_modes.freeOpen(); }
+    int overlayMode() const { return m_modes.overlay(); }
+    int kvmMode() const { return m_modes.kvm(); }
     int windowsLoaded() const { return m_windowsLoaded; }
     const QImage &backgroundImage() const { return m_background.image(); }
     QString backgroundImagePath() const { return m_background.path(); }
@@ -366,10 +368,26 @@ public slots:
         if (isThisWall(wallType, wallId))
             m_audio.change(kind, value);
     }
-    void onAudioModeChange(int wallType, int wallId, int mode);
-    void onFreeOpenModeChange(int wallType, int wallId, int mode);
-    void onOpenOverlayModeChange(int wallType, int wallId, int mode);
-    void onOpenWindowKvmModeChange(int wallType, int wallId, int mode);
+    void onAudioModeChange(int wallType, int wallId, int mode)
+    {
+        if (isThisWall(wallType, wallId))
+            m_modes.setAudio(mode);
+    }
+    void onFreeOpenModeChange(int wallType, int wallId, int mode)
+    {
+        if (isThisWall(wallType, wallId))
+            m_modes.setFreeOpen(mode);
+    }
+    void onOpenOverlayModeChange(int wallType, int wallId, int mode)
+    {
+        if (isThisWall(wallType, wallId))
+            m_modes.setOverlay(mode);
+    }
+    void onOpenWindowKvmModeChange(int wallType, int wallId, int mode)
+    {
+        if (isThisWall(wallType, wallId))
+            m_modes.setKvm(mode);
+    }
     void onAddWindow(int wallType, int wallId, int type, int left, int top, int width, int height);
     void onCallPreLayout(int wallType, int wallId);
     // Reports the audio state to the page (any wall).
@@ -465,6 +483,7 @@ private:
     friend class ScreenPeerCommands;
     friend class ScreenPointerInput;
     friend class ScreenScenes;
+    friend class ScreenWallModes;
     friend class ScreenWindowEditor;
     friend class ScreenWindowOpener;
     friend class ScreenWindowRows;
@@ -504,12 +523,8 @@ private:
     bool m_checkCapacity = false;
     bool m_allowOverlap = false;
     bool m_subStreamFallback = true;
-    int m_freeOpenMode = 0;
-    int m_overlayMode = 0;
-    int m_kvmMode = 0;
     int m_windowsLoaded = 0;
     int m_nodeType = 0;
-    int m_audioMode = 0;
     int m_protocol = 0;
     SQLiteDB::WallInfo m_wallInfo{};
     QVector<SQLiteDB::WallAudioNodeInfo> m_audioNodeList;
@@ -528,6 +543,7 @@ private:
     QVector<QMetaObject::Connection> m_connections;
 
     // Last: they only keep a reference to the canvas when made, and go first.
+    ScreenWallModes m_modes{*this};
     ScreenAudio m_audio{*this};
     ScreenScenes m_scenes{*this};
     ScreenBackground m_background{*this};

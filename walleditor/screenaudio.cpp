@@ -77,7 +77,7 @@ void ScreenAudio::report()
 
 void ScreenAudio::followWindow(int windowId, const SourceInfo &play)
 {
-    if (m_screen.m_audioMode != 0)
+    if (m_screen.audioMode() != 0)
         return;
     if (play.type == Screen::kWallSourceType) {
         closeWall();

@@ -92,7 +92,7 @@ void ScreenPointerInput::openDraggedSource(QRect rect, char *fillStream, int fil
     if (!source.id[0])
         return;
     Screen::applyStreamChoice(&source);
-    if (!(s.m_allowOverlap && s.m_overlayMode != 0) && replaceSourceAt(s.mapFromGlobal(QCursor::pos()), &source))
+    if (!(s.m_allowOverlap && s.overlayMode() != 0) && replaceSourceAt(s.mapFromGlobal(QCursor::pos()), &source))
         return;
     const QPoint topLeft = s.mapFromGlobal(rect.topLeft());
     const QRect fitted = WindowRectRules(s.m_geometry).fitDraggedRect(QRect(topLeft, rect.size()));

@@ -295,7 +295,7 @@ void ScreenWindowEditor::close(UnitWindow *window)
     s.disconnectWindow(window);
     s.m_sender->sendCloseWindow(id);
     SQLiteDB::WallWindowTable().Delete_Window(id, s.m_wallID);
-    if (s.m_audio.state().win_id == id && s.m_audioMode == 0)
+    if (s.m_audio.state().win_id == id && s.audioMode() == 0)
         s.closeWallAudio();
     if (s.m_checkCapacity)
         s.restoreStreamsOnClose(window);

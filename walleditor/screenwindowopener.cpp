@@ -28,7 +28,7 @@ QRect ScreenWindowOpener::fitted(QRect rect, bool fromCanvas) const
     const Screen &s = m_screen;
     if (!fromCanvas)
         return s.alignRectToStep(rect);
-    rect = s.m_freeOpenMode ? s.alignRectToStep(rect) : s.alignRectToGrid(rect);
+    rect = s.freeOpenMode() ? s.alignRectToStep(rect) : s.alignRectToGrid(rect);
     const WallCanvasGeometry &g = s.m_geometry;
     const int edgeLeft = g.edgeLeft();
     const int edgeTop = g.edgeTop();
