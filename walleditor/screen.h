@@ -49,9 +49,10 @@ class WallCommandSender;
 // wall's row with setWallInfo; the first resize opens the wall's stored
 // windows, later ones only place them again. The canvas keeps the wall, its
 // nodes and its windows; each of its sections is a helper it owns that works
-// on it (Screen...: WallModes, Audio, Scenes, Background, Capacity,
-// PeerCommands, WindowOpener, WindowRows, WindowEditor, PointerInput,
-// Painter), and its slots hand the work on to them. GUI thread.
+// on it (ScreenWallModes, ScreenAudio, ScreenScenes, ScreenBackground,
+// ScreenCapacity, ScreenPeerCommands, ScreenWindowOpener, ScreenWindowRows,
+// ScreenWindowEditor, ScreenPointerInput, ScreenPainter), and its slots hand
+// the work on to them. GUI thread.
 class Screen : public WallWidget
 {
     Q_OBJECT
@@ -483,7 +484,6 @@ private:
     friend class ScreenPeerCommands;
     friend class ScreenPointerInput;
     friend class ScreenScenes;
-    friend class ScreenWallModes;
     friend class ScreenWindowEditor;
     friend class ScreenWindowOpener;
     friend class ScreenWindowRows;

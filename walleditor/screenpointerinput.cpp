@@ -66,7 +66,8 @@ void ScreenPointerInput::drop(QDropEvent *event)
             qDebug() << "Screen::dropEvent " << "row: " << r.row << "col" << r.column << " data:" << r.data;
         // The source's id: the text of the last record's Qt::UserRole.
         const QVariant idValue = records.last().data.value(Qt::UserRole);
-        const QString id = idValue.type() == QVariant::String || idValue.type() == QVariant::ByteArray ? idValue.toString() : QString();
+        const bool isText = idValue.type() == QVariant::String || idValue.type() == QVariant::ByteArray;
+        const QString id = isText ? idValue.toString() : QString();
         SourceInfo source;
         if (id.isEmpty() || !s.findSource(id, &source))
             continue;

@@ -197,7 +197,8 @@ void ScreenWindowEditor::zoom(UnitWindow *window)
         s.refuse(Screen::tr("窗口大小不能是0!"));
         return;
     }
-    const int mode = state == ZoomTarget::kWholeWall ? NodeCapacityCheck::kKeepStream : NodeCapacityCheck::kMoveOrResize;
+    const int mode =
+        state == ZoomTarget::kWholeWall ? NodeCapacityCheck::kKeepStream : NodeCapacityCheck::kMoveOrResize;
     if (s.m_checkCapacity && s.checkMoveCapacityWithFallback(target, window, mode) == NodeCapacityCheck::kRefused) {
         s.refuse(Screen::tr("超过开窗能力上限"));
         return;
