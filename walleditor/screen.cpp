@@ -35,9 +35,9 @@
 #include "net/devsmantain.h"
 #include "net/thirddatamanager.h"
 #include "overlays/screenbgimgclientmanager.h"
-#include "scenes/pollmanager.h"
-#include "scenes/sourcepollmanager.h"
+#include "sync/sourcepollservice.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "sync/wallplanservice.h"
 #include "video/pushstreammanager.h"
 #include "walleditor/itemmodeldragcodec.h"
 #include "walleditor/nodecapacitycheck.h"
@@ -174,7 +174,7 @@ void Screen::setWallInfo(SQLiteDB::WallInfo info)
     if (!plans.isEmpty()) {
         QVector<SQLiteDB::PlanSceneInfo> steps;
         table.Get_PlanScenes(m_wallID, plans.first().id, steps);
-        PollManager::getInstance()->startWallPlan(m_wallType, m_wallID, plans.first().id, steps);
+        WallPlanService::instance()->startWallPlan(m_wallType, m_wallID, plans.first().id, steps);
     }
 }
 
@@ -244,9 +244,9 @@ void Screen::connectWallSignals()
     c << connect(this, &WallWidget::signalAddWindow, this, &Screen::onAddWindow);
     c << connect(this, &WallWidget::signalCallPreLayout, this, &Screen::onCallPreLayout);
 
-    c << connect(PollManager::getInstance(), &PollManager::signalUpdateWindow, this, &Screen::onRunPollScene);
+    c << connect(WallPlanService::instance(), &WallPlanService::signalUpdateWindow, this, &Screen::onRunPollScene);
     c << connect(DevsMantain::getInstance(), &DevsMantain::updateDevsState, this, &Screen::onUpdateDevState);
-    c << connect(SourcePollManager::getInstance(), &SourcePollManager::signalUpdateState, this,
+    c << connect(SourcePollService::instance(), &SourcePollService::signalUpdateState, this,
                  &Screen::onPollSource);
 
     SyncTcpJsonDataProcManager *peers = SyncTcpJsonDataProcManager::getInstance();
@@ -463,7 +463,7 @@ void Screen::reloadWindows()
         for (const WindowItem &item : qAsConst(m_winVector))
             addWindowLoadForRect(item.window->m_sourceInfo, item.window->m_wallRect, item.window->m_winId);
     }
-    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
+    if (WallPlanService::instance()->isWallPlanRunning(kSplicingWall, m_wallID))
         raisePollingMask();
     m_windowsLoaded = 1;
 }
@@ -543,7 +543,7 @@ SourceInfo Screen::playRecordFor(const SourceInfo &source, std::vector<SourceInf
         subSources->assign(list.begin(), list.end());
     SourceInfo current;
     std::memset(&current, 0, sizeof current);
-    if (SourcePollManager::getInstance()->getCurrentSource(fieldText(source.id), &current) && current.id[0])
+    if (SourcePollService::instance()->getCurrentSource(fieldText(source.id), &current) && current.id[0])
         play = current;
     else if (!list.isEmpty())
         play = list.first();
@@ -1204,7 +1204,7 @@ bool Screen::refreshSceneWindow()
         for (const WindowItem &item : qAsConst(m_winVector))
             addWindowLoadForRect(item.window->m_sourceInfo, item.window->m_wallRect, item.window->m_winId);
     }
-    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
+    if (WallPlanService::instance()->isWallPlanRunning(kSplicingWall, m_wallID))
         raisePollingMask();
     return true;
 }
@@ -1258,7 +1258,7 @@ void Screen::onStopPollScene(int wallType, int wallId)
     if (!isThisWall(wallType, wallId))
         return;
     SQLiteDB::WallPlanTable().endWallPlan(m_wallID);
-    PollManager::getInstance()->endWallPlan(wallType, wallId);
+    WallPlanService::instance()->endWallPlan(wallType, wallId);
 }
 
 void Screen::onPollSource(const QString &pollingSourceId, const QString &subSourceId)

@@ -22,12 +22,18 @@
 #include "net/networkdevselwidget.h"
 #include "sources/placemanagerwidget.h"
 #include "sources/sourcemanagerwidget.h"
+#include "sources/sourcesconfigpages.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 
 namespace {
+SourceManagerWidget *inputPageOf(const ConfigDlg &dlg)
+{
+    return qobject_cast<SourceManagerWidget *>(dlg.inputPage());
+}
+
 QStringList captions(const ConfigDlg &dlg)
 {
     QStringList out;
@@ -44,9 +50,9 @@ QString holders(const ConfigDlg &dlg)
         out << "device";
     else if (dlg.devicePage()->searchThread() || dlg.devicePage()->udpSearchThread())
         out << "device(half)";
-    if (dlg.inputPage()->searchThread() && dlg.inputPage()->udpSearchThread())
+    if (inputPageOf(dlg)->searchThread() && inputPageOf(dlg)->udpSearchThread())
         out << "input";
-    else if (dlg.inputPage()->searchThread() || dlg.inputPage()->udpSearchThread())
+    else if (inputPageOf(dlg)->searchThread() || inputPageOf(dlg)->udpSearchThread())
         out << "input(half)";
     if (dlg.outputPage()->searchThread() && dlg.outputPage()->udpSearchThread())
         out << "output";
@@ -94,6 +100,7 @@ void TstConfigDlg::initTestCase()
 {
     TRIVANE_REQUIRE_NETNS();
     UIData::getInstance();
+    SourcesConfigPages::install();
 }
 
 void TstConfigDlg::init()
@@ -169,7 +176,7 @@ void TstConfigDlg::onlyTheCurrentPageSearches()
 {
     ConfigDlg dlg;
     QTabWidget *tabs = dlg.tabWidget();
-    PlaceManagerWidget *places = dlg.placePage();
+    auto *places = qobject_cast<PlaceManagerWidget *>(dlg.placePage());
 
     tabs->setCurrentIndex(tabOf(dlg, "输入管理"));
     QCOMPARE(holders(dlg), QString("input"));
@@ -245,7 +252,7 @@ void TstConfigDlg::staleDeviceList()
 {
     ConfigDlg dlg;
     QVERIFY(!dlg.statusPage()->refreshPending());
-    emit dlg.inputPage()->signalSourceNodeChange();
+    emit inputPageOf(dlg)->signalSourceNodeChange();
     QVERIFY(dlg.statusPage()->refreshPending());
     dlg.statusPage()->setRefreshPending(false);
     emit dlg.outputPage()->signalNodeChange();
