@@ -76,6 +76,7 @@ private slots:
     void cleanup();
     void tabsByUser_data();
     void tabsByUser();
+    void withoutAPageFactory();
     void formAndCorner();
     void onlyTheCurrentPageSearches();
     void exitDuringADeviceSearch();
@@ -145,6 +146,26 @@ void TstConfigDlg::tabsByUser()
     QVERIFY(dlg.settingsPage() && dlg.dataPage());
     for (int i = 0; i < dlg.tabWidget()->count(); ++i)
         QCOMPARE(dlg.tabWidget()->widget(i)->parentWidget()->parentWidget(), dlg.tabWidget());
+}
+
+// A program without the source pages keeps the tabs, with those pages empty.
+void TstConfigDlg::withoutAPageFactory()
+{
+    ConfigPageFactory *factory = ConfigPageFactory::instance();
+    ConfigPageFactory::setInstance(nullptr);
+    {
+        ConfigDlg dlg;
+        QCOMPARE(captions(dlg).size(), 10);
+        for (QWidget *page : {dlg.inputPage(), dlg.placePage(), dlg.cameraPage()}) {
+            QVERIFY(page);
+            QCOMPARE(page->metaObject(), &QWidget::staticMetaObject);
+            QCOMPARE(page->parentWidget()->parentWidget(), dlg.tabWidget());
+        }
+        for (const char *tab : {"输入管理", "场所管理", "摄像头管理", "输出管理"})
+            dlg.tabWidget()->setCurrentIndex(tabOf(dlg, tab));
+        QVERIFY(dlg.outputPage()->searchThread());
+    }
+    ConfigPageFactory::setInstance(factory);
 }
 
 void TstConfigDlg::formAndCorner()
