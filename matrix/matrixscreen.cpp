@@ -28,7 +28,7 @@
 #include "matrix/matrixoutputprofile.h"
 #include "matrix/matrixunitwindow.h"
 #include "net/devsmantain.h"
-#include "scenes/sourcepollmanager.h"
+#include "sync/sourcepollservice.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/pushstreammanager.h"
 #include "video/winvideowidget.h"
@@ -143,7 +143,7 @@ void MatrixScreen::setOutputInfo(SQLiteDB::MatrixOutputInfo info)
     m_connections << connect(peers, &P::signalAdjustAudioProcess, this, &MatrixScreen::onAdjustAudioProcess);
     m_connections << connect(peers, &P::signalOpenAudioProcess, this, &MatrixScreen::onOpenAudioProcess);
     m_connections << connect(peers, &P::signalCloseAudioProcess, this, &MatrixScreen::onCloseAudioProcess);
-    m_connections << connect(SourcePollManager::getInstance(), &SourcePollManager::signalUpdateState, this,
+    m_connections << connect(SourcePollService::instance(), &SourcePollService::signalUpdateState, this,
                              &MatrixScreen::onPollSource);
     m_connections << connect(this, &MatrixScreen::signalSelectWindow, PushStreamManager::getInstance(),
                              &PushStreamManager::onGetStreamInfo);
@@ -237,7 +237,7 @@ SourceInfo MatrixScreen::resolvePlay(const SourceInfo &source, QList<SourceInfo>
     SQLiteDB::SourcePlanTable().getSubSourceList(source.id, list);
     SourceInfo current;
     std::memset(&current, 0, sizeof current);
-    if (SourcePollManager::getInstance()->getCurrentSource(fieldText(source.id), &current))
+    if (SourcePollService::instance()->getCurrentSource(fieldText(source.id), &current))
         play = current;
     else if (!list.isEmpty())
         play = list.first();

@@ -26,9 +26,9 @@
 #include "net/devsmantain.h"
 #include "net/thirddatamanager.h"
 #include "overlays/screenbgimgclientmanager.h"
-#include "scenes/pollmanager.h"
-#include "scenes/sourcepollmanager.h"
+#include "sync/sourcepollservice.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "sync/wallplanservice.h"
 #include "video/pushstreammanager.h"
 #include "walleditor/sourcesizecheck.h"
 #include "walleditor/unitwindow.h"
@@ -131,7 +131,7 @@ void Screen::setWallInfo(SQLiteDB::WallInfo info)
     if (!plans.isEmpty()) {
         QVector<SQLiteDB::PlanSceneInfo> steps;
         table.Get_PlanScenes(m_wallID, plans.first().id, steps);
-        PollManager::getInstance()->startWallPlan(m_wallType, m_wallID, plans.first().id, steps);
+        WallPlanService::instance()->startWallPlan(m_wallType, m_wallID, plans.first().id, steps);
     }
 }
 
@@ -191,9 +191,9 @@ void Screen::connectWallSignals()
     c << connect(this, &WallWidget::signalAddWindow, this, &Screen::onAddWindow);
     c << connect(this, &WallWidget::signalCallPreLayout, this, &Screen::onCallPreLayout);
 
-    c << connect(PollManager::getInstance(), &PollManager::signalUpdateWindow, this, &Screen::onRunPollScene);
+    c << connect(WallPlanService::instance(), &WallPlanService::signalUpdateWindow, this, &Screen::onRunPollScene);
     c << connect(DevsMantain::getInstance(), &DevsMantain::updateDevsState, this, &Screen::onUpdateDevState);
-    c << connect(SourcePollManager::getInstance(), &SourcePollManager::signalUpdateState, this,
+    c << connect(SourcePollService::instance(), &SourcePollService::signalUpdateState, this,
                  &Screen::onPollSource);
 
     SyncTcpJsonDataProcManager *peers = SyncTcpJsonDataProcManager::getInstance();
@@ -425,7 +425,7 @@ void Screen::reloadWindows()
         return;
     }
     m_opener.openStored();
-    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
+    if (WallPlanService::instance()->isWallPlanRunning(kSplicingWall, m_wallID))
         raisePollingMask();
     m_windowsLoaded = 1;
 }
@@ -444,7 +444,7 @@ SourceInfo Screen::playRecordFor(const SourceInfo &source, std::vector<SourceInf
         subSources->assign(list.begin(), list.end());
     SourceInfo current;
     std::memset(&current, 0, sizeof current);
-    if (SourcePollManager::getInstance()->getCurrentSource(fieldText(source.id), &current) && current.id[0])
+    if (SourcePollService::instance()->getCurrentSource(fieldText(source.id), &current) && current.id[0])
         play = current;
     else if (!list.isEmpty())
         play = list.first();
@@ -699,7 +699,7 @@ bool Screen::refreshSceneWindow()
 {
     if (!m_scenes.refreshWindows())
         return false;
-    if (PollManager::getInstance()->isWallPlanRunning(kSplicingWall, m_wallID))
+    if (WallPlanService::instance()->isWallPlanRunning(kSplicingWall, m_wallID))
         raisePollingMask();
     return true;
 }
@@ -726,7 +726,7 @@ void Screen::onStopPollScene(int wallType, int wallId)
     if (!isThisWall(wallType, wallId))
         return;
     SQLiteDB::WallPlanTable().endWallPlan(m_wallID);
-    PollManager::getInstance()->endWallPlan(wallType, wallId);
+    WallPlanService::instance()->endWallPlan(wallType, wallId);
 }
 
 void Screen::onCallPreLayout(int, int) {}
