@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "app/draglistwidget.h"
 #include "app/homebutton.h"
@@ -40,14 +41,8 @@
 #include "client/selectlangwidget.h"
 #include "client/welcomedlg.h"
 #include "matrix/outputwidget.h"
-#include "panel/elements/pageturnwidgetbutton.h"
-#include "panel/page/pagewidget.h"
-#include "panel/stackpage.h"
 #include "scenes/newsceneframe.h"
 #include "scenes/scenesavebutton.h"
-#include "sources/ipcmanagerwidget.h"
-#include "sources/placemanagerwidget.h"
-#include "sources/srcgrouplistwidget.h"
 #include "video/addrtspdlg.h"
 #include "walleditor/screen.h"
 #include "walleditor/unitwindow.h"
@@ -148,6 +143,36 @@ Qt::DropAction deliverDrop(QWidget *target, const QPoint &pos, const QMimeData *
     drop.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// The first visible widget of a class of the folders above the client (the
+// hook sees them by class name only), in any visible window.
+QWidget *visibleWidgetOf(const char *className)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (top->inherits(className))
+            return top;
+        for (QWidget *child : top->findChildren<QWidget *>()) {
+            if (child->inherits(className) && child->isVisible())
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+// The source items of a source list: the items of its tree that can be
+// dragged onto a wall (its groups cannot), in tree order.
+QList<QTreeWidgetItem *> sourceItemsOf(QWidget *sources)
+{
+    QList<QTreeWidgetItem *> items;
+    auto *tree = sources ? sources->findChild<QTreeWidget *>(QStringLiteral("treeWidget")) : nullptr;
+    if (!tree)
+        return items;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::DragEnabled); *it; ++it)
+        items.append(*it);
+    return items;
 }
 
 template <class T> T *child(QWidget *parent, const char *name)
@@ -550,22 +575,22 @@ void ClientTestScenario::addPageSteps(const QString &shot, bool openWindow)
                     }});
     m_steps.append({QStringLiteral("page with the wall and the sources"), 20000, [this] {
                         auto *wall = visibleWidget<Screen>();
-                        auto *sources = visibleWidget<SrcGroupListWidget>();
+                        QWidget *sources = visibleWidgetOf("SrcGroupListWidget");
                         if (wall && !sources) {
                             // The source tab opens on its previews: to the tree.
-                            press(visibleWidget<PageTurnWidgetButton>());
+                            press(qobject_cast<QAbstractButton *>(visibleWidgetOf("PageTurnWidgetButton")));
                         }
                         m_state = QStringLiteral("wall %1, source list %2 with %3 sources")
                                       .arg(wall ? "shown" : "missing", sources ? "shown" : "missing")
-                                      .arg(sources ? sources->sourceItems().size() : 0);
-                        return wall && sources && !sources->sourceItems().isEmpty();
+                                      .arg(sourceItemsOf(sources).size());
+                        return wall && sources && !sourceItemsOf(sources).isEmpty();
                     }});
     if (openWindow) {
         m_steps.append({QStringLiteral("source dragged onto the wall"), 20000, [] {
                             auto *wall = visibleWidget<Screen>();
-                            auto *sources = visibleWidget<SrcGroupListWidget>();
-                            QTreeWidget *tree = sources->tree();
-                            QTreeWidgetItem *item = sources->sourceItems().first();
+                            QWidget *sources = visibleWidgetOf("SrcGroupListWidget");
+                            QTreeWidget *tree = sources->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+                            QTreeWidgetItem *item = sourceItemsOf(sources).first();
                             tree->setCurrentItem(item);
                             std::unique_ptr<QMimeData> data(tree->model()->mimeData({tree->currentIndex()}));
                             const Qt::DropAction action = deliverDrop(wall, wall->rect().center(), data.get());

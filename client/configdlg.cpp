@@ -21,9 +21,6 @@
 #include "matrix/outputwidget.h"
 #include "net/devsstatuswidget.h"
 #include "net/networkdevselwidget.h"
-#include "sources/ipcmanagerwidget.h"
-#include "sources/placemanagerwidget.h"
-#include "sources/sourcemanagerwidget.h"
 #include "sync/datamanager.h"
 
 #include "ui_configdlg.h"
@@ -104,23 +101,30 @@ void ConfigDlg::addPage(QWidget *page, const char *caption)
     m_captions.append(caption);
 }
 
+ConfigPageFactory::Page ConfigDlg::factoryPage(MakePage make, const char *caption)
+{
+    ConfigPageFactory::Page page;
+    if (ConfigPageFactory *factory = ConfigPageFactory::instance()) {
+        page = (factory->*make)(this, ui->tabWidget);
+    } else {
+        qInfo().noquote() << "ConfigDlg: no page factory in this program; the page" << caption << "stays empty";
+        page.widget = new QWidget(ui->tabWidget);
+    }
+    addPage(page.widget, caption);
+    return page;
+}
+
 void ConfigDlg::createAdministratorPages()
 {
     QTabWidget *tabs = ui->tabWidget;
     m_devicePage = new DeviceParamSettingWidget(tabs);
     addPage(m_devicePage, QT_TR_NOOP("设备管理"));
-    m_inputPage = new SourceManagerWidget(tabs);
-    addPage(m_inputPage, QT_TR_NOOP("输入管理"));
-    connect(m_inputPage, &SourceManagerWidget::signalSourceNodeChange, this, &ConfigDlg::onSourceNodeChange);
-    connect(m_inputPage, &SourceManagerWidget::signalSourceChange, this, &ConfigDlg::onSourceChange);
+    m_inputPage = factoryPage(&ConfigPageFactory::createInputPage, QT_TR_NOOP("输入管理"));
     m_outputPage = new OutputWidget(tabs);
     addPage(m_outputPage, QT_TR_NOOP("输出管理"));
     connect(m_outputPage, &OutputWidget::signalNodeChange, this, &ConfigDlg::onNodeChange);
-    m_placePage = new PlaceManagerWidget(tabs);
-    addPage(m_placePage, QT_TR_NOOP("场所管理"));
-    m_cameraPage = new IPCManagerWidget(tabs);
-    addPage(m_cameraPage, QT_TR_NOOP("摄像头管理"));
-    connect(m_cameraPage, &IPCManagerWidget::signalSourceChange, this, &ConfigDlg::onSourceChange);
+    m_placePage = factoryPage(&ConfigPageFactory::createPlacePage, QT_TR_NOOP("场所管理"));
+    m_cameraPage = factoryPage(&ConfigPageFactory::createCameraPage, QT_TR_NOOP("摄像头管理"));
     m_userPage = new UserManagerWidget(tabs);
     addPage(m_userPage, QT_TR_NOOP("用户管理"));
     m_dataPage = new DataManager(tabs);
@@ -152,10 +156,8 @@ void ConfigDlg::releaseSearchThreads(bool device, bool input, bool output)
         m_devicePage->releaseSearchThread();
         m_devicePage->releaseUdpSearchThread();
     }
-    if (input && m_inputPage) {
-        m_inputPage->destroySearchThread();
-        m_inputPage->destroyUdpSearchThread();
-    }
+    if (input && m_inputPage.leave)
+        m_inputPage.leave();
     if (output && m_outputPage) {
         m_outputPage->releaseSearchThread();
         m_outputPage->releaseUdpSearchThread();
@@ -174,18 +176,18 @@ void ConfigDlg::onCurrentIndexChange(int index)
         releaseSearchThreads(false, true, true);
         m_devicePage->createSearchThread();
         m_devicePage->createUdpSearchThread();
-    } else if (page == m_inputPage) {
+    } else if (page == m_inputPage.widget) {
         releaseSearchThreads(true, false, true);
-        m_inputPage->createSearchThread();
-        m_inputPage->createUdpSearchThread();
+        if (m_inputPage.enter)
+            m_inputPage.enter();
     } else if (page == m_outputPage) {
         releaseSearchThreads(true, true, false);
         m_outputPage->initSearchThread();
         m_outputPage->initUdpSearchThread();
     } else {
         releaseSearchThreads(true, true, true);
-        if (page == m_placePage)
-            m_placePage->reloadPage();
+        if (page == m_placePage.widget && m_placePage.enter)
+            m_placePage.enter();
         else if (page == m_userPage)
             m_userPage->refreshTrees();
     }

@@ -6,16 +6,15 @@
 #include <QSize>
 #include <QVector>
 
+#include "client/configpagefactory.h"
+
 class DataManager;
 class DeviceParamSettingWidget;
 class DevsStatusWidget;
-class IPCManagerWidget;
 class LogModuleWidget;
 class NetWorkDevSelWidget;
 class OutputWidget;
-class PlaceManagerWidget;
 class QTabWidget;
-class SourceManagerWidget;
 class SystemSettingForm;
 class UserManagerWidget;
 
@@ -28,7 +27,8 @@ class ConfigDlg;
 // and the data management pages. Of the device, input and output pages only
 // the current one holds search threads. Closing warns about walls and
 // matrices that belong to no place; the local-address corner's button asks
-// for a service access code.
+// for a service access code. The input, place and camera pages come from
+// the ConfigPageFactory.
 class ConfigDlg : public QDialog
 {
     Q_OBJECT
@@ -55,10 +55,10 @@ public:
     static QSize minimumSizeFor(const QSize &screen);
 
     DeviceParamSettingWidget *devicePage() const { return m_devicePage; }
-    SourceManagerWidget *inputPage() const { return m_inputPage; }
+    QWidget *inputPage() const { return m_inputPage.widget; }
     OutputWidget *outputPage() const { return m_outputPage; }
-    PlaceManagerWidget *placePage() const { return m_placePage; }
-    IPCManagerWidget *cameraPage() const { return m_cameraPage; }
+    QWidget *placePage() const { return m_placePage.widget; }
+    QWidget *cameraPage() const { return m_cameraPage.widget; }
     UserManagerWidget *userPage() const { return m_userPage; }
     DataManager *dataPage() const { return m_dataPage; }
     DevsStatusWidget *statusPage() const { return m_statusPage; }
@@ -85,6 +85,9 @@ private:
     void createAdministratorPages();
     void createUserPages();
     void addPage(QWidget *page, const char *caption);
+    using MakePage = ConfigPageFactory::Page (ConfigPageFactory::*)(ConfigDlg *, QWidget *);
+    // The factory's page, or an empty one while the program has no factory.
+    ConfigPageFactory::Page factoryPage(MakePage make, const char *caption);
     void createSettingsPage();
     void releaseSearchThreads(bool device, bool input, bool output);
     void retranslate();
@@ -92,10 +95,10 @@ private:
     Ui::ConfigDlg *ui;
     NetWorkDevSelWidget *m_corner = nullptr;
     DeviceParamSettingWidget *m_devicePage = nullptr;
-    SourceManagerWidget *m_inputPage = nullptr;
+    ConfigPageFactory::Page m_inputPage;
     OutputWidget *m_outputPage = nullptr;
-    PlaceManagerWidget *m_placePage = nullptr;
-    IPCManagerWidget *m_cameraPage = nullptr;
+    ConfigPageFactory::Page m_placePage;
+    ConfigPageFactory::Page m_cameraPage;
     UserManagerWidget *m_userPage = nullptr;
     DataManager *m_dataPage = nullptr;
     DevsStatusWidget *m_statusPage = nullptr;

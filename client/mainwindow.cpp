@@ -17,11 +17,11 @@
 #include "db/uidata.h"
 #include "client/configdlg.h"
 #include "client/logindlg.h"
+#include "client/pagehost.h"
+#include "client/projectuiconfig.h"
 #include "client/shellgeometry.h"
 #include "db/placetable.h"
 #include "net/devsmantain.h"
-#include "panel/projectuiconfig.h"
-#include "panel/stackpage.h"
 #include "scenes/pollmanager.h"
 #include "scenes/wallplanmanager.h"
 
@@ -186,9 +186,8 @@ void MainWindow::slotOnItemClicked()
     }
     if (pages.isEmpty()) {
         GlobalData::getInstance()->showInformation(tr("提示"), tr("相应的找不到页面配置文件"), Notifier::Ok);
-    } else if (!m_stackPage) {
-        m_stackPage = new StackPage(nullptr);
-        connect(m_stackPage, &StackPage::signalShowMainWindow, this, &MainWindow::slotBackToMainWindow);
+    } else if (!m_stackPage && (m_stackPage = PageHost::create())) {
+        connect(m_stackPage, &PageHost::signalShowMainWindow, this, &MainWindow::slotBackToMainWindow);
         m_stackPage->loadPages(tile->m_value1, pages);
         m_stackPage->showMaximized();
         GlobalData::getInstance()->m_pageOpen = 1;
@@ -200,7 +199,7 @@ void MainWindow::slotOnItemClicked()
 void MainWindow::slotBackToMainWindow()
 {
     if (m_stackPage) {
-        disconnect(m_stackPage, &StackPage::signalShowMainWindow, this, &MainWindow::slotBackToMainWindow);
+        disconnect(m_stackPage, &PageHost::signalShowMainWindow, this, &MainWindow::slotBackToMainWindow);
         m_stackPage->hide();
         m_stackPage->deleteLater();
         m_stackPage = nullptr;

@@ -7,11 +7,11 @@
 #include <QVector>
 
 #include "client/placepaging.h"
-#include "panel/pageinfo.h"
+#include "client/pageinfo.h"
 
 class DevsMantain;
+class PageHost;
 class QListWidget;
-class StackPage;
 
 namespace Ui {
 class MainWindow;
@@ -53,7 +53,8 @@ public:
     const QVector<PlaceItem> &placeList() const { return m_placeList; }
     const PlacePaging &paging() const { return m_paging; }
     QListWidget *placeListWidget() const;
-    StackPage *stackPage() const { return m_stackPage; }
+    // The window of the open place's pages; null while the tiles show.
+    PageHost *stackPage() const { return m_stackPage; }
     bool isPolling() const { return m_polling; }
 
     // The number in `len` bytes at `index` of the block, read big-endian;
@@ -90,7 +91,7 @@ private:
     int m_tileHeight = 0;
     int m_spacing = PlacePaging::kSpacing;
     bool m_clickGuard = false;
-    StackPage *m_stackPage = nullptr;
+    PageHost *m_stackPage = nullptr;
     DevsMantain *m_devsMantain = nullptr;
     bool m_polling = false;
 };

@@ -3,14 +3,12 @@
 #include "app/appicons.h"
 #include "client/clienticons.h"
 #include "client/userrightsmodel.h"
-#include "sources/sourcesicons.h"
 #include "wallnodes/wallnodesicons.h"
 
 const UserRightsTreeItem::Icons &UserRightsTreeItem::icons()
 {
     static const Icons i = [] {
         initAppIcons();
-        initSourcesIcons();
         initWallNodesIcons();
         initClientIcons();
         return Icons{QIcon(QStringLiteral(":/Resources/img/icon/folder.png")),

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "panel/projectuiconfig.h"
+#include "client/projectuiconfig.h"
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "matrix/addmatrixnodedlg.h"
 
-#include <iterator>
-
-#include <QBrush>
-#include <QColor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -11,9 +7,7 @@
 #include <QVector>
 
 #include "app/globaldata.h"
-#include "app/iptablewidgetitem.h"
 #include "app/notifier.h"
-#include "app/numbertablewidgetitem.h"
 #include "app/utf8text.h"
 #include "db/matrixoutputtable.h"
 #include "db/outputtable.h"
@@ -21,9 +15,7 @@
 #include "ui_addmatrixnodedlg.h"
 
 namespace {
-const QColor kBlue(0, 0, 255);
-const QColor kRed(255, 0, 0);
-const int kColumnWidths[] = {50, 60, 168, 80, 180};
+const QList<int> kColumnWidths{50, 60, 168, 80, 180};
 
 QString resolutionText(int width, int height, int hz)
 {
@@ -32,31 +24,24 @@ QString resolutionText(int width, int height, int hz)
 } // namespace
 
 AddMatrixNodeDlg::AddMatrixNodeDlg(int matrixId, int audioMode, QWidget *parent)
-    : QDialog(parent), ui(new Ui::AddMatrixNodeDlg), m_matrixId(matrixId), m_binder(matrixId, audioMode)
+    : NodeTablesDlg(parent), ui(new Ui::AddMatrixNodeDlg), m_matrixId(matrixId), m_binder(matrixId, audioMode)
 {
     ui->setupUi(this);
     setWindowTitle(tr("绑定节点"));
-    setUpTable(ui->tableWidget, {tr("全选"), tr("ID"), tr("IP地址"), tr("状态"), tr("输出分辨率"), tr("绑定状态")});
-    setUpTable(ui->tableWidget_2, {tr("全选"), tr("ID"), tr("IP地址"), tr("状态"), tr("输出分辨率")});
-    connect(ui->tableWidget->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &AddMatrixNodeDlg::onTableWidgetHeadClicked1);
-    connect(ui->tableWidget_2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &AddMatrixNodeDlg::onTableWidgetHeadClicked2);
+    setUpTable(ui->tableWidget, {tr("全选"), tr("ID"), tr("IP地址"), tr("状态"), tr("输出分辨率"), tr("绑定状态")},
+               kColumnWidths);
+    setUpTable(ui->tableWidget_2, {tr("全选"), tr("ID"), tr("IP地址"), tr("状态"), tr("输出分辨率")}, kColumnWidths);
+    for (QTableWidget *table : {ui->tableWidget, ui->tableWidget_2})
+        table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    attachTables(ui->tableWidget, ui->tableWidget_2, BindColumn);
     connect(ui->addBtn, &QPushButton::clicked, this, &AddMatrixNodeDlg::addBtnClicked);
     connect(ui->deleteBtn, &QPushButton::clicked, this, &AddMatrixNodeDlg::deleteBtnClicked);
-    m_online = new NodeOnlineController(this);
-    connect(m_online, &NodeOnlineController::signalGetNode, this, &AddMatrixNodeDlg::onSignalGetNode);
-    connect(m_online, &NodeOnlineController::signalTimeOut, this, &AddMatrixNodeDlg::onTimeOut);
     initTables();
-    onTimeOut();
-    m_online->start();
+    startRefresh();
 }
 
 AddMatrixNodeDlg::~AddMatrixNodeDlg()
 {
-    // No probe leaves for a dialog that is going.
-    delete m_online;
-    m_online = nullptr;
     delete ui;
 }
 
@@ -70,11 +55,6 @@ void AddMatrixNodeDlg::setMatrixName(const QString &name)
     ui->matrixName->setText(tr("矩阵名称: ") + name);
 }
 
-void AddMatrixNodeDlg::setRefreshInterval(int ms)
-{
-    m_online->setInterval(ms);
-}
-
 QTableWidget *AddMatrixNodeDlg::outputTable() const
 {
     return ui->tableWidget;
@@ -83,21 +63,6 @@ QTableWidget *AddMatrixNodeDlg::outputTable() const
 QTableWidget *AddMatrixNodeDlg::boundTable() const
 {
     return ui->tableWidget_2;
-}
-
-void AddMatrixNodeDlg::setUpTable(QTableWidget *table, const QStringList &headers)
-{
-    table->setColumnCount(headers.size());
-    table->setHorizontalHeaderLabels(headers);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    table->verticalHeader()->hide();
-    for (int col = 0; col < int(std::size(kColumnWidths)) && col < headers.size(); ++col)
-        table->setColumnWidth(col, kColumnWidths[col]);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setShowGrid(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
 }
 
 void AddMatrixNodeDlg::initTables()
@@ -111,7 +76,7 @@ void AddMatrixNodeDlg::initTables()
     SQLiteDB::MatrixOutputTable().getList(m_matrixId, members);
     const auto addOutput = [this](const SQLiteDB::OutputInfo &o, int bindFlag) {
         const QString ip = fieldText(o.ip);
-        m_online->addProbe(ip);
+        onlineCheck()->addProbe(ip);
         appendRow(ui->tableWidget, {bindFlag, o.id, ip, o.width, o.height, o.hz, o.state != 0});
     };
     for (const SQLiteDB::OutputInfo &o : qAsConst(free))
@@ -124,42 +89,12 @@ void AddMatrixNodeDlg::initTables()
 
 void AddMatrixNodeDlg::appendRow(QTableWidget *table, const Row &r)
 {
-    const int row = table->rowCount();
-    table->insertRow(row);
-    auto *select = new QTableWidgetItem;
-    select->setCheckState(Qt::Unchecked);
-    select->setData(kBindRole, r.bindFlag);
-    select->setData(kIdRole, r.id);
-    select->setData(kIpRole, r.ip);
+    const int row = NodeTablesDlg::appendRow(table, r.bindFlag, r.id, r.ip, r.online);
+    QTableWidgetItem *select = table->item(row, SelectColumn);
     select->setData(kWidthRole, r.width);
     select->setData(kHeightRole, r.height);
     select->setData(kHzRole, r.hz);
-    table->setItem(row, SelectColumn, select);
-    table->setItem(row, IdColumn, new NumberTableWidgetItem(QString::number(r.id)));
-    table->setItem(row, IpColumn, new IPTableWidgetItem(r.ip));
-    table->setItem(row, OnlineColumn, new QTableWidgetItem);
-    setOnline(table, row, r.online);
     table->setItem(row, ResolutionColumn, new QTableWidgetItem(resolutionText(r.width, r.height, r.hz)));
-    if (table == ui->tableWidget) {
-        table->setItem(row, BindColumn, new QTableWidgetItem);
-        setBound(table, row, r.bindFlag != 0);
-    }
-}
-
-void AddMatrixNodeDlg::setOnline(QTableWidget *table, int row, bool online)
-{
-    table->item(row, SelectColumn)->setData(kOnlineRole, online ? 1 : 0);
-    QTableWidgetItem *item = table->item(row, OnlineColumn);
-    item->setText(online ? tr("在线") : tr("离线"));
-    item->setForeground(QBrush(online ? kBlue : kRed));
-}
-
-void AddMatrixNodeDlg::setBound(QTableWidget *table, int row, bool bound)
-{
-    table->item(row, SelectColumn)->setData(kBindRole, bound ? 1 : 0);
-    QTableWidgetItem *item = table->item(row, BindColumn);
-    item->setText(bound ? tr("已绑定") : tr("空闲"));
-    item->setForeground(QBrush(bound ? kRed : kBlue));
 }
 
 void AddMatrixNodeDlg::addBtnClicked()
@@ -203,7 +138,7 @@ void AddMatrixNodeDlg::addBtnClicked()
     if (!problems.isEmpty())
         GlobalData::getInstance()->showInformation(tr("提示"), problems.join(QLatin1Char('\n')), Notifier::Ok);
     if (bound > 0) {
-        m_selectAll[Bound] = false;
+        resetSelectAll(BoundTable);
         emit signalDataChange();
     }
 }
@@ -211,7 +146,6 @@ void AddMatrixNodeDlg::addBtnClicked()
 void AddMatrixNodeDlg::deleteBtnClicked()
 {
     QTableWidget *members = ui->tableWidget_2;
-    QTableWidget *outputs = ui->tableWidget;
     int removed = 0;
     for (int row = 0; row < members->rowCount();) {
         const QTableWidgetItem *select = members->item(row, SelectColumn);
@@ -221,69 +155,12 @@ void AddMatrixNodeDlg::deleteBtnClicked()
         }
         const QString ip = select->data(kIpRole).toString();
         m_binder.unbind(ip);
-        // By address: the ID of an output no longer listed reads 0 and would
-        // free every such row.
-        for (int r = 0; r < outputs->rowCount(); ++r) {
-            if (outputs->item(r, SelectColumn)->data(kIpRole).toString() == ip)
-                setBound(outputs, r, false);
-        }
+        setBoundByIp(ip, false);
         members->removeRow(row);
         ++removed;
     }
     if (removed > 0)
         emit signalDataChange();
-}
-
-void AddMatrixNodeDlg::onTableWidgetHeadClicked1(int col)
-{
-    headerClicked(Outputs, col);
-}
-
-void AddMatrixNodeDlg::onTableWidgetHeadClicked2(int col)
-{
-    headerClicked(Bound, col);
-}
-
-void AddMatrixNodeDlg::headerClicked(Table which, int col)
-{
-    QTableWidget *table = which == Outputs ? ui->tableWidget : ui->tableWidget_2;
-    if (col == SelectColumn) {
-        m_selectAll[which] = !m_selectAll[which];
-        const Qt::CheckState state = m_selectAll[which] ? Qt::Checked : Qt::Unchecked;
-        for (int row = 0; row < table->rowCount(); ++row)
-            table->item(row, SelectColumn)->setCheckState(state);
-        return;
-    }
-    table->sortItems(col, m_sortOrder[which]);
-    m_sortOrder[which] = m_sortOrder[which] == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-}
-
-void AddMatrixNodeDlg::onSignalGetNode(QString ip, QString mac, int devType, int devModel)
-{
-    Q_UNUSED(mac)
-    Q_UNUSED(devType)
-    Q_UNUSED(devModel)
-    if (ip.isEmpty())
-        return;
-    m_online->noteAnswer(ip);
-    for (QTableWidget *table : {ui->tableWidget, ui->tableWidget_2}) {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (table->item(row, SelectColumn)->data(kIpRole).toString() == ip)
-                setOnline(table, row, true);
-        }
-    }
-}
-
-void AddMatrixNodeDlg::onTimeOut()
-{
-    for (QTableWidget *table : {ui->tableWidget, ui->tableWidget_2}) {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const QString ip = table->item(row, SelectColumn)->data(kIpRole).toString();
-            if (ip.isEmpty() || !m_online->isAnswered(ip))
-                setOnline(table, row, false);
-        }
-    }
-    m_online->sendProbes();
 }
 
 void AddMatrixNodeDlg::onSearchFinish() {}

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
-#include <QStringList>
 
 #include "matrix/matrixoutputbinder.h"
+#include "wallnodes/nodetablesdlg.h"
 
-class NodeOnlineController;
 class QTableWidget;
 
 namespace Ui {
@@ -19,17 +17,14 @@ class AddMatrixNodeDlg;
 // the ticked outputs; each is stored and told to the device at once. Both
 // tables show whether each device answers a device search, refreshed every
 // three seconds.
-class AddMatrixNodeDlg : public QDialog
+class AddMatrixNodeDlg : public NodeTablesDlg
 {
     Q_OBJECT
 public:
-    // Item data of a row's first column.
-    static constexpr int kBindRole = Qt::UserRole;        // 1 bound somewhere, 0 free
-    static constexpr int kIdRole = Qt::UserRole + 1;
-    static constexpr int kIpRole = Qt::UserRole + 2;
+    // Item data of a row's first column besides NodeTablesDlg's (its bind
+    // role: bound to any matrix).
     static constexpr int kWidthRole = Qt::UserRole + 3;
     static constexpr int kHeightRole = Qt::UserRole + 4;
-    static constexpr int kOnlineRole = Qt::UserRole + 5;
     static constexpr int kHzRole = Qt::UserRole + 6;
 
     enum Column { SelectColumn, IdColumn, IpColumn, OnlineColumn, ResolutionColumn, BindColumn };
@@ -39,8 +34,6 @@ public:
 
     void setProtocol(int protocol);
     void setMatrixName(const QString &name);
-    // The period of the online refresh; 3000 ms unless changed.
-    void setRefreshInterval(int ms);
 
     QTableWidget *outputTable() const;
     QTableWidget *boundTable() const;
@@ -52,14 +45,9 @@ signals:
 public slots:
     void addBtnClicked();
     void deleteBtnClicked();
-    void onTableWidgetHeadClicked1(int col);
-    void onTableWidgetHeadClicked2(int col);
-    void onTimeOut();
-    void onSignalGetNode(QString ip, QString mac, int devType, int devModel);
     void onSearchFinish();
 
 private:
-    enum Table { Outputs, Bound };
     struct Row
     {
         int bindFlag;
@@ -71,17 +59,10 @@ private:
         bool online;
     };
 
-    void setUpTable(QTableWidget *table, const QStringList &headers);
     void initTables();
     void appendRow(QTableWidget *table, const Row &row);
-    void headerClicked(Table which, int col);
-    static void setOnline(QTableWidget *table, int row, bool online);
-    static void setBound(QTableWidget *table, int row, bool bound);
 
     Ui::AddMatrixNodeDlg *ui;
     int m_matrixId;
     MatrixOutputBinder m_binder;
-    Qt::SortOrder m_sortOrder[2] = {Qt::AscendingOrder, Qt::AscendingOrder};
-    bool m_selectAll[2] = {false, false};
-    NodeOnlineController *m_online = nullptr;
 };

@@ -32,10 +32,10 @@
 #include "matrix/matrixunitwindow.h"
 #include "net/devsmantain.h"
 #include "net/thirddatamanager.h"
-#include "scenes/pollmanager.h"
-#include "scenes/sourcepollmanager.h"
-#include "scenes/wallplaninfo.h"
+#include "sync/sourcepollservice.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "sync/wallplaninfo.h"
+#include "sync/wallplanservice.h"
 #include "video/pushstreammanager.h"
 #include "wallnodes/nodecommandsender.h"
 
@@ -159,7 +159,8 @@ void Matrix::setMatrixInfo(SQLiteDB::MatrixInfo &info)
                              &Matrix::onOpenWindowKvmModeChange);
     m_connections << connect(m_nextBtn, &QPushButton::clicked, this, &Matrix::onNextBtnClicked);
     m_connections << connect(m_prevBtn, &QPushButton::clicked, this, &Matrix::onPrevBtnClicked);
-    m_connections << connect(PollManager::getInstance(), &PollManager::signalUpdateWindow, this, &Matrix::onCallScene);
+    m_connections << connect(WallPlanService::instance(), &WallPlanService::signalUpdateWindow, this,
+                             &Matrix::onCallScene);
     m_connections << connect(DevsMantain::getInstance(), &DevsMantain::updateDevsState, this,
                              &Matrix::onUpdateDevState);
     m_connections << connect(SyncTcpJsonDataProcManager::getInstance(),
@@ -179,7 +180,7 @@ void Matrix::setMatrixInfo(SQLiteDB::MatrixInfo &info)
         plan.wallID = m_wallID;
         plan.planID = plans.first().id;
         plansTable.Get_PlanScenes(m_wallID, plan.planID, plan.scenes);
-        PollManager::getInstance()->startWallPlan(plan);
+        WallPlanService::instance()->startWallPlan(plan);
     }
 }
 
@@ -719,7 +720,7 @@ void Matrix::onCallScene(int wallType, int wallID, int sceneID)
     SQLiteDB::MatrixWindowTable().Get_Source_Plan_Windows(m_wallID, polling);
     for (const SQLiteDB::WindowInfo &w : qAsConst(polling)) {
         SourceInfo sub;
-        if (SourcePollManager::getInstance()->getCurrentSource(fieldText(w.source_id), &sub) == 1)
+        if (SourcePollService::instance()->getCurrentSource(fieldText(w.source_id), &sub) == 1)
             openWindowCmd(w.id, QRect(w.left, w.top, w.width, w.height), sub, w.stream_type, w.protocol,
                           fieldText(w.ip), 0);
     }
@@ -818,7 +819,7 @@ void Matrix::onStopPollScene(int wallType, int wallID)
     if (!isMine(wallType, wallID))
         return;
     SQLiteDB::MatrixPlanTable().endWallPlan(m_wallID);
-    PollManager::getInstance()->endWallPlan(wallType, wallID);
+    WallPlanService::instance()->endWallPlan(wallType, wallID);
 }
 
 void Matrix::onCleanScreen(QWidget *wall)

@@ -10,7 +10,7 @@
 #include "db/placetable.h"
 #include "matrix/matrixoutputbinder.h"
 #include "net/udpclient.h"
-#include "scenes/pollmanager.h"
+#include "sync/wallplanservice.h"
 #include "wallnodes/nodecommandsender.h"
 
 namespace {
@@ -178,7 +178,7 @@ bool MatrixManagementController::deleteMatrix(int id)
             break;
         }
     }
-    PollManager::getInstance()->endWallPlan(0, id);
+    WallPlanService::instance()->endWallPlan(0, id);
     for (const SQLiteDB::MatrixOutputInfo &output : qAsConst(outputs)) {
         const QByteArray ip = fieldText(output.ip).toLatin1();
         if (!isNodeCommandAddress(QString::fromLatin1(ip)))

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include <QApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
@@ -24,11 +23,12 @@
 #include "db/matrixaudiostatetable.h"
 #include "db/matrixwindowtable.h"
 #include "db/sourceplantable.h"
+#include "matrix/matrixcellcanvas.h"
 #include "matrix/matrixcommandcodec.h"
 #include "matrix/matrixoutputprofile.h"
 #include "matrix/matrixunitwindow.h"
 #include "net/devsmantain.h"
-#include "scenes/sourcepollmanager.h"
+#include "sync/sourcepollservice.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "video/pushstreammanager.h"
 #include "video/winvideowidget.h"
@@ -37,13 +37,7 @@
 
 namespace {
 
-const QColor kRubberBandColour(0, 110, 255, 80);
-const char kOnlineIcon[] = ":/Resources/img/icon/pc.png";
-const char kOfflineIcon[] = ":/Resources/img/icon/pc_offline.png";
-// The role of a source list's items that holds the source id.
-constexpr int kSourceIdRole = Qt::UserRole;
-// Left, horizontally and vertically centred at once: the text ends centred.
-constexpr int kTitleAlignment = 133;
+namespace Canvas = MatrixCellCanvas;
 
 SQLiteDB::AudioStateInfo clearedAudioState()
 {
@@ -90,20 +84,15 @@ MatrixScreen::MatrixScreen(QWidget *parent)
       m_maxWindows(MatrixOutputProfile::kDefaultMaxWindows),
       m_pixelBudget(MatrixOutputProfile::kDefaultBudget),
       m_fontSize(GlobalData::getInstance()->getFontSize()),
-      m_rubberBand(new QLabel(this)),
+      m_band(this),
       m_audioState(clearedAudioState())
 {
     m_wallType = 0;
     setObjectName(QStringLiteral("MatrixScreen"));
     setAcceptDrops(true);
-    QPalette palette = m_rubberBand->palette();
-    palette.setBrush(QPalette::All, QPalette::Window, QBrush(kRubberBandColour));
-    m_rubberBand->setPalette(palette);
-    m_rubberBand->setAutoFillBackground(true);
-    m_rubberBand->hide();
     initAppIcons();
     // Offline until the device-status service says otherwise.
-    m_pcIcon.load(QString::fromLatin1(kOfflineIcon));
+    m_pcIcon.load(Canvas::stateIconPath(false));
 }
 
 MatrixScreen::~MatrixScreen()
@@ -154,7 +143,7 @@ void MatrixScreen::setOutputInfo(SQLiteDB::MatrixOutputInfo info)
     m_connections << connect(peers, &P::signalAdjustAudioProcess, this, &MatrixScreen::onAdjustAudioProcess);
     m_connections << connect(peers, &P::signalOpenAudioProcess, this, &MatrixScreen::onOpenAudioProcess);
     m_connections << connect(peers, &P::signalCloseAudioProcess, this, &MatrixScreen::onCloseAudioProcess);
-    m_connections << connect(SourcePollManager::getInstance(), &SourcePollManager::signalUpdateState, this,
+    m_connections << connect(SourcePollService::instance(), &SourcePollService::signalUpdateState, this,
                              &MatrixScreen::onPollSource);
     m_connections << connect(this, &MatrixScreen::signalSelectWindow, PushStreamManager::getInstance(),
                              &PushStreamManager::onGetStreamInfo);
@@ -211,36 +200,25 @@ void MatrixScreen::setOnline(int online)
     if (online == m_online)
         return;
     m_online = online;
-    m_pcIcon.load(QString::fromLatin1(online ? kOnlineIcon : kOfflineIcon));
+    m_pcIcon.load(Canvas::stateIconPath(online));
     update();
 }
 
 QString MatrixScreen::titleText() const
 {
-    if (m_ip.isEmpty())
-        return QString();
-    return m_name.isEmpty() ? m_ip : m_name + QLatin1Char('-') + m_ip;
+    return Canvas::outputTitle(m_name, m_ip);
 }
 
 // --- sources ------------------------------------------------------------------
 
-QList<SourceInfo> MatrixScreen::sourceList() const
-{
-    return DevsMantain::getInstance()->userSources();
-}
-
 bool MatrixScreen::findSource(const QString &id, SourceInfo *out) const
 {
-    const QList<SourceInfo> sources = sourceList();
-    const SourceInfo *found = findSourceById(sources, id);
-    if (found && out)
-        *out = *found;
-    return found;
+    return Canvas::findUserSource(id, out);
 }
 
 bool MatrixScreen::findSourceByName(const QString &name, SourceInfo *out) const
 {
-    const QList<SourceInfo> sources = sourceList();
+    const QList<SourceInfo> sources = Canvas::userSources();
     for (const SourceInfo &s : sources) {
         if (fieldText(s.name) == name) {
             *out = s;
@@ -259,7 +237,7 @@ SourceInfo MatrixScreen::resolvePlay(const SourceInfo &source, QList<SourceInfo>
     SQLiteDB::SourcePlanTable().getSubSourceList(source.id, list);
     SourceInfo current;
     std::memset(&current, 0, sizeof current);
-    if (SourcePollManager::getInstance()->getCurrentSource(fieldText(source.id), &current))
+    if (SourcePollService::instance()->getCurrentSource(fieldText(source.id), &current))
         play = current;
     else if (!list.isEmpty())
         play = list.first();
@@ -269,30 +247,16 @@ SourceInfo MatrixScreen::resolvePlay(const SourceInfo &source, QList<SourceInfo>
     return play;
 }
 
-bool MatrixScreen::showsSource(const MatrixUnitWindow *window, const SourceInfo &source) const
-{
-    return fieldText(window->sourceInfo().id) == fieldText(source.id)
-           && window->sourceInfo().stream_type == UIData::getInstance()->m_sourceMode;
-}
-
 // --- windows ------------------------------------------------------------------
 
 int MatrixScreen::indexOf(const MatrixUnitWindow *window) const
 {
-    for (int i = 0; i < m_winVector.size(); ++i) {
-        if (m_winVector.at(i).window == window)
-            return i;
-    }
-    return -1;
+    return Canvas::indexOf(m_winVector, window);
 }
 
 MatrixUnitWindow *MatrixScreen::window(int id) const
 {
-    for (const WindowItem &item : m_winVector) {
-        if (item.window->m_winId == id)
-            return item.window;
-    }
-    return nullptr;
+    return Canvas::windowById(m_winVector, id);
 }
 
 int MatrixScreen::newWindowId() const
@@ -322,19 +286,10 @@ MatrixUnitWindow *MatrixScreen::createWindow(int id, const QString &srcName, con
 {
     const QString title = m_name.isEmpty() ? m_ip : m_name;
     auto *w = new MatrixUnitWindow(id, srcName, title, this);
-    if (UIData::getInstance()->getPreviewVal(1) == 0) {
-        w->m_bPreview = false;
-        w->videoWidget()->hide();
-    }
+    Canvas::applyPreviewSetting(w);
     w->videoWidget()->setDisplayMode(1);
     connectWindow(w);
-    const QRect widgetRect = m_geometry.outputToWidget(outputRect);
-    w->setGeometry(widgetRect);
-    w->m_rect = widgetRect;
-    w->m_virRect = outputRect;
-    w->updateWinAttr();
-    w->m_virWidth = w->m_cellWidth = m_outWidth;
-    w->m_virHeight = w->m_cellHeight = m_outHeight;
+    Canvas::placeNewWindow(w, m_geometry, outputRect, m_outWidth, m_outHeight);
     return w;
 }
 
@@ -381,12 +336,9 @@ bool MatrixScreen::openWindow(SourceInfo &source, const QRect &outputRect, const
         source.stream_type = 1;
 
     MatrixUnitWindow *window = createWindow(id, fieldText(source.name), outputRect);
-    if (fillData && fillSize != 0) {
-        qDebug() << "fill stream size:" << fillSize;
-        window->fillStream(fillData, fillSize);
-    }
+    Canvas::fillFirstPicture(window, fillData, fillSize);
     window->show();
-    const int level = m_winVector.isEmpty() ? 0 : m_winVector.last().level + 1;
+    const int level = Canvas::nextLevel(m_winVector);
     m_winVector.append(WindowItem{window, level});
     window->setSubSourceList(subSources);
     w.stream_type = source.stream_type;
@@ -464,17 +416,7 @@ void MatrixScreen::moveToSubStream(MatrixUnitWindow *w)
 
 void MatrixScreen::takeAudioFrom(const SourceInfo &source, int winId)
 {
-    m_audioState.win_id = winId;
-    m_audioState.status = 1;
-    std::memset(m_audioState.source_id, 0, sizeof m_audioState.source_id);
-    std::memset(m_audioState.source_url, 0, sizeof m_audioState.source_url);
-    std::memset(m_audioState.source_name, 0, sizeof m_audioState.source_name);
-    std::memset(m_audioState.m_multicast_ip, 0, sizeof m_audioState.m_multicast_ip);
-    copyUtf8Field(m_audioState.source_id, fieldText(source.id));
-    copyUtf8Field(m_audioState.source_url, fieldText(source.media_url));
-    copyUtf8Field(m_audioState.source_name, fieldText(source.name));
-    copyUtf8Field(m_audioState.m_multicast_ip, fieldText(source.m_multicast_ip));
-    m_audioState.source_type = source.type;
+    Canvas::takeAudioSource(&m_audioState, source, winId);
     m_audioState.b_server = source.b_server;
 }
 
@@ -621,53 +563,31 @@ void MatrixScreen::recountBudget()
 
 void MatrixScreen::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        m_bandRect.moveTopLeft(event->pos());
-        m_pressPoint = event->pos();
-        for (int i = m_winVector.size() - 1; i >= 0; --i) {
-            if (m_winVector.at(i).window->geometry().contains(m_pressPoint)) {
-                m_pressed = false;
-                break;
-            }
-        }
-    }
+    if (event->button() == Qt::LeftButton)
+        m_band.press(event->pos(), Canvas::windowUnder(m_winVector, event->pos()));
     emit signalClicked();
     WallWidget::mousePressEvent(event);
 }
 
 void MatrixScreen::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressed)
-        return;
-    m_moved = true;
-    const int left = qMin(event->x(), m_pressPoint.x());
-    const int top = qMin(event->y(), m_pressPoint.y());
-    int w = qAbs(event->x() - m_pressPoint.x());
-    int h = qAbs(event->y() - m_pressPoint.y());
-    if (left + w > width())
-        w = width() - left;
-    if (top + h > height())
-        h = height() - top;
-    m_bandRect = QRect(left, top, w, h);
-    m_rubberBand->show();
-    m_rubberBand->raise();
-    m_rubberBand->setGeometry(m_bandRect);
-    update();
+    if (m_band.drag(event->pos()))
+        update();
 }
 
 void MatrixScreen::mouseReleaseEvent(QMouseEvent *event)
 {
     Q_UNUSED(event)
-    if (!m_pressed || !m_moved)
+    if (!m_band.isDrawn())
         return;
+    const QRect band = m_band.rect();
     if (m_viewWidth > 0 && m_viewHeight > 0 && (m_outWidth < 1 || m_outHeight < 1)) {
         showTip(noSizeText());
     } else if (m_viewWidth > 0 && m_viewHeight > 0) {
-        int left = m_outWidth * qMax(m_bandRect.x(), 0) / m_viewWidth;
-        int top = m_outHeight * qMax(m_bandRect.y(), 0) / m_viewHeight;
-        int w = m_outWidth * m_bandRect.width() / m_viewWidth;
-        int h = m_outHeight * m_bandRect.height() / m_viewHeight;
+        int left = m_outWidth * qMax(band.x(), 0) / m_viewWidth;
+        int top = m_outHeight * qMax(band.y(), 0) / m_viewHeight;
+        int w = m_outWidth * band.width() / m_viewWidth;
+        int h = m_outHeight * band.height() / m_viewHeight;
         left = qMin(left, m_outWidth);
         top = qMin(top, m_outHeight);
         if (left + w > m_outWidth)
@@ -679,7 +599,7 @@ void MatrixScreen::mouseReleaseEvent(QMouseEvent *event)
             if (!current.id[0]) {
                 showTip(tr("未选择信号源！"));
             } else {
-                const QPoint at = m_geometry.widgetToOutput(m_pressPoint.x(), m_pressPoint.y());
+                const QPoint at = m_geometry.widgetToOutput(m_band.pressPoint().x(), m_band.pressPoint().y());
                 QRect cell;
                 if (MatrixScreenGeometry::cellAt(m_cells, at, &cell) && m_geometry.cellInsideOutput(cell))
                     openWindow(current, cell, nullptr, 0);
@@ -688,9 +608,7 @@ void MatrixScreen::mouseReleaseEvent(QMouseEvent *event)
             }
         }
     }
-    m_rubberBand->hide();
-    m_pressed = false;
-    m_moved = false;
+    m_band.finish();
     update();
 }
 
@@ -712,27 +630,18 @@ void MatrixScreen::dragMoveEvent(QDragMoveEvent *event)
 
 void MatrixScreen::dropEvent(QDropEvent *event)
 {
-    const QMimeData *mime = event->mimeData();
-    if (!mime || !mime->hasFormat(QLatin1String(ItemModelDragCodec::kMimeType)))
+    ItemModelDragRecord item;
+    if (!Canvas::droppedItem(event->mimeData(), &item))
         return;
-    QVector<ItemModelDragRecord> records;
-    QString error;
-    if (!ItemModelDragCodec::decode(mime->data(QLatin1String(ItemModelDragCodec::kMimeType)), &records, &error)) {
-        qWarning() << "drop refused:" << error;
-        return;
-    }
-    const QString id = records.last().data.value(kSourceIdRole).toString();
+    const QString id = Canvas::sourceIdOf(item);
     SourceInfo source;
     if (id.isEmpty() || !findSource(id, &source))
         return;
     const QPoint point = mapFromGlobal(QCursor::pos());
-    for (int i = m_winVector.size() - 1; i >= 0; --i) {
-        MatrixUnitWindow *w = m_winVector.at(i).window;
-        if (w->geometry().contains(point)) {
-            if (!showsSource(w, source))
-                switchWindowSource(&source, w);
-            return;
-        }
+    if (MatrixUnitWindow *w = Canvas::windowUnder(m_winVector, point)) {
+        if (!Canvas::showsSource(w, source))
+            switchWindowSource(&source, w);
+        return;
     }
     const QPoint at = m_geometry.widgetToOutput(point.x(), point.y());
     QRect cell;
@@ -755,12 +664,10 @@ void MatrixScreen::dropCurrentSource(QRect rect, char *fillStream, int size, QPo
         return;
     const QPoint local = mapFromGlobal(globalPos);
     const QPoint at = m_geometry.widgetToOutput(local.x(), local.y());
-    for (const WindowItem &item : qAsConst(m_winVector)) {
-        if (MatrixScreenGeometry::pointInRect(at, item.window->m_virRect)) {
-            if (!showsSource(item.window, source))
-                switchWindowSource(&source, item.window);
-            return;
-        }
+    if (MatrixUnitWindow *w = Canvas::windowAtOutput(m_winVector, at)) {
+        if (!Canvas::showsSource(w, source))
+            switchWindowSource(&source, w);
+        return;
     }
     QRect cell;
     if (MatrixScreenGeometry::cellAt(m_cells, at, &cell) && m_geometry.cellInsideOutput(cell))
@@ -771,7 +678,7 @@ void MatrixScreen::onWinSwitchSrc(QString name)
 {
     auto *w = qobject_cast<MatrixUnitWindow *>(sender());
     SourceInfo source;
-    if (!w || !findSourceByName(name, &source) || showsSource(w, source) || indexOf(w) < 0)
+    if (!w || !findSourceByName(name, &source) || Canvas::showsSource(w, source) || indexOf(w) < 0)
         return;
     switchWindowSource(&source, w);
 }
@@ -864,11 +771,7 @@ void MatrixScreen::rebuildGrid()
 
 void MatrixScreen::relayoutWindows()
 {
-    for (const WindowItem &item : qAsConst(m_winVector)) {
-        const QRect r = m_geometry.outputToWidget(item.window->m_virRect);
-        item.window->setGeometry(r);
-        item.window->m_rect = r;
-    }
+    Canvas::placeWindows(m_winVector, m_geometry);
 }
 
 void MatrixScreen::loadBackground()
@@ -894,22 +797,7 @@ void MatrixScreen::restoreWindows()
     QMutexLocker lock(&m_restoreMutex);
     if (m_restored)
         return;
-    QVector<SQLiteDB::WindowInfo> rows;
-    SQLiteDB::MatrixWindowTable().Get_Windows(m_matrixId, m_ip.toLatin1().constData(), rows);
-    sendCheckWindows(rows);
-    for (const SQLiteDB::WindowInfo &row : qAsConst(rows)) {
-        SourceInfo source;
-        if (!findSource(fieldText(row.source_id), &source)) {
-            // Kept, row and all: a source list not loaded yet would otherwise
-            // wipe the output's windows from the shared database.
-            restoreMissingSourceWindow(row);
-            continue;
-        }
-        source.stream_type = row.stream_type;
-        restoreWindow(fieldText(source.name), row, &source, true);
-    }
-    loadAudioState(true);
-    recountBudget();
+    restoreStoredWindows();
     m_restored = true;
 }
 
@@ -918,12 +806,19 @@ void MatrixScreen::reloadWindows()
     QMutexLocker lock(&m_restoreMutex);
     if (!m_restored)
         return;
+    restoreStoredWindows();
+}
+
+void MatrixScreen::restoreStoredWindows()
+{
     QVector<SQLiteDB::WindowInfo> rows;
     SQLiteDB::MatrixWindowTable().Get_Windows(m_matrixId, m_ip.toLatin1().constData(), rows);
     sendCheckWindows(rows);
     for (const SQLiteDB::WindowInfo &row : qAsConst(rows)) {
         SourceInfo source;
         if (!findSource(fieldText(row.source_id), &source)) {
+            // Kept, row and all: a source list not loaded yet would otherwise
+            // wipe the output's windows from the shared database.
             restoreMissingSourceWindow(row);
             continue;
         }
@@ -1025,7 +920,7 @@ void MatrixScreen::loadAudioState(bool resend)
         sendCloseAudio(fieldText(m_audioState.source_url), m_audioState.win_id);
 }
 
-void MatrixScreen::resendAudioState()
+void MatrixScreen::readStoredAudio()
 {
     SQLiteDB::AudioStateInfo stored;
     if (SQLiteDB::MatrixAudioStateTable().getOne(m_matrixId, m_audioState.ip, &stored) == 0) {
@@ -1037,6 +932,11 @@ void MatrixScreen::resendAudioState()
         m_audioState.source_type = type;
         std::memcpy(m_audioState.source_name, name, sizeof name);
     }
+}
+
+void MatrixScreen::resendAudioState()
+{
+    readStoredAudio();
     if (m_audioState.status == 1)
         updateAudioMarks(&m_audioState, true);
     else
@@ -1048,15 +948,7 @@ void MatrixScreen::reloadAudioMarks()
 {
     if (!m_restored)
         return;
-    SQLiteDB::AudioStateInfo stored;
-    if (SQLiteDB::MatrixAudioStateTable().getOne(m_matrixId, m_audioState.ip, &stored) == 0) {
-        const int type = m_audioState.source_type;
-        char name[sizeof m_audioState.source_name];
-        std::memcpy(name, m_audioState.source_name, sizeof name);
-        m_audioState = stored;
-        m_audioState.source_type = type;
-        std::memcpy(m_audioState.source_name, name, sizeof name);
-    }
+    readStoredAudio();
     const bool on = m_audioState.status == 1 && m_audioState.win_id >= 0;
     for (const WindowItem &item : qAsConst(m_winVector))
         item.window->setAudioStatus(on && item.window->m_winId == m_audioState.win_id);
@@ -1081,24 +973,8 @@ void MatrixScreen::paintEvent(QPaintEvent *event)
         covered = covered || (item.window && !item.window->isHidden() && item.window->geometry().intersects(iconRect));
     if (!m_pcIcon.isNull() && !covered)
         painter.drawPixmap(iconRect, m_pcIcon);
-    if (!m_ip.isEmpty()) {
-        painter.setPen(QColor(m_textColor));
-        QFont font = QApplication::font();
-        font.setPointSize(qMax(1, m_fontSize));
-        font.setWeight(m_textBold ? 75 : 50);
-        painter.setFont(font);
-        painter.drawText(rect(), kTitleAlignment, titleText());
-    }
-    QPen dash(QColor(100, 100, 100));
-    dash.setWidth(1);
-    dash.setStyle(Qt::DashLine);
-    painter.setPen(dash);
-    painter.drawLines(m_gridLines);
-    QPen border(QColor(m_current ? "#00FF00" : "#000000"));
-    border.setWidth(2);
-    painter.setPen(border);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(0, 0, width(), height()));
+    Canvas::paintTitle(painter, rect(), titleText(), m_textColor, qMax(1, m_fontSize), m_textBold != 0);
+    Canvas::paintGridAndBorder(painter, m_gridLines, m_current, QRect(0, 0, width(), height()));
 }
 
 // --- commands -----------------------------------------------------------------
@@ -1155,8 +1031,7 @@ void MatrixScreen::updateAudioMarks(SQLiteDB::AudioStateInfo *state, bool send)
 {
     if (!state)
         return;
-    for (const WindowItem &item : qAsConst(m_winVector))
-        item.window->setAudioStatus(item.window->m_winId == state->win_id);
+    Canvas::markAudioWindow(m_winVector, state->win_id);
     if (send)
         sendOpenAudio(*state);
 }
@@ -1191,10 +1066,7 @@ void MatrixScreen::onAudioChange(int kind, int value)
             }
             return;
         }
-        for (const WindowItem &item : qAsConst(m_winVector)) {
-            if (item.window->m_winId == a.win_id)
-                item.window->setAudioStatus(false);
-        }
+        Canvas::unmarkAudioWindow(m_winVector, a.win_id);
         if (a.status == 0)
             return;
         if (a.status == 1 && a.win_id >= 0)
@@ -1247,10 +1119,7 @@ void MatrixScreen::onAudioBtnClicked(bool on)
 {
     if (!on)
         return;
-    for (const WindowItem &item : qAsConst(m_winVector)) {
-        if (item.window != sender())
-            item.window->setAudioStatus(false);
-    }
+    Canvas::keepAudioButton(m_winVector, sender());
 }
 
 void MatrixScreen::onSelectWindow()
@@ -1485,10 +1354,7 @@ void MatrixScreen::onCloseAudioProcess(QJsonObject &obj, int wall_type, int wall
     Q_UNUSED(obj)
     if (!isForThisOutput(wall_type, wall_id, ip))
         return;
-    for (const WindowItem &item : qAsConst(m_winVector)) {
-        if (item.window->m_winId == m_audioState.win_id)
-            item.window->setAudioStatus(false);
-    }
+    Canvas::unmarkAudioWindow(m_winVector, m_audioState.win_id);
     clearAudioFields();
     emit signalMatrixAudioChange(1);
 }

@@ -14,7 +14,9 @@
 #include "db/matrixoutputtable.h"
 #include "db/sourceinfo.h"
 #include "db/windowinfo.h"
+#include "matrix/matrixrubberband.h"
 #include "matrix/matrixscreengeometry.h"
+#include "matrix/matrixwindowitem.h"
 #include "walleditor/wallwidget.h"
 
 class QLabel;
@@ -34,14 +36,7 @@ class MatrixScreen : public WallWidget
 {
     Q_OBJECT
 public:
-    struct WindowItem
-    {
-        MatrixUnitWindow *window = nullptr;
-        int level = 0;
-        // Its stored source is not in the source list: the window says so,
-        // previews nothing and can be closed.
-        bool sourceMissing = false;
-    };
+    using WindowItem = MatrixWindowItem;
 
     static constexpr int kWallSourceType = 91;
     static constexpr int kPollingSourceType = 92;
@@ -114,7 +109,7 @@ public:
     QString titleText() const;
     bool isCurrent() const { return m_current; }
     bool isRestored() const { return m_restored; }
-    QLabel *rubberBand() const { return m_rubberBand; }
+    QLabel *rubberBand() const { return m_band.label(); }
     const QImage &background() const { return m_background; }
 
     int m_gridStep = MatrixScreenGeometry::kDefaultStep;
@@ -192,15 +187,16 @@ protected:
 
 private:
     bool isForThisOutput(int wallType, int wallId, const QString &ip) const;
-    QList<SourceInfo> sourceList() const;
     bool findSourceByName(const QString &name, SourceInfo *out) const;
     // The sub sources of a polling source and what its window plays now.
     SourceInfo resolvePlay(const SourceInfo &source, QList<SourceInfo> *subSources) const;
-    bool showsSource(const MatrixUnitWindow *window, const SourceInfo &source) const;
     MatrixUnitWindow *createWindow(int id, const QString &srcName, const QRect &outputRect);
     void connectWindow(MatrixUnitWindow *window);
     void disconnectWindow(MatrixUnitWindow *window);
     void dropWindows(bool deleteRows);
+    // Every stored window of the output opened again and told to it, then
+    // the stored audio.
+    void restoreStoredWindows();
     // The window's source changes (for a polling source it plays the sub
     // source shown now).
     void giveSource(MatrixUnitWindow *window, const SourceInfo &source);
@@ -208,17 +204,15 @@ private:
     void moveToSubStream(MatrixUnitWindow *window);
     void takeAudioFrom(const SourceInfo &source, int winId);
     void clearAudioFields();
+    // The stored audio state of the output, if there is one.
+    void readStoredAudio();
     void mirror(QJsonObject &command);
     void recountBudget();
     void loadBackground();
     int indexOf(const MatrixUnitWindow *window) const;
 
     bool m_restored = false;
-    QLabel *m_rubberBand;
-    bool m_pressed = false;
-    bool m_moved = false;
-    QRect m_bandRect{-1, -1, 0, 0};
-    QPoint m_pressPoint;
+    MatrixRubberBand m_band;
     QVector<QRect> m_cells;
     QVector<QLine> m_gridLines;
     QMutex m_restoreMutex;

@@ -27,7 +27,12 @@ QString pathOf(const PageInfo &entry)
 
 } // namespace
 
-StackPage::StackPage(QWidget *parent) : QWidget(parent), ui(new Ui::StackPage)
+void StackPage::installAsPageHost()
+{
+    PageHost::setFactory([]() -> PageHost * { return new StackPage(nullptr); });
+}
+
+StackPage::StackPage(QWidget *parent) : PageHost(parent), ui(new Ui::StackPage)
 {
     ui->setupUi(this);
     setWindowTitle(GlobalData::getInstance()->m_appName);

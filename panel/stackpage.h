@@ -4,9 +4,9 @@
 #include <QRect>
 #include <QString>
 #include <QVector>
-#include <QWidget>
 
-#include "panel/pageinfo.h"
+#include "client/pagehost.h"
+#include "client/pageinfo.h"
 
 class PageWidget;
 
@@ -17,18 +17,23 @@ class StackPage;
 // The window of a place's control-panel pages: one page host per page file
 // of the place, all stacked over the screen area, exactly one shown. Pages
 // switch on page links, on external page changes, and pages of other places
-// are built when a link first names them.
-class StackPage : public QWidget
+// are built when a link first names them. The client's main window opens it
+// as its PageHost.
+class StackPage : public PageHost
 {
     Q_OBJECT
 public:
     explicit StackPage(QWidget *parent = nullptr);
     ~StackPage() override;
 
+    // Makes this window the client's page host (the program's start-up and
+    // tests of the main window call it).
+    static void installAsPageHost();
+
     // Builds the pages of the place (entries of place 0 and -1 belong to
     // every place) in list order and shows the main page. A second call
     // replaces the pages of the first.
-    void loadPages(int placeId, QVector<PageInfo> pages);
+    void loadPages(int placeId, QVector<PageInfo> pages) override;
     // Shows the page at the index of pageList() and hides every other one.
     void showPage(int index);
 
@@ -44,8 +49,7 @@ public:
     static void setScreenArea(const QRect &area);
     static QRect screenArea();
 
-signals:
-    void signalShowMainWindow();
+    // signalShowMainWindow is PageHost's.
 
 public slots:
     void slotSwitchPage(QString pagefile);

@@ -8,6 +8,14 @@ PollManager *PollManager::getInstance()
     return instance;
 }
 
+namespace {
+// Before main(), so that whatever asks the service first, in the program or
+// in a test, gets the polling as soon as this manager is linked in. Only the
+// provider is set here; the manager is made on its first use.
+[[maybe_unused]] const bool g_registered =
+    (WallPlanService::setProvider([]() -> WallPlanService * { return PollManager::getInstance(); }), true);
+} // namespace
+
 PollManager::PollManager() = default;
 
 PollManager::~PollManager() = default;

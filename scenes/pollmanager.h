@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include <QObject>
 #include <QVector>
 
 #include "db/planinfo.h"
-#include "scenes/wallplaninfo.h"
+#include "sync/wallplaninfo.h"
+#include "sync/wallplanservice.h"
 
 class PollWorker;
 
@@ -16,8 +16,9 @@ class PollWorker;
 // thread of its own. The steps are signalled here, in the GUI thread; who
 // shows the wall applies them. Ending a wall's plan tells the listeners also
 // when none ran, so callers that stop a wall before deleting it behave the
-// same either way. GUI thread only.
-class PollManager : public QObject
+// same either way. It is the program's WallPlanService wherever it is
+// linked in. GUI thread only.
+class PollManager : public WallPlanService
 {
     Q_OBJECT
 public:
@@ -26,25 +27,22 @@ public:
 
     // Starts polling the plan on its wall unless that wall runs a plan
     // already (whichever plan: then nothing happens, no signal).
-    void startWallPlan(WallPlanInfo info);
-    void startWallPlan(int wallType, int wallId, int planId, const QVector<SQLiteDB::PlanSceneInfo> &steps);
+    void startWallPlan(WallPlanInfo info) override;
+    void startWallPlan(int wallType, int wallId, int planId, const QVector<SQLiteDB::PlanSceneInfo> &steps) override;
     // 1 while a plan runs on the wall, else 0.
-    int isWallPlanRunning(int wallType, int wallId) const;
+    int isWallPlanRunning(int wallType, int wallId) const override;
     // Stops the wall's plan and then emits signalEndWallPlan once, also when
     // no plan was running.
-    void endWallPlan(int wallType, int wallId);
+    void endWallPlan(int wallType, int wallId) override;
     // Stops every running plan in start order, with signalEndWallPlan for each.
-    void endAllWallPlan();
+    void endAllWallPlan() override;
 
     // Milliseconds a dwell second lasts for plans started from now on; 1000
     // unless a test shortens it.
     void setSecondMs(int ms) { m_secondMs = ms; }
 
-signals:
-    void signalStartWallPlan(int wallType, int wallId);
-    void signalEndWallPlan(int wallType, int wallId);
-    // A running plan's step: the wall is to show this scene now.
-    void signalUpdateWindow(int wallType, int wallId, int sceneId);
+    // signalStartWallPlan, signalEndWallPlan and signalUpdateWindow are
+    // WallPlanService's.
 
 private:
     struct Entry

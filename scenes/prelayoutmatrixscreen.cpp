@@ -8,8 +8,6 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QLabel>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
@@ -20,22 +18,16 @@
 #include "db/uidata.h"
 #include "app/utf8text.h"
 #include "db/matrixoutputtable.h"
+#include "matrix/matrixcellcanvas.h"
 #include "matrix/matrixunitwindow.h"
-#include "net/devsmantain.h"
-#include "video/winvideowidget.h"
 #include "walleditor/itemmodeldragcodec.h"
 
 namespace {
 
-const QColor kRubberBandColour(0, 110, 255, 80);
 const QColor kBackgroundColour(210, 226, 241, 0);
-const QColor kGridLineColour(100, 100, 100);
-const char kOnlineIcon[] = ":/Resources/img/icon/pc.png";
-const char kOfflineIcon[] = ":/Resources/img/icon/pc_offline.png";
-// The role of a source list's items that holds the source id.
-constexpr int kSourceIdRole = Qt::UserRole;
 
 using Rules = PreLayoutMatrixRules;
+namespace Canvas = MatrixCellCanvas;
 
 } // namespace
 
@@ -48,17 +40,12 @@ PreLayoutMatrixScreen::PreLayoutMatrixScreen(int wallId, const QString &ip, cons
       m_name(name),
       m_fontSize(GlobalData::getInstance()->getFontSize()),
       m_store(wallId, ip),
-      m_rubberBand(new QLabel(this))
+      m_band(this)
 {
     setObjectName(QStringLiteral("PreLayoutMatrixScreen"));
     setAcceptDrops(true);
     m_geometry.setOutputSize(1920, 1080);
-    QPalette palette = m_rubberBand->palette();
-    palette.setBrush(QPalette::All, QPalette::Window, QBrush(kRubberBandColour));
-    m_rubberBand->setPalette(palette);
-    m_rubberBand->setAutoFillBackground(true);
-    m_rubberBand->hide();
-    m_stateIcon.load(QString::fromLatin1(kOnlineIcon));
+    m_stateIcon.load(Canvas::stateIconPath(true));
     m_audioState = PreLayoutMatrixStore::idleAudio(m_matrixId, m_ip);
     connect(&m_timer, &QTimer::timeout, this, &PreLayoutMatrixScreen::onTimeout);
 }
@@ -133,62 +120,32 @@ void PreLayoutMatrixScreen::setOnline(int online)
     if (online == m_online)
         return;
     m_online = online;
-    m_stateIcon.load(QString::fromLatin1(online ? kOnlineIcon : kOfflineIcon));
+    m_stateIcon.load(Canvas::stateIconPath(online));
     update();
 }
 
 QString PreLayoutMatrixScreen::labelText() const
 {
-    if (m_ip.isEmpty())
-        return QString();
-    return m_name.isEmpty() ? m_ip : m_name + QLatin1Char('-') + m_ip;
+    return Canvas::outputTitle(m_name, m_ip);
 }
 
 // --- sources --------------------------------------------------------------------------
-
-QList<SourceInfo> PreLayoutMatrixScreen::sourceList() const
-{
-    return DevsMantain::getInstance()->userSources();
-}
-
-bool PreLayoutMatrixScreen::findSource(const QString &id, SourceInfo *out) const
-{
-    const QList<SourceInfo> sources = sourceList();
-    const SourceInfo *found = findSourceById(sources, id);
-    if (found)
-        *out = *found;
-    return found;
-}
 
 SourceInfo PreLayoutMatrixScreen::selectedSource() const
 {
     return UIData::getInstance()->m_selectedLayoutSource;
 }
 
-bool PreLayoutMatrixScreen::showsSource(const MatrixUnitWindow *window, const SourceInfo &source) const
-{
-    return fieldText(window->sourceInfo().id) == fieldText(source.id)
-           && window->sourceInfo().stream_type == UIData::getInstance()->m_sourceMode;
-}
-
 // --- windows -------------------------------------------------------------------------
 
 int PreLayoutMatrixScreen::indexOf(const MatrixUnitWindow *window) const
 {
-    for (int i = 0; i < m_windows.size(); ++i) {
-        if (m_windows.at(i).window == window)
-            return i;
-    }
-    return -1;
+    return Canvas::indexOf(m_windows, window);
 }
 
 MatrixUnitWindow *PreLayoutMatrixScreen::window(int id) const
 {
-    for (const WindowItem &item : m_windows) {
-        if (item.window->m_winId == id)
-            return item.window;
-    }
-    return nullptr;
+    return Canvas::windowById(m_windows, id);
 }
 
 MatrixUnitWindow *PreLayoutMatrixScreen::senderWindow() const
@@ -230,22 +187,10 @@ MatrixUnitWindow *PreLayoutMatrixScreen::addStoredWindow(int id, const QRect &re
                                                          const SourceInfo &source, const char *fillStream, int size)
 {
     auto *w = new MatrixUnitWindow(id, fieldText(source.name), m_name, this);
-    if (UIData::getInstance()->getPreviewVal(1) == 0 && w->videoWidget()) {
-        w->m_bPreview = false;
-        w->videoWidget()->hide();
-    }
+    Canvas::applyPreviewSetting(w);
     connectWindow(w);
-    const QRect widgetRect = m_geometry.outputToWidget(rect);
-    w->setGeometry(widgetRect);
-    w->m_rect = widgetRect;
-    w->m_virRect = rect;
-    w->m_virWidth = w->m_cellWidth = m_geometry.outputWidth();
-    w->m_virHeight = w->m_cellHeight = m_geometry.outputHeight();
-    w->updateWinAttr();
-    if (fillStream && size != 0) {
-        qDebug() << "fill stream size:" << size;
-        w->fillStream(fillStream, size);
-    }
+    Canvas::placeNewWindow(w, m_geometry, rect, m_geometry.outputWidth(), m_geometry.outputHeight());
+    Canvas::fillFirstPicture(w, fillStream, size);
     w->show();
     m_windows.append(WindowItem{w, level});
     w->setSourceInfo(source, false);
@@ -280,12 +225,12 @@ bool PreLayoutMatrixScreen::openWindow(SourceInfo source, const QRect &rect, con
     m_capacityUsed = plan.used;
     source.stream_type = plan.streamType;
 
-    const int level = m_windows.isEmpty() ? 0 : m_windows.last().level + 1;
+    const int level = Canvas::nextLevel(m_windows);
     addStoredWindow(plan.id, rect, level, source, fillStream, size);
     m_store.createWindow(plan.id, rect, level, source);
 
     if (m_audioMode == 0) {
-        takeAudioSource(source, plan.id);
+        Canvas::takeAudioSource(&m_audioState, source, plan.id);
         markAudioWindow();
         m_store.storeAudio(m_audioState);
         emit signalMatrixAudioChange();
@@ -308,7 +253,7 @@ bool PreLayoutMatrixScreen::replaceWindowSource(SourceInfo source, MatrixUnitWin
     w->changePlaySource(source);
     m_store.storeSource(w->m_winId, source);
     if (w->m_winId == m_audioState.win_id && m_audioMode == 0) {
-        takeAudioSource(source, w->m_winId);
+        Canvas::takeAudioSource(&m_audioState, source, w->m_winId);
         markAudioWindow();
         m_store.storeAudio(m_audioState);
         emit signalMatrixAudioChange();
@@ -319,7 +264,7 @@ bool PreLayoutMatrixScreen::replaceWindowSource(SourceInfo source, MatrixUnitWin
 void PreLayoutMatrixScreen::loadWindows()
 {
     QMutexLocker lock(&m_loadMutex);
-    const QVector<PreLayoutMatrixStore::Stored> stored = m_store.load(sourceList());
+    const QVector<PreLayoutMatrixStore::Stored> stored = m_store.load(Canvas::userSources());
     for (const PreLayoutMatrixStore::Stored &s : stored) {
         const QRect rect(s.row.left, s.row.top, s.row.width, s.row.height);
         addStoredWindow(s.row.id, rect, s.row.level, s.source, nullptr, 0);
@@ -407,37 +352,19 @@ void PreLayoutMatrixScreen::dropSourceAt(QRect rect, char *fillStream, int size,
         return;
     const QPoint local = mapFromGlobal(globalPos);
     const QPoint at = m_geometry.widgetToOutput(local.x(), local.y());
-    for (const WindowItem &item : qAsConst(m_windows)) {
-        if (MatrixScreenGeometry::pointInRect(at, item.window->m_virRect)) {
-            if (!showsSource(item.window, source))
-                replaceWindowSource(source, item.window);
-            return;
-        }
+    if (MatrixUnitWindow *w = Canvas::windowAtOutput(m_windows, at)) {
+        if (!Canvas::showsSource(w, source))
+            replaceWindowSource(source, w);
+        return;
     }
     openOnCellAt(at, source, fillStream, size);
 }
 
 // --- audio --------------------------------------------------------------------------
 
-void PreLayoutMatrixScreen::takeAudioSource(const SourceInfo &source, int windowId)
-{
-    m_audioState.win_id = windowId;
-    m_audioState.status = 1;
-    m_audioState.source_type = source.type;
-    std::memset(m_audioState.source_id, 0, sizeof m_audioState.source_id);
-    std::memset(m_audioState.source_url, 0, sizeof m_audioState.source_url);
-    std::memset(m_audioState.source_name, 0, sizeof m_audioState.source_name);
-    std::memset(m_audioState.m_multicast_ip, 0, sizeof m_audioState.m_multicast_ip);
-    copyUtf8Field(m_audioState.source_id, fieldText(source.id));
-    copyUtf8Field(m_audioState.source_url, fieldText(source.media_url));
-    copyUtf8Field(m_audioState.source_name, fieldText(source.name));
-    copyUtf8Field(m_audioState.m_multicast_ip, fieldText(source.m_multicast_ip));
-}
-
 void PreLayoutMatrixScreen::markAudioWindow()
 {
-    for (const WindowItem &item : qAsConst(m_windows))
-        item.window->setAudioStatus(item.window->m_winId == m_audioState.win_id);
+    Canvas::markAudioWindow(m_windows, m_audioState.win_id);
 }
 
 void PreLayoutMatrixScreen::onAudioChange(int type, int value)
@@ -445,10 +372,7 @@ void PreLayoutMatrixScreen::onAudioChange(int type, int value)
     switch (type) {
     case 0:
         if (value <= 0) {
-            for (const WindowItem &item : qAsConst(m_windows)) {
-                if (item.window->m_winId == m_audioState.win_id)
-                    item.window->setAudioStatus(false);
-            }
+            Canvas::unmarkAudioWindow(m_windows, m_audioState.win_id);
             if (m_audioState.status != 0) {
                 m_audioState.status = 0;
                 m_store.storeAudio(m_audioState);
@@ -460,7 +384,7 @@ void PreLayoutMatrixScreen::onAudioChange(int type, int value)
             return;
         for (const WindowItem &item : qAsConst(m_windows)) {
             if (item.window->isSelected()) {
-                takeAudioSource(item.window->sourceInfo(), item.window->m_winId);
+                Canvas::takeAudioSource(&m_audioState, item.window->sourceInfo(), item.window->m_winId);
                 break;
             }
         }
@@ -532,11 +456,7 @@ void PreLayoutMatrixScreen::onAudioBtnClicked(bool on)
 {
     if (!on)
         return;
-    const QObject *from = sender();
-    for (const WindowItem &item : qAsConst(m_windows)) {
-        if (item.window != from)
-            item.window->setAudioStatus(false);
-    }
+    Canvas::keepAudioButton(m_windows, sender());
 }
 
 void PreLayoutMatrixScreen::onWinRectChange()
@@ -585,10 +505,10 @@ void PreLayoutMatrixScreen::onWinSwitchSrc(QString name)
     MatrixUnitWindow *w = senderWindow();
     if (!w)
         return;
-    const QList<SourceInfo> sources = sourceList();
+    const QList<SourceInfo> sources = Canvas::userSources();
     for (const SourceInfo &s : sources) {
         if (fieldText(s.name) == name) {
-            if (!showsSource(w, s))
+            if (!Canvas::showsSource(w, s))
                 replaceWindowSource(s, w);
             return;
         }
@@ -599,56 +519,32 @@ void PreLayoutMatrixScreen::onWinSwitchSrc(QString name)
 
 void PreLayoutMatrixScreen::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressPoint = event->pos();
-        m_drawing = true;
-        m_bandRect.moveTopLeft(m_pressPoint);
-        for (int i = m_windows.size() - 1; i >= 0; --i) {
-            if (m_windows.at(i).window->geometry().contains(m_pressPoint)) {
-                m_drawing = false;
-                break;
-            }
-        }
-    }
+    if (event->button() == Qt::LeftButton)
+        m_band.press(event->pos(), Canvas::windowUnder(m_windows, event->pos()));
     emit signalClicked();
     PreLayoutWallWidget::mousePressEvent(event);
 }
 
 void PreLayoutMatrixScreen::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_drawing)
-        return;
-    m_moved = true;
-    const int left = qMin(event->x(), m_pressPoint.x());
-    const int top = qMin(event->y(), m_pressPoint.y());
-    int w = qAbs(event->x() - m_pressPoint.x());
-    int h = qAbs(event->y() - m_pressPoint.y());
-    if (left + w > width())
-        w = width() - left;
-    if (top + h > height())
-        h = height() - top;
-    m_bandRect = QRect(left, top, w, h);
-    m_rubberBand->show();
-    m_rubberBand->raise();
-    m_rubberBand->setGeometry(m_bandRect);
+    m_band.drag(event->pos());
 }
 
 void PreLayoutMatrixScreen::mouseReleaseEvent(QMouseEvent *event)
 {
     Q_UNUSED(event)
-    if (!m_drawing || !m_moved)
+    if (!m_band.isDrawn())
         return;
-    if (m_bandRect.width() >= kMinBandSide && m_bandRect.height() >= kMinBandSide) {
+    if (m_band.rect().width() >= kMinBandSide && m_band.rect().height() >= kMinBandSide) {
         const SourceInfo source = selectedSource();
+        const QPoint press = m_band.pressPoint();
         if (!source.id[0]) {
             tell(tr("未选择信号源！"));
         } else if (m_geometry.isMappable()) {
-            openOnCellAt(m_geometry.widgetToOutput(m_pressPoint.x(), m_pressPoint.y()), source, nullptr, 0);
+            openOnCellAt(m_geometry.widgetToOutput(press.x(), press.y()), source, nullptr, 0);
         }
     }
-    m_rubberBand->hide();
-    m_drawing = false;
-    m_moved = false;
+    m_band.finish();
     update();
 }
 
@@ -665,33 +561,21 @@ void PreLayoutMatrixScreen::dragMoveEvent(QDragMoveEvent *event)
 
 void PreLayoutMatrixScreen::dropEvent(QDropEvent *event)
 {
-    const QMimeData *mime = event->mimeData();
-    if (!mime || !mime->hasFormat(QLatin1String(ItemModelDragCodec::kMimeType)))
-        return;
-    QVector<ItemModelDragRecord> records;
-    QString error;
-    if (!ItemModelDragCodec::decode(mime->data(QLatin1String(ItemModelDragCodec::kMimeType)), &records, &error)) {
-        qWarning() << "drop refused:" << error;
-        return;
-    }
-    if (records.isEmpty())
+    ItemModelDragRecord item;
+    if (!Canvas::droppedItem(event->mimeData(), &item))
         return;
     event->setDropAction(Qt::MoveAction);
     event->accept();
-    const QString id = records.last().data.value(kSourceIdRole).toString();
-    qDebug() << "Screen::dropEvent" << "row: " << records.last().row << "col" << records.last().column
-             << " data:" << id;
+    const QString id = Canvas::sourceIdOf(item);
+    qDebug() << "Screen::dropEvent" << "row: " << item.row << "col" << item.column << " data:" << id;
     SourceInfo source;
-    if (id.isEmpty() || !findSource(id, &source))
+    if (id.isEmpty() || !Canvas::findUserSource(id, &source))
         return;
     const QPoint point = event->pos();
-    for (int i = m_windows.size() - 1; i >= 0; --i) {
-        MatrixUnitWindow *w = m_windows.at(i).window;
-        if (w->geometry().contains(point)) {
-            if (!showsSource(w, source))
-                replaceWindowSource(source, w);
-            return;
-        }
+    if (MatrixUnitWindow *w = Canvas::windowUnder(m_windows, point)) {
+        if (!Canvas::showsSource(w, source))
+            replaceWindowSource(source, w);
+        return;
     }
     if (m_geometry.isMappable())
         openOnCellAt(m_geometry.widgetToOutput(point.x(), point.y()), source, nullptr, 0);
@@ -712,31 +596,14 @@ void PreLayoutMatrixScreen::paintEvent(QPaintEvent *event)
         painter.fillRect(rect(), kBackgroundColour);
     if (!m_stateIcon.isNull())
         painter.drawPixmap(QRect(kIconOffset, kIconOffset, kIconSide, kIconSide), m_stateIcon);
-    const QString label = labelText();
-    if (!label.isEmpty()) {
-        QFont font = QApplication::font();
-        font.setPointSize(m_fontSize > 0 ? m_fontSize : font.pointSize());
-        font.setBold(m_bold != 0);
-        painter.setFont(font);
-        painter.setPen(QColor(m_textColor));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter, label);
-    }
-    QPen dashed(kGridLineColour, 1, Qt::DashLine);
-    painter.setPen(dashed);
-    painter.drawLines(m_gridLines);
-    QPen border(QColor(m_current ? QStringLiteral("#00FF00") : QStringLiteral("#000000")), 2);
-    painter.setPen(border);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    Canvas::paintTitle(painter, rect(), labelText(), m_textColor,
+                       m_fontSize > 0 ? m_fontSize : QApplication::font().pointSize(), m_bold != 0);
+    Canvas::paintGridAndBorder(painter, m_gridLines, m_current, rect().adjusted(1, 1, -1, -1));
 }
 
 void PreLayoutMatrixScreen::placeWindows()
 {
-    for (const WindowItem &item : qAsConst(m_windows)) {
-        const QRect r = m_geometry.outputToWidget(item.window->m_virRect);
-        item.window->m_rect = r;
-        item.window->setGeometry(r);
-    }
+    Canvas::placeWindows(m_windows, m_geometry);
 }
 
 void PreLayoutMatrixScreen::resizeEvent(QResizeEvent *event)

@@ -13,7 +13,9 @@
 
 #include "db/audiostateinfo.h"
 #include "db/sourceinfo.h"
+#include "matrix/matrixrubberband.h"
 #include "matrix/matrixscreengeometry.h"
+#include "matrix/matrixwindowitem.h"
 #include "scenes/prelayoutmatrixrules.h"
 #include "scenes/prelayoutmatrixstore.h"
 #include "scenes/prelayoutwallwidget.h"
@@ -35,11 +37,7 @@ class PreLayoutMatrixScreen : public PreLayoutWallWidget
 {
     Q_OBJECT
 public:
-    struct WindowItem
-    {
-        MatrixUnitWindow *window = nullptr;
-        int level = 0;
-    };
+    using WindowItem = MatrixWindowItem;
 
     // The smallest rectangle drawn that opens a window, in widget pixels.
     static constexpr int kMinBandSide = 32;
@@ -89,7 +87,7 @@ public:
     int protocol() const { return m_protocol; }
     QString labelText() const;
     QString textColor() const { return m_textColor; }
-    QLabel *rubberBand() const { return m_rubberBand; }
+    QLabel *rubberBand() const { return m_band.label(); }
     bool windowsLoaded() const { return m_windowsLoaded; }
     int gridStandard() const { return m_gridStandard; }
     int gridRefWidth() const { return m_gridRefWidth; }
@@ -132,10 +130,7 @@ private:
     void tell(const QString &text) const;
     void rebuildGridCells();
     void loadWindows();
-    QList<SourceInfo> sourceList() const;
-    bool findSource(const QString &id, SourceInfo *out) const;
     SourceInfo selectedSource() const;
-    bool showsSource(const MatrixUnitWindow *window, const SourceInfo &source) const;
     QVector<PreLayoutMatrixRules::Window> ruleWindows() const;
     MatrixUnitWindow *addStoredWindow(int id, const QRect &rect, int level, const SourceInfo &source,
                                       const char *fillStream, int size);
@@ -146,7 +141,6 @@ private:
     // Every window gone from the screen and from the stored layout.
     void removeAllWindows();
     void openOnCellAt(const QPoint &outputPoint, const SourceInfo &source, const char *fillStream, int size);
-    void takeAudioSource(const SourceInfo &source, int windowId);
     void markAudioWindow();
     void placeWindows();
 
@@ -176,11 +170,7 @@ private:
     bool m_windowsLoaded = false;
     QMutex m_loadMutex;
 
-    QLabel *m_rubberBand;
-    bool m_drawing = false;
-    bool m_moved = false;
-    QPoint m_pressPoint;
-    QRect m_bandRect{-1, -1, 0, 0};
+    MatrixRubberBand m_band;
     QTimer m_timer;
 
     QImage m_background;

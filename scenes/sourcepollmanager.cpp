@@ -97,7 +97,14 @@ SourcePollManager *SourcePollManager::getInstance()
     return instance;
 }
 
-SourcePollManager::SourcePollManager(QObject *parent) : QObject(parent)
+namespace {
+// Before main(), as the wall plans' (see pollmanager.cpp): only the provider;
+// the manager is made on its first use.
+[[maybe_unused]] const bool g_registered =
+    (SourcePollService::setProvider([]() -> SourcePollService * { return SourcePollManager::getInstance(); }), true);
+} // namespace
+
+SourcePollManager::SourcePollManager(QObject *parent) : SourcePollService(parent)
 {
     QList<SourceInfo> pollingSources;
     SQLiteDB::SourceTable().getList(pollingSources, kPollingSourceType);

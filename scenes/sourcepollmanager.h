@@ -5,12 +5,12 @@
 
 #include <QByteArray>
 #include <QMutex>
-#include <QObject>
 #include <QString>
 #include <QVector>
 
 #include "db/sourceinfo.h"
 #include "db/windowinfo.h"
+#include "sync/sourcepollservice.h"
 
 class SourcePollWorker;
 
@@ -21,8 +21,9 @@ class SourcePollWorker;
 // wall and on its matrix output with the sub source's stream, and the step
 // is announced. The plans, the steps and the datagrams belong to the thread
 // that created the manager (the GUI thread); getCurrentSource may be called
-// from any thread.
-class SourcePollManager : public QObject
+// from any thread. It is the program's SourcePollService wherever it is
+// linked in.
+class SourcePollManager : public SourcePollService
 {
     Q_OBJECT
 public:
@@ -47,7 +48,7 @@ public:
     // 1 and a copy of the sub source shown now (all zero before the first
     // step) in *out while a worker with a non-empty list runs for the
     // polling source; 0 otherwise, *out untouched. Any thread.
-    int getCurrentSource(const QString &pollingSourceId, SourceInfo *out) const;
+    int getCurrentSource(const QString &pollingSourceId, SourceInfo *out) const override;
     bool isSourcePlanRunning(const QString &id) const;
 
     // Milliseconds a dwell second lasts for workers (re)started from now on;
@@ -75,8 +76,8 @@ public slots:
 signals:
     void signalStartSourcePlan(const QString &sourceId);
     void signalEndSourcePlan(const QString &sourceId);
-    // The windows of the polling source were told to show this sub source.
-    void signalUpdateState(const QString &sourceId, const QString &subSourceId);
+    // signalUpdateState (the windows of the polling source were told to show
+    // the sub source) is SourcePollService's.
 
 private:
     struct Entry

@@ -9,6 +9,7 @@
 #include "app/notifier.h"
 #include "app/utf8text.h"
 #include "db/sourceextensiontable.h"
+#include "walleditor/kvmoffsetopener.h"
 #include "ui_setsourceextensiondlg.h"
 
 SetSourceExtensionDlg::SetSourceExtensionDlg(const QString &sourceId, int *x, int *y, QWidget *parent)
@@ -24,6 +25,14 @@ SetSourceExtensionDlg::SetSourceExtensionDlg(const QString &sourceId, int *x, in
 SetSourceExtensionDlg::~SetSourceExtensionDlg()
 {
     delete ui;
+}
+
+void SetSourceExtensionDlg::installAsKvmOffsetOpener()
+{
+    KvmOffsetOpener::setOpener([](const QString &sourceId, int *x, int *y) {
+        SetSourceExtensionDlg dialog(sourceId, x, y);
+        return dialog.exec() == QDialog::Accepted;
+    });
 }
 
 void SetSourceExtensionDlg::onSubmitBtnClicked()

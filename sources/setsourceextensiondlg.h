@@ -18,6 +18,10 @@ public:
     SetSourceExtensionDlg(const QString &sourceId, int *x, int *y, QWidget *parent = nullptr);
     ~SetSourceExtensionDlg() override;
 
+    // Makes this dialog the wall editor's KVM offset editor (the program's
+    // start-up and tests of the KVM view call it).
+    static void installAsKvmOffsetOpener();
+
 signals:
     void signalAddUser();
 

@@ -17,7 +17,6 @@
 #include "app/mytreewidget.h"
 #include "app/notifier.h"
 #include "sources/sourceinfodlg.h"
-#include "sources/sourcesicons.h"
 #include "video/streammodedlg.h"
 
 using SQLiteDB::SourceGroupInfo;
@@ -38,7 +37,7 @@ template <std::size_t N> QString text(const char (&field)[N])
 
 const QIcon &folderIcon()
 {
-    static const QIcon icon = (initSourcesIcons(), QIcon(QStringLiteral(":/Resources/img/icon/folder.png")));
+    static const QIcon icon = (initAppIcons(), QIcon(QStringLiteral(":/Resources/img/icon/folder.png")));
     return icon;
 }
 

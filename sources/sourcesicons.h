@@ -1,6 +1,6 @@
 #pragma once
 
-// Makes the pictures compiled into the sources library
-// (":/Resources/img/icon/folder.png", "pc_disconnect.png") available.
+// Makes the picture compiled into the sources library
+// (":/Resources/img/icon/pc_disconnect.png") available.
 // Idempotent.
 void initSourcesIcons();

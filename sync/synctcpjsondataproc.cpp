@@ -11,13 +11,13 @@
 #include "app/globaldata.h"
 #include "db/matrixplantable.h"
 #include "db/wallplantable.h"
-#include "scenes/pollmanager.h"
 #include "sync/syncconnection.h"
 #include "sync/syncfilework.h"
 #include "sync/syncframe.h"
 #include "sync/syncinflow.h"
 #include "sync/synctcprecvwork.h"
 #include "sync/synctcpsendwork.h"
+#include "sync/wallplanservice.h"
 
 SyncTcpJsonDataProc::SyncTcpJsonDataProc(QObject *parent)
     : QObject(parent),
@@ -126,7 +126,7 @@ void SyncTcpJsonDataProc::onSendDBFileState(int result, quint64 exchange)
 void SyncTcpJsonDataProc::onRecvDBFileState(int result, quint64 exchange)
 {
     if (result == SyncFileWork::kDone) {
-        PollManager::getInstance()->endAllWallPlan();
+        WallPlanService::instance()->endAllWallPlan();
         SQLiteDB::WallPlanTable().endAllWallPlan();
         SQLiteDB::MatrixPlanTable().endAllWallPlan();
     }

@@ -25,6 +25,7 @@
 #include "panel/page/pagewidget.h"
 #include "panel/page/samplepanel.h"
 #include "panel/stackpage.h"
+#include "sources/sourcesconfigpages.h"
 #include "tests/support/fakertspserver.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
@@ -54,6 +55,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 3)
         return 2;
+    StackPage::installAsPageHost();
+    SourcesConfigPages::install();
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const int language = QString::fromLatin1(argv[2]).toInt();
     TestDatabase db;

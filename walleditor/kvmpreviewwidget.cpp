@@ -12,12 +12,12 @@
 
 #include "app/utf8text.h"
 #include "db/sourceextensiontable.h"
-#include "sources/setsourceextensiondlg.h"
 #include "video/videoclientmanager.h"
 #include "video/winvideowidget.h"
 #include "walleditor/kvmcontrolform.h"
 #include "walleditor/kvminputcontroller.h"
 #include "walleditor/kvmkeycode.h"
+#include "walleditor/kvmoffsetopener.h"
 #include "walleditor/kvmvideoinputquery.h"
 
 namespace {
@@ -146,8 +146,7 @@ void KvmPreviewWidget::onSetPos()
     qDebug() << "KvmPreviewWidget::onSetPos ";
     int x = m_sender.offset().x();
     int y = m_sender.offset().y();
-    SetSourceExtensionDlg dialog(fieldText(m_source.id), &x, &y);
-    if (dialog.exec() == QDialog::Accepted)
+    if (KvmOffsetOpener::open(fieldText(m_source.id), &x, &y))
         m_sender.setOffset(x, y);
 }
 

@@ -220,7 +220,7 @@ void UnitWindow::resizeWindow(const QPoint &p)
     const QSize view = parentWidget()->size();
     qDebug() << "UnitWindow::resizeWindow " << geometry();
     const QRect r = UnitWindowGeometry::proposedResize(m_direction, mapToParent(p), geometry(), view,
-                                                       QSize(m_minWidth, m_minHeight));
+                                                       QSize(kMinResize, kMinResize));
     qDebug() << "UnitWindow::resizeWindow2 " << r;
     QRect wallRect;
     QRect viewRect;

@@ -119,6 +119,4 @@ private:
     int m_handleWidth = 10;
     // 1 top, 2 bottom, 4 left, 8 right; corners combine two.
     int m_direction = 0;
-    int m_minWidth = kMinResize;
-    int m_minHeight = kMinResize;
 };

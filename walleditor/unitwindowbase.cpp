@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QDragEnterEvent>
@@ -49,6 +51,11 @@ constexpr int kTitleRight = 10;
 constexpr int kTitleSpacing = 10;
 // One notch is 120; a signed byte goes to 127.
 constexpr int kMaxWheel = 127;
+// Pointer positions go to the encoder absolute, with no offset: nothing
+// switches them.
+constexpr int kKvmOffsetX = 0;
+constexpr int kKvmOffsetY = 0;
+constexpr int kKvmPositionMode = 0;
 
 // Scaled once: hundreds of windows share the same three pictures.
 const QPixmap &buttonPixmap(const char *path)
@@ -100,6 +107,26 @@ QLabel *overlayLabel(QWidget *parent)
     return label;
 }
 
+// Qt finds a widget's accessible interface when it is first shown, trying
+// its own factory's long list of class names at every class of the widget's
+// hierarchy in turn until one is known: for a wall window that is its own
+// class, this base, then QFrame. A view shows hundreds of windows at once, so
+// this factory answers at the window's own class with what QFrame's entry
+// gives. Anything else, and a window whose QWidget part is being destroyed
+// (it is a bare QWidget by then), goes on down Qt's list as before.
+QAccessibleInterface *windowAccessible(const QString &className, QObject *object)
+{
+    Q_UNUSED(className)
+    auto *window = qobject_cast<UnitWindowBase *>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Border) : nullptr;
+}
+
+void installWindowAccessible()
+{
+    static const bool installed = (QAccessible::installFactory(&windowAccessible), true);
+    Q_UNUSED(installed)
+}
+
 int clampWheel(int delta)
 {
     return qBound(-kMaxWheel, delta, kMaxWheel);
@@ -117,13 +144,37 @@ int streamOf(const SourceInfo &info)
 
 } // namespace
 
+struct UnitWindowBase::Extra
+{
+    QLabel *titleLabel = nullptr;
+    QLabel *outputLabel = nullptr;
+    QPushButton *fontBtn = nullptr;
+    QPushButton *audioBtn = nullptr;
+    QPushButton *closeBtn = nullptr;
+    QHBoxLayout *titleLayout = nullptr;
+    QLabel *attrLabel = nullptr;
+    QLabel *noSignalLabel = nullptr;
+    QTimer *offlineTimer = nullptr;
+    QTimer *clickTimer = nullptr;
+    QTimer *kvmTimer = nullptr;
+    WinRightBtnMenu *menu = nullptr;
+    QString attrText;
+    // The encoder's buttons held down, 1 each.
+    int kvmLeft = 0;
+    int kvmMiddle = 0;
+    int kvmRight = 0;
+    QPoint kvmFirstTap;
+    int lastTwoPoints[4] = {kNoPoint, kNoPoint, kNoPoint, kNoPoint};
+};
+
 UnitWindowBase::UnitWindowBase(int winId, const QString &srcName, QWidget *parent, bool withOutputLabel,
                                const QString &outputName, ChildWidgets children)
     : QFrame(parent), m_parent(parent), m_winId(winId), m_srcName(srcName), m_outputName(outputName),
-      m_children(children), m_withOutputLabel(withOutputLabel),
-      m_titleText(QString::number(winId) + QLatin1Char('-') + srcName)
+      m_titleText(QString::number(winId) + QLatin1Char('-') + srcName), m_children(children),
+      m_withOutputLabel(withOutputLabel)
 {
     initAppIcons();
+    installWindowAccessible();
     setMouseTracking(true);
     // A window without its widgets yet leaves drops to its view, which
     // switches the source of the window under the pointer the same way.
@@ -133,7 +184,6 @@ UnitWindowBase::UnitWindowBase(int winId, const QString &srcName, QWidget *paren
     // Keys reach the window once it is clicked, so KVM can forward them.
     setFocusPolicy(Qt::ClickFocus);
     m_videoManager = VideoClientManager::getInstance();
-    clearLastTwoPoints();
     if (m_children == ChildWidgets::OnDemand)
         return;
 
@@ -168,6 +218,7 @@ void UnitWindowBase::ensureTitleBar()
 {
     if (m_titleWidget)
         return;
+    Extra &x = extra();
     setAcceptDrops(true);
     m_titleWidget = new QWidget(this);
     m_titleWidget->setObjectName(QStringLiteral("titleWidget"));
@@ -181,33 +232,33 @@ void UnitWindowBase::ensureTitleBar()
     // The style sheet's minimum height and padding are for dialog buttons.
     m_titleWidget->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 0; border: none; }"));
 
-    m_titleLabel = makeTitleLabel(m_titleWidget);
-    m_titleLabel->setText(m_titleText);
+    x.titleLabel = makeTitleLabel(m_titleWidget);
+    x.titleLabel->setText(m_titleText);
     if (m_withOutputLabel) {
-        m_outputLabel = makeTitleLabel(m_titleWidget);
-        m_outputLabel->setText(m_outputName);
+        x.outputLabel = makeTitleLabel(m_titleWidget);
+        x.outputLabel->setText(m_outputName);
     }
-    m_fontBtn = titleButton(m_titleWidget, "windowFontBtn", kFontIcon);
-    m_fontBtn->hide();
-    m_audioBtn = titleButton(m_titleWidget, "windowAudioBtn", m_bAudioOn ? kAudioOnIcon : kAudioOffIcon);
-    m_audioBtn->setVisible(m_bAudioOn);
-    m_closeBtn = titleButton(m_titleWidget, "windowCloseBtn", kCloseIcon);
+    x.fontBtn = titleButton(m_titleWidget, "windowFontBtn", kFontIcon);
+    x.fontBtn->hide();
+    x.audioBtn = titleButton(m_titleWidget, "windowAudioBtn", m_bAudioOn ? kAudioOnIcon : kAudioOffIcon);
+    x.audioBtn->setVisible(m_bAudioOn);
+    x.closeBtn = titleButton(m_titleWidget, "windowCloseBtn", kCloseIcon);
 
-    m_titleLayout = new QHBoxLayout(m_titleWidget);
-    m_titleLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    m_titleLayout->setSpacing(kTitleSpacing);
-    m_titleLayout->setContentsMargins(kTitleLeft, 0, kTitleRight, 0);
-    m_titleLayout->addWidget(m_titleLabel);
-    m_titleLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    if (m_outputLabel)
-        m_titleLayout->addWidget(m_outputLabel);
-    m_titleLayout->addWidget(m_fontBtn);
-    m_titleLayout->addWidget(m_audioBtn);
-    m_titleLayout->addWidget(m_closeBtn);
+    x.titleLayout = new QHBoxLayout(m_titleWidget);
+    x.titleLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    x.titleLayout->setSpacing(kTitleSpacing);
+    x.titleLayout->setContentsMargins(kTitleLeft, 0, kTitleRight, 0);
+    x.titleLayout->addWidget(x.titleLabel);
+    x.titleLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    if (x.outputLabel)
+        x.titleLayout->addWidget(x.outputLabel);
+    x.titleLayout->addWidget(x.fontBtn);
+    x.titleLayout->addWidget(x.audioBtn);
+    x.titleLayout->addWidget(x.closeBtn);
 
-    connect(m_closeBtn, &QPushButton::clicked, this, &UnitWindowBase::signalClose);
-    connect(m_fontBtn, &QPushButton::clicked, this, &UnitWindowBase::onEncoderFontSet);
-    connect(m_audioBtn, &QPushButton::clicked, this, &UnitWindowBase::onAudioBtnClicked);
+    connect(x.closeBtn, &QPushButton::clicked, this, &UnitWindowBase::signalClose);
+    connect(x.fontBtn, &QPushButton::clicked, this, &UnitWindowBase::onEncoderFontSet);
+    connect(x.audioBtn, &QPushButton::clicked, this, &UnitWindowBase::onAudioBtnClicked);
     m_titleWidget->setGeometry(0, 0, width(), kTitleHeight);
     restackChildren();
     if (isVisible())
@@ -218,19 +269,20 @@ void UnitWindowBase::ensureTitleBar()
 
 QLabel *UnitWindowBase::ensureAttrLabel()
 {
-    if (m_attrLabel)
-        return m_attrLabel;
-    m_attrLabel = overlayLabel(this);
-    m_attrLabel->setObjectName(QStringLiteral("winAttrInfoLabel"));
-    m_attrLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_attrLabel->setFont(QFont());
-    QPalette attrPalette = m_attrLabel->palette();
+    Extra &x = extra();
+    if (x.attrLabel)
+        return x.attrLabel;
+    x.attrLabel = overlayLabel(this);
+    x.attrLabel->setObjectName(QStringLiteral("winAttrInfoLabel"));
+    x.attrLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    x.attrLabel->setFont(QFont());
+    QPalette attrPalette = x.attrLabel->palette();
     attrPalette.setColor(QPalette::WindowText, Qt::white);
-    m_attrLabel->setPalette(attrPalette);
+    x.attrLabel->setPalette(attrPalette);
     buildWinAttr();
-    m_attrLabel->setGeometry(5, 35, width() - 5, height() - 35);
+    x.attrLabel->setGeometry(5, 35, width() - 5, height() - 35);
     restackChildren();
-    return m_attrLabel;
+    return x.attrLabel;
 }
 
 QLabel *UnitWindowBase::ensureSelectLabel()
@@ -247,56 +299,60 @@ QLabel *UnitWindowBase::ensureSelectLabel()
 
 QLabel *UnitWindowBase::ensureNoSignalLabel()
 {
-    if (m_noSignalLabel)
-        return m_noSignalLabel;
-    m_noSignalLabel = overlayLabel(this);
-    m_noSignalLabel->setText(tr("No signal"));
-    m_noSignalLabel->setAlignment(Qt::AlignCenter);
-    QPalette noSignalPalette = m_noSignalLabel->palette();
+    Extra &x = extra();
+    if (x.noSignalLabel)
+        return x.noSignalLabel;
+    x.noSignalLabel = overlayLabel(this);
+    x.noSignalLabel->setText(tr("No signal"));
+    x.noSignalLabel->setAlignment(Qt::AlignCenter);
+    QPalette noSignalPalette = x.noSignalLabel->palette();
     noSignalPalette.setColor(QPalette::WindowText, Qt::white);
-    m_noSignalLabel->setPalette(noSignalPalette);
-    m_noSignalLabel->setGeometry(0, kTitleHeight, width(), height());
+    x.noSignalLabel->setPalette(noSignalPalette);
+    x.noSignalLabel->setGeometry(0, kTitleHeight, width(), height());
     restackChildren();
-    return m_noSignalLabel;
+    return x.noSignalLabel;
 }
 
 void UnitWindowBase::restackChildren()
 {
-    if (m_children == ChildWidgets::Eager && m_noSignalLabel)
+    if (m_children == ChildWidgets::Eager && noSignalLabel())
         return; // made in order
     if (m_videoWidget)
         m_videoWidget->lower();
-    for (QWidget *above : {static_cast<QWidget *>(m_titleWidget), static_cast<QWidget *>(m_attrLabel),
-                           static_cast<QWidget *>(m_selectLabel), static_cast<QWidget *>(m_noSignalLabel)})
+    for (QWidget *above : {static_cast<QWidget *>(m_titleWidget), static_cast<QWidget *>(attrLabel()),
+                           static_cast<QWidget *>(m_selectLabel), static_cast<QWidget *>(noSignalLabel())})
         if (above)
             above->raise();
 }
 
 QTimer *UnitWindowBase::ensureOfflineTimer()
 {
-    if (!m_offlineTimer) {
-        m_offlineTimer = new QTimer(this);
-        connect(m_offlineTimer, &QTimer::timeout, this, &UnitWindowBase::onTimerOut);
+    Extra &x = extra();
+    if (!x.offlineTimer) {
+        x.offlineTimer = new QTimer(this);
+        connect(x.offlineTimer, &QTimer::timeout, this, &UnitWindowBase::onTimerOut);
     }
-    return m_offlineTimer;
+    return x.offlineTimer;
 }
 
 QTimer *UnitWindowBase::ensureClickTimer()
 {
-    if (!m_clickTimer) {
-        m_clickTimer = new QTimer(this);
-        connect(m_clickTimer, &QTimer::timeout, this, &UnitWindowBase::onTimer1Out);
+    Extra &x = extra();
+    if (!x.clickTimer) {
+        x.clickTimer = new QTimer(this);
+        connect(x.clickTimer, &QTimer::timeout, this, &UnitWindowBase::onTimer1Out);
     }
-    return m_clickTimer;
+    return x.clickTimer;
 }
 
 QTimer *UnitWindowBase::ensureKvmTimer()
 {
-    if (!m_kvmTimer) {
-        m_kvmTimer = new QTimer(this);
-        connect(m_kvmTimer, &QTimer::timeout, this, &UnitWindowBase::onKvmTimerOut);
+    Extra &x = extra();
+    if (!x.kvmTimer) {
+        x.kvmTimer = new QTimer(this);
+        connect(x.kvmTimer, &QTimer::timeout, this, &UnitWindowBase::onKvmTimerOut);
     }
-    return m_kvmTimer;
+    return x.kvmTimer;
 }
 
 void UnitWindowBase::connectVideoManager()
@@ -323,18 +379,18 @@ void UnitWindowBase::setSelectionShown(bool shown)
 void UnitWindowBase::setTitleText(const QString &text)
 {
     m_titleText = text;
-    if (m_titleLabel)
-        m_titleLabel->setText(text);
+    if (QLabel *label = titleLabel())
+        label->setText(text);
     else
         update(0, 0, width(), kTitleHeight);
 }
 
 UnitWindowBase::~UnitWindowBase()
 {
-    if (m_offlineTimer)
-        m_offlineTimer->stop();
-    if (m_kvmTimer)
-        m_kvmTimer->stop();
+    if (QTimer *timer = offlineTimer())
+        timer->stop();
+    if (QTimer *timer = kvmTapTimer())
+        timer->stop();
     // Only when connected: the manager's list is searched whole, and a
     // canvas of hundreds of windows goes at once.
     if (m_videoManagerConnected)
@@ -343,6 +399,68 @@ UnitWindowBase::~UnitWindowBase()
         disconnect(m_videoWidget, nullptr, this, nullptr);
     if (m_bPreview)
         unsubscribePreview();
+}
+
+UnitWindowBase::Extra &UnitWindowBase::extra()
+{
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+QLabel *UnitWindowBase::titleLabel() const
+{
+    return m_extra ? m_extra->titleLabel : nullptr;
+}
+
+QLabel *UnitWindowBase::outputLabel() const
+{
+    return m_extra ? m_extra->outputLabel : nullptr;
+}
+
+QPushButton *UnitWindowBase::fontButton() const
+{
+    return m_extra ? m_extra->fontBtn : nullptr;
+}
+
+QPushButton *UnitWindowBase::audioButton() const
+{
+    return m_extra ? m_extra->audioBtn : nullptr;
+}
+
+QPushButton *UnitWindowBase::closeButton() const
+{
+    return m_extra ? m_extra->closeBtn : nullptr;
+}
+
+QLabel *UnitWindowBase::attrLabel() const
+{
+    return m_extra ? m_extra->attrLabel : nullptr;
+}
+
+QLabel *UnitWindowBase::noSignalLabel() const
+{
+    return m_extra ? m_extra->noSignalLabel : nullptr;
+}
+
+QTimer *UnitWindowBase::tapTimer() const
+{
+    return m_extra ? m_extra->clickTimer : nullptr;
+}
+
+QTimer *UnitWindowBase::kvmTapTimer() const
+{
+    return m_extra ? m_extra->kvmTimer : nullptr;
+}
+
+QTimer *UnitWindowBase::offlineTimer() const
+{
+    return m_extra ? m_extra->offlineTimer : nullptr;
+}
+
+WinRightBtnMenu *UnitWindowBase::menu() const
+{
+    return m_extra ? m_extra->menu : nullptr;
 }
 
 // --- the view's operations ---------------------------------------------------
@@ -443,23 +561,24 @@ void UnitWindowBase::changePlaySource(const SourceInfo &info)
 void UnitWindowBase::setAudioStatus(bool on)
 {
     m_bAudioOn = on;
-    if (!m_audioBtn) {
+    QPushButton *button = audioButton();
+    if (!button) {
         update(0, 0, width(), kTitleHeight);
         return;
     }
     if (on) {
-        m_audioBtn->setIcon(buttonIcon(kAudioOnIcon));
-        m_audioBtn->show();
+        button->setIcon(buttonIcon(kAudioOnIcon));
+        button->show();
     } else {
-        m_audioBtn->hide();
-        m_audioBtn->setIcon(buttonIcon(kAudioOffIcon));
+        button->hide();
+        button->setIcon(buttonIcon(kAudioOffIcon));
     }
 }
 
 void UnitWindowBase::updateWinAttr()
 {
     m_attrStale = true;
-    if (m_attrLabel)
+    if (attrLabel())
         buildWinAttr();
 }
 
@@ -479,17 +598,18 @@ void UnitWindowBase::buildWinAttr()
     QString text;
     for (const QString &line : lines)
         text += line + QLatin1Char('\n');
-    m_attrText = text;
+    Extra &x = extra();
+    x.attrText = text;
     m_attrStale = false;
-    if (m_attrLabel)
-        m_attrLabel->setText(text);
+    if (x.attrLabel)
+        x.attrLabel->setText(text);
 }
 
 QString UnitWindowBase::attrText()
 {
     if (m_attrStale)
         buildWinAttr();
-    return m_attrText;
+    return extra().attrText;
 }
 
 QString UnitWindowBase::titleText() const
@@ -508,7 +628,7 @@ void UnitWindowBase::fillStream(const char *data, int len)
 void UnitWindowBase::onWinAttrShow()
 {
     m_bAttrShow = !m_bAttrShow;
-    if (m_bAttrShow || m_attrLabel)
+    if (m_bAttrShow || attrLabel())
         ensureAttrLabel()->setVisible(m_bAttrShow);
     update();
 }
@@ -517,7 +637,7 @@ void UnitWindowBase::showNoSignal(bool show)
 {
     // Only over a preview that is meant to show.
     m_noSignalShown = show && m_bPreview && m_srcInfo.type != kWallSourceType;
-    if (m_noSignalShown || m_noSignalLabel)
+    if (m_noSignalShown || noSignalLabel())
         ensureNoSignalLabel()->setVisible(m_noSignalShown);
 }
 
@@ -554,14 +674,14 @@ void UnitWindowBase::afterLayerChange(bool raise)
 void UnitWindowBase::fillImage(const QString &host, const QImage &image)
 {
     Q_UNUSED(image)
-    if (host == m_srcIp && m_offlineTimer)
-        m_offlineTimer->stop();
+    if (host == m_srcIp && offlineTimer())
+        offlineTimer()->stop();
 }
 
 void UnitWindowBase::onTimerOut()
 {
-    if (m_offlineTimer)
-        m_offlineTimer->stop();
+    if (QTimer *timer = offlineTimer())
+        timer->stop();
     // Only checked for: a window keeps no picture of its own.
     const QString path = QString::fromLatin1(kOfflinePicture);
     QPixmap offline;
@@ -573,8 +693,8 @@ void UnitWindowBase::onTimerOut()
 void UnitWindowBase::onTimer1Out()
 {
     qDebug() << "onTimer1Out --------->m_nClickedTimes:" << m_nClickedTimes;
-    if (m_clickTimer)
-        m_clickTimer->stop();
+    if (QTimer *timer = tapTimer())
+        timer->stop();
     const int taps = m_nClickedTimes;
     m_nClickedTimes = 0;
     if (taps == 2)
@@ -583,8 +703,8 @@ void UnitWindowBase::onTimer1Out()
 
 void UnitWindowBase::onKvmTimerOut()
 {
-    if (m_kvmTimer)
-        m_kvmTimer->stop();
+    if (QTimer *timer = kvmTapTimer())
+        timer->stop();
     m_nClickedTimes = 0;
 }
 
@@ -634,8 +754,8 @@ void UnitWindowBase::sendKvmMouse(const QPoint &sourcePos, int buttons, int whee
     KvmInputSender sender;
     sender.setTarget(fieldText(m_srcInfo.ip));
     sender.setPictureSize(m_srcInfo.width, m_srcInfo.height);
-    sender.setOffset(m_kvmOffsetX, m_kvmOffsetY);
-    sender.setPositionMode(m_kvmMode);
+    sender.setOffset(kKvmOffsetX, kKvmOffsetY);
+    sender.setPositionMode(kKvmPositionMode);
     sender.sendPointer(sourcePos, buttons, wheel);
 }
 
@@ -684,12 +804,13 @@ void UnitWindowBase::mousePressEvent(QMouseEvent *event)
         raise();
         if (m_bTouch || !isKvmCapable())
             return;
+        Extra &x = extra();
         if (event->button() == Qt::LeftButton)
-            m_kvmLeft = 1;
+            x.kvmLeft = 1;
         else if (event->button() == Qt::MiddleButton)
-            m_kvmMiddle = 1;
+            x.kvmMiddle = 1;
         else if (event->button() == Qt::RightButton)
-            m_kvmRight = 1;
+            x.kvmRight = 1;
         m_pressGlobalPos = mapToSource(event->pos());
         sendKvmMouse(m_pressGlobalPos, kvmButtons(), 0);
         return;
@@ -732,12 +853,13 @@ void UnitWindowBase::mouseReleaseEvent(QMouseEvent *event)
     if (isKvmMode()) {
         if (!isKvmCapable())
             return;
+        Extra &x = extra();
         if (event->button() == Qt::LeftButton)
-            m_kvmLeft = 0;
+            x.kvmLeft = 0;
         else if (event->button() == Qt::MiddleButton)
-            m_kvmMiddle = 0;
+            x.kvmMiddle = 0;
         else if (event->button() == Qt::RightButton)
-            m_kvmRight = 0;
+            x.kvmRight = 0;
         m_pressGlobalPos = mapToSource(event->pos());
         sendKvmMouse(m_pressGlobalPos, kvmButtons(), 0);
         return;
@@ -793,7 +915,8 @@ void UnitWindowBase::enterEvent(QEvent *event)
 void UnitWindowBase::leaveEvent(QEvent *event)
 {
     if (isKvmMode() && isKvmCapable()) {
-        m_kvmLeft = m_kvmMiddle = m_kvmRight = 0;
+        Extra &x = extra();
+        x.kvmLeft = x.kvmMiddle = x.kvmRight = 0;
         sendKvmMouse(m_pressGlobalPos, 0, 0);
     }
     QFrame::leaveEvent(event);
@@ -806,11 +929,12 @@ void UnitWindowBase::contextMenuEvent(QContextMenuEvent *event)
     if (m_bTouch || isKvmMode())
         return;
     ensureTitleBar();
-    if (!m_menu) {
-        m_menu = new WinRightBtnMenu(this);
-        connect(m_menu, &WinRightBtnMenu::menuItemAction, this, &UnitWindowBase::onMenuActionClicked);
+    Extra &x = extra();
+    if (!x.menu) {
+        x.menu = new WinRightBtnMenu(this);
+        connect(x.menu, &WinRightBtnMenu::menuItemAction, this, &UnitWindowBase::onMenuActionClicked);
     }
-    m_menu->popup(event->globalPos());
+    x.menu->popup(event->globalPos());
 }
 
 // --- touch -------------------------------------------------------------------
@@ -832,24 +956,25 @@ bool UnitWindowBase::processTouchBegin(QTouchEvent *event)
 
 void UnitWindowBase::processKvmTouchBegin(const QPoint &point)
 {
-    m_kvmLeft = 1;
-    m_kvmMiddle = m_kvmRight = 0;
+    Extra &x = extra();
+    x.kvmLeft = 1;
+    x.kvmMiddle = x.kvmRight = 0;
     const QPoint s = mapToSource(point);
     m_pressGlobalPos = s;
     ++m_nClickedTimes;
     if (m_nClickedTimes == 1) {
-        m_kvmFirstTap = s;
+        x.kvmFirstTap = s;
         ensureKvmTimer()->start(kTapMs);
         sendKvmMouse(s, kvmButtons(), 0);
     } else if (m_nClickedTimes == 2) {
         ensureKvmTimer()->stop();
         m_nClickedTimes = 0;
-        m_kvmLeft = 1;
-        m_kvmMiddle = m_kvmRight = 0;
+        x.kvmLeft = 1;
+        x.kvmMiddle = x.kvmRight = 0;
         // The encoder's computer sees the double click at the first tap.
-        sendKvmMouse(m_kvmFirstTap, KvmMsg::kButtonLeft, 0);
-        sendKvmMouse(m_kvmFirstTap, 0, 0);
-        sendKvmMouse(m_kvmFirstTap, 0, 0);
+        sendKvmMouse(x.kvmFirstTap, KvmMsg::kButtonLeft, 0);
+        sendKvmMouse(x.kvmFirstTap, 0, 0);
+        sendKvmMouse(x.kvmFirstTap, 0, 0);
     }
 }
 
@@ -876,7 +1001,8 @@ void UnitWindowBase::processTouchEnd(QTouchEvent *event)
         const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
         if (!isKvmCapable() || points.isEmpty())
             return;
-        m_kvmLeft = m_kvmMiddle = m_kvmRight = 0;
+        Extra &x = extra();
+        x.kvmLeft = x.kvmMiddle = x.kvmRight = 0;
         m_pressGlobalPos = mapToSource(points.first().pos().toPoint());
         sendKvmMouse(m_pressGlobalPos, 0, 0);
         return;
@@ -886,8 +1012,22 @@ void UnitWindowBase::processTouchEnd(QTouchEvent *event)
 
 void UnitWindowBase::clearLastTwoPoints()
 {
-    for (int &v : m_lastTwoPoints)
+    if (!m_extra)
+        return; // none recorded
+    for (int &v : m_extra->lastTwoPoints)
         v = kNoPoint;
+}
+
+bool UnitWindowBase::hasLastTwoPoints() const
+{
+    return m_extra && (m_extra->lastTwoPoints[2] != kNoPoint || m_extra->lastTwoPoints[3] != kNoPoint);
+}
+
+int UnitWindowBase::kvmButtons() const
+{
+    if (!m_extra)
+        return 0;
+    return m_extra->kvmLeft | m_extra->kvmRight << 1 | m_extra->kvmMiddle << 2;
 }
 
 void UnitWindowBase::processTwoPointUpdate(QTouchEvent *event)
@@ -895,15 +1035,16 @@ void UnitWindowBase::processTwoPointUpdate(QTouchEvent *event)
     const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
     if (points.size() < 2)
         return;
-    if (m_clickTimer)
-        m_clickTimer->stop();
+    if (QTimer *timer = tapTimer())
+        timer->stop();
     m_nClickedTimes = 0;
+    Extra &x = extra();
     const QPoint p1 = points.first().pos().toPoint();
     const QPoint p2 = points.last().pos().toPoint();
     if (hasLastTwoPoints()) {
         m_touchState = 2;
-        const int lastDx = std::abs(m_lastTwoPoints[0] - m_lastTwoPoints[2]);
-        const int lastDy = std::abs(m_lastTwoPoints[1] - m_lastTwoPoints[3]);
+        const int lastDx = std::abs(x.lastTwoPoints[0] - x.lastTwoPoints[2]);
+        const int lastDy = std::abs(x.lastTwoPoints[1] - x.lastTwoPoints[3]);
         // Fingers that lay on one line give no factor on that axis: the step
         // is skipped rather than divided by zero.
         if (lastDx != 0 && lastDy != 0) {
@@ -912,10 +1053,10 @@ void UnitWindowBase::processTwoPointUpdate(QTouchEvent *event)
             scaleWindow(sx, sy);
         }
     }
-    m_lastTwoPoints[0] = p1.x();
-    m_lastTwoPoints[1] = p1.y();
-    m_lastTwoPoints[2] = p2.x();
-    m_lastTwoPoints[3] = p2.y();
+    x.lastTwoPoints[0] = p1.x();
+    x.lastTwoPoints[1] = p1.y();
+    x.lastTwoPoints[2] = p2.x();
+    x.lastTwoPoints[3] = p2.y();
     update();
 }
 
@@ -1019,12 +1160,12 @@ void UnitWindowBase::placeChildren()
         m_videoWidget->setGeometry(0, 0, w, h);
     if (m_titleWidget)
         m_titleWidget->setGeometry(0, 0, w, kTitleHeight);
-    if (m_attrLabel)
-        m_attrLabel->setGeometry(5, 35, w - 5, h - 35);
+    if (QLabel *label = attrLabel())
+        label->setGeometry(5, 35, w - 5, h - 35);
     if (m_selectLabel)
         m_selectLabel->setGeometry(0, 0, w, h);
-    if (m_noSignalLabel)
-        m_noSignalLabel->setGeometry(0, kTitleHeight, w, h);
+    if (QLabel *label = noSignalLabel())
+        label->setGeometry(0, kTitleHeight, w, h);
 }
 
 void UnitWindowBase::resizeEvent(QResizeEvent *event)

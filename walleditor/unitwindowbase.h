@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QFrame>
 #include <QList>
 #include <QPixmap>
@@ -58,7 +60,7 @@ public:
     static constexpr int kSecondTapMs = 10;
     static constexpr int kPreviewWidth = 256;
     static constexpr int kPreviewHeight = 144;
-    // The four coordinates of m_lastTwoPoints when no pinch step was seen.
+    // The four coordinates of the last pinch step when none was seen.
     static constexpr int kNoPoint = 2147483647;
 
     enum class ChildWidgets { Eager, OnDemand };
@@ -111,18 +113,18 @@ public:
 
     WinVideoWidget *videoWidget() const { return m_videoWidget; }
     QWidget *titleWidget() const { return m_titleWidget; }
-    QLabel *titleLabel() const { return m_titleLabel; }
-    QLabel *outputLabel() const { return m_outputLabel; }
-    QPushButton *fontButton() const { return m_fontBtn; }
-    QPushButton *audioButton() const { return m_audioBtn; }
-    QPushButton *closeButton() const { return m_closeBtn; }
-    QLabel *attrLabel() const { return m_attrLabel; }
+    QLabel *titleLabel() const;
+    QLabel *outputLabel() const;
+    QPushButton *fontButton() const;
+    QPushButton *audioButton() const;
+    QPushButton *closeButton() const;
+    QLabel *attrLabel() const;
     QLabel *selectLabel() const { return m_selectLabel; }
-    QLabel *noSignalLabel() const { return m_noSignalLabel; }
-    QTimer *tapTimer() const { return m_clickTimer; }
-    QTimer *kvmTapTimer() const { return m_kvmTimer; }
-    QTimer *offlineTimer() const { return m_offlineTimer; }
-    WinRightBtnMenu *menu() const { return m_menu; }
+    QLabel *noSignalLabel() const;
+    QTimer *tapTimer() const;
+    QTimer *kvmTapTimer() const;
+    QTimer *offlineTimer() const;
+    WinRightBtnMenu *menu() const;
 
     // Set by the view.
     QWidget *m_parent;
@@ -209,9 +211,9 @@ protected:
     void processTwoPointUpdate(QTouchEvent *event);
     void scaleWindow(float sx, float sy);
     void clearLastTwoPoints();
-    bool hasLastTwoPoints() const { return m_lastTwoPoints[2] != kNoPoint || m_lastTwoPoints[3] != kNoPoint; }
+    bool hasLastTwoPoints() const;
 
-    int kvmButtons() const { return m_kvmLeft | m_kvmRight << 1 | m_kvmMiddle << 2; }
+    int kvmButtons() const;
     void sendKvmMouse(const QPoint &sourcePos, int buttons, int wheel);
     void sendKvmKey(int code, bool pressed);
     void placeChildren();
@@ -234,69 +236,53 @@ protected:
     void subscribePreview();
     void unsubscribePreview();
 
-    bool m_bAttrShow = false;
     QPoint m_toParentPos;
     QPoint m_pressFramePos;
     QPoint m_pressGlobalPos;
+    QPoint m_pressStartPoint;
     QString m_srcName;
     QString m_outputName;
     QString m_srcIp;
-    int m_srcDevId = 0;
     SourceInfo m_srcInfo{};
-    QList<SourceInfo> m_subSources;
-    int m_playStream = 1;
     SourceInfo m_playSrcInfo{};
-    bool m_bPressed = false;
-    bool m_bAudioOn = false;
-    bool m_bGeometryChanged = false;
-    QTimer *m_offlineTimer = nullptr;
-    QTimer *m_clickTimer = nullptr;
-    QTimer *m_kvmTimer = nullptr;
+    QList<SourceInfo> m_subSources;
     VideoClientManager *m_videoManager;
-    int m_nClickedTimes = 0;
-    QPoint m_pressStartPoint;
-    int m_lastTwoPoints[4] = {0, 0, 0, 0};
-    // 0 idle, 1 moving, 2 two-finger gesture, 3 resizing.
-    int m_touchState = 0;
-    bool m_bTouch = false;
-    int m_kvmOffsetX = 0;
-    int m_kvmOffsetY = 0;
-    int m_kvmLeft = 0;
-    int m_kvmMiddle = 0;
-    int m_kvmRight = 0;
-    // Absolute positions; nothing switches it.
-    int m_kvmMode = 0;
-    QPoint m_kvmFirstTap;
-    bool m_bSelected = false;
-
     WinVideoWidget *m_videoWidget = nullptr;
     QWidget *m_titleWidget = nullptr;
-    QLabel *m_titleLabel = nullptr;
-    QLabel *m_outputLabel = nullptr;
-    QPushButton *m_fontBtn = nullptr;
-    QPushButton *m_audioBtn = nullptr;
-    QPushButton *m_closeBtn = nullptr;
-    QHBoxLayout *m_titleLayout = nullptr;
-    QLabel *m_attrLabel = nullptr;
     QLabel *m_selectLabel = nullptr;
-    QLabel *m_noSignalLabel = nullptr;
-    WinRightBtnMenu *m_menu = nullptr;
     // Bumped by every show or hide of the preview, so a delayed show that a
     // later change overtook does nothing.
     quint64 m_showSerial = 0;
+    int m_srcDevId = 0;
+    int m_playStream = 1;
+    int m_nClickedTimes = 0;
+    // 0 idle, 1 moving, 2 two-finger gesture, 3 resizing.
+    int m_touchState = 0;
+    bool m_bAttrShow = false;
+    bool m_bPressed = false;
+    bool m_bAudioOn = false;
+    bool m_bGeometryChanged = false;
+    bool m_bTouch = false;
+    bool m_bSelected = false;
     bool m_subscribed = false;
 
 private:
+    // What a window needs only once it is used, which most of the hundreds
+    // on a canvas never are: the title bar's widgets, the overlays, timers
+    // and menu made on demand, the attribute text, the encoder's buttons
+    // held in KVM mode and the last pinch step. Made on first use.
+    struct Extra;
+    Extra &extra();
     // Children made after others go back to the order the eager window
     // makes them in: the video at the bottom, the overlays above the bar.
     void restackChildren();
     void connectVideoManager();
     void buildWinAttr();
 
+    std::unique_ptr<Extra> m_extra;
+    QString m_titleText;
     ChildWidgets m_children;
     bool m_withOutputLabel;
-    QString m_titleText;
-    QString m_attrText;
     bool m_attrStale = true;
     bool m_videoShown = true;
     bool m_noSignalShown = false;

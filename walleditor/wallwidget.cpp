@@ -4,7 +4,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 
-#include "scenes/pollmanager.h"
+#include "sync/wallplanservice.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ WallWidget::WallWidget(QWidget *parent) : QWidget(parent)
     m_maskLabel->hide();
     m_planRunning = 0;
 
-    PollManager *poll = PollManager::getInstance();
-    m_startConnection = connect(poll, &PollManager::signalStartWallPlan, this, &WallWidget::onStartPollScenes);
-    m_endConnection = connect(poll, &PollManager::signalEndWallPlan, this, &WallWidget::onEndPollScenes);
+    WallPlanService *poll = WallPlanService::instance();
+    m_startConnection = connect(poll, &WallPlanService::signalStartWallPlan, this, &WallWidget::onStartPollScenes);
+    m_endConnection = connect(poll, &WallPlanService::signalEndWallPlan, this, &WallWidget::onEndPollScenes);
 
     m_enterLabel = makeCover(this, 0);
     m_enterLabel->setObjectName(QStringLiteral("enterGuard"));

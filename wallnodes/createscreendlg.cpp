@@ -14,7 +14,7 @@
 #include "app/notifier.h"
 #include "db/uidata.h"
 #include "app/valuehelpers.h"
-#include "scenes/pollmanager.h"
+#include "sync/wallplanservice.h"
 #include "wallnodes/nodecommandsender.h"
 #include "wallnodes/walldialogopeners.h"
 #include "wallnodes/wallnodesicons.h"
@@ -661,7 +661,7 @@ bool CreateScreenDlg::deleteWall(int wallId)
     // A refused delete leaves the wall as it was, its polling plan too.
     if (!m_walls.removeWall(wallId))
         return false;
-    PollManager::getInstance()->endWallPlan(kSplicingWall, wallId);
+    WallPlanService::instance()->endWallPlan(kSplicingWall, wallId);
     return true;
 }
 

@@ -54,8 +54,8 @@ void selectCommandButton(const PageWidget &page, Button *sender, ElementType typ
 QString PageWidget::relativeTargetIp() const
 {
     SourceInfo source {};
-    if (m_currentSourceLookup) {
-        if (!m_currentSourceLookup(&source))
+    if (m_state.sourceLookup) {
+        if (!m_state.sourceLookup(&source))
             return QString();
     } else if (MyWallStackedWidget *wall = currentWallView()) {
         source = wall->getCurrentSourceInfo();
@@ -114,7 +114,7 @@ void PageWidget::slotMatrixButtonClick()
     if (!pressed)
         return;
     const int matrix = pressed->matrixId();
-    const QVector<PageElementInfo> entries = m_elementList;
+    const QVector<PageElementInfo> entries = elementList();
     auto forEachOfMatrix = [&](const std::function<void(MatrixButton *)> &visit) {
         for (const PageElementInfo &entry : entries) {
             if (entry.type != int(ElementType::MatrixButton))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QMutex>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
@@ -11,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "app/reqmsg.h"
 #include "db/sourceinfo.h"
@@ -19,17 +19,22 @@
 #include "panel/page/pagecreatortable.h"
 #include "panel/page/pageelementinfo.h"
 #include "panel/page/pagekeyreader.h"
+#include "panel/page/pagestate.h"
 #include "db/gridsettingdata.h"
 #include "db/markinfo.h"
 
-// One full-screen control-panel page: reads its page file once, builds one
-// widget per element through the creator table, keeps the registry of what
-// it built and is the hub between its elements and the walls and services.
-// The design size comes from the page file, the target size from the screen
-// area; every element is placed by scaling the one to the other.
 class KvmPreviewFrame;
 class MyQButton;
 class MyStatusButton;
+class PageCameras;
+class PageEditorFrames;
+class PageElements;
+class PageFeatureButtons;
+class PageOutsideControl;
+class PageSources;
+class PageVideoFiles;
+class PageWalls;
+class PopPageFrames;
 class PtzButton;
 class MyWallStackedWidget;
 class SourceCropFrame;
@@ -46,6 +51,14 @@ class SetWindowFrame;
 class UDPClient;
 class WinVideoWidget;
 
+// One full-screen control-panel page: reads its page file once, builds one
+// widget per element through the creator table, keeps the registry of what
+// it built and is the hub between its elements and the walls and services.
+// The design size comes from the page file, the target size from the screen
+// area; every element is placed by scaling the one to the other.
+// Each part of its work is a helper the page owns; the page keeps
+// the slots its elements, peers and pop-up pages connect to and hands them
+// on.
 class PageWidget : public QWidget
 {
     Q_OBJECT
@@ -104,7 +117,7 @@ public:
     // caption in the normal background colour, as page files expect; it
     // starts off.
     static void applyStatusButtonStyle(MyStatusButton *button, const CommonKeys &keys, const QString &offText);
-    const QVector<PageElementInfo> &elementList() const { return m_elementList; }
+    const QVector<PageElementInfo> &elementList() const;
     // The first registered widget of the type; null when there is none.
     QWidget *getWidgetByType(int type) const;
 
@@ -142,13 +155,13 @@ public:
     // --- sources of the page ---
     // Where slotOnSignalDragStart reads the cursor, in screen coordinates;
     // tests put their own (null restores QCursor::pos).
-    void setCursorSource(std::function<QPoint()> source) { m_sourceCursorPos = std::move(source); }
+    void setCursorSource(std::function<QPoint()> source);
     // The open source preview and crop frame, null when none is open.
     KvmPreviewFrame *sourcePreviewFrame() const;
     SourceCropFrame *sourceCropFrame() const;
     // True between the first move of a drag from the preview list and its
     // release.
-    bool isSourceDragging() const { return m_sourceDragging; }
+    bool isSourceDragging() const;
     // --- end of the sources of the page ---
 
     // --- scene, overlay and grid-layout pop-ups of the page ---
@@ -341,11 +354,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The helpers, made alike by both constructors.
+    void createParts();
     void loadPage();
     // What a page whose file cannot be read shows instead of a blank screen:
     // the file named, and a home button back to the main window.
     void showUnreadablePage();
-    void connectOutsideControl();
+    void makeCurrentWall(int wallType, int wallId);
 
     int m_placeId = 0;
     int m_isMainPage = 0;
@@ -363,15 +378,22 @@ private:
     int m_curWallType = -1;
     QString m_curNodeIp;
     int m_curNodeType = 0;
+    QPointer<MyWallStackedWidget> m_curWallView;
     int m_preLayoutMode = 0;
-    QVector<PageElementInfo> m_elementList;
-    bool m_popFrameBusy = false;
-    bool m_popFrameClosing = false;
-    QMutex m_popFrameMutex;
     PageKeyReader m_keyReader;
     WinVideoWidget *m_dragWidget = nullptr;
     QTimer *m_scenePreviewTimer = nullptr;
     UDPClient *m_udpClient = nullptr;
+    PageState m_state;
+    std::unique_ptr<PageElements> m_elements;
+    std::unique_ptr<PageOutsideControl> m_outsideControl;
+    std::unique_ptr<PageWalls> m_walls;
+    std::unique_ptr<PageSources> m_sources;
+    std::unique_ptr<PageEditorFrames> m_editors;
+    std::unique_ptr<PopPageFrames> m_popPages;
+    std::unique_ptr<PageFeatureButtons> m_features;
+    std::unique_ptr<PageCameras> m_cameras;
+    std::unique_ptr<PageVideoFiles> m_videoFiles;
 
     // ---- Command and matrix elements (panel/elements/) ----
 public:
@@ -380,7 +402,7 @@ public:
     // window gives a zeroed source. Without a lookup the current wall view
     // answers; tests put a stand-in wall here.
     using CurrentSourceLookup = std::function<bool(SourceInfo *source)>;
-    void setCurrentSourceLookup(CurrentSourceLookup lookup) { m_currentSourceLookup = std::move(lookup); }
+    void setCurrentSourceLookup(CurrentSourceLookup lookup) { m_state.sourceLookup = std::move(lookup); }
     // What a relative command button addresses: the related computer of the
     // current source (its extension's rel_ip), else the source's own IP;
     // empty when there is no current wall, no selected window or neither.
@@ -397,45 +419,7 @@ public slots:
     void slotOnMatricDivBtnClicked(int row, int col);
     void slotOnMatricPageBtnClicked(int next);
 
-private:
-    CurrentSourceLookup m_currentSourceLookup;
     // ---- end of command and matrix elements ----
-    // --- walls of the page ---
-    void makeCurrentWall(int wallType, int wallId);
-    QPointer<MyWallStackedWidget> m_curWallView;
-    QPointer<SetWindowFrame> m_setWindowFrame;
-    // --- end of the walls of the page ---
-
-    // --- sources of the page ---
-    QPoint sourceCursorPos() const;
-    void placeDragWidget();
-    std::function<QPoint()> m_sourceCursorPos;
-    QPointer<KvmPreviewFrame> m_kvmPreviewFrame;
-    QPointer<SourceCropFrame> m_sourceCropFrame;
-    bool m_sourceDragging = false;
-    // What the drag subscribed, so the release leaves the same stream.
-    SourceInfo m_dragSource{};
-    int m_dragStream = 0;
-    bool m_dragSubscribed = false;
-    // --- end of the sources of the page ---
-
-    // --- scene, overlay and grid-layout pop-ups of the page ---
-    // Refuses, with the message, while a preset layout is being edited.
-    bool refusedInPreLayoutMode();
-    void openScenePreview(int wallType, int wallId, int sceneId);
-    template <typename Frame>
-    void openOverlayEditor(QPointer<Frame> &frame, void (PageWidget::*close)(), const QString &ip);
-    template <typename Frame>
-    void hidePopup(Frame *frame);
-    QPointer<NewSceneFrame> m_newSceneFrame;
-    QPointer<NewPlanFrame> m_newPlanFrame;
-    QPointer<ScenePreviewFrame> m_scenePreviewFrame;
-    int m_pendingSceneId = -1;
-    QPointer<NewWallOsdFrame> m_wallOsdFrame;
-    QPointer<WallLayoutFrame> m_wallLayoutFrame;
-    QPointer<WallTableLogoFrame> m_wallTableLogoFrame;
-    QPointer<PopLayoutFrame> m_popLayoutFrame;
-    // --- end of the scene, overlay and grid-layout pop-ups ---
 
     // --- video files on the selected window ---
 public:
@@ -455,21 +439,7 @@ public slots:
     void onClearStreamInfo();
     void slotVideoStatusProcess(QJsonObject &obj);
     void onReturnData(QString ip, QByteArray ba);
-
-private:
-    void connectVideoFiles();
-    // The source comes from selectedWindowSource (cameras' block).
-    void announceVideoStatus();
     // --- end of video files ---
-
-    // --- navigation, audio and feature buttons ---
-    bool hasCurrentWall() const { return m_curWallId >= 0 && m_curWallType >= 0; }
-    void updateAudioLabels();
-    void runFeature(int featureType);
-    // Selects `selected` among the registered buttons of the type for which
-    // `member` holds, deselecting the others.
-    void selectAmong(int type, QObject *selected, const std::function<bool(QWidget *)> &member);
-    // --- end of navigation, audio and feature buttons ---
 
     // --- pop-up pages ---
 public:
@@ -492,15 +462,7 @@ protected:
 
 private:
     friend class PopPageWidget;
-    void openPopPage(const QString &path, const QSize &displaySize);
-    // The current wall and node, and with a current wall view its window
-    // source (and audio state when `audio`), handed to the frame's page.
-    void handOverTo(PopPageWidgetFrame *frame, bool audio);
-    void connectPopPage(PopPageWidgetFrame *frame);
-    // A pop-up's KVM request, by its button's target choice.
-    void slotOnPopKvmControl(int ctrlClassify);
     bool m_isPopup = false;
-    QVector<QPointer<PopPageWidgetFrame>> m_popFrameList;
     // --- end of pop-up pages ---
     // --- cameras, KVM and key combinations ---
 public:
@@ -527,15 +489,7 @@ public slots:
     void slotOnNoWindowKvmModeButtonClick();
 
 private:
-    // The selected window's source (zeroed when none is selected); false
-    // when the page shows no wall.
-    bool selectedWindowSource(SourceInfo *source) const;
-    void openKvmPreview(const SourceInfo &source);
-    void showCameraMessage(int refusal);
-    // A PTZ button pressed on the camera of the source (`hasWall`: a wall
-    // view to take it from): false when refused, with the message shown.
-    // Its release sends the stop to the camera of that press: the stop
-    // code, or -1 when nothing was sent.
+    // What the pop-up page steers its cameras with (see PageCameras).
     bool pressPtz(PtzButton *button, const SourceInfo &source, bool hasWall);
     static int releasePtz(PtzButton *button);
     // --- end of cameras, KVM and key combinations ---

@@ -17,6 +17,7 @@
 #include "panel/elements/pagebutton.h"
 #include "panel/elements/panelbuttonrules.h"
 #include "panel/elements/ptzbutton.h"
+#include "panel/page/pageelements.h"
 #include "panel/page/poppagerules.h"
 #include "scenes/scenelistframe.h"
 #include "sources/ptzcontrolinfo.h"
@@ -177,13 +178,13 @@ void PopPageWidget::createElement(const QString &typeName, const QJsonObject &el
         create = PageWidget::creators().creator(code);
     if (!create)
         return;
-    const int before = m_elementList.size();
+    const int before = elementList().size();
     create(*this, element);
     // A page shows its elements when it is shown; the pop-up page is shown
     // already.
-    for (int i = before; i < m_elementList.size(); ++i) {
-        takeOverClick(m_elementList.at(i));
-        if (QWidget *widget = m_elementList.at(i).widget)
+    for (int i = before; i < elementList().size(); ++i) {
+        takeOverClick(elementList().at(i));
+        if (QWidget *widget = elementList().at(i).widget)
             widget->show();
     }
 }
@@ -240,8 +241,7 @@ void PopPageWidget::takeOverClick(const PageElementInfo &entry)
 
 void PopPageWidget::clearElements()
 {
-    const QVector<PageElementInfo> entries = m_elementList;
-    m_elementList.clear();
+    const QVector<PageElementInfo> entries = m_elements->takeAll();
     for (const PageElementInfo &entry : entries) {
         if (const PageCreatorTable::Disconnect disconnect = PageWidget::creators().disconnect(entry.type))
             disconnect(*this, entry);
@@ -346,7 +346,7 @@ void PopPageWidget::slotCmdButtonSelect()
     if (sender->groupId() < 1)
         return;
     // Unlike a page, a group on a pop-up page stores nothing.
-    const QVector<PageElementInfo> entries = m_elementList;
+    const QVector<PageElementInfo> entries = elementList();
     for (const PageElementInfo &entry : entries) {
         auto *button = qobject_cast<CmdButton *>(entry.widget.data());
         if (entry.type == int(ElementType::CmdButton) && button && button->groupId() == sender->groupId())

@@ -22,12 +22,18 @@
 #include "net/networkdevselwidget.h"
 #include "sources/placemanagerwidget.h"
 #include "sources/sourcemanagerwidget.h"
+#include "sources/sourcesconfigpages.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 
 namespace {
+SourceManagerWidget *inputPageOf(const ConfigDlg &dlg)
+{
+    return qobject_cast<SourceManagerWidget *>(dlg.inputPage());
+}
+
 QStringList captions(const ConfigDlg &dlg)
 {
     QStringList out;
@@ -44,9 +50,9 @@ QString holders(const ConfigDlg &dlg)
         out << "device";
     else if (dlg.devicePage()->searchThread() || dlg.devicePage()->udpSearchThread())
         out << "device(half)";
-    if (dlg.inputPage()->searchThread() && dlg.inputPage()->udpSearchThread())
+    if (inputPageOf(dlg)->searchThread() && inputPageOf(dlg)->udpSearchThread())
         out << "input";
-    else if (dlg.inputPage()->searchThread() || dlg.inputPage()->udpSearchThread())
+    else if (inputPageOf(dlg)->searchThread() || inputPageOf(dlg)->udpSearchThread())
         out << "input(half)";
     if (dlg.outputPage()->searchThread() && dlg.outputPage()->udpSearchThread())
         out << "output";
@@ -70,6 +76,7 @@ private slots:
     void cleanup();
     void tabsByUser_data();
     void tabsByUser();
+    void withoutAPageFactory();
     void formAndCorner();
     void onlyTheCurrentPageSearches();
     void exitDuringADeviceSearch();
@@ -94,6 +101,7 @@ void TstConfigDlg::initTestCase()
 {
     TRIVANE_REQUIRE_NETNS();
     UIData::getInstance();
+    SourcesConfigPages::install();
 }
 
 void TstConfigDlg::init()
@@ -140,6 +148,26 @@ void TstConfigDlg::tabsByUser()
         QCOMPARE(dlg.tabWidget()->widget(i)->parentWidget()->parentWidget(), dlg.tabWidget());
 }
 
+// A program without the source pages keeps the tabs, with those pages empty.
+void TstConfigDlg::withoutAPageFactory()
+{
+    ConfigPageFactory *factory = ConfigPageFactory::instance();
+    ConfigPageFactory::setInstance(nullptr);
+    {
+        ConfigDlg dlg;
+        QCOMPARE(captions(dlg).size(), 10);
+        for (QWidget *page : {dlg.inputPage(), dlg.placePage(), dlg.cameraPage()}) {
+            QVERIFY(page);
+            QCOMPARE(page->metaObject(), &QWidget::staticMetaObject);
+            QCOMPARE(page->parentWidget()->parentWidget(), dlg.tabWidget());
+        }
+        for (const char *tab : {"输入管理", "场所管理", "摄像头管理", "输出管理"})
+            dlg.tabWidget()->setCurrentIndex(tabOf(dlg, tab));
+        QVERIFY(dlg.outputPage()->searchThread());
+    }
+    ConfigPageFactory::setInstance(factory);
+}
+
 void TstConfigDlg::formAndCorner()
 {
     ConfigDlg dlg;
@@ -169,7 +197,7 @@ void TstConfigDlg::onlyTheCurrentPageSearches()
 {
     ConfigDlg dlg;
     QTabWidget *tabs = dlg.tabWidget();
-    PlaceManagerWidget *places = dlg.placePage();
+    auto *places = qobject_cast<PlaceManagerWidget *>(dlg.placePage());
 
     tabs->setCurrentIndex(tabOf(dlg, "输入管理"));
     QCOMPARE(holders(dlg), QString("input"));
@@ -245,7 +273,7 @@ void TstConfigDlg::staleDeviceList()
 {
     ConfigDlg dlg;
     QVERIFY(!dlg.statusPage()->refreshPending());
-    emit dlg.inputPage()->signalSourceNodeChange();
+    emit inputPageOf(dlg)->signalSourceNodeChange();
     QVERIFY(dlg.statusPage()->refreshPending());
     dlg.statusPage()->setRefreshPending(false);
     emit dlg.outputPage()->signalNodeChange();

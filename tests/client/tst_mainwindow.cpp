@@ -17,6 +17,7 @@
 #include "panel/page/pagewidget.h"
 #include "panel/stackpage.h"
 #include "scenes/pollmanager.h"
+#include "sources/sourcesconfigpages.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/recordingnotifier.h"
@@ -48,6 +49,12 @@ QStringList placeNames(MainWindow &window)
     for (int i = 0; i < window.placeListWidget()->count(); ++i)
         out << tile(window, i)->findChild<QLabel *>("placeLabel")->text();
     return out;
+}
+
+// The window of the open place's pages, as the program makes it.
+StackPage *stackOf(const MainWindow &window)
+{
+    return qobject_cast<StackPage *>(window.stackPage());
 }
 } // namespace
 
@@ -82,6 +89,8 @@ void TstMainWindow::initTestCase()
 {
     TRIVANE_REQUIRE_NETNS();
     UIData::getInstance();
+    StackPage::installAsPageHost();
+    SourcesConfigPages::install();
 }
 
 void TstMainWindow::init()
@@ -143,11 +152,11 @@ void TstMainWindow::pagesOfTheProject()
     window.show();
     // Place 2 is the one page p1.json belongs to; p2.json is no place page.
     tile(window, 1)->signalItemPressed();
-    QVERIFY(window.stackPage());
-    QCOMPARE(window.stackPage()->placeId(), 2);
-    QCOMPARE(pageFiles(window.stackPage()->pages()), QStringList({"p1.json"}));
-    QCOMPARE(window.stackPage()->pageList().count(), 1);
-    QCOMPARE(window.stackPage()->size(), QSize(1024, 700));
+    QVERIFY(stackOf(window));
+    QCOMPARE(stackOf(window)->placeId(), 2);
+    QCOMPARE(pageFiles(stackOf(window)->pages()), QStringList({"p1.json"}));
+    QCOMPARE(stackOf(window)->pageList().count(), 1);
+    QCOMPARE(stackOf(window)->size(), QSize(1024, 700));
     QVERIFY(m_notifier->boxes.isEmpty());
 }
 
@@ -159,7 +168,7 @@ void TstMainWindow::brokenProjectGivesNoPages()
     QVERIFY(window.pageList().isEmpty());
     window.show();
     tile(window, 0)->signalItemPressed();
-    QVERIFY(!window.stackPage());
+    QVERIFY(!stackOf(window));
     QVERIFY(window.isVisible());
     QTRY_COMPARE(m_notifier->boxes.size(), 1);
     QCOMPARE(m_notifier->boxes[0].title, QStringLiteral("提示"));
@@ -265,7 +274,7 @@ void TstMainWindow::openingAndLeavingAPlace()
     QCOMPARE(PollManager::getInstance()->isWallPlanRunning(1, 4), 1);
 
     QTest::mouseClick(tile(window, 0), Qt::LeftButton);
-    QPointer<StackPage> host = window.stackPage();
+    QPointer<StackPage> host = stackOf(window);
     QVERIFY(host);
     QCOMPARE(host->placeId(), 1);
     QCOMPARE(pageFiles(host->pages()), QStringList({"p1.json", "p2.json"}));
@@ -276,14 +285,14 @@ void TstMainWindow::openingAndLeavingAPlace()
 
     // A second press while the pages are up changes nothing.
     tile(window, 2)->signalItemPressed();
-    QCOMPARE(window.stackPage(), host.data());
+    QCOMPARE(stackOf(window), host.data());
     QCOMPARE(host->placeId(), 1);
 
     QSignalSpy ended(PollManager::getInstance(), &PollManager::signalEndWallPlan);
     // A page's home button asks for the main window.
     QCOMPARE(host->pageList().size(), 2);
     emit host->pageList().first()->signalShowMainWindow();
-    QVERIFY(!window.stackPage());
+    QVERIFY(!stackOf(window));
     QVERIFY(window.isVisible());
     QCOMPARE(GlobalData::getInstance()->m_pageOpen, 0);
     QCOMPARE(PollManager::getInstance()->isWallPlanRunning(1, 4), 0);
@@ -292,8 +301,8 @@ void TstMainWindow::openingAndLeavingAPlace()
 
     // A new visit gets a new host.
     QTest::mouseClick(tile(window, 1), Qt::LeftButton);
-    QVERIFY(window.stackPage());
-    QCOMPARE(window.stackPage()->placeId(), 2);
+    QVERIFY(stackOf(window));
+    QCOMPARE(stackOf(window)->placeId(), 2);
 }
 
 void TstMainWindow::configurationButton()

@@ -129,6 +129,7 @@ private:
 void TstKvmPreviewFrame::initTestCase()
 {
     TRIVANE_REQUIRE_NETNS();
+    SetSourceExtensionDlg::installAsKvmOffsetOpener();
     m_kvm.reset(new FakeJsonDevice(QHostAddress(QString::fromLatin1(kEncoder)), KvmMsg::kPort));
     QVERIFY(m_kvm->start());
     QVERIFY(m_kvm->setReceiveBuffer(4 * 1024 * 1024));

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -152,6 +153,8 @@ private slots:
     void kvmClickDoesNotMoveTheWindow();
     void dropsSwitchTheSource_data();
     void dropsSwitchTheSource();
+    void accessibleAsAFrame_data();
+    void accessibleAsAFrame();
 
 private:
     // The packets the fake encoder got for `input` over a window of the
@@ -772,6 +775,43 @@ void TstUnitWindow::dropsSwitchTheSource()
     QCOMPARE(switched.size(), switchedTo.isEmpty() ? 0 : 1);
     if (!switchedTo.isEmpty())
         QCOMPARE(switched.first().first().toString(), switchedTo);
+}
+
+void TstUnitWindow::accessibleAsAFrame_data()
+{
+    QTest::addColumn<bool>("matrix");
+    QTest::newRow("splicing-wall window") << false;
+    QTest::newRow("matrix window") << true;
+}
+
+// A screen reader sees a wall window as the frame it is, under its view, and
+// the title bar's widgets as what they are.
+void TstUnitWindow::accessibleAsAFrame()
+{
+    QFETCH(bool, matrix);
+    QWidget parent;
+    parent.resize(800, 600);
+    UnitWindowBase *window = nullptr;
+    if (matrix)
+        window = new MatrixUnitWindow(1, QStringLiteral("A"), QStringLiteral("Output"), &parent);
+    else
+        window = new UnitWindow(1, QStringLiteral("A"), &parent);
+    window->setGeometry(10, 10, 300, 150);
+    auto *frame = new QFrame(&parent);
+    frame->setGeometry(400, 10, 300, 150);
+    parent.show();
+    window->ensureTitleBar();
+
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(shown);
+    QCOMPARE(shown->object(), static_cast<QObject *>(window));
+    QCOMPARE(shown->role(), QAccessible::queryAccessibleInterface(frame)->role());
+    QCOMPARE(shown->role(), QAccessible::Border);
+    QVERIFY(shown->parent());
+    QCOMPARE(shown->parent()->object(), static_cast<QObject *>(&parent));
+    QCOMPARE(QAccessible::queryAccessibleInterface(window->closeButton())->role(), QAccessible::Button);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window->titleLabel())->role(), QAccessible::StaticText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window->titleWidget())->role(), QAccessible::Client);
 }
 
 QTEST_MAIN(TstUnitWindow)

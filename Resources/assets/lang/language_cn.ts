@@ -115,22 +115,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>在线</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation type="unfinished"></translation>
     </message>
@@ -515,22 +499,6 @@
     </message>
     <message>
         <source>绑定状态</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>在线</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>空闲</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4309,6 +4277,25 @@
     </message>
     <message>
         <source>是否取消该屏组的所有绑定的节点？</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NodeTablesDlg</name>
+    <message>
+        <source>在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空闲</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

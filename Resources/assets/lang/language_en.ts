@@ -115,22 +115,6 @@
         <translation>Matrix name: </translation>
     </message>
     <message>
-        <source>在线</source>
-        <translation>Online</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>Offline</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>Bound</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>Free</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>Tip</translation>
     </message>
@@ -516,22 +500,6 @@
     <message>
         <source>绑定状态</source>
         <translation>Binding</translation>
-    </message>
-    <message>
-        <source>在线</source>
-        <translation>Online</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>Offline</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>Bound</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>Free</translation>
     </message>
     <message>
         <source>提示</source>
@@ -4310,6 +4278,25 @@
     <message>
         <source>是否取消该屏组的所有绑定的节点？</source>
         <translation>Unbind all nodes bound to this screen group?</translation>
+    </message>
+</context>
+<context>
+    <name>NodeTablesDlg</name>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Free</translation>
     </message>
 </context>
 <context>

@@ -115,22 +115,6 @@
         <translation>Имя матрицы: </translation>
     </message>
     <message>
-        <source>在线</source>
-        <translation>В сети</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>Не в сети</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>Привязан</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>Свободен</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>Подсказка</translation>
     </message>
@@ -516,22 +500,6 @@
     <message>
         <source>绑定状态</source>
         <translation>Привязка</translation>
-    </message>
-    <message>
-        <source>在线</source>
-        <translation>В сети</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>Не в сети</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>Привязан</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>Свободен</translation>
     </message>
     <message>
         <source>提示</source>
@@ -4310,6 +4278,25 @@
     <message>
         <source>是否取消该屏组的所有绑定的节点？</source>
         <translation>Отвязать все узлы, привязанные к этой группе экранов?</translation>
+    </message>
+</context>
+<context>
+    <name>NodeTablesDlg</name>
+    <message>
+        <source>在线</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Привязан</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>Свободен</translation>
     </message>
 </context>
 <context>

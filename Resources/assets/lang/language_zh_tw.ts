@@ -115,22 +115,6 @@
         <translation>矩陣名稱: </translation>
     </message>
     <message>
-        <source>在线</source>
-        <translation>在線</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>離線</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>已綁定</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>空閒</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>提示</translation>
     </message>
@@ -516,22 +500,6 @@
     <message>
         <source>绑定状态</source>
         <translation>綁定狀態</translation>
-    </message>
-    <message>
-        <source>在线</source>
-        <translation>在線</translation>
-    </message>
-    <message>
-        <source>离线</source>
-        <translation>離線</translation>
-    </message>
-    <message>
-        <source>已绑定</source>
-        <translation>已綁定</translation>
-    </message>
-    <message>
-        <source>空闲</source>
-        <translation>空閒</translation>
     </message>
     <message>
         <source>提示</source>
@@ -4310,6 +4278,25 @@
     <message>
         <source>是否取消该屏组的所有绑定的节点？</source>
         <translation>是否取消該屏組的所有綁定的節點？</translation>
+    </message>
+</context>
+<context>
+    <name>NodeTablesDlg</name>
+    <message>
+        <source>在线</source>
+        <translation>在線</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>已綁定</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>空閒</translation>
     </message>
 </context>
 <context>

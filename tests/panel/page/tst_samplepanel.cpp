@@ -1,12 +1,12 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "client/projectuiconfig.h"
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
 #include "panel/page/poppagerules.h"
 #include "panel/page/poppagewidget.h"
 #include "panel/page/samplepanel.h"
-#include "panel/projectuiconfig.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "panel/projectuiconfig.h"
+#include "client/projectuiconfig.h"
 
 namespace {
 bool write(const QString &path, const QByteArray &bytes)

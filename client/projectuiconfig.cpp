@@ -1,4 +1,4 @@
-#include "panel/projectuiconfig.h"
+#include "client/projectuiconfig.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVector>
 
-#include "panel/pageinfo.h"
+#include "client/pageinfo.h"
 
 // The project UI file: a JSON file with the suffix "projectui" in the page
 // folder that lists the page files of the project ({"Page": [{"File": ...,
