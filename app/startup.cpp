@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <openssl/crypto.h>
+#include <openssl/opensslv.h>
 
 #include <QApplication>
 #include <QDebug>
@@ -10,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QScreen>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QTimer>
 
+#include "app/afterfirstpaint.h"
 #include "app/devinputstate.h"
 #include "app/devnode.h"
 #include "app/ffmpegruntime.h"
@@ -89,7 +92,14 @@ void logLibraryVersions()
 {
     // The library this process runs with, not the one it was built against.
     // FFmpeg and libcurl write their lines when they are loaded (first used).
-    qDebug("%s", OpenSSL_version(OPENSSL_VERSION));
+    // OpenSSL is looked up by name: the device program uses nothing else of
+    // it and is not linked to it.
+    QLibrary crypto(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+    using VersionText = const char *(*)(int);
+    if (const auto version = reinterpret_cast<VersionText>(crypto.resolve("OpenSSL_version")))
+        qDebug("%s", version(OPENSSL_VERSION));
+    else
+        qWarning("OpenSSL: %s", qUtf8Printable(crypto.errorString()));
 }
 
 void writeConfigDefaultsIfMissing(const QString &configPath)
@@ -242,13 +252,13 @@ int runApplication(int argc, char **argv)
     // FFmpeg is initialised when it is loaded, before its first use
     // (FfmpegRuntime); nothing before the first window uses it.
     QApplication app(argc, argv);
-    logLibraryVersions();
     startServices(app);
     UIData::getInstance()->m_extraControl = 1;
 
     int code = 0;
     {
         DeviceParamSettingWidget window;
+        new AfterFirstPaint(&window, logLibraryVersions);
         armShownReport(&window);
         window.showNormal();
         armTestQuitHook();
