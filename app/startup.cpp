@@ -93,13 +93,16 @@ void logLibraryVersions()
     // The library this process runs with, not the one it was built against.
     // FFmpeg and libcurl write their lines when they are loaded (first used).
     // OpenSSL is looked up by name: the device program uses nothing else of
-    // it and is not linked to it.
+    // it and is not linked to it. The line goes to standard error, also when
+    // the log has started since.
     QLibrary crypto(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
     using VersionText = const char *(*)(int);
-    if (const auto version = reinterpret_cast<VersionText>(crypto.resolve("OpenSSL_version")))
-        qDebug("%s", version(OPENSSL_VERSION));
-    else
+    if (const auto version = reinterpret_cast<VersionText>(crypto.resolve("OpenSSL_version"))) {
+        std::fprintf(stderr, "%s\n", version(OPENSSL_VERSION));
+        std::fflush(stderr);
+    } else {
         qWarning("OpenSSL: %s", qUtf8Printable(crypto.errorString()));
+    }
 }
 
 void writeConfigDefaultsIfMissing(const QString &configPath)
