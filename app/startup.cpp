@@ -21,6 +21,7 @@
 #include "app/devinputstate.h"
 #include "app/devnode.h"
 #include "app/ffmpegruntime.h"
+#include "app/fontconfigwarmup.h"
 #include "app/globaldata.h"
 #include "app/inifile.h"
 #include "app/loghandler.h"
@@ -200,6 +201,7 @@ void startServices(QApplication &app)
     global->initDbPath();
     global->initStyleSheet();
     UIData::getInstance();
+    FontconfigWarmup::wait();
     global->initFonts();
     PollPowerManager::getInstance()->startWork();
 }
@@ -251,6 +253,7 @@ void logShownCaptions()
 
 int runApplication(int argc, char **argv)
 {
+    FontconfigWarmup::start();
     registerMetaTypes();
     // FFmpeg is initialised when it is loaded, before its first use
     // (FfmpegRuntime); nothing before the first window uses it.
