@@ -5,14 +5,25 @@
 #include <thread>
 
 namespace {
-std::thread g_warmup;
+// Joined at the latest when the program ends, also when it ends before the
+// font database was first needed.
+struct Warmup
+{
+    std::thread thread;
+    ~Warmup()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+Warmup g_warmup;
 } // namespace
 
 void FontconfigWarmup::start()
 {
-    if (g_warmup.joinable())
+    if (g_warmup.thread.joinable())
         return;
-    g_warmup = std::thread([]() {
+    g_warmup.thread = std::thread([]() {
         // The library Qt's platform plugins load for their font database:
         // loaded by name here, so that the program is not linked to it.
         void *library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_GLOBAL);
@@ -24,6 +35,6 @@ void FontconfigWarmup::start()
 
 void FontconfigWarmup::wait()
 {
-    if (g_warmup.joinable())
-        g_warmup.join();
+    if (g_warmup.thread.joinable())
+        g_warmup.thread.join();
 }
