@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <openssl/crypto.h>
+#include <openssl/opensslv.h>
 
 #include <QApplication>
 #include <QDebug>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QScreen>
 #include <QTextCodec>
 #include <QTextStream>
@@ -18,6 +20,7 @@
 #include "app/devinputstate.h"
 #include "app/devnode.h"
 #include "app/ffmpegruntime.h"
+#include "app/fontconfigwarmup.h"
 #include "app/globaldata.h"
 #include "app/inifile.h"
 #include "app/loghandler.h"
@@ -68,7 +71,17 @@ void logLibraryVersions()
 {
     // The library this process runs with, not the one it was built against.
     // FFmpeg and libcurl write their lines when they are loaded (first used).
-    qDebug("%s", OpenSSL_version(OPENSSL_VERSION));
+    // OpenSSL is looked up by name: the device program uses nothing else of
+    // it and is not linked to it. The line goes to standard error, also when
+    // the log has started since.
+    QLibrary crypto(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+    using VersionText = const char *(*)(int);
+    if (const auto version = reinterpret_cast<VersionText>(crypto.resolve("OpenSSL_version"))) {
+        std::fprintf(stderr, "%s\n", version(OPENSSL_VERSION));
+        std::fflush(stderr);
+    } else {
+        qWarning("OpenSSL: %s", qUtf8Printable(crypto.errorString()));
+    }
 }
 
 void writeConfigDefaultsIfMissing(const QString &configPath)
@@ -171,6 +184,7 @@ void startServices(QApplication &app, const StartupHooks &hooks)
     global->initDbPath();
     global->initStyleSheet();
     runHook(hooks.loadSettings);
+    FontconfigWarmup::wait();
     global->initFonts();
     runHook(hooks.startTimedWork);
 }
@@ -217,12 +231,12 @@ void logShownCaptions()
 
 int runApplication(int argc, char **argv, const StartupHooks &hooks, const std::function<int()> &run)
 {
+    FontconfigWarmup::start();
     registerMetaTypes();
     runHook(hooks.registerMetaTypes);
     // FFmpeg is initialised when it is loaded, before its first use
     // (FfmpegRuntime); nothing before the first window uses it.
     QApplication app(argc, argv);
-    logLibraryVersions();
     startServices(app, hooks);
     const int code = run();
     qDebug("---------->exit \n");

@@ -104,6 +104,13 @@ double BenchDeviceParamSettingWidget::measure(bool window)
             bare.reset(new QTableWidget(0, DeviceParamSettingWidget::ColumnCount));
             bare->show();
             table = bare.get();
+        }
+        // Each side's window is painted before the search starts: painting
+        // the window's hundred other widgets is not filling its table.
+        if (!QTest::qWaitForWindowExposed(table->window()))
+            return -1;
+        QCoreApplication::processEvents();
+        if (!window) {
             connect(search.get(), QOverload<const SearchNode &>::of(&SearchThread::signalGetNode), &receiver,
                     [table](const SearchNode &n) {
                         const int row = table->rowCount();

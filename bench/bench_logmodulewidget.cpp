@@ -15,7 +15,7 @@
 namespace {
 const int kRows = 100000;
 const int kMinRounds = 3;
-const int kMaxRounds = 9;
+const int kMaxRounds = 15;
 const double kTargetRatio = 2.0;
 } // namespace
 

@@ -143,6 +143,7 @@ int runClientShell(const QString &defaultDataRoot)
 int runClientApplication(int argc, char **argv)
 {
     return runApplication(argc, argv, deviceStartupHooks(), [] {
+        logLibraryVersions();
         // The central-control and IoT buttons of the device page stay hidden
         // until a service code grants them.
         UIData::getInstance()->m_extraControl = 0;

@@ -56,6 +56,11 @@ endfunction()
 # trivane_add_bench(<name> [LIBS ...] [SOURCES ...]): bench/bench_<name>.cpp,
 # built with everything else; registered with ctest (label "bench") only in the
 # benchmark build that scripts/bench makes, so the default test run leaves them out.
+# Every benchmark hangs on trivane_benchmarks, the one target scripts/bench
+# builds (the tests are not needed to run them).
+if(NOT TARGET trivane_benchmarks)
+    add_custom_target(trivane_benchmarks)
+endif()
 function(trivane_add_bench name)
     cmake_parse_arguments(A "" "" "LIBS;SOURCES" ${ARGN})
     set(exe bench_${name})
@@ -65,6 +70,7 @@ function(trivane_add_bench name)
         TRIVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRIVANE_RUN_DIR="${TRIVANE_RUN_DIR}"
         TRIVANE_SHIPPED_DATA_DIR="${TRIVANE_SHIPPED_DATA_DIR}")
     add_dependencies(${exe} trivane_resources)
+    add_dependencies(trivane_benchmarks ${exe})
     if(TRIVANE_BENCH_TESTS)
         add_test(NAME bench/${exe} COMMAND ${TRIVANE_NETNS_WRAPPER} $<TARGET_FILE:${exe}>)
         set_tests_properties(bench/${exe} PROPERTIES LABELS bench TIMEOUT 1800

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QUdpSocket>
 
+#include "app/deferredfileicon.h"
 #include "app/globaldata.h"
 #include "app/iptablewidgetitem.h"
 #include "app/notifier.h"
@@ -107,6 +108,7 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
     initDeviceConfigIcons();
     m_authLevel = 0;
     ui->setupUi(this);
+    setWindowIcon(DeferredFileIcon::icon(QStringLiteral(":/Resources/Resources/img/devfix.png")));
     // The settings column is white. A style sheet of its own would be
     // resolved for each of its many widgets as the window is built.
     ui->scrollAreaWidgetContents->setAutoFillBackground(true);
@@ -172,7 +174,6 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
     m_sortOrder = 0;
     m_allChecked = false;
 
-    m_progressDialog = new ProgressDialog(nullptr);
     ui->pushButton_6->setEnabled(false);
     ui->pushButton_3->setEnabled(false);
 
@@ -390,16 +391,24 @@ void DeviceParamSettingWidget::clearTable()
     m_nextRowKey = 0;
 }
 
+ProgressDialog *DeviceParamSettingWidget::progressDialog()
+{
+    if (!m_progressDialog)
+        m_progressDialog = new ProgressDialog(nullptr);
+    return m_progressDialog;
+}
+
 void DeviceParamSettingWidget::showBusyDialog()
 {
     // Over this page only: the dialog around it (its "退出", its other tabs)
     // stays usable while the search runs, and leaving stops the search.
-    m_progressDialog->showOver(ui->tableWidget, kBusySize, this);
+    progressDialog()->showOver(ui->tableWidget, kBusySize, this);
 }
 
 void DeviceParamSettingWidget::onSearchFinish()
 {
-    m_progressDialog->finish();
+    if (m_progressDialog)
+        m_progressDialog->finish();
 }
 
 void DeviceParamSettingWidget::onManualAddDev()

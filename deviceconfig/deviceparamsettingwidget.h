@@ -94,7 +94,8 @@ public:
 
     SearchThread *searchThread() const { return m_searchThread; }
     UdpSearchThread *udpSearchThread() const { return m_udpSearchThread; }
-    ProgressDialog *progressDialog() const { return m_progressDialog; }
+    // The busy wheel over the table, made when a search first needs it.
+    ProgressDialog *progressDialog();
     DevInfoWidget *devInfoWidget() const;
     DeviceRequestSender *requestSender() const { return m_sender; }
     // Replaces the dialog openers (tests record the calls).

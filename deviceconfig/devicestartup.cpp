@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QVector>
 
+#include "app/afterfirstpaint.h"
 #include "app/startup.h"
 #include "db/markinfo.h"
 #include "db/uidata.h"
@@ -62,6 +63,9 @@ int runDeviceApplication(int argc, char **argv)
     return runApplication(argc, argv, deviceStartupHooks(), [] {
         UIData::getInstance()->m_extraControl = 1;
         DeviceParamSettingWidget window;
+        // The version line waits for the first paint: OpenSSL is looked up
+        // by name only for it.
+        new AfterFirstPaint(&window, logLibraryVersions);
         armShownReport(&window);
         window.showNormal();
         armTestQuitHook();
