@@ -43,19 +43,25 @@ void StreamClient::requestStop()
         std::lock_guard<std::mutex> lock(m_mutex);
     }
     m_wake.notify_all();
+    m_takenWake.notify_all();
 }
 
 VideoFrame StreamClient::takeFrame(QImage *image, QVector<QImage> *scaled)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    VideoFrame frame = std::move(m_pending);
-    m_pending = VideoFrame();
-    if (image && !m_pendingImage.isNull())
-        *image = m_pendingImage;
-    m_pendingImage = QImage();
-    if (scaled)
-        *scaled = m_pendingScaled;
-    m_pendingScaled.clear();
+    VideoFrame frame;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        frame = std::move(m_pending);
+        m_pending = VideoFrame();
+        if (image && !m_pendingImage.isNull())
+            *image = m_pendingImage;
+        m_pendingImage = QImage();
+        if (scaled)
+            *scaled = m_pendingScaled;
+        m_pendingScaled.clear();
+    }
+    if (frame.isValid())
+        m_takenWake.notify_one();
     return frame;
 }
 
@@ -121,9 +127,11 @@ void StreamClient::publish(const VideoFrame &frame)
     }
     ++m_decoded;
     {
-        // A picture the scaler has not reached yet is replaced: only the newest counts.
+        // Once the scaler is that far behind, the oldest picture goes: the newest counts.
         std::lock_guard<std::mutex> lock(m_scaleMutex);
-        m_toScale = frame;
+        if (m_toScale.size() >= size_t(kMaxScaleBacklog))
+            m_toScale.pop_front();
+        m_toScale.push_back(frame);
     }
     m_scaleWake.notify_one();
 }
@@ -135,12 +143,12 @@ void StreamClient::scaleLoop()
         QVector<QSize> sizes;
         {
             std::unique_lock<std::mutex> lock(m_scaleMutex);
-            m_scaleWake.wait(lock, [this] { return m_toScale.isValid() || m_scalingStopped; });
-            // The last picture still goes out.
-            if (!m_toScale.isValid())
+            m_scaleWake.wait(lock, [this] { return !m_toScale.empty() || m_scalingStopped; });
+            // The last pictures still go out.
+            if (m_toScale.empty())
                 return;
-            frame = std::move(m_toScale);
-            m_toScale = VideoFrame();
+            frame = std::move(m_toScale.front());
+            m_toScale.pop_front();
             sizes = m_imageSizes;
         }
         // Scalers of sizes no longer asked for go.
@@ -166,7 +174,13 @@ void StreamClient::deliver(const VideoFrame &frame, const QVector<QImage> &scale
 {
     bool wasEmpty = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        // A GUI thread kept from running for a moment finds the picture it
+        // did not take yet followed by the next, instead of replaced by it;
+        // the pictures decoded meanwhile wait in the scaler's queue. One
+        // that stays busy longer gets only the newest.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_takenWake.wait_for(lock, std::chrono::milliseconds(kHandOnWaitMs),
+                             [this] { return !m_pending.isValid() || m_stop.load(); });
         wasEmpty = !m_pending.isValid();
         m_pending = frame;
         m_pendingScaled = scaled;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,11 @@
 // GUI thread, which takes it after signalFrameReady. A second thread of the
 // client scales each picture to the sizes its receivers paint at while the
 // next one decodes, so the GUI thread of a wall of many windows only paints.
+// Pictures wait for the scaling thread in a short queue, and a scaled picture
+// for the GUI thread to take the one before, so that a thread the system kept
+// from running for a moment catches up (scaling and painting take a fraction
+// of the time decoding does) instead of losing the pictures decoded
+// meanwhile; past the queue, the oldest go.
 // A stream that cannot be opened, or is lost (no packet, or no picture, for
 // its time), is opened again after the retry interval, which doubles with
 // every failure that brought no picture up to its ceiling (3 s to 60 s),
@@ -97,16 +103,23 @@ private:
     std::atomic<qint64> m_decoded{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    // The picture handed on was taken (or the client stops).
+    std::condition_variable m_takenWake;
+    // How long the scaling thread waits for the GUI thread to take the
+    // picture before: about one picture of a live stream.
+    static constexpr int kHandOnWaitMs = 40;
     VideoFrame m_pending;
     QImage m_pendingImage;
     QVector<QImage> m_pendingScaled;
     // Thread-side state of the images.
     YuvImageConverter m_imageConverter;
     QElapsedTimer m_imageTimer;
-    // Between the decoding thread and the scaling thread.
+    // Between the decoding thread and the scaling thread. Each picture waiting
+    // holds one of the decoder's buffers, which its pool keeps once made.
+    static constexpr int kMaxScaleBacklog = 4;
     std::mutex m_scaleMutex;
     std::condition_variable m_scaleWake;
-    VideoFrame m_toScale;
+    std::deque<VideoFrame> m_toScale;
     QVector<QSize> m_imageSizes;
     bool m_scalingStopped = false;
     std::thread m_scaler;

@@ -12,6 +12,18 @@ extern "C" {
 
 namespace {
 
+// Up to this ratio each way the area filter is exact to a level or two;
+// beyond it, its coefficients (one per source pixel covered) round off
+// unevenly, and whole pictures come out a tenth darker.
+const int kMaxAreaRatio = 64;
+
+int scalerFlags(const VideoFrame &frame, const QSize &size)
+{
+    const bool area = frame.width <= qint64(kMaxAreaRatio) * size.width()
+        && frame.height <= qint64(kMaxAreaRatio) * size.height();
+    return area ? SWS_AREA : SWS_BILINEAR;
+}
+
 // Holds the image's share of its buffer.
 void releaseImageBuffer(void *held)
 {
@@ -47,7 +59,8 @@ bool YuvImageConverter::convert(const VideoFrame &frame, const QSize &size, QIma
     // AV_PIX_FMT_RGB32 is QImage::Format_RGB32's layout on every byte order
     // (one native 0xAARRGGBB word per pixel; the scaler writes alpha 255).
     m_scaler = sws_getCachedContext(m_scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(),
-                                    size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                    size.height(), AV_PIX_FMT_RGB32, scalerFlags(frame, size), nullptr, nullptr,
+                                    nullptr);
     if (!m_scaler)
         return false;
     // Written in place only while nothing else shares the buffer: a detach

@@ -8,10 +8,11 @@ struct VideoFrame;
 
 // Scales an I420 picture straight to a given size as an RGB32 image (BT.601
 // video range, one libswscale pass), reusing its scaler while the sizes stay,
-// and the image's buffer while nobody else holds it. libswscale's bilinear
-// filter widens with the ratio, so a large picture shrunk to a preview keeps
-// its detail without aliasing. (Its area filter is cheaper but shifts colours
-// by a tenth at ratios of a hundred and more.)
+// and the image's buffer while nobody else holds it. libswscale's area
+// filter averages the source pixels each target pixel covers, so a large
+// picture shrunk to a preview keeps its detail without aliasing, in half the
+// time of its bilinear filter (which widens with the ratio too); pictures
+// made larger, or shrunk past 64 times, are scaled bilinearly.
 //
 // libswscale writes whole blocks of pixels, past the last pixel of a row
 // whose width is not a multiple of the block: the images it writes are

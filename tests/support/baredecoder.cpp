@@ -117,9 +117,9 @@ bool BareDecoder::scale()
     m_pictureSize = QSize(m_frame->width, m_frame->height);
     if (m_scaledSize.isEmpty())
         return true;
-    // The scaler the program's widgets use.
+    // The filter the program's widgets scale previews with (YuvImageConverter).
     m_sws = sws_getCachedContext(m_sws, m_frame->width, m_frame->height, AVPixelFormat(m_frame->format),
-                                 m_scaledSize.width(), m_scaledSize.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr,
+                                 m_scaledSize.width(), m_scaledSize.height(), AV_PIX_FMT_RGB32, SWS_AREA, nullptr,
                                  nullptr, nullptr);
     if (!m_sws)
         return false;

@@ -66,11 +66,12 @@ void TstYuvImageConverter::everySizeFilledExactly_data()
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("target");
     // Sizes seen in previews, wall windows and their corners dragged; odd
-    // widths and widths that are not multiples of 8 or 16.
+    // widths and widths that are not multiples of 8 or 16; and ratios of a
+    // hundred and more (8x6), at which libswscale's filters lose colour.
     const QList<QSize> targets{QSize(200, 100), QSize(218, 108), QSize(250, 140),  QSize(300, 170),
                                QSize(120, 68),  QSize(1196, 648), QSize(240, 135), QSize(320, 180),
                                QSize(160, 90),  QSize(1, 1),      QSize(3, 2),     QSize(17, 9),
-                               QSize(333, 187), QSize(479, 269),  QSize(4096, 2160)};
+                               QSize(333, 187), QSize(479, 269),  QSize(4096, 2160), QSize(8, 6)};
     for (const QSize &picture : pictureSizes()) {
         for (const QSize &target : targets) {
             const QByteArray name = QStringLiteral("%1x%2 to %3x%4")
