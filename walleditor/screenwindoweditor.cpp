@@ -36,6 +36,39 @@ void ScreenWindowEditor::mirrorLevels(bool raise)
     m_screen.m_sender->sendUpdateWinLevel(raise, list);
 }
 
+// The last checks of a window's new wall rectangle (not empty, within the
+// nodes' capacity), then it is sent, stored and shown at `show`; a refusal
+// puts the window back at oldOnCanvas. The window's index, or -1.
+int ScreenWindowEditor::commitRect(UnitWindow *window, const QRect &final, const QRect &oldOnCanvas,
+                                   const QRect &show, const QRect &canvasRect)
+{
+    Screen &s = m_screen;
+    const int index = s.indexOf(window);
+    if (index < 0)
+        return -1;
+    if (final.width() <= 0 || final.height() <= 0) {
+        window->setGeometry(oldOnCanvas);
+        s.refuse(Screen::tr("窗口大小不能是0!"));
+        return -1;
+    }
+    if (s.m_checkCapacity
+        && s.checkMoveCapacityWithFallback(final, window, NodeCapacityCheck::kMoveOrResize)
+               == NodeCapacityCheck::kRefused) {
+        window->setGeometry(oldOnCanvas);
+        s.refuse(Screen::tr("超过开窗能力上限"));
+        return -1;
+    }
+    s.sendChangeWindow(final, window->m_winId);
+    s.storeWindowRect(window->m_winId, final, s.m_winVector.at(index).level);
+    if (window->geometry() != show)
+        window->setGeometry(show);
+    window->m_wallRect = final;
+    window->updateWinAttr();
+    window->m_zoomState = ZoomTarget::kNormal;
+    window->m_canvasRect = canvasRect;
+    return index;
+}
+
 void ScreenWindowEditor::rectChanged(UnitWindow *window, int kind)
 {
     Screen &s = m_screen;
@@ -81,30 +114,8 @@ void ScreenWindowEditor::rectChanged(UnitWindow *window, int kind)
             return;
         }
     }
-    const int index = s.indexOf(window);
-    if (index < 0)
-        return;
-    if (final.width() <= 0 || final.height() <= 0) {
-        window->setGeometry(oldOnCanvas);
-        s.refuse(Screen::tr("窗口大小不能是0!"));
-        return;
-    }
-    if (s.m_checkCapacity
-        && s.checkMoveCapacityWithFallback(final, window, NodeCapacityCheck::kMoveOrResize)
-               == NodeCapacityCheck::kRefused) {
-        window->setGeometry(oldOnCanvas);
-        s.refuse(Screen::tr("超过开窗能力上限"));
-        return;
-    }
-    s.sendChangeWindow(final, window->m_winId);
-    s.storeWindowRect(window->m_winId, final, s.m_winVector.at(index).level);
-    if (show != cur)
-        window->setGeometry(show);
-    window->m_wallRect = final;
-    window->updateWinAttr();
-    window->m_zoomState = ZoomTarget::kNormal;
-    window->m_canvasRect = cur;
-    qDebug("m_winVector[%d].level:%d \n", index, s.m_winVector.at(index).level);
+    if (const int index = commitRect(window, final, oldOnCanvas, show, cur); index >= 0)
+        qDebug("m_winVector[%d].level:%d \n", index, s.m_winVector.at(index).level);
 }
 
 void ScreenWindowEditor::setRect(UnitWindow *window, QRect rect)
@@ -131,28 +142,7 @@ void ScreenWindowEditor::setRect(UnitWindow *window, QRect rect)
             }
         }
     }
-    const int index = s.indexOf(window);
-    if (index < 0)
-        return;
-    if (final.width() <= 0 || final.height() <= 0) {
-        window->setGeometry(oldOnCanvas);
-        s.refuse(Screen::tr("窗口大小不能是0!"));
-        return;
-    }
-    if (s.m_checkCapacity
-        && s.checkMoveCapacityWithFallback(final, window, NodeCapacityCheck::kMoveOrResize)
-               == NodeCapacityCheck::kRefused) {
-        window->setGeometry(oldOnCanvas);
-        s.refuse(Screen::tr("超过开窗能力上限"));
-        return;
-    }
-    s.sendChangeWindow(final, window->m_winId);
-    s.storeWindowRect(window->m_winId, final, s.m_winVector.at(index).level);
-    window->setGeometry(show);
-    window->m_wallRect = final;
-    window->updateWinAttr();
-    window->m_zoomState = ZoomTarget::kNormal;
-    window->m_canvasRect = show;
+    commitRect(window, final, oldOnCanvas, show, show);
 }
 
 void ScreenWindowEditor::zoom(UnitWindow *window)

@@ -36,6 +36,8 @@ public:
 private:
     // Every window's level to the peers.
     void mirrorLevels(bool raise);
+    int commitRect(UnitWindow *window, const QRect &final, const QRect &oldOnCanvas, const QRect &show,
+                   const QRect &canvasRect);
     // What a window's source size is checked with (a polling source: what
     // it plays).
     static const SourceInfo &sizeSourceOf(const UnitWindow *window);
