@@ -265,7 +265,9 @@ private slots:
         QCOMPARE(notifier.boxes.at(1).text, accept ? QStringLiteral("保存成功") : QStringLiteral("保存失败"));
         QVERIFY(!form.busyDialog()->isVisible());
         if (accept) {
-            QVERIFY(node.fileExchanges().at(0).fileComplete);
+            // The sender's thread has written every byte when the form says
+            // so; the node here reads them on this thread's next turns.
+            QTRY_VERIFY_WITH_TIMEOUT(node.fileExchanges().at(0).fileComplete, 5000);
             QVERIFY(setting(db, "sys_setting", "db_version").toUInt() > 100);
         } else {
             // The node never got it: the version is what it was.
