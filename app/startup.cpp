@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "app/afterfirstpaint.h"
 #include "app/devinputstate.h"
 #include "app/devnode.h"
 #include "app/ffmpegruntime.h"
@@ -33,30 +33,6 @@ const char kConfigIni[] = "config.ini";
 const char kVersionTxt[] = "./Resources/assets/etc/version.txt";
 const char kAssetsConfIni[] = "./Resources/assets/etc/conf.ini";
 const int kDefaultIpcNum = 50;
-
-// Test hook: with TRIVANE_TEST_REPORT_SHOWN set in the environment, the line
-// "first window shown" goes to standard output once the first window has been
-// painted, so that a benchmark can time the start-up of the whole process.
-class FirstPaintReporter : public QObject
-{
-public:
-    explicit FirstPaintReporter(QWidget *window) : QObject(window) { window->installEventFilter(this); }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Reported once the painted frame has been handed on.
-            QTimer::singleShot(0, this, [this]() {
-                std::fputs("first window shown\n", stdout);
-                std::fflush(stdout);
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 void registerMetaTypes()
@@ -199,8 +175,12 @@ void stopServices(const StartupHooks &hooks)
 
 void armShownReport(QWidget *window)
 {
+    // Lets a benchmark time the start-up of the whole process.
     if (qEnvironmentVariableIsSet("TRIVANE_TEST_REPORT_SHOWN"))
-        new FirstPaintReporter(window);
+        new AfterFirstPaint(window, [] {
+            std::fputs("first window shown\n", stdout);
+            std::fflush(stdout);
+        });
 }
 
 void armTestQuitHook()
