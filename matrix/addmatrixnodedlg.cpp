@@ -15,7 +15,7 @@
 #include "ui_addmatrixnodedlg.h"
 
 namespace {
-const QList<int> kColumnWidths{50, 60, 168, 80, 180};
+const QList<int> kColumnWidths{50, 60, 140, 108, 180};
 
 QString resolutionText(int width, int height, int hz)
 {

@@ -9,7 +9,7 @@
 #include "ui_bindwallaudionodedlg.h"
 
 namespace {
-const QList<int> kColumnWidths{50, 60, 168, 80};
+const QList<int> kColumnWidths{50, 60, 140, 108};
 } // namespace
 
 BindWallAudioNodeDlg::BindWallAudioNodeDlg(int wallId, QWidget *parent)

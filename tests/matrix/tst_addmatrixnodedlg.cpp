@@ -166,7 +166,7 @@ void TstAddMatrixNodeDlg::form()
     QCOMPARE(dlg.findChild<QTableWidget *>("tableWidget"), dlg.outputTable());
     QCOMPARE(dlg.findChild<QTableWidget *>("tableWidget_2"), dlg.boundTable());
     const QStringList headers{"全选", "ID", "IP地址", "状态", "输出分辨率", "绑定状态"};
-    const QList<int> widths{50, 60, 168, 80, 180};
+    const QList<int> widths{50, 60, 140, 108, 180};
     for (QTableWidget *table : {dlg.outputTable(), dlg.boundTable()}) {
         const int columns = table == dlg.outputTable() ? 6 : 5;
         QCOMPARE(table->columnCount(), columns);

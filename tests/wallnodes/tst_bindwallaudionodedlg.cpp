@@ -179,7 +179,7 @@ void TstBindWallAudioNodeDlg::form()
         for (int col = 0; col < columns; ++col) {
             QCOMPARE(table->horizontalHeaderItem(col)->text(), headers.at(col));
             if (col < 4 && col < columns - 1)
-                QCOMPARE(table->columnWidth(col), QList<int>({50, 60, 168, 80}).at(col));
+                QCOMPARE(table->columnWidth(col), QList<int>({50, 60, 140, 108}).at(col));
         }
         QVERIFY(table->verticalHeader()->isHidden());
         QVERIFY(table->horizontalHeader()->defaultAlignment() & Qt::AlignLeft);
