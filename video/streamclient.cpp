@@ -115,16 +115,8 @@ bool StreamClient::pause(int ms)
 
 void StreamClient::publish(const VideoFrame &frame)
 {
-    // Converted here rather than on the GUI thread, which may serve many streams.
-    QImage image;
-    if (!m_imageTimer.isValid() || m_imageTimer.elapsed() >= m_settings.imageIntervalMs) {
-        if (m_imageConverter.convert(frame, QSize(frame.width, frame.height), &image))
-            m_imageTimer.start();
-    }
-    if (!image.isNull()) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_pendingImage = image;
-    }
+    // Nothing but decoding on this thread: every picture handed on is
+    // converted on the scaling thread.
     ++m_decoded;
     {
         // Once the scaler is that far behind, the oldest picture goes: the newest counts.
@@ -155,6 +147,13 @@ void StreamClient::scaleLoop()
         m_scalers.erase(std::remove_if(m_scalers.begin(), m_scalers.end(),
                                        [&sizes](const auto &entry) { return !sizes.contains(entry.first); }),
                         m_scalers.end());
+        // The full-size picture, now and then; converted here rather than on
+        // the GUI thread, which may serve many streams.
+        QImage image;
+        if (!m_imageTimer.isValid() || m_imageTimer.elapsed() >= m_settings.imageIntervalMs) {
+            if (m_imageConverter.convert(frame, QSize(frame.width, frame.height), &image))
+                m_imageTimer.start();
+        }
         QVector<QImage> scaled;
         for (const QSize &size : qAsConst(sizes)) {
             auto it = std::find_if(m_scalers.begin(), m_scalers.end(),
@@ -166,11 +165,11 @@ void StreamClient::scaleLoop()
             if (it->second->convert(frame, size, &image))
                 scaled.append(image);
         }
-        deliver(frame, scaled);
+        deliver(frame, image, scaled);
     }
 }
 
-void StreamClient::deliver(const VideoFrame &frame, const QVector<QImage> &scaled)
+void StreamClient::deliver(const VideoFrame &frame, const QImage &image, const QVector<QImage> &scaled)
 {
     bool wasEmpty = false;
     {
@@ -183,6 +182,9 @@ void StreamClient::deliver(const VideoFrame &frame, const QVector<QImage> &scale
                              [this] { return !m_pending.isValid() || m_stop.load(); });
         wasEmpty = !m_pending.isValid();
         m_pending = frame;
+        // A full-size picture not taken yet stays until a newer one comes.
+        if (!image.isNull())
+            m_pendingImage = image;
         m_pendingScaled = scaled;
     }
     if (wasEmpty)

@@ -82,7 +82,7 @@ private:
     bool playOnce(StreamDecoder &decoder);
     void publish(const VideoFrame &frame);
     void scaleLoop();
-    void deliver(const VideoFrame &frame, const QVector<QImage> &scaled);
+    void deliver(const VideoFrame &frame, const QImage &image, const QVector<QImage> &scaled);
     // Lets the scaling thread hand on the picture it holds, then ends it.
     void stopScaling();
     // False when stopped meanwhile.
@@ -111,7 +111,7 @@ private:
     VideoFrame m_pending;
     QImage m_pendingImage;
     QVector<QImage> m_pendingScaled;
-    // Thread-side state of the images.
+    // The scaling thread's own.
     YuvImageConverter m_imageConverter;
     QElapsedTimer m_imageTimer;
     // Between the decoding thread and the scaling thread. Each picture waiting
