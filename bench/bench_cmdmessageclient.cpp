@@ -2,9 +2,9 @@
 
 #include <QUdpSocket>
 
-#include <algorithm>
 #include <chrono>
 
+#include "bench/interleavedrounds.h"
 #include "db/uidata.h"
 #include "panel/commands/cmdmessageclient.h"
 #include "tests/support/datagramrecorder.h"
@@ -21,11 +21,6 @@ qint64 realtimeNs()
         .count();
 }
 
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 } // namespace
 
 // One command list of 10,000 UDP entries without pauses to a loopback
@@ -87,29 +82,33 @@ void BenchCmdMessageClient::udpBurst()
 {
     CmdMessageClient client;
     constexpr int kRounds = 21;
-    QVector<double> sender;
-    QVector<double> bare;
-    for (int round = 0; round < kRounds; ++round) {
-        const double s = measure([&] { client.addCmdList(m_list); });
-        QVERIFY2(s >= 0, "the sender lost or reordered datagrams");
-        sender << s;
-        const double b = measure([&] {
+    bool lost = false;
+    const auto sender = [&] {
+        const double ms = measure([&] { client.addCmdList(m_list); });
+        lost = lost || ms < 0;
+        return ms;
+    };
+    const auto bare = [&] {
+        const double ms = measure([&] {
             QUdpSocket socket;
             socket.connectToHost(QHostAddress(QString(kReceiver)), kPort);
             for (const QByteArray &p : qAsConst(m_payloads))
                 socket.write(p);
         });
-        QVERIFY2(b >= 0, "the bare socket lost or reordered datagrams");
-        bare << b;
-    }
-    // The best round of each is compared: it is the cost of the code itself,
-    // the others add what other processes of the machine took.
-    const double senderMs = *std::min_element(sender.begin(), sender.end());
-    const double bareMs = *std::min_element(bare.begin(), bare.end());
-    qInfo("%d UDP entries: sender %.1f ms, bare socket %.1f ms (best of %d), ratio %.2f; medians %.1f and %.1f ms",
-          kEntries, senderMs, bareMs, kRounds, senderMs / bareMs, median(sender), median(bare));
-    QTest::setBenchmarkResult(senderMs, QTest::WalltimeMilliseconds);
-    QVERIFY2(senderMs <= 1.5 * bareMs, qPrintable(QStringLiteral("%1 ms against %2 ms").arg(senderMs).arg(bareMs)));
+        lost = lost || ms < 0;
+        return ms;
+    };
+    // The sides take turns, each first in every other round. A burst is
+    // over in tens of milliseconds and its end is the receiving thread's
+    // last read, so one side's single luckiest round says more about the
+    // machine than about the sender: each side is judged by its trimmed
+    // mean.
+    InterleavedRounds rounds;
+    QVERIFY2(rounds.run(kRounds, sender, bare) && !lost, "a side lost or reordered datagrams");
+    qInfo("%d UDP entries, sender against bare socket: %s", kEntries, qPrintable(rounds.summary()));
+    QTest::setBenchmarkResult(rounds.measuredTrimmed(), QTest::WalltimeMilliseconds);
+    QVERIFY2(rounds.trimmedRatio() <= 1.5,
+             qPrintable(QStringLiteral("%1 ms against %2 ms").arg(rounds.measuredTrimmed()).arg(rounds.baselineTrimmed())));
 }
 
 QTEST_GUILESS_MAIN(BenchCmdMessageClient)
