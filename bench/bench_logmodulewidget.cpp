@@ -1,8 +1,11 @@
 // "显示所有" on the operation-log page over 100 000 entries (the query of the
 // log database, the items with their data, the table filled), against
-// filling a bare QTableWidget with the same texts already in memory; both
-// tables hold the rows of their previous round, which each fill replaces.
-// Target: at most 2 times the bare fill.
+// filling a bare QTableWidget with the same texts already in memory, in two
+// cases: into empty tables (their rows of the round before let go of first,
+// outside the timing), and over the rows of the round before, which each
+// fill replaces, as "显示所有" and the filter do on an open page. Target: at
+// most 2 times the bare fill over the rows before; the fill into empty
+// tables is reported beside it.
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -23,11 +26,22 @@ class BenchLogModuleWidget : public QObject
 {
     Q_OBJECT
 private slots:
+    void showAll_data();
     void showAll();
 };
 
+void BenchLogModuleWidget::showAll_data()
+{
+    QTest::addColumn<bool>("emptyFirst");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("into empty tables") << true << false;
+    QTest::newRow("over the rows before") << false << true;
+}
+
 void BenchLogModuleWidget::showAll()
 {
+    QFETCH(bool, emptyFirst);
+    QFETCH(bool, checked);
     TestDatabase db;
     QVERIFY(db.exec(QByteArray("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < ")
                         + QByteArray::number(kRows)
@@ -44,6 +58,8 @@ void BenchLogModuleWidget::showAll()
     QVector<QStringList> texts;
     texts.reserve(kRows);
     const auto pageFill = [&] {
+        if (emptyFirst)
+            page.table()->setRowCount(0);
         QElapsedTimer t;
         t.start();
         page.onShowAll();
@@ -71,6 +87,8 @@ void BenchLogModuleWidget::showAll()
     const auto bareFill = [&] {
         if (texts.size() != kRows)
             return -1.0;
+        if (emptyFirst)
+            bare.setRowCount(0);
         QElapsedTimer t;
         t.start();
         bare.setRowCount(0);
@@ -86,9 +104,13 @@ void BenchLogModuleWidget::showAll()
         return t.nsecsElapsed() / 1e6;
     };
     InterleavedRounds rounds;
-    QVERIFY(rounds.runUntil(kTargetRatio, kMinRounds, kMaxRounds, pageFill, bareFill));
-    qInfo("%d log entries, \"显示所有\" against a bare QTableWidget fill: %s (target %.1f)", kRows,
-          qPrintable(rounds.summary()), kTargetRatio);
+    QVERIFY(checked ? rounds.runUntil(kTargetRatio, kMinRounds, kMaxRounds, pageFill, bareFill)
+                    : rounds.run(kMinRounds, pageFill, bareFill));
+    qInfo("%d log entries, \"显示所有\" %s against a bare QTableWidget fill: %s%s", kRows,
+          emptyFirst ? "into an empty table" : "over the rows before", qPrintable(rounds.summary()),
+          checked ? qPrintable(QStringLiteral(" (target %1)").arg(kTargetRatio)) : "");
+    if (!checked)
+        return;
     QVERIFY2(rounds.ratio() <= kTargetRatio, qPrintable(QStringLiteral("ratio %1").arg(rounds.ratio())));
 }
 

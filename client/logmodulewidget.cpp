@@ -23,11 +23,6 @@ int now()
     return int(QDateTime::currentSecsSinceEpoch());
 }
 
-QTableWidgetItem *readOnlyItem(const QString &text)
-{
-    return new LogTableItem(text);
-}
-
 } // namespace
 
 LogModuleWidget::LogModuleWidget(QWidget *parent) : QWidget(parent), ui(new Ui::LogModuleWidget)
@@ -106,40 +101,52 @@ void LogModuleWidget::setHeaderTexts()
 void LogModuleWidget::loadLogs(int start, int end, const std::vector<int> &levels)
 {
     QTableWidget *t = ui->tableWidget;
-    // Removing the rows deletes their items too.
-    t->setRowCount(0);
     m_selectAll = false;
     std::vector<SQLiteDB::OpLogInfo> entries;
     Log::getInstance()->getList(0, start, end, levels, entries);
     const QString levelTexts[] = {levelText(OpLogNotice), levelText(OpLogWarning), levelText(OpLogError)};
     const QString undefined = levelText(-1);
     t->setUpdatesEnabled(false);
+    t->setCurrentItem(nullptr);
+    t->clearSelection();
+    // Rows past the new count go with their items. The rows kept are
+    // written anew in place: a refill makes items only for rows it adds, and
+    // the allocator does not first take back hundreds of thousands of items
+    // only to hand out as many again.
     t->setRowCount(int(entries.size()));
-    // Each new item would tell the view of its change one by one; the view
+    // Each item would tell the view of its change one by one; the view
     // paints the rows it shows from the model once the fill is done.
     const QSignalBlocker quiet(t->model());
+    const auto cell = [t](int row, int column) {
+        QTableWidgetItem *item = t->item(row, column);
+        if (!item) {
+            item = new LogTableItem;
+            t->setItem(row, column, item);
+        }
+        return item;
+    };
     char time[32];
     for (int row = 0; row < int(entries.size()); ++row) {
         const SQLiteDB::OpLogInfo &e = entries[size_t(row)];
-        auto *tick = new LogTableItem;
+        QTableWidgetItem *tick = cell(row, ColumnTick);
         tick->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         tick->setCheckState(Qt::Unchecked);
         tick->setData(Qt::UserRole, e.id);
         tick->setData(Qt::UserRole + 1, e.userid);
-        t->setItem(row, ColumnTick, tick);
-        QTableWidgetItem *level = readOnlyItem(e.type >= 0 && e.type <= 2 ? levelTexts[e.type] : undefined);
+        QTableWidgetItem *level = cell(row, ColumnLevel);
+        level->setText(e.type >= 0 && e.type <= 2 ? levelTexts[e.type] : undefined);
         level->setData(Qt::UserRole, e.type);
-        t->setItem(row, ColumnLevel, level);
         timeToString(time, sizeof time, e.gen_time);
-        QTableWidgetItem *when = readOnlyItem(QString::fromLatin1(time));
+        QTableWidgetItem *when = cell(row, ColumnTime);
+        when->setText(QString::fromLatin1(time));
         when->setData(Qt::UserRole, e.gen_time);
-        t->setItem(row, ColumnTime, when);
         const QString ip = QString::fromUtf8(e.client_ip);
-        QTableWidgetItem *address = readOnlyItem(ip);
+        QTableWidgetItem *address = cell(row, ColumnIp);
+        address->setText(ip);
         address->setData(Qt::UserRole, ip);
-        t->setItem(row, ColumnIp, address);
-        t->setItem(row, ColumnMessage, readOnlyItem(e.action));
+        cell(row, ColumnMessage)->setText(e.action);
     }
+    t->scrollToTop();
     t->setUpdatesEnabled(true);
     t->viewport()->update();
 }

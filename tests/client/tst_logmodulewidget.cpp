@@ -174,6 +174,45 @@ private slots:
         QCOMPARE(t->rowCount(), 0);
     }
 
+    // A refill writes its rows over the rows before: each kept row holds the
+    // new entry in every column, unticked and unselected, and rows past the
+    // new count go.
+    void aRefillReplacesEveryKeptRow()
+    {
+        TestDatabase db;
+        QVERIFY(fill(db));
+        LogModuleWidget page;
+        QTableWidget *t = page.table();
+        page.loadLogs(0, int(QDateTime::currentSecsSinceEpoch()), {0, 1, 2, 3});
+        QCOMPARE(t->rowCount(), 4);
+        t->item(0, 0)->setCheckState(Qt::Checked);
+        t->selectRow(0);
+        page.onTableWidgetHeadClicked(2);
+
+        page.loadLogs(0, int(QDateTime::currentSecsSinceEpoch()), {2});
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(ticks(t), QList<Qt::CheckState>{Qt::Unchecked});
+        QVERIFY(t->selectedItems().isEmpty());
+        QCOMPARE(t->item(0, 0)->data(Qt::UserRole).toInt(), 4);
+        QCOMPARE(t->item(0, 0)->data(Qt::UserRole + 1).toInt(), 0);
+        QCOMPARE(t->item(0, 0)->flags() & Qt::ItemIsUserCheckable, Qt::ItemIsUserCheckable);
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("错误"));
+        QCOMPARE(t->item(0, 1)->data(Qt::UserRole).toInt(), 2);
+        QCOMPARE(t->item(0, 2)->text(), QStringLiteral("2024-01-05 03:04:05 "));
+        QCOMPARE(t->item(0, 2)->data(Qt::UserRole).toInt(), kJan5);
+        QCOMPARE(t->item(0, 3)->text(), QStringLiteral("10.0.0.4"));
+        QCOMPARE(t->item(0, 3)->data(Qt::UserRole).toString(), QStringLiteral("10.0.0.4"));
+        QCOMPARE(t->item(0, 4)->text(), QStringLiteral("去年"));
+        QCOMPARE(t->item(0, 4)->flags() & Qt::ItemIsEditable, Qt::NoItemFlags);
+
+        // And back to more rows than before: the new ones are made.
+        page.loadLogs(0, int(QDateTime::currentSecsSinceEpoch()), {0, 1, 2, 3});
+        QCOMPARE(column(t, 4), (QStringList{"今天", "前天", "上个月", "去年"}));
+        QCOMPARE(column(t, 3), (QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}));
+        QCOMPARE(ticks(t), all(4, Qt::Unchecked));
+        QCOMPARE(t->item(1, 0)->data(Qt::UserRole + 1).toInt(), 3);
+    }
+
     void tickAllAndDelete()
     {
         TestDatabase db;
