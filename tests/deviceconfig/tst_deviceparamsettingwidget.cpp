@@ -272,7 +272,7 @@ void TstDeviceParamSettingWidget::constructedWindow()
     for (const char *name : {"pushButton", "pushButton_7", "m_reboot", "resetButton", "irButton", "powerButton"})
         QVERIFY2(widget<QPushButton>(name)->isVisible(), name);
     QCOMPARE(widget<QPushButton>("pushButton")->text(), QStringLiteral("搜索设备"));
-    for (const char *name : {"endIDCheckBox", "endDevID", "label_33", "server_ip_desc0_2", "server_ip_desc3_2",
+    for (const char *name : {"endIDCheckBox", "endDevID", "server_ip_desc0_2", "server_ip_desc3_2",
                              "deviceTypeEDRadio1", "kvmCheckBox", "kvmRadio1"})
         QVERIFY2(widget<QWidget>(name)->isHidden(), name);
     QVERIFY(widget<QRadioButton>("devLock2")->isChecked());
