@@ -116,14 +116,6 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     ui->scrollAreaWidgetContents->setPalette(white);
 
-    // The server address is proposed but never asked for.
-    for (int i = 0; i < ui->serverIpRow->count(); ++i) {
-        if (QWidget *w = ui->serverIpRow->itemAt(i)->widget())
-            w->hide();
-    }
-    ui->groupBox_2->setEnabled(false);
-    ui->groupBox_3->setEnabled(false);
-
     setupTable();
     connect(header, &QHeaderView::sectionClicked, this, &DeviceParamSettingWidget::onTableWidgetHeadClicked);
     connect(ui->tableWidget, &QTableWidget::itemClicked, this, &DeviceParamSettingWidget::onItemClicked);
@@ -157,6 +149,9 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
         for (int i = 0; i < 4; ++i)
             row[i]->setValidator(new QRegularExpressionValidator(octetDigits, row[i]));
     }
+    // The server address is proposed but never asked for: its edits, the end
+    // ID and the groups a ticked row unlocks start hidden or disabled in the
+    // form itself, so that the settings column is laid out and polished once.
     for (QLineEdit *e : {ui->server_ip_desc0_2, ui->server_ip_desc1_2, ui->server_ip_desc2_2, ui->server_ip_desc3_2})
         e->setValidator(new QRegularExpressionValidator(octetDigits, e));
     for (QLineEdit *e : {ui->endip_desc0, ui->endip_desc1, ui->endip_desc2, ui->endip_desc3})
@@ -168,8 +163,6 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
                          ui->mac_start_5})
         e->setValidator(new QRegularExpressionValidator(macPart, e));
     ui->devLock2->setChecked(true);
-    ui->endIDCheckBox->hide();
-    ui->endDevID->hide();
     m_sortOrder = 0;
     m_allChecked = false;
 
