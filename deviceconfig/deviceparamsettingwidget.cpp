@@ -116,14 +116,6 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     ui->scrollAreaWidgetContents->setPalette(white);
 
-    // The server address is proposed but never asked for.
-    for (int i = 0; i < ui->serverIpRow->count(); ++i) {
-        if (QWidget *w = ui->serverIpRow->itemAt(i)->widget())
-            w->hide();
-    }
-    ui->groupBox_2->setEnabled(false);
-    ui->groupBox_3->setEnabled(false);
-
     setupTable();
     connect(header, &QHeaderView::sectionClicked, this, &DeviceParamSettingWidget::onTableWidgetHeadClicked);
     connect(ui->tableWidget, &QTableWidget::itemClicked, this, &DeviceParamSettingWidget::onItemClicked);
@@ -140,7 +132,6 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
     connect(ui->m_reboot, &QPushButton::clicked, this, &DeviceParamSettingWidget::onReboot);
     connect(ui->pushButton_6, &QPushButton::clicked, this, &DeviceParamSettingWidget::onResetFactory);
     connect(ui->resetButton, &QPushButton::clicked, this, &DeviceParamSettingWidget::onReset);
-    connect(ui->m_moreParamSet, &QPushButton::clicked, this, &DeviceParamSettingWidget::onMoreParamSetting);
     connect(ui->pushButton_5, &QPushButton::clicked, this, &DeviceParamSettingWidget::onModifyUserInfo);
     connect(ui->pushButton_4, &QPushButton::clicked, this, &DeviceParamSettingWidget::onSubmitBtnClicked);
     connect(ui->pushButton_9, &QPushButton::clicked, this, &DeviceParamSettingWidget::onSubmitBtnClicked3);
@@ -158,6 +149,9 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
         for (int i = 0; i < 4; ++i)
             row[i]->setValidator(new QRegularExpressionValidator(octetDigits, row[i]));
     }
+    // The server address is proposed but never asked for: its edits, the end
+    // ID and the groups a ticked row unlocks start hidden or disabled in the
+    // form itself, so that the settings column is laid out and polished once.
     for (QLineEdit *e : {ui->server_ip_desc0_2, ui->server_ip_desc1_2, ui->server_ip_desc2_2, ui->server_ip_desc3_2})
         e->setValidator(new QRegularExpressionValidator(octetDigits, e));
     for (QLineEdit *e : {ui->endip_desc0, ui->endip_desc1, ui->endip_desc2, ui->endip_desc3})
@@ -169,8 +163,6 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
                          ui->mac_start_5})
         e->setValidator(new QRegularExpressionValidator(macPart, e));
     ui->devLock2->setChecked(true);
-    ui->endIDCheckBox->hide();
-    ui->endDevID->hide();
     m_sortOrder = 0;
     m_allChecked = false;
 
@@ -190,20 +182,6 @@ DeviceParamSettingWidget::DeviceParamSettingWidget(QWidget *parent)
     m_dhcpGroup = group({ui->dhcpStaticRadio0, ui->dhcpAutoRadio0});
     m_nodeTypeGroup = group({ui->enRadio1, ui->deRadio1, ui->kvmRadio1});
 
-    for (QWidget *w : {static_cast<QWidget *>(ui->m_picLevelSet), static_cast<QWidget *>(ui->m_osdSet),
-                       static_cast<QWidget *>(ui->m_edidSet), static_cast<QWidget *>(ui->m_resetEdid),
-                       static_cast<QWidget *>(ui->m_moreParamSet), static_cast<QWidget *>(ui->m_rtmpButton),
-                       static_cast<QWidget *>(ui->m_streamButton), static_cast<QWidget *>(ui->m_iotButton),
-                       static_cast<QWidget *>(ui->m_midCtrlButton)})
-        w->hide();
-    connect(ui->m_picLevelSet, &QPushButton::clicked, this, &DeviceParamSettingWidget::onEncParamSetting);
-    connect(ui->m_osdSet, &QPushButton::clicked, this, &DeviceParamSettingWidget::onOSDSetting);
-    connect(ui->m_edidSet, &QPushButton::clicked, this, &DeviceParamSettingWidget::onEdidSetting);
-    connect(ui->m_resetEdid, &QPushButton::clicked, this, &DeviceParamSettingWidget::onRestoreEdid);
-    connect(ui->m_midCtrlButton, &QPushButton::clicked, this, &DeviceParamSettingWidget::onMidControlParamSetting);
-    connect(ui->m_rtmpButton, &QPushButton::clicked, this, &DeviceParamSettingWidget::onRTMPSetting);
-    connect(ui->m_streamButton, &QPushButton::clicked, this, &DeviceParamSettingWidget::onStreamSetting);
-    connect(ui->m_iotButton, &QPushButton::clicked, this, &DeviceParamSettingWidget::onIotSetting);
     connect(ui->irButton, &QPushButton::clicked, this, &DeviceParamSettingWidget::onIRSetting);
     connect(ui->powerButton, &QPushButton::clicked, this, &DeviceParamSettingWidget::onPowerSetting);
     connect(ui->deviceTypeCheckBox1, &QCheckBox::stateChanged, this,
@@ -268,6 +246,85 @@ void DeviceParamSettingWidget::setDialogOpeners(std::unique_ptr<DeviceDialogOpen
 {
     if (openers)
         m_openers = std::move(openers);
+}
+
+namespace {
+struct CommandButtonSpec
+{
+    const char *name;
+    const char *caption;
+    int minimumWidth;
+    void (DeviceParamSettingWidget::*slot)();
+};
+// In the order of the rows: the first in the first row after the reset
+// button, the others in the second row.
+const CommandButtonSpec kCommandButtons[int(DeviceParamSettingWidget::CommandButton::Count)] = {
+    {"m_moreParamSet", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "外设控制设置"), 140,
+     &DeviceParamSettingWidget::onMoreParamSetting},
+    {"m_picLevelSet", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "编码画质设置"), 180,
+     &DeviceParamSettingWidget::onEncParamSetting},
+    {"m_osdSet", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "OSD设置"), 100,
+     &DeviceParamSettingWidget::onOSDSetting},
+    {"m_edidSet", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "EDID设置"), 100,
+     &DeviceParamSettingWidget::onEdidSetting},
+    {"m_resetEdid", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "恢复默认EDID"), 100,
+     &DeviceParamSettingWidget::onRestoreEdid},
+    {"m_midCtrlButton", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "中控设置"), 100,
+     &DeviceParamSettingWidget::onMidControlParamSetting},
+    {"m_rtmpButton", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "RTMP设置"), 140,
+     &DeviceParamSettingWidget::onRTMPSetting},
+    {"m_streamButton", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "流媒体设置"), 140,
+     &DeviceParamSettingWidget::onStreamSetting},
+    {"m_iotButton", QT_TRANSLATE_NOOP("DeviceParamSettingWidget", "IOT"), 128,
+     &DeviceParamSettingWidget::onIotSetting},
+};
+constexpr int kCommandButtonHeight = 32;
+} // namespace
+
+QPushButton *DeviceParamSettingWidget::commandButton(CommandButton which) const
+{
+    return m_commandButtons[int(which)];
+}
+
+void DeviceParamSettingWidget::setCommandButtonVisible(CommandButton which, bool visible)
+{
+    QPushButton *button = commandButton(which);
+    if (!button && !visible)
+        return;
+    if (!button)
+        button = makeCommandButton(which);
+    button->setVisible(visible);
+}
+
+QPushButton *DeviceParamSettingWidget::makeCommandButton(CommandButton which)
+{
+    const int index = int(which);
+    const CommandButtonSpec &spec = kCommandButtons[index];
+    auto *button = new QPushButton(this);
+    button->setObjectName(QLatin1String(spec.name));
+    button->setMinimumSize(spec.minimumWidth, kCommandButtonHeight);
+    button->setText(tr(spec.caption));
+    button->hide();
+    connect(button, &QPushButton::clicked, this, spec.slot);
+    m_commandButtons[index] = button;
+
+    // Its place: after the button before it in its row (the row's own
+    // buttons for the first one), so that the rows and the focus order are
+    // those of the window with all its buttons.
+    QWidget *before = nullptr;
+    for (int i = index - 1; i >= 0 && !before; --i)
+        before = m_commandButtons[i];
+    QBoxLayout *row = ui->secondRowLayout;
+    if (which == CommandButton::MoreParam) {
+        row = ui->firstRowLayout;
+        before = ui->resetButton;
+    } else if (!before || before == m_commandButtons[int(CommandButton::MoreParam)]) {
+        before = nullptr;
+    }
+    row->insertWidget(before ? row->indexOf(before) + 1 : 0, button);
+    QWidget *focusBefore = before ? before : ui->powerButton;
+    QWidget::setTabOrder(focusBefore, button);
+    return button;
 }
 
 // --- Search threads -----------------------------------------------------
@@ -365,9 +422,9 @@ int DeviceParamSettingWidget::searchModeBits() const
 
 void DeviceParamSettingWidget::onSearchBtnClicked()
 {
-    ui->m_osdSet->hide();
-    ui->m_moreParamSet->hide();
-    ui->m_rtmpButton->hide();
+    setCommandButtonVisible(CommandButton::Osd, false);
+    setCommandButtonVisible(CommandButton::MoreParam, false);
+    setCommandButtonVisible(CommandButton::Rtmp, false);
     createSearchThread();
     if (!m_searchThread->startSearch(searchModeBits()))
         return;
@@ -720,14 +777,14 @@ void DeviceParamSettingWidget::updateEditPanel()
         ui->pushButton_3->setEnabled(true);
         ui->groupBox_3->setEnabled(true);
         ui->groupBox_4->setEnabled(true);
-        ui->m_streamButton->show();
+        setCommandButtonVisible(CommandButton::Stream, true);
         if (UIData::getInstance()->m_extraControl)
-            ui->m_iotButton->show();
+            setCommandButtonVisible(CommandButton::Iot, true);
         ui->devName->setText(cellText(firstRow, ColName));
         ui->devVendor->setText(cellText(firstRow, ColModel));
     } else {
-        ui->m_streamButton->hide();
-        ui->m_iotButton->hide();
+        setCommandButtonVisible(CommandButton::Stream, false);
+        setCommandButtonVisible(CommandButton::Iot, false);
         ui->pushButton_6->setEnabled(false);
         ui->pushButton_3->setEnabled(false);
         ui->groupBox_3->setEnabled(false);
@@ -769,11 +826,11 @@ void DeviceParamSettingWidget::updateEdidButton()
 {
     for (int row : checkedRows()) {
         if (rowRecord(row).isEncoderCapable()) {
-            ui->m_edidSet->show();
+            setCommandButtonVisible(CommandButton::Edid, true);
             return;
         }
     }
-    ui->m_edidSet->hide();
+    setCommandButtonVisible(CommandButton::Edid, false);
 }
 
 void DeviceParamSettingWidget::onItemClicked(QTableWidgetItem *item)
@@ -795,11 +852,11 @@ void DeviceParamSettingWidget::onItemClicked(QTableWidgetItem *item)
     select.value = 1;
     m_sender->sendNow(select);
 
-    ui->m_osdSet->setVisible(record.isEncoderCapable());
-    ui->m_rtmpButton->setVisible(record.isEncoderCapable());
-    ui->m_moreParamSet->show();
+    setCommandButtonVisible(CommandButton::Osd, record.isEncoderCapable());
+    setCommandButtonVisible(CommandButton::Rtmp, record.isEncoderCapable());
+    setCommandButtonVisible(CommandButton::MoreParam, true);
     if (UIData::getInstance()->m_extraControl)
-        ui->m_midCtrlButton->show();
+        setCommandButtonVisible(CommandButton::MidCtrl, true);
     if (item->column() != ColCheck) {
         if (QTableWidgetItem *check = ui->tableWidget->item(row, ColCheck))
             check->setCheckState(Qt::Checked);

@@ -22,6 +22,7 @@ class ProgressDialog;
 class QButtonGroup;
 class QHeaderView;
 class QMenu;
+class QPushButton;
 class QTableWidgetItem;
 class SearchThread;
 class UDPClient;
@@ -101,6 +102,14 @@ public:
     // Replaces the dialog openers (tests record the calls).
     void setDialogOpeners(std::unique_ptr<DeviceDialogOpeners> openers);
 
+    // The buttons of the commands only some devices take, hidden while no
+    // row asks for them. Each is made the first time it is shown (the first
+    // window is drawn without them), in its place in its row.
+    enum class CommandButton { MoreParam, PicLevel, Osd, Edid, ResetEdid, MidCtrl, Rtmp, Stream, Iot, Count };
+    // Null while it has never been shown.
+    QPushButton *commandButton(CommandButton which) const;
+    void setCommandButtonVisible(CommandButton which, bool visible);
+
 signals:
     void signalSelectDevRow(const QString &ip, int devType);
 
@@ -170,7 +179,10 @@ private:
     void sendToJsonPort(const QString &ip, const QByteArray &ba);
     int searchModeBits() const;
 
+    QPushButton *makeCommandButton(CommandButton which);
+
     Ui::DeviceParamSettingWidget *ui;
+    QPushButton *m_commandButtons[int(CommandButton::Count)] = {};
     SearchThread *m_searchThread = nullptr;
     UdpSearchThread *m_udpSearchThread = nullptr;
     QHeaderView *header = nullptr;

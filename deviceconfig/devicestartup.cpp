@@ -32,6 +32,19 @@ void registerDeviceMetaTypes()
     qRegisterMetaType<QVector<MarkInfo>>("QVector<MarkInfo>");
 }
 
+namespace {
+void startDeviceServices()
+{
+    ThirdDataManager::getInstance()->startUdpServer();
+    SourceManager::getInstance()->start(QThread::InheritPriority);
+}
+
+void startDeviceTimedWork()
+{
+    PollPowerManager::getInstance()->startWork();
+}
+} // namespace
+
 StartupHooks deviceStartupHooks()
 {
     StartupHooks hooks;
@@ -39,12 +52,9 @@ StartupHooks deviceStartupHooks()
     // A project package a crash stopped half-way is completed or undone
     // before anything reads the files it replaces.
     hooks.recoverFiles = [] { ProjectPackageInstaller::recoverLocal(); };
-    hooks.startServices = [] {
-        ThirdDataManager::getInstance()->startUdpServer();
-        SourceManager::getInstance()->start(QThread::InheritPriority);
-    };
+    hooks.startServices = &startDeviceServices;
     hooks.loadSettings = [] { UIData::getInstance(); };
-    hooks.startTimedWork = [] { PollPowerManager::getInstance()->startWork(); };
+    hooks.startTimedWork = &startDeviceTimedWork;
     hooks.stopServices = [] {
         // Worker threads with event loops are ended before the application
         // object goes, so that none outlives the objects it uses.
@@ -60,9 +70,19 @@ StartupHooks deviceStartupHooks()
 
 int runDeviceApplication(int argc, char **argv)
 {
-    return runApplication(argc, argv, deviceStartupHooks(), [] {
+    // The device window needs neither the servers nor the timed work to be
+    // built and drawn: they start as soon as it is on screen, and the
+    // threads they start do not compete with it for the processor.
+    StartupHooks hooks = deviceStartupHooks();
+    hooks.startServices = nullptr;
+    hooks.startTimedWork = nullptr;
+    return runApplication(argc, argv, hooks, [] {
         UIData::getInstance()->m_extraControl = 1;
         DeviceParamSettingWidget window;
+        new AfterFirstPaint(&window, [] {
+            startDeviceServices();
+            startDeviceTimedWork();
+        });
         // The version line waits for the first paint: OpenSSL is looked up
         // by name only for it.
         new AfterFirstPaint(&window, logLibraryVersions);

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -113,6 +114,7 @@ private slots:
     void tickingProposesRange();
     void headerTicksAndSorts();
     void rowClickShowsAndSelects();
+    void commandButtonsTakeTheirPlaces();
     void networkChange();
     void batchRefusals_data();
     void batchRefusals();
@@ -139,6 +141,12 @@ private:
     void roundTrip(FakeDevice *d);
     void tickAll();
     QTableWidget *table() const { return m_window->findChild<QTableWidget *>(QStringLiteral("tableWidget")); }
+    // A command button the window makes when it first shows it: shown now.
+    bool commandShown(W::CommandButton which) const
+    {
+        const QPushButton *b = m_window->commandButton(which);
+        return b && b->isVisible();
+    }
     template <class T> T *widget(const char *name) const
     {
         T *w = m_window->findChild<T *>(QLatin1String(name));
@@ -256,13 +264,15 @@ void TstDeviceParamSettingWidget::constructedWindow()
     QVERIFY(!widget<QPushButton>("pushButton_3")->isEnabled());
     QVERIFY(!widget<QPushButton>("pushButton_6")->isEnabled());
     w.show();
+    // The command buttons only some devices take are not there before a row
+    // asks for one.
     for (const char *name : {"m_picLevelSet", "m_osdSet", "m_edidSet", "m_resetEdid", "m_moreParamSet",
                              "m_rtmpButton", "m_streamButton", "m_iotButton", "m_midCtrlButton"})
-        QVERIFY2(widget<QPushButton>(name)->isHidden(), name);
+        QVERIFY2(!w.findChild<QPushButton *>(QLatin1String(name)), name);
     for (const char *name : {"pushButton", "pushButton_7", "m_reboot", "resetButton", "irButton", "powerButton"})
         QVERIFY2(widget<QPushButton>(name)->isVisible(), name);
     QCOMPARE(widget<QPushButton>("pushButton")->text(), QStringLiteral("搜索设备"));
-    for (const char *name : {"endIDCheckBox", "endDevID", "label_33", "server_ip_desc0_2", "server_ip_desc3_2",
+    for (const char *name : {"endIDCheckBox", "endDevID", "server_ip_desc0_2", "server_ip_desc3_2",
                              "deviceTypeEDRadio1", "kvmCheckBox", "kvmRadio1"})
         QVERIFY2(widget<QWidget>(name)->isHidden(), name);
     QVERIFY(widget<QRadioButton>("devLock2")->isChecked());
@@ -661,9 +671,9 @@ void TstDeviceParamSettingWidget::tickingProposesRange()
     QVERIFY(widget<QGroupBox>("groupBox_3")->isEnabled());
     QVERIFY(widget<QPushButton>("pushButton_3")->isEnabled());
     QVERIFY(widget<QPushButton>("pushButton_6")->isEnabled());
-    QVERIFY(widget<QPushButton>("m_streamButton")->isVisible());
-    QVERIFY(widget<QPushButton>("m_iotButton")->isVisible()); // the extra-control flag is set
-    QVERIFY(widget<QPushButton>("m_edidSet")->isVisible());   // encoders among them
+    QVERIFY(commandShown(W::CommandButton::Stream));
+    QVERIFY(commandShown(W::CommandButton::Iot)); // the extra-control flag is set
+    QVERIFY(commandShown(W::CommandButton::Edid));   // encoders among them
     QCOMPARE(widget<QLineEdit>("devName")->text(), cell(0, W::ColName));
     QVERIFY(table()->selectionModel()->isRowSelected(2, QModelIndex()));
 
@@ -685,9 +695,9 @@ void TstDeviceParamSettingWidget::tickingProposesRange()
     QVERIFY(!widget<QGroupBox>("groupBox_3")->isEnabled());
     QVERIFY(!widget<QGroupBox>("groupBox_4")->isEnabled());
     QVERIFY(!widget<QPushButton>("pushButton_3")->isEnabled());
-    QVERIFY(widget<QPushButton>("m_streamButton")->isHidden());
-    QVERIFY(widget<QPushButton>("m_iotButton")->isHidden());
-    QVERIFY(widget<QPushButton>("m_edidSet")->isHidden());
+    QVERIFY(!commandShown(W::CommandButton::Stream));
+    QVERIFY(!commandShown(W::CommandButton::Iot));
+    QVERIFY(!commandShown(W::CommandButton::Edid));
 }
 
 void TstDeviceParamSettingWidget::headerTicksAndSorts()
@@ -742,7 +752,7 @@ void TstDeviceParamSettingWidget::rowClickShowsAndSelects()
     m_window->show();
     QSignalSpy selected(m_window.get(), &W::signalSelectDevRow);
 
-    widget<QPushButton>("m_osdSet")->show();
+    m_window->setCommandButtonVisible(W::CommandButton::Osd, true);
     m_window->onItemClicked(table()->item(0, W::ColMac));
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.first().at(0).toString(), QStringLiteral("127.0.0.2"));
@@ -751,10 +761,10 @@ void TstDeviceParamSettingWidget::rowClickShowsAndSelects()
     const QByteArray select = dec->received(0x67B2).first().data;
     QCOMPARE(select.size(), 160);
     QCOMPARE(C::readU32(select, DeviceMsg::kDeviceValueOffset), 1u);
-    QVERIFY(widget<QPushButton>("m_osdSet")->isHidden());
-    QVERIFY(widget<QPushButton>("m_rtmpButton")->isHidden());
-    QVERIFY(widget<QPushButton>("m_moreParamSet")->isVisible());
-    QVERIFY(widget<QPushButton>("m_midCtrlButton")->isVisible());
+    QVERIFY(!commandShown(W::CommandButton::Osd));
+    QVERIFY(!commandShown(W::CommandButton::Rtmp));
+    QVERIFY(commandShown(W::CommandButton::MoreParam));
+    QVERIFY(commandShown(W::CommandButton::MidCtrl));
     // A click outside column 0 ticks the row.
     QCOMPARE(table()->item(0, 0)->checkState(), Qt::Checked);
     QVERIFY(widget<QGroupBox>("groupBox_2")->isEnabled());
@@ -773,16 +783,16 @@ void TstDeviceParamSettingWidget::rowClickShowsAndSelects()
     // An encoder shows the OSD and RTMP buttons again; a click in column 0
     // does not tick.
     m_window->onItemClicked(table()->item(1, 0));
-    QVERIFY(widget<QPushButton>("m_osdSet")->isVisible());
-    QVERIFY(widget<QPushButton>("m_rtmpButton")->isVisible());
+    QVERIFY(commandShown(W::CommandButton::Osd));
+    QVERIFY(commandShown(W::CommandButton::Rtmp));
     QCOMPARE(table()->item(1, 0)->checkState(), Qt::Unchecked);
     QCOMPARE(panel->currentIp(), QStringLiteral("127.0.0.3"));
 
     // The search hides them until the next click, and empties panel and table.
     m_window->onSearchBtnClicked();
-    QVERIFY(widget<QPushButton>("m_osdSet")->isHidden());
-    QVERIFY(widget<QPushButton>("m_rtmpButton")->isHidden());
-    QVERIFY(widget<QPushButton>("m_moreParamSet")->isHidden());
+    QVERIFY(!commandShown(W::CommandButton::Osd));
+    QVERIFY(!commandShown(W::CommandButton::Rtmp));
+    QVERIFY(!commandShown(W::CommandButton::MoreParam));
     QCOMPARE(table()->rowCount(), 0);
     QCOMPARE(panel->currentIp(), QString());
     QVERIFY(m_window->progressDialog()->isVisible());
@@ -791,6 +801,64 @@ void TstDeviceParamSettingWidget::rowClickShowsAndSelects()
     m_window->onSearchBtnClicked();
     QCOMPARE(table()->rowCount(), 1);
     QTRY_VERIFY(!m_window->progressDialog()->isVisible());
+}
+
+void TstDeviceParamSettingWidget::commandButtonsTakeTheirPlaces()
+{
+    using B = W::CommandButton;
+    m_window->show();
+    // Made in any order, each lands in its place: the first after the reset
+    // button in the first row, the others in the second row in their order,
+    // and the focus passes them in the same order.
+    for (B which : {B::Iot, B::Osd, B::MoreParam, B::PicLevel, B::Rtmp, B::ResetEdid})
+        m_window->setCommandButtonVisible(which, true);
+    m_window->setCommandButtonVisible(B::Edid, false); // hiding one never shown makes none
+    QVERIFY(!m_window->commandButton(B::Edid));
+    // The buttons the focus passes from the reset button on.
+    auto focusOrder = [this](const char *first, const char *last) {
+        QStringList names;
+        const QWidget *w = widget<QWidget>(first);
+        for (int steps = 0; w && steps < 500; ++steps, w = w->nextInFocusChain()) {
+            if (qobject_cast<const QPushButton *>(w))
+                names << w->objectName();
+            if (w->objectName() == QLatin1String(last))
+                break;
+        }
+        return names;
+    };
+    QCOMPARE(focusOrder("resetButton", "m_iotButton"),
+             (QStringList{"resetButton", "m_moreParamSet", "irButton", "powerButton", "m_picLevelSet", "m_osdSet",
+                          "m_resetEdid", "m_rtmpButton", "m_iotButton"}));
+    m_window->layout()->activate();
+    QPushButton *more = m_window->commandButton(B::MoreParam);
+    QPushButton *reset = widget<QPushButton>("resetButton");
+    QPushButton *ir = widget<QPushButton>("irButton");
+    QCOMPARE(more->y(), reset->y());
+    QVERIFY(reset->geometry().right() < more->x() && more->geometry().right() < ir->x());
+    int x = -1;
+    for (B which : {B::PicLevel, B::Osd, B::ResetEdid, B::Rtmp, B::Iot}) {
+        QPushButton *b = m_window->commandButton(which);
+        QVERIFY(b && b->isVisible());
+        QVERIFY2(b->y() > reset->geometry().bottom(), qPrintable(b->objectName()));
+        QVERIFY2(b->x() > x, qPrintable(b->objectName()));
+        x = b->x();
+    }
+    // The captions, sizes and commands are those of the buttons they stand for.
+    QCOMPARE(m_window->commandButton(B::PicLevel)->text(), QStringLiteral("编码画质设置"));
+    QCOMPARE(m_window->commandButton(B::Iot)->text(), QStringLiteral("IOT"));
+    QCOMPARE(m_window->commandButton(B::PicLevel)->minimumSize(), QSize(180, 32));
+    QCOMPARE(m_window->commandButton(B::Osd)->minimumSize(), QSize(100, 32));
+    m_window->commandButton(B::MoreParam)->click();
+    m_window->commandButton(B::PicLevel)->click();
+    m_window->commandButton(B::Iot)->click();
+    QTRY_COMPARE(m_notifier->texts(), (QStringList{"选中节点不可设置", "请先选中要设置的节点", "请勾选设备"}));
+    // Shown again, the same button: none is made twice.
+    QPushButton *osd = m_window->commandButton(B::Osd);
+    m_window->setCommandButtonVisible(B::Osd, false);
+    QVERIFY(osd->isHidden());
+    m_window->setCommandButtonVisible(B::Osd, true);
+    QCOMPARE(m_window->commandButton(B::Osd), osd);
+    QCOMPARE(m_window->findChildren<QPushButton *>(QStringLiteral("m_osdSet")).size(), 1);
 }
 
 void TstDeviceParamSettingWidget::networkChange()

@@ -162,7 +162,14 @@ void TstEnglishCaptions::openedDialogs()
 void TstEnglishCaptions::windowsAndInnerDialogs_data()
 {
     QTest::addColumn<Make>("make");
-    QTest::newRow("device configuration window") << Make([] { return new DeviceParamSettingWidget; });
+    QTest::newRow("device configuration window") << Make([] {
+        auto *window = new DeviceParamSettingWidget;
+        // With the command buttons it makes only when a row asks for them.
+        using B = DeviceParamSettingWidget::CommandButton;
+        for (int b = 0; b < int(B::Count); ++b)
+            window->setCommandButtonVisible(B(b), true);
+        return window;
+    });
     QTest::newRow("batch adding") << Make([] { return new BatchAddIpDlg; });
     QTest::newRow("timed task form") << Make([] { return new PowerFormDlg; });
     QTest::newRow("driver settings") << Make([] { return new DriverSetting(QStringLiteral("127.0.0.2")); });
