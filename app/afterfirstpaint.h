@@ -11,11 +11,17 @@ class QWidget;
 class AfterFirstPaint : public QObject
 {
 public:
-    // Owned by `window`; gone once the function has run.
-    AfterFirstPaint(QWidget *window, std::function<void()> function);
+    // Owned by `window`; gone once the function has run. With `latestMs` of
+    // zero or more the function runs that long after the event loop takes
+    // over at the latest, also when the window is never painted (covered,
+    // or on another desktop): for work that must not wait for a look.
+    AfterFirstPaint(QWidget *window, std::function<void()> function, int latestMs = -1);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void runOnce();
+
+    QWidget *m_window;
     std::function<void()> m_function;
 };

@@ -33,6 +33,8 @@ void registerDeviceMetaTypes()
 }
 
 namespace {
+constexpr int kServicesLatestMs = 1000;
+
 void startDeviceServices()
 {
     ThirdDataManager::getInstance()->startUdpServer();
@@ -71,18 +73,24 @@ StartupHooks deviceStartupHooks()
 int runDeviceApplication(int argc, char **argv)
 {
     // The device window needs neither the servers nor the timed work to be
-    // built and drawn: they start as soon as it is on screen, and the
-    // threads they start do not compete with it for the processor.
+    // built and drawn: they start as soon as it is on screen (a second
+    // after the start at the latest), and the threads they start do not
+    // compete with it for the processor.
     StartupHooks hooks = deviceStartupHooks();
     hooks.startServices = nullptr;
     hooks.startTimedWork = nullptr;
     return runApplication(argc, argv, hooks, [] {
         UIData::getInstance()->m_extraControl = 1;
         DeviceParamSettingWidget window;
-        new AfterFirstPaint(&window, [] {
-            startDeviceServices();
-            startDeviceTimedWork();
-        });
+        // A window that is not painted at once (covered, on another
+        // desktop) does not keep its servers from starting for long.
+        new AfterFirstPaint(
+            &window,
+            [] {
+                startDeviceServices();
+                startDeviceTimedWork();
+            },
+            kServicesLatestMs);
         // The version line waits for the first paint: OpenSSL is looked up
         // by name only for it.
         new AfterFirstPaint(&window, logLibraryVersions);

@@ -22,6 +22,7 @@ class TstAfterFirstPaint : public QObject
 private slots:
     void runsOnceAfterThePaint();
     void nothingWhileUnseen();
+    void atTheLatestAlsoUnseen();
 };
 
 void TstAfterFirstPaint::runsOnceAfterThePaint()
@@ -58,6 +59,32 @@ void TstAfterFirstPaint::nothingWhileUnseen()
     }
     QTest::qWait(20);
     QCOMPARE(runs, 0);
+}
+
+// With a latest time the function runs once: after the first paint when
+// that comes first, else at that time, and never again.
+void TstAfterFirstPaint::atTheLatestAlsoUnseen()
+{
+    CountingWindow unseen;
+    int unseenRuns = 0;
+    new AfterFirstPaint(&unseen, [&]() { ++unseenRuns; }, 30);
+    QTRY_COMPARE(unseenRuns, 1);
+    unseen.resize(200, 100);
+    unseen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&unseen));
+    QTRY_VERIFY(unseen.paints > 0);
+    QTest::qWait(50);
+    QCOMPARE(unseenRuns, 1);
+
+    CountingWindow seen;
+    seen.resize(200, 100);
+    int seenRuns = 0;
+    new AfterFirstPaint(&seen, [&]() { ++seenRuns; }, 300);
+    seen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&seen));
+    QTRY_COMPARE(seenRuns, 1);
+    QTest::qWait(400);
+    QCOMPARE(seenRuns, 1);
 }
 
 QTEST_MAIN(TstAfterFirstPaint)
