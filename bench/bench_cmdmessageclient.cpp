@@ -82,21 +82,14 @@ void BenchCmdMessageClient::udpBurst()
 {
     CmdMessageClient client;
     constexpr int kRounds = 21;
-    bool lost = false;
-    const auto sender = [&] {
-        const double ms = measure([&] { client.addCmdList(m_list); });
-        lost = lost || ms < 0;
-        return ms;
-    };
+    const auto sender = [&] { return measure([&] { client.addCmdList(m_list); }); };
     const auto bare = [&] {
-        const double ms = measure([&] {
+        return measure([&] {
             QUdpSocket socket;
             socket.connectToHost(QHostAddress(QString(kReceiver)), kPort);
             for (const QByteArray &p : qAsConst(m_payloads))
                 socket.write(p);
         });
-        lost = lost || ms < 0;
-        return ms;
     };
     // The sides take turns, each first in every other round. A burst is
     // over in tens of milliseconds and its end is the receiving thread's
@@ -104,7 +97,8 @@ void BenchCmdMessageClient::udpBurst()
     // machine than about the sender: each side is judged by its trimmed
     // mean.
     InterleavedRounds rounds;
-    QVERIFY2(rounds.run(kRounds, sender, bare) && !lost, "a side lost or reordered datagrams");
+    // A round that lost or reordered datagrams measures -1, which ends the run.
+    QVERIFY2(rounds.run(kRounds, sender, bare), "a side lost or reordered datagrams");
     qInfo("%d UDP entries, sender against bare socket: %s", kEntries, qPrintable(rounds.summary()));
     QTest::setBenchmarkResult(rounds.measuredTrimmed(), QTest::WalltimeMilliseconds);
     QVERIFY2(rounds.trimmedRatio() <= 1.5,
