@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "app/afterfirstpaint.h"
+#include "app/appstyle.h"
 #include "app/devinputstate.h"
 #include "app/devnode.h"
 #include "app/ffmpegruntime.h"
@@ -158,6 +159,9 @@ void startServices(QApplication &app, const StartupHooks &hooks)
     global->initScreenInfo();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));
     global->initDbPath();
+    // The program's look; the style sheet, when the installation gives one,
+    // is applied over it.
+    AppStyle::install();
     global->initStyleSheet();
     runHook(hooks.loadSettings);
     FontconfigWarmup::wait();

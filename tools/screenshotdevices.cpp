@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/appstyle.h"
 #include "app/globaldata.h"
 #include "app/startup.h"
 #include "db/uidata.h"
@@ -112,6 +113,7 @@ int main(int argc, char **argv)
     global->setNotifier(new WidgetNotifier(&app));
     global->initScreenInfo();
     global->initDbPath();
+    AppStyle::install();
     global->initStyleSheet();
     UIData *uiData = UIData::getInstance();
     global->initFonts();

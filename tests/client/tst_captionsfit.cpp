@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/appstyle.h"
 #include "app/globaldata.h"
 #include "db/uidata.h"
 #include "client/adduserdlg.h"
@@ -71,6 +72,7 @@ void TstCaptionsFit::initTestCase()
                              "Resources/assets/lang/language_en.qm", "Resources/assets/lang/language_ru.qm",
                              "Resources/data/assets/qss/trivane.qss"})
         QVERIFY(m_db->dir().copyRunFile(QString::fromLatin1(file)));
+    AppStyle::install();
     GlobalData::getInstance()->initStyleSheet();
     GlobalData::getInstance()->initFonts();
     m_notifier.reset(new RecordingNotifier);

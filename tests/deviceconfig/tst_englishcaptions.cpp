@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/appstyle.h"
 #include "app/globaldata.h"
 #include "db/uidata.h"
 #include "deviceconfig/devicedialogopeners.h"
@@ -84,6 +85,7 @@ void TstEnglishCaptions::initTestCase()
         QVERIFY(m_db->dir().copyRunFile(QString::fromLatin1(file)));
     // What start-up gives every window: the style sheet, the program's font
     // and the English translations, the program's own and Qt's.
+    AppStyle::install();
     GlobalData::getInstance()->initStyleSheet();
     UIData::getInstance()->m_languageIndex = 2;
     UIData::getInstance()->loadTranslator();

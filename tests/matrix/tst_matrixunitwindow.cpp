@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/appstyle.h"
 #include "app/globaldata.h"
 #include "db/uidata.h"
 #include "app/utf8text.h"
@@ -701,6 +702,7 @@ void TstMatrixUnitWindow::inEnglish()
 {
     QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/assets/lang/language_en.qm")));
     QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/data/assets/qss/trivane.qss")));
+    AppStyle::install();
     GlobalData::getInstance()->initStyleSheet();
     UIData::getInstance()->m_languageIndex = 2;
     UIData::getInstance()->loadTranslator();

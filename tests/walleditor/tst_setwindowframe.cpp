@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/appstyle.h"
 #include "app/globaldata.h"
 #include "db/uidata.h"
 #include "tests/support/recordingnotifier.h"
@@ -178,6 +179,7 @@ void TstSetWindowFrame::captionsFitInEveryLanguage()
     TestDatabase db;
     QVERIFY(db.dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + file));
     QVERIFY(db.dir().copyRunFile(QStringLiteral("Resources/data/assets/qss/trivane.qss")));
+    AppStyle::install();
     GlobalData::getInstance()->initStyleSheet();
     UIData::getInstance()->m_languageIndex = language;
     UIData::getInstance()->loadTranslator();
