@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "app/appstyle.h"
 #include "app/globaldata.h"
 #include "db/uidata.h"
 #include "db/recordfield.h"
@@ -55,6 +56,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc < 3)
         return 2;
+    // The programs' look, as their start-up gives it.
+    AppStyle::install();
     StackPage::installAsPageHost();
     SourcesConfigPages::install();
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
