@@ -1,9 +1,7 @@
 #include "app/appstyle.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
 #include <QTableWidget>
