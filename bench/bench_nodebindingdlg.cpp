@@ -52,7 +52,7 @@ private:
 namespace {
 constexpr int kNodes = 500;
 constexpr int kModel = 53;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 QString nodeIp(int index)
 {
@@ -205,8 +205,12 @@ void BenchNodeBindingDlg::refresh()
     for (int i = 0; i < dialog.size(); ++i)
         rounds.add(dialog.at(i), bare.at(i));
     qInfo("%d nodes, one refresh, dialog against bare socket: %s", kNodes, qPrintable(rounds.summary()));
-    QTest::setBenchmarkResult(rounds.measuredBest(), QTest::WalltimeMilliseconds);
-    QVERIFY2(rounds.ratio() <= 2.0, qPrintable(QString::number(rounds.ratio())));
+    // A refresh is over in a few milliseconds, and its end is the last reply
+    // of the farm's thread: on a machine busy with other work, one side's
+    // single luckiest round says more about the moment than about the
+    // dialog, so each side is judged by its trimmed mean.
+    QTest::setBenchmarkResult(rounds.measuredTrimmed(), QTest::WalltimeMilliseconds);
+    QVERIFY2(rounds.trimmedRatio() <= 2.0, qPrintable(QString::number(rounds.trimmedRatio())));
 }
 
 QTEST_MAIN(BenchNodeBindingDlg)
