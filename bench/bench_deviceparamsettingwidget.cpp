@@ -10,6 +10,7 @@
 
 #include "db/uidata.h"
 #include "bench/interleavedrounds.h"
+#include "deviceconfig/devicerequestsender.h"
 #include "deviceconfig/deviceparamsettingwidget.h"
 #include "net/searchthread.h"
 #include "net/selectednicip.h"
@@ -22,6 +23,9 @@
 // first reply leaving the device until the device configuration window's
 // table holds every row, against the same replies inserted into a bare
 // QTableWidget (13 text cells per row) by a slot on the same search thread.
+// The window asks each new device for its user information once the rows
+// stop coming; those questions go out after the measured span, but within
+// the round.
 class BenchDeviceParamSettingWidget : public QObject
 {
     Q_OBJECT
@@ -149,6 +153,8 @@ double BenchDeviceParamSettingWidget::measure(bool window)
         }
         if (search)
             search->stopSearch();
+        if (w && !QTest::qWaitFor([&] { return w->requestSender()->heldAskCount() == 0; }))
+            return -1;
         return (fullNs - m_firstReplyNs) / 1e6;
     }
 }

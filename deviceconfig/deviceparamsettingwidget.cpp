@@ -446,6 +446,7 @@ void DeviceParamSettingWidget::clearTable()
     m_rowIndex.clear();
     m_itemOfKey.clear();
     m_nextRowKey = 0;
+    m_sender->dropHeldAsks();
 }
 
 ProgressDialog *DeviceParamSettingWidget::progressDialog()
@@ -593,7 +594,7 @@ void DeviceParamSettingWidget::addRow(const SearchNode &node, bool unicastSearch
     ask.kind = DeviceRequest::GetUserInfo;
     ask.target = {record.ip, record.mac, unicastSearch};
     ask.value = unicastSearch ? 0 : node.viaBroadcast;
-    m_sender->sendNow(ask);
+    m_sender->ask(ask);
 }
 
 void DeviceParamSettingWidget::markRow(int row)

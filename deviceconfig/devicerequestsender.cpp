@@ -1,5 +1,7 @@
 #include "deviceconfig/devicerequestsender.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,17 +16,28 @@ DeviceRequestSender::DeviceRequestSender(QObject *parent) : QObject(parent)
     // The devices need at least the pause; a coarse timer may fire early.
     m_pause.setTimerType(Qt::PreciseTimer);
     connect(&m_pause, &QTimer::timeout, this, &DeviceRequestSender::drain);
+    m_askQuiet.setSingleShot(true);
+    m_askQuiet.setInterval(kAskQuietMs);
+    connect(&m_askQuiet, &QTimer::timeout, this, &DeviceRequestSender::sendHeldAsks);
+    m_askLatest.setSingleShot(true);
+    m_askLatest.setInterval(kAskLatestMs);
+    connect(&m_askLatest, &QTimer::timeout, this, &DeviceRequestSender::sendHeldAsks);
 }
 
 DeviceRequestSender::~DeviceRequestSender() = default;
 
 void DeviceRequestSender::setSearchThread(SearchThread *thread)
 {
+    // Answers to a thread that is replaced reach nobody.
+    if (thread != m_searchThread)
+        dropHeldAsks(false);
     m_searchThread = thread;
 }
 
 void DeviceRequestSender::setUdpSearchThread(UdpSearchThread *thread)
 {
+    if (thread != m_udpSearchThread)
+        dropHeldAsks(true);
     m_udpSearchThread = thread;
 }
 
@@ -42,6 +55,40 @@ void DeviceRequestSender::submit(const QList<DeviceRequest> &plan)
         m_queue.enqueue(Step{plan.at(i), i == plan.size() - 1, false});
     if (idle)
         drain();
+}
+
+void DeviceRequestSender::ask(const DeviceRequest &request)
+{
+    if (m_held.isEmpty())
+        m_askLatest.start();
+    m_held.append(request);
+    m_askQuiet.start();
+}
+
+void DeviceRequestSender::sendHeldAsks()
+{
+    m_askQuiet.stop();
+    m_askLatest.stop();
+    const QList<DeviceRequest> held = std::move(m_held);
+    m_held.clear();
+    for (const DeviceRequest &r : held)
+        sendNow(r);
+}
+
+void DeviceRequestSender::dropHeldAsks()
+{
+    m_askQuiet.stop();
+    m_askLatest.stop();
+    m_held.clear();
+}
+
+void DeviceRequestSender::dropHeldAsks(bool unicast)
+{
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
+                                [unicast](const DeviceRequest &r) { return r.target.unicast == unicast; }),
+                 m_held.end());
+    if (m_held.isEmpty())
+        dropHeldAsks();
 }
 
 void DeviceRequestSender::drain()

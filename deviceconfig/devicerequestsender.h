@@ -32,12 +32,25 @@ public:
     // Queues a plan; signalPlanSent follows once its last request is out. An
     // empty plan sends nothing and signals nothing.
     void submit(const QList<DeviceRequest> &plan);
-    // One request at once, outside the queue (selection, user information).
+    // One request at once, outside the queue (selection).
     void sendNow(const DeviceRequest &request);
+    // A question whose answer only fills in a row (the user information). It
+    // is held while rows keep coming and goes out with the others held once
+    // none has been asked for kAskQuietMs, or kAskLatestMs after the first was
+    // held: a burst of search replies fills the table before the devices are
+    // asked, and a long trickle of rows still gets its answers meanwhile.
+    void ask(const DeviceRequest &request);
+    // Sends what is held now, in the order it was asked.
+    void sendHeldAsks();
+    // Forgets what is held (the rows it was for are gone).
+    void dropHeldAsks();
+    int heldAskCount() const { return m_held.size(); }
 
     bool isBusy() const { return !m_queue.isEmpty(); }
 
     static constexpr quint16 kJsonPort = 6004;
+    static constexpr int kAskQuietMs = 20;
+    static constexpr int kAskLatestMs = 200;
 
 signals:
     void signalPlanSent();
@@ -56,6 +69,11 @@ private:
     QPointer<SearchThread> m_searchThread;
     QPointer<UdpSearchThread> m_udpSearchThread;
     QPointer<UDPClient> m_udpClient;
+    void dropHeldAsks(bool unicast);
+
     QQueue<Step> m_queue;
     QTimer m_pause;
+    QList<DeviceRequest> m_held;
+    QTimer m_askQuiet;
+    QTimer m_askLatest;
 };

@@ -111,6 +111,7 @@ private slots:
     void duplicatesAndConflicts();
     void userInformationFillsRows();
     void userInformationFromAnotherSenderIgnored();
+    void userInformationAskedAfterTheRows();
     void tickingProposesRange();
     void headerTicksAndSorts();
     void rowClickShowsAndSelects();
@@ -635,6 +636,54 @@ void TstDeviceParamSettingWidget::userInformationFromAnotherSenderIgnored()
     QTRY_COMPARE(cell(0, W::ColName), QStringLiteral("own"));
     QCOMPARE(cell(1, W::ColName), QStringLiteral("fake device"));
     QCOMPARE(db.value("SELECT name FROM dp_source WHERE ip = '127.0.0.2'"), QStringLiteral("own"));
+}
+
+void TstDeviceParamSettingWidget::userInformationAskedAfterTheRows()
+{
+    DeviceRequestSender *sender = m_window->requestSender();
+    // Rows that come together: their questions wait for the last row.
+    QList<FakeDevice *> devs{device(2), device(3), device(4)};
+    for (FakeDevice *d : devs)
+        addUnicastRow(d);
+    QCOMPARE(sender->heldAskCount(), 3);
+    roundTrip(devs.first());
+    QCOMPARE(devs.first()->count(0x5002), 0);
+    for (FakeDevice *d : devs)
+        QTRY_COMPARE(d->count(0x5002), 1);
+    QTRY_COMPARE(cell(2, W::ColName), QStringLiteral("fake device"));
+    QCOMPARE(sender->heldAskCount(), 0);
+
+    // A new search forgets the questions for the rows it clears.
+    FakeDevice *late = device(5);
+    addUnicastRow(late);
+    QCOMPARE(sender->heldAskCount(), 1);
+    m_window->onSearchBtnClicked();
+    QCOMPARE(sender->heldAskCount(), 0);
+    QTest::qWait(DeviceRequestSender::kAskLatestMs + 100);
+    QCOMPARE(late->count(0x5002), 0);
+    QTRY_VERIFY(!m_window->searchThread()->isSearching());
+
+    // Rows that keep trickling in still get their questions out meanwhile.
+    SearchNode node = late->node;
+    int added = 0;
+    int heldAtEnd = -1;
+    QTimer trickle;
+    QEventLoop loop;
+    connect(&trickle, &QTimer::timeout, &loop, [&] {
+        qsnprintf(node.ip, sizeof node.ip, "127.0.1.%d", ++added);
+        qsnprintf(node.mac, sizeof node.mac, "02:00:7F:00:01:%02X", added);
+        node.deviceId = 100 + added;
+        m_window->onUdpSearchReturn(node);
+        if (added == 40) {
+            heldAtEnd = sender->heldAskCount();
+            loop.quit();
+        }
+    });
+    trickle.start(DeviceRequestSender::kAskQuietMs / 2);
+    loop.exec();
+    QCOMPARE(table()->rowCount(), 40);
+    QVERIFY2(heldAtEnd < 40, qPrintable(QString::number(heldAtEnd)));
+    QTRY_COMPARE(sender->heldAskCount(), 0);
 }
 
 void TstDeviceParamSettingWidget::tickingProposesRange()
