@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,30 @@ const char *currentTimeText()
     return text;
 }
 
+// Most messages are ASCII and hold neither ':' nor '=', so they have no URL
+// or password to hide and each character is its own UTF-8 byte: appended as
+// they are, up to a zero character. False, with nothing appended, for any
+// other message.
+bool appendPlainAscii(std::string &out, const QString &message)
+{
+    const int zero = message.indexOf(QChar(0));
+    const std::size_t n = std::size_t(zero >= 0 ? zero : message.size());
+    const std::size_t start = out.size();
+    out.resize(start + n);
+    char *to = &out[start];
+    const char16_t *from = reinterpret_cast<const char16_t *>(message.utf16());
+    // No early exit: the compiler makes this one vector loop.
+    std::uint16_t other = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint16_t c = from[i];
+        other |= std::uint16_t((c >> 7) | (c == u':') | (c == u'='));
+        to[i] = char(c);
+    }
+    if (other)
+        out.resize(start);
+    return !other;
+}
+
 // Built by appending the parts in order: placeholders inside a message stay
 // as they are, whatever they look like. URL passwords are hidden, and the
 // message is cut at a zero character so that the line keeps its line end.
@@ -61,24 +86,39 @@ const char *currentTimeText()
 void buildLine(std::string &out, QtMsgType type, const QMessageLogContext &context, const QString &message,
                const char *timeText, std::string_view *where = nullptr, std::string_view *text = nullptr)
 {
-    const QByteArray bytes = redactUrlCredentials(message).toUtf8();
-    out.append(logLevelWord(type), kLevelWordLength);
-    out.append(" | ", 3);
-    out.append(timeText, qstrnlen(timeText, kTimeTextLength));
-    out.append(" | ", 3);
-    const std::size_t whereAt = out.size();
-    if (context.file)
-        out.append(context.file);
-    out.push_back(':');
+    // The parts before the message are sized first and copied into place.
+    const char *file = context.file ? context.file : "";
+    const char *function = context.function ? context.function : "";
+    const std::size_t fileLength = std::strlen(file);
+    const std::size_t functionLength = std::strlen(function);
+    const std::size_t timeLength = qstrnlen(timeText, kTimeTextLength);
     char number[16];
-    out.append(number, std::size_t(std::to_chars(number, number + sizeof number, context.line).ptr - number));
-    out.append(", ", 2);
-    if (context.function)
-        out.append(context.function);
-    const std::size_t whereEnd = out.size();
-    out.append(" | ", 3);
+    const std::size_t numberLength =
+        std::size_t(std::to_chars(number, number + sizeof number, context.line).ptr - number);
+    const std::size_t lineAt = out.size();
+    const std::size_t whereAt = lineAt + kLevelWordLength + 3 + timeLength + 3;
+    const std::size_t whereEnd = whereAt + fileLength + 1 + numberLength + 2 + functionLength;
+    out.resize(whereEnd + 3);
+    char *p = &out[lineAt];
+    const auto put = [&p](const char *part, std::size_t length) {
+        std::memcpy(p, part, length);
+        p += length;
+    };
+    put(logLevelWord(type), kLevelWordLength);
+    put(" | ", 3);
+    put(timeText, timeLength);
+    put(" | ", 3);
+    put(file, fileLength);
+    put(":", 1);
+    put(number, numberLength);
+    put(", ", 2);
+    put(function, functionLength);
+    put(" | ", 3);
     const std::size_t textAt = out.size();
-    out.append(bytes.constData(), qstrnlen(bytes.constData(), uint(bytes.size())));
+    if (!appendPlainAscii(out, message)) {
+        const QByteArray bytes = redactUrlCredentials(message).toUtf8();
+        out.append(bytes.constData(), qstrnlen(bytes.constData(), uint(bytes.size())));
+    }
     const std::size_t textEnd = out.size();
     out.push_back('\n');
     // Views into `out`, taken once it no longer grows.

@@ -182,6 +182,11 @@ void TstLogHandler::messageTextVerbatim_data()
     QTest::newRow("placeholders") << "%1 %2 %3 %4 %5 %6" << QByteArray("%1 %2 %3 %4 %5 %6");
     QTest::newRow("Chinese") << QString::fromUtf8("发现新连接：设备") << QByteArray("发现新连接：设备");
     QTest::newRow("zero character ends the text") << QString("ab") + QChar(0) + "cd" << QByteArray("ab");
+    QTest::newRow("zero before a secret") << QString("ab") + QChar(0) + "password=x" << QByteArray("ab");
+    QTest::newRow("secret before a zero") << QString("password=x") + QChar(0) + "ab" << QByteArray("password=***");
+    QTest::newRow("zero after Chinese") << QString::fromUtf8("设备") + QChar(0) + "cd" << QByteArray("设备");
+    QTest::newRow("ASCII with a colon") << "at 10:20 ok" << QByteArray("at 10:20 ok");
+    QTest::newRow("Latin-1") << QString::fromUtf8("café") << QByteArray("café");
 }
 
 void TstLogHandler::messageTextVerbatim()
