@@ -65,7 +65,7 @@ bool appendPlainAscii(std::string &out, const QString &message)
     const std::size_t start = out.size();
     out.resize(start + n);
     char *to = &out[start];
-    const char16_t *from = reinterpret_cast<const char16_t *>(message.utf16());
+    const ushort *from = message.utf16();
     // No early exit: the compiler makes this one vector loop.
     std::uint16_t other = 0;
     for (std::size_t i = 0; i < n; ++i) {
