@@ -41,7 +41,9 @@ SysConfigInfo setting(const char *name, int i, int round)
 // access one transaction of the table class, on the calling thread's kept
 // connection, under the process-wide lock) against the same statements on
 // one connection the benchmark opened itself, each access still its own
-// transaction with its statement prepared anew.
+// transaction with its statement prepared anew. A round takes a few tens of
+// milliseconds, so one side's single luckiest round would decide a
+// comparison of best rounds: each side is judged by its trimmed mean.
 class BenchDatabase : public QObject
 {
     Q_OBJECT
@@ -131,8 +133,8 @@ void BenchDatabase::settingsAgainstOneHandle()
           qPrintable(writes.summary()), kWriteTarget);
     qInfo("%d settings reads, table class against one handle: %s (target %.1f)", kReads,
           qPrintable(reads.summary()), kReadTarget);
-    QVERIFY2(writes.ratio() <= kWriteTarget, qPrintable(QString::number(writes.ratio())));
-    QVERIFY2(reads.ratio() <= kReadTarget, qPrintable(QString::number(reads.ratio())));
+    QVERIFY2(writes.trimmedRatio() <= kWriteTarget, qPrintable(QString::number(writes.trimmedRatio())));
+    QVERIFY2(reads.trimmedRatio() <= kReadTarget, qPrintable(QString::number(reads.trimmedRatio())));
 }
 
 void BenchDatabase::upgradeOfShippedDatabase()
