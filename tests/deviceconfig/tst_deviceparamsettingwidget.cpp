@@ -646,10 +646,15 @@ void TstDeviceParamSettingWidget::userInformationAskedAfterTheRows()
     for (FakeDevice *d : devs)
         addUnicastRow(d);
     QCOMPARE(sender->heldAskCount(), 3);
-    roundTrip(devs.first());
-    QCOMPARE(devs.first()->count(0x5002), 0);
+    // A selection sent after the rows goes out at once, ahead of their questions.
+    DeviceRequest select;
+    select.kind = DeviceRequest::Select;
+    select.target = {QString::fromLatin1(devs.first()->node.ip), QString::fromLatin1(devs.first()->node.mac), true};
+    sender->sendNow(select);
     for (FakeDevice *d : devs)
         QTRY_COMPARE(d->count(0x5002), 1);
+    QCOMPARE(devs.first()->count(0x67B2), 1);
+    QVERIFY(devs.first()->received(0x67B2).first().monotonicNs < devs.first()->received(0x5002).first().monotonicNs);
     QTRY_COMPARE(cell(2, W::ColName), QStringLiteral("fake device"));
     QCOMPARE(sender->heldAskCount(), 0);
 
