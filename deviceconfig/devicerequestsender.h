@@ -65,12 +65,12 @@ private:
 
     void drain();
     void sendJson(const QString &ip, const QByteArray &json);
+    // Those of one route only (unicast or not).
+    void dropHeldAsks(bool unicast);
 
     QPointer<SearchThread> m_searchThread;
     QPointer<UdpSearchThread> m_udpSearchThread;
     QPointer<UDPClient> m_udpClient;
-    void dropHeldAsks(bool unicast);
-
     QQueue<Step> m_queue;
     QTimer m_pause;
     QList<DeviceRequest> m_held;
