@@ -680,6 +680,7 @@ void TstDeviceParamSettingWidget::userInformationAskedAfterTheRows()
         node.deviceId = 100 + added;
         m_window->onUdpSearchReturn(node);
         if (added == 40) {
+            trickle.stop();
             heldAtEnd = sender->heldAskCount();
             loop.quit();
         }
