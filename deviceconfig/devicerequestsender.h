@@ -40,8 +40,6 @@ public:
     // held: a burst of search replies fills the table before the devices are
     // asked, and a long trickle of rows still gets its answers meanwhile.
     void ask(const DeviceRequest &request);
-    // Sends what is held now, in the order it was asked.
-    void sendHeldAsks();
     // Forgets what is held (the rows it was for are gone).
     void dropHeldAsks();
     int heldAskCount() const { return m_held.size(); }
@@ -64,6 +62,8 @@ private:
     };
 
     void drain();
+    // Sends what is held now, in the order it was asked.
+    void sendHeldAsks();
     void sendJson(const QString &ip, const QByteArray &json);
     // Those of one route only (unicast or not).
     void dropHeldAsks(bool unicast);
