@@ -13,6 +13,10 @@
 // three threads (decoding, scaling at about a third of the time decoding
 // takes, painting at about a tenth), and in a round in which other work
 // leaves it only one core, it shows about 0.6 times as many.
+// Reported beside the check, in the same rounds: FFmpeg and libswscale alone
+// on the stream client's two threads (BareScalingPipeline), decoding and
+// scaling to the widget's size without painting. While other work takes
+// every core, that pipeline falls short of FFmpeg alone as the widget does.
 #include <QtTest>
 
 #include <algorithm>
@@ -27,6 +31,7 @@ extern "C" {
 
 #include "bench/interleavedrounds.h"
 #include "tests/support/baredecoder.h"
+#include "tests/support/barescalingpipeline.h"
 #include "tests/support/paintcounter.h"
 #include "tests/support/teststreammuxer.h"
 #include "tests/support/testvideoencoder.h"
@@ -168,10 +173,40 @@ void BenchWinVideoWidget::shownAgainstBareDecoding()
         qInfo("  FFmpeg alone: %.1f pictures/s", fps);
         return 1000 / fps;
     };
+    // Beside each baseline round, before it in one round and after it in the next.
+    InterleavedRounds pipelineRounds;
+    const auto pipeline = [&]() -> double {
+        qint64 decoded = 0;
+        qint64 scaled = 0;
+        QString error;
+        const double fps = BareScalingPipeline::picturesPerSecond(m_transportStream, kWidgetSize, &decoded, &scaled,
+                                                                  &error);
+        if (fps <= 0 || decoded != kPictures) {
+            failure = QStringLiteral("FFmpeg and libswscale on two threads: %1 pictures decoded %2")
+                          .arg(decoded)
+                          .arg(error);
+            return -1;
+        }
+        qInfo("  FFmpeg and libswscale on two threads: %lld decoded, %lld scaled: %.1f pictures/s", decoded, scaled,
+              fps);
+        return 1000 / fps;
+    };
+    bool pipelineFirst = false;
+    const auto bareAndPipeline = [&]() -> double {
+        pipelineFirst = !pipelineFirst;
+        double pipelineMs = pipelineFirst ? pipeline() : 0;
+        const double bareMs = pipelineMs < 0 ? -1 : bare();
+        if (bareMs >= 0 && !pipelineFirst)
+            pipelineMs = pipeline();
+        if (bareMs < 0 || pipelineMs < 0)
+            return -1;
+        pipelineRounds.add(pipelineMs, bareMs);
+        return bareMs;
+    };
     InterleavedRounds rounds;
     // Time per shown picture over time per decoded one, at most the inverse of the target.
     const double timeTarget = 1 / kTargetRatio;
-    const bool ran = rounds.runUntil(timeTarget, kMinRounds, kMaxRounds, shown, bare);
+    const bool ran = rounds.runUntil(timeTarget, kMinRounds, kMaxRounds, shown, bareAndPipeline);
     QVERIFY2(ran, qPrintable(failure));
     const double ratio = 1 / rounds.ratio();
     qInfo("%d alternating rounds: FFmpeg alone at best %.1f pictures/s, shown in a %dx%d widget at best %.1f "
@@ -179,6 +214,10 @@ void BenchWinVideoWidget::shownAgainstBareDecoding()
           rounds.rounds(), 1000 / rounds.baselineBest(), kWidgetSize.width(), kWidgetSize.height(),
           1000 / rounds.measuredBest(), ratio, 1000 / rounds.baselineTrimmed(), 1000 / rounds.measuredTrimmed(),
           1 / rounds.trimmedRatio(), kTargetRatio);
+    qInfo("  reported: FFmpeg and libswscale on two threads, scaling to %dx%d without painting: at best %.1f "
+          "pictures/s, ratio %.2f to FFmpeg alone (trimmed means %.2f)",
+          kWidgetSize.width(), kWidgetSize.height(), 1000 / pipelineRounds.measuredBest(),
+          1 / pipelineRounds.ratio(), 1 / pipelineRounds.trimmedRatio());
     QVERIFY2(ratio >= kTargetRatio, qPrintable(QString::number(ratio)));
 }
 

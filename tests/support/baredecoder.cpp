@@ -1,19 +1,15 @@
 #include "tests/support/baredecoder.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
 const int kIoBufferSize = 32768;
-// The row alignment and end padding libswscale may write into.
-const int kAlignment = 64;
 
 QString avError(int code)
 {
@@ -112,27 +108,6 @@ bool BareDecoder::openInput(const char *url, QString *error)
     return true;
 }
 
-bool BareDecoder::scale()
-{
-    m_pictureSize = QSize(m_frame->width, m_frame->height);
-    if (m_scaledSize.isEmpty())
-        return true;
-    // The filter the program's widgets scale previews with (YuvImageConverter).
-    m_sws = sws_getCachedContext(m_sws, m_frame->width, m_frame->height, AVPixelFormat(m_frame->format),
-                                 m_scaledSize.width(), m_scaledSize.height(), AV_PIX_FMT_RGB32, SWS_AREA, nullptr,
-                                 nullptr, nullptr);
-    if (!m_sws)
-        return false;
-    if (!m_rgb) {
-        m_rgbStride = (m_scaledSize.width() * 4 + kAlignment - 1) / kAlignment * kAlignment;
-        const size_t bytes = size_t(m_rgbStride) * size_t(m_scaledSize.height()) + kAlignment;
-        m_rgb = static_cast<unsigned char *>(std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment));
-    }
-    uint8_t *const dst[4] = {m_rgb, nullptr, nullptr, nullptr};
-    const int dstStride[4] = {m_rgbStride, 0, 0, 0};
-    return sws_scale(m_sws, m_frame->data, m_frame->linesize, 0, m_frame->height, dst, dstStride) > 0;
-}
-
 bool BareDecoder::nextPicture()
 {
     if (!m_codec)
@@ -140,7 +115,10 @@ bool BareDecoder::nextPicture()
     for (;;) {
         const int received = avcodec_receive_frame(m_codec, m_frame);
         if (received == 0) {
-            const bool ok = scale();
+            m_pictureSize = QSize(m_frame->width, m_frame->height);
+            const bool ok = m_scaledSize.isEmpty() || m_scaler.scale(m_frame, m_scaledSize);
+            if (ok && m_pictureHandler)
+                m_pictureHandler(m_frame);
             av_frame_unref(m_frame);
             if (!ok)
                 return false;
@@ -178,10 +156,6 @@ void BareDecoder::close()
     }
     delete m_memory;
     m_memory = nullptr;
-    sws_freeContext(m_sws);
-    m_sws = nullptr;
-    std::free(m_rgb);
-    m_rgb = nullptr;
     m_streamIndex = -1;
     m_draining = false;
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+
+#include "tests/support/barescaler.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
 struct AVIOContext;
 struct AVPacket;
-struct SwsContext;
 
 // FFmpeg alone, the baseline of the video benchmarks: libavformat demuxes a
 // stream (a URL, or MPEG-TS bytes held in memory) with the options the
@@ -29,6 +31,9 @@ public:
     // A blocking read gives up once `*stop` is true.
     void setStopFlag(const std::atomic<bool> *stop) { m_stop = stop; }
     void setScaledSize(const QSize &size) { m_scaledSize = size; }
+    // Called with every picture (after its scaling) before it is released:
+    // a handler that keeps it takes a reference of its own (av_frame_clone).
+    void setPictureHandler(std::function<void(const AVFrame *)> handler) { m_pictureHandler = std::move(handler); }
 
     bool openUrl(const QString &url, QString *error);
     bool openMemory(const QByteArray &data, QString *error);
@@ -42,7 +47,6 @@ private:
     struct MemoryInput;
     static int interrupt(void *opaque);
     bool openInput(const char *url, QString *error);
-    bool scale();
     void close();
 
     const std::atomic<bool> *m_stop = nullptr;
@@ -57,7 +61,6 @@ private:
     AVPacket *m_packet = nullptr;
     AVFrame *m_frame = nullptr;
     int m_streamIndex = -1;
-    SwsContext *m_sws = nullptr;
-    unsigned char *m_rgb = nullptr;
-    int m_rgbStride = 0;
+    BareScaler m_scaler;
+    std::function<void(const AVFrame *)> m_pictureHandler;
 };
