@@ -3,11 +3,11 @@
 // reads whom to tell and tells its 64 nodes and 8 audio nodes. Baseline in
 // the same run: the recall alone (WallSceneTable::Call_Scene) plus the same
 // 72 datagrams written from one socket. Target: at most 1.5 times the
-// baseline (medians of 41 rounds).
+// baseline. The two take turns in 61 alternating rounds and each is judged by
+// its trimmed mean: a step takes a few milliseconds, and beside a build the
+// medians of a fixed order (the program's step first in every round) came
+// out anywhere from 0.6 to 1.7 times the baseline.
 #include <QtTest>
-
-#include <algorithm>
-#include <vector>
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -16,6 +16,7 @@
 #include <QUdpSocket>
 
 #include "app/globaldata.h"
+#include "bench/interleavedrounds.h"
 #include "db/uidata.h"
 #include "db/wallscenetable.h"
 #include "scenes/wallplanmanager.h"
@@ -27,7 +28,7 @@ const int kRows = 8;
 const int kCols = 8;
 const int kAudioNodes = 8;
 const int kWindows = 200;
-const int kRounds = 41;
+const int kRounds = 61;
 const double kTargetRatio = 1.5;
 
 QString nodeIp(int i)
@@ -76,12 +77,6 @@ bool storeFixture(TestDatabase &db)
            db.execEach("INSERT INTO dp_wall_window (id, wall_id, user_id, left) VALUES (?, 1, 0, 0)", windows);
 }
 
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return double(v[v.size() / 2]);
-}
-
 } // namespace
 
 class BenchWallPlanManager : public QObject
@@ -125,30 +120,44 @@ void BenchWallPlanManager::recallStep()
     }
     QUdpSocket sender;
     WallPlanManager *manager = WallPlanManager::getInstance();
-    std::vector<qint64> managerNs;
-    std::vector<qint64> plainNs;
     QElapsedTimer t;
-    for (int round = 0; round < kRounds; ++round) {
+    QString failure;
+    // Microseconds per step; the datagrams all reached the nodes' port.
+    const auto managerStep = [&]() -> double {
         t.start();
         manager->onCallScene(1, 1, 1);
-        managerNs.push_back(t.nsecsElapsed());
-        QCOMPARE(drain(), datagrams);
-
+        const double us = t.nsecsElapsed() / 1000.0;
+        const int received = drain();
+        if (received != datagrams) {
+            failure = QStringLiteral("the nodes got %1 datagrams from WallPlanManager").arg(received);
+            return -1;
+        }
+        return us;
+    };
+    const auto plainStep = [&]() -> double {
         t.start();
-        QCOMPARE(SQLiteDB::WallSceneTable().Call_Scene(1, 1, 0), 0);
+        if (SQLiteDB::WallSceneTable().Call_Scene(1, 1, 0) != 0) {
+            failure = QStringLiteral("the recall alone failed");
+            return -1;
+        }
         for (const auto &d : qAsConst(plain))
             sender.writeDatagram(d.second, d.first, 6004);
-        plainNs.push_back(t.nsecsElapsed());
-        QCOMPARE(drain(), datagrams);
-    }
+        const double us = t.nsecsElapsed() / 1000.0;
+        const int received = drain();
+        if (received != datagrams) {
+            failure = QStringLiteral("the nodes got %1 datagrams from one socket").arg(received);
+            return -1;
+        }
+        return us;
+    };
+    InterleavedRounds rounds;
+    QVERIFY2(rounds.run(kRounds, managerStep, plainStep), qPrintable(failure));
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_window WHERE wall_id = 1"), QString::number(kWindows));
     QCOMPARE(db.value("SELECT count(*) FROM dp_wall_audiostate WHERE volume = 80"), QString::number(kAudioNodes));
-    const double m = median(managerNs) / 1000.0;
-    const double p = median(plainNs) / 1000.0;
-    const double ratio = m / p;
-    qInfo("recall step, %d nodes, %d audio nodes, %d windows: WallPlanManager %.1f us, recall plus one socket %.1f us,"
-          " ratio %.2f (target <= %.1f)",
-          kRows * kCols, kAudioNodes, kWindows, m, p, ratio, kTargetRatio);
+    const double ratio = rounds.trimmedRatio();
+    qInfo("recall step, %d nodes, %d audio nodes, %d windows: WallPlanManager against the recall plus one socket: %s"
+          " (target <= %.1f by trimmed means)",
+          kRows * kCols, kAudioNodes, kWindows, qPrintable(rounds.summary(QStringLiteral("us"))), kTargetRatio);
     QVERIFY2(ratio <= kTargetRatio, qPrintable(QStringLiteral("ratio %1").arg(ratio)));
 }
 
