@@ -182,7 +182,7 @@ void BenchWinVideoWidget::shownAgainstBareDecoding()
         const double fps = BareScalingPipeline::picturesPerSecond(m_transportStream, kWidgetSize, &decoded, &scaled,
                                                                   &error);
         if (fps <= 0 || decoded != kPictures) {
-            failure = QStringLiteral("FFmpeg and libswscale on two threads: %1 pictures decoded %2")
+            failure = QStringLiteral("FFmpeg and libswscale on two threads: %1 pictures decoded (%2)")
                           .arg(decoded)
                           .arg(error);
             return -1;
