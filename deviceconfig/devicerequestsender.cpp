@@ -1,6 +1,7 @@
 #include "deviceconfig/devicerequestsender.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -30,14 +31,14 @@ void DeviceRequestSender::setSearchThread(SearchThread *thread)
 {
     // Answers to a thread that is replaced reach nobody.
     if (thread != m_searchThread)
-        dropHeldAsks(false);
+        dropHeldAsksOfRoute(false);
     m_searchThread = thread;
 }
 
 void DeviceRequestSender::setUdpSearchThread(UdpSearchThread *thread)
 {
     if (thread != m_udpSearchThread)
-        dropHeldAsks(true);
+        dropHeldAsksOfRoute(true);
     m_udpSearchThread = thread;
 }
 
@@ -69,8 +70,7 @@ void DeviceRequestSender::sendHeldAsks()
 {
     m_askQuiet.stop();
     m_askLatest.stop();
-    const QList<DeviceRequest> held = std::move(m_held);
-    m_held.clear();
+    const QList<DeviceRequest> held = std::exchange(m_held, {});
     for (const DeviceRequest &r : held)
         sendNow(r);
 }
@@ -82,7 +82,7 @@ void DeviceRequestSender::dropHeldAsks()
     m_held.clear();
 }
 
-void DeviceRequestSender::dropHeldAsks(bool unicast)
+void DeviceRequestSender::dropHeldAsksOfRoute(bool unicast)
 {
     m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
                                 [unicast](const DeviceRequest &r) { return r.target.unicast == unicast; }),

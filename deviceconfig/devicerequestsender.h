@@ -66,7 +66,7 @@ private:
     void sendHeldAsks();
     void sendJson(const QString &ip, const QByteArray &json);
     // Those of one route only (unicast or not).
-    void dropHeldAsks(bool unicast);
+    void dropHeldAsksOfRoute(bool unicast);
 
     QPointer<SearchThread> m_searchThread;
     QPointer<UdpSearchThread> m_udpSearchThread;
