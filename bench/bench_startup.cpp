@@ -17,6 +17,11 @@
 // has one; target 1.3 times the bare window, also for memory) and on Qt's
 // offscreen platform (target 1.5 times, where the fixed cost of a display
 // connection is absent); the client on the offscreen platform (target 2).
+// Reported beside the device program's figures, in the same rounds:
+// bench_startup_form, bare Qt showing the device window's own forms (its
+// .ui files) in the program's caption font. Its start against the bare
+// window's is what the window's content costs by itself; the program's
+// against it is what the program adds.
 // The programs run from a copy of the run folder (shipped database, style
 // sheet, translations), so their logs and settings stay out of the build tree.
 #include <QtTest>
@@ -155,6 +160,10 @@ struct Figures
     double programKib = -1;
     double baselineKib = -1;
     QString summary;
+    // Reported only: the bare program showing the device window's own forms,
+    // in the same rounds, against the same bare window.
+    QString formSummary;
+    double programToFormRatio = -1;
     double timeRatio() const { return programMs / baselineMs; }
     double memoryRatio() const { return programKib / baselineKib; }
 };
@@ -223,9 +232,10 @@ void BenchStartup::cleanupTestCase()
 bool BenchStartup::measure(const QProcessEnvironment &env, Figures *figures)
 {
     const QString baseline = QStringLiteral(TRIVANE_BASELINE_EXE);
+    const QString form = QStringLiteral(TRIVANE_FORM_BASELINE_EXE);
     // Warm-up: the program's first run writes its settings file and brings
     // the shipped database up to date; both fill the file cache.
-    for (const QString &program : {m_program, baseline}) {
+    for (const QString &program : {m_program, baseline, form}) {
         Started run(program, m_dir.path(), env);
         if (run.waitShown() < 0)
             return false;
@@ -236,8 +246,23 @@ bool BenchStartup::measure(const QProcessEnvironment &env, Figures *figures)
         Started run(program, m_dir.path(), env);
         return run.waitShown();
     };
+    // The forms beside each baseline round, before it in one round and after
+    // it in the next.
+    InterleavedRounds formRounds;
+    bool formFirst = false;
+    const auto baselineAndForm = [&]() -> double {
+        formFirst = !formFirst;
+        double formMs = formFirst ? shown(form) : 0;
+        const double baselineMs = formMs < 0 ? -1 : shown(baseline);
+        if (baselineMs >= 0 && !formFirst)
+            formMs = shown(form);
+        if (baselineMs < 0 || formMs < 0)
+            return -1;
+        formRounds.add(formMs, baselineMs);
+        return baselineMs;
+    };
     if (!rounds.run(
-            kTimingRounds, [&] { return shown(m_program); }, [&] { return shown(baseline); }))
+            kTimingRounds, [&] { return shown(m_program); }, baselineAndForm))
         return false;
 
     QVector<double> programKib;
@@ -257,6 +282,8 @@ bool BenchStartup::measure(const QProcessEnvironment &env, Figures *figures)
     figures->programMs = rounds.measuredTrimmed();
     figures->baselineMs = rounds.baselineTrimmed();
     figures->summary = rounds.summary();
+    figures->formSummary = formRounds.summary();
+    figures->programToFormRatio = rounds.measuredTrimmed() / formRounds.measuredTrimmed();
     figures->programKib = median(programKib);
     figures->baselineKib = median(baselineKib);
     return true;
@@ -278,6 +305,9 @@ void BenchStartup::firstWindowAndMemory()
         const Figures &f = row.second;
         qInfo("%s: first window, program against bare Qt window: %s", row.first.constData(),
               qPrintable(f.summary));
+        qInfo("%s:   reported: bare Qt showing the device window's own forms, against the bare Qt window: %s; "
+              "program against those forms, trimmed means: %.2f",
+              row.first.constData(), qPrintable(f.formSummary), f.programToFormRatio);
         qInfo("%s: resident %d s later: program %.1f MiB, bare Qt window %.1f MiB (median of %d), ratio %.2f",
               row.first.constData(), kSettleMs / 1000, f.programKib / 1024, f.baselineKib / 1024, kMemoryRounds,
               f.memoryRatio());
