@@ -46,7 +46,10 @@
 #include "tests/support/testenv.h"
 
 namespace {
-constexpr int kTimingRounds = 15;
+// A start under load varies by half its time from one round to the next, in
+// runs of several rounds as a build beside it moves between its steps: with
+// 15 rounds, a trimmed mean still moved by a tenth from run to run.
+constexpr int kTimingRounds = 45;
 constexpr int kMemoryRounds = 3;
 constexpr int kSettleMs = 10000;
 constexpr int kShownTimeoutMs = 60000;
