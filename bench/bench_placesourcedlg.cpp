@@ -52,7 +52,9 @@ namespace {
 constexpr int kGroups = 500;
 constexpr int kSourcesPerGroup = 10;
 constexpr int kProbed = 3000;
-constexpr int kRounds = 7;
+// A picture update takes about a millisecond: while a build takes every
+// core, seven rounds of it could all be disturbed on one side.
+constexpr int kRounds = 21;
 constexpr int kPlace = 1;
 
 // Both sides in alternating rounds, so that a busy machine slows both alike;
