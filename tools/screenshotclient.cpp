@@ -14,6 +14,7 @@
 
 #include "app/appstyle.h"
 #include "app/globaldata.h"
+#include "app/startup.h"
 #include "db/uidata.h"
 #include "db/recordfield.h"
 #include "db/sourcetable.h"
@@ -114,6 +115,9 @@ int main(int argc, char **argv)
     GlobalData *global = GlobalData::getInstance();
     global->initScreenInfo();
     global->initFonts();
+    // The version the settings page shows, read as start-up reads it.
+    db.dir().copyRunFile(QStringLiteral("Resources/assets/etc/version.txt"));
+    global->m_softVersion = readSoftwareVersion(db.dir().filePath(QStringLiteral("Resources/assets/etc/version.txt")));
     UIData *ui = UIData::getInstance();
     ui->setLanguage(language);
     ui->m_currentUserId = 0;
