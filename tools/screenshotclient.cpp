@@ -116,8 +116,9 @@ int main(int argc, char **argv)
     global->initScreenInfo();
     global->initFonts();
     // The version the settings page shows, read as start-up reads it.
-    db.dir().copyRunFile(QStringLiteral("Resources/assets/etc/version.txt"));
-    global->m_softVersion = readSoftwareVersion(db.dir().filePath(QStringLiteral("Resources/assets/etc/version.txt")));
+    const QString versionFile = QStringLiteral("Resources/assets/etc/version.txt");
+    db.dir().copyRunFile(versionFile);
+    global->m_softVersion = readSoftwareVersion(db.dir().filePath(versionFile));
     UIData *ui = UIData::getInstance();
     ui->setLanguage(language);
     ui->m_currentUserId = 0;
