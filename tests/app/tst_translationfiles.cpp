@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 // The translation sources in Resources/assets/lang: the captions are written
@@ -14,11 +16,18 @@ class TstTranslationFiles : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void everyEntryTranslated_data();
     void everyEntryTranslated();
     void sameCaptionsInEveryFile();
+    void everyCaptionOfTheSources_data();
+    void everyCaptionOfTheSources();
     void checkerFindsFaults_data();
     void checkerFindsFaults();
+
+private:
+    // The four files as scripts/lupdate makes them from today's sources.
+    QTemporaryDir m_updated;
 };
 
 namespace {
@@ -90,14 +99,22 @@ QString tsPath(const QString &language)
     return QStringLiteral(TRIVANE_SOURCE_DIR "/Resources/assets/lang/language_%1.ts").arg(language);
 }
 
-QList<Entry> readFile(const QString &language, QString *error)
+QList<Entry> readFile(const QString &path, QString *error)
 {
-    QFile file(tsPath(language));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return {};
     }
     return readEntries(file.readAll(), error);
+}
+
+QSet<QString> keysOf(const QList<Entry> &entries)
+{
+    QSet<QString> keys;
+    for (const Entry &e : entries)
+        keys.insert(e.context + QStringLiteral(": ") + e.source);
+    return keys;
 }
 
 QByteArray ts(const QByteArray &messages)
@@ -106,6 +123,21 @@ QByteArray ts(const QByteArray &messages)
            "<name>W</name>\n" + messages + "</context>\n</TS>\n";
 }
 } // namespace
+
+void TstTranslationFiles::initTestCase()
+{
+    QVERIFY(m_updated.isValid());
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUPDATE"), QStringLiteral(TRIVANE_LUPDATE));
+    lupdate.setProcessEnvironment(env);
+    lupdate.start(QStringLiteral("bash"), {QStringLiteral(TRIVANE_SOURCE_DIR "/scripts/lupdate"),
+                                           QStringLiteral("--into"), m_updated.path()});
+    QVERIFY2(lupdate.waitForFinished(60000), qPrintable(lupdate.errorString()));
+    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+             lupdate.readAll().constData());
+}
 
 void TstTranslationFiles::everyEntryTranslated_data()
 {
@@ -119,7 +151,7 @@ void TstTranslationFiles::everyEntryTranslated()
 {
     QFETCH(QString, language);
     QString error;
-    const QList<Entry> entries = readFile(language, &error);
+    const QList<Entry> entries = readFile(tsPath(language), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(!entries.isEmpty());
     const QStringList found = faults(entries);
@@ -134,7 +166,7 @@ void TstTranslationFiles::sameCaptionsInEveryFile()
     QMap<QString, QSet<QString>> keys;
     for (const char *language : {"cn", "en", "zh_tw", "ru"}) {
         QString error;
-        const QList<Entry> entries = readFile(QString::fromLatin1(language), &error);
+        const QList<Entry> entries = readFile(tsPath(QString::fromLatin1(language)), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         for (const Entry &e : entries)
             keys[QString::fromLatin1(language)].insert(e.context + QLatin1Char('\n') + e.source);
@@ -145,6 +177,38 @@ void TstTranslationFiles::sameCaptionsInEveryFile()
         QVERIFY2(missing.isEmpty(), qPrintable(language + QStringLiteral(" lacks: ") + missing.values().join(", ")));
         QVERIFY2(extra.isEmpty(), qPrintable(language + QStringLiteral(" has extra: ") + extra.values().join(", ")));
     }
+}
+
+void TstTranslationFiles::everyCaptionOfTheSources_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Simplified Chinese") << "cn";
+    QTest::newRow("English") << "en";
+    QTest::newRow("Traditional Chinese") << "zh_tw";
+    QTest::newRow("Russian") << "ru";
+}
+
+void TstTranslationFiles::everyCaptionOfTheSources()
+{
+    // A caption added to the sources without running scripts/lupdate shows in
+    // Chinese in every language; one the sources dropped is dead weight that
+    // hides which captions are really there.
+    QFETCH(QString, language);
+    QString error;
+    const QSet<QString> committed = keysOf(readFile(tsPath(language), &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QSet<QString> fromSources =
+        keysOf(readFile(m_updated.filePath(QStringLiteral("language_%1.ts").arg(language)), &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!fromSources.isEmpty());
+    QStringList missing = (fromSources - committed).values();
+    QStringList gone = (committed - fromSources).values();
+    missing.sort();
+    gone.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("captions of the sources missing (run scripts/lupdate):\n")
+                                           + missing.join(QLatin1Char('\n'))));
+    QVERIFY2(gone.isEmpty(), qPrintable(QStringLiteral("captions no source holds (run scripts/lupdate):\n")
+                                        + gone.join(QLatin1Char('\n'))));
 }
 
 void TstTranslationFiles::checkerFindsFaults_data()

@@ -424,14 +424,6 @@
         <source>显卡拼接</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>提示</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>请先点击要设置的单元格!</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>BindIrregularNodeDlg</name>
@@ -667,6 +659,14 @@
     </message>
     <message>
         <source>该位置超出屏组范围或与其他节点重叠!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1397,10 +1397,6 @@
 <context>
     <name>DataServer</name>
     <message>
-        <source>%1 秒没有收到数据，连接已断开</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Make dir failed: </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1426,6 +1422,10 @@
     </message>
     <message>
         <source>数据库文件未被采用：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 秒内未收完文件包，连接已断开</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2173,10 +2173,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>服务器IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>高级设置</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2715,6 +2711,18 @@
     </message>
     <message>
         <source>矩阵ID必须是0到255之间的整数!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -6609,25 +6617,6 @@
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>UnitWindow</name>
-    <message>
-        <source>窗口ID:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>输入源ID:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>输入源IP:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>窗口位置：</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -424,14 +424,6 @@
         <source>显卡拼接</source>
         <translation>Graphics-card splicing</translation>
     </message>
-    <message>
-        <source>提示</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>请先点击要设置的单元格!</source>
-        <translation>Click the cell to set first!</translation>
-    </message>
 </context>
 <context>
     <name>BindIrregularNodeDlg</name>
@@ -668,6 +660,14 @@
     <message>
         <source>该位置超出屏组范围或与其他节点重叠!</source>
         <translation>The position lies outside the screen group or overlaps another node!</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
     </message>
 </context>
 <context>
@@ -1397,10 +1397,6 @@
 <context>
     <name>DataServer</name>
     <message>
-        <source>%1 秒没有收到数据，连接已断开</source>
-        <translation>No data for %1 s, the connection was closed</translation>
-    </message>
-    <message>
         <source>Make dir failed: </source>
         <translation>Make dir failed: </translation>
     </message>
@@ -1427,6 +1423,10 @@
     <message>
         <source>数据库文件未被采用：</source>
         <translation>The database file was not taken: </translation>
+    </message>
+    <message>
+        <source>%1 秒内未收完文件包，连接已断开</source>
+        <translation>The package did not arrive in full within %1 s; the connection was closed</translation>
     </message>
 </context>
 <context>
@@ -2173,10 +2173,6 @@
         <translation>End IP</translation>
     </message>
     <message>
-        <source>服务器IP</source>
-        <translation>Server IP</translation>
-    </message>
-    <message>
         <source>高级设置</source>
         <translation>Advanced</translation>
     </message>
@@ -2716,6 +2712,18 @@
     <message>
         <source>矩阵ID必须是0到255之间的整数!</source>
         <translation>The matrix ID must be a whole number from 0 to 255!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deleting failed</translation>
     </message>
 </context>
 <context>
@@ -6611,25 +6619,6 @@
     <message>
         <source>确定</source>
         <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>UnitWindow</name>
-    <message>
-        <source>窗口ID:</source>
-        <translation>Window ID: </translation>
-    </message>
-    <message>
-        <source>输入源ID:</source>
-        <translation>Input source ID: </translation>
-    </message>
-    <message>
-        <source>输入源IP:</source>
-        <translation>Input source IP: </translation>
-    </message>
-    <message>
-        <source>窗口位置：</source>
-        <translation>Window position: </translation>
     </message>
 </context>
 <context>

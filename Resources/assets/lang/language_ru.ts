@@ -424,14 +424,6 @@
         <source>显卡拼接</source>
         <translation>Склейка видеокарты</translation>
     </message>
-    <message>
-        <source>提示</source>
-        <translation>Подсказка</translation>
-    </message>
-    <message>
-        <source>请先点击要设置的单元格!</source>
-        <translation>Сначала щёлкните ячейку, которую нужно задать!</translation>
-    </message>
 </context>
 <context>
     <name>BindIrregularNodeDlg</name>
@@ -668,6 +660,14 @@
     <message>
         <source>该位置超出屏组范围或与其他节点重叠!</source>
         <translation>Положение выходит за пределы группы экранов или перекрывает другой узел!</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Ошибка настройки</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
     </message>
 </context>
 <context>
@@ -1397,10 +1397,6 @@
 <context>
     <name>DataServer</name>
     <message>
-        <source>%1 秒没有收到数据，连接已断开</source>
-        <translation>Нет данных %1 с, соединение закрыто</translation>
-    </message>
-    <message>
         <source>Make dir failed: </source>
         <translation>Не удалось создать папку: </translation>
     </message>
@@ -1427,6 +1423,10 @@
     <message>
         <source>数据库文件未被采用：</source>
         <translation>Файл базы данных не принят: </translation>
+    </message>
+    <message>
+        <source>%1 秒内未收完文件包，连接已断开</source>
+        <translation>Пакет не получен полностью за %1 с, соединение закрыто</translation>
     </message>
 </context>
 <context>
@@ -2173,10 +2173,6 @@
         <translation>Конечный IP</translation>
     </message>
     <message>
-        <source>服务器IP</source>
-        <translation>IP сервера</translation>
-    </message>
-    <message>
         <source>高级设置</source>
         <translation>Дополнительно</translation>
     </message>
@@ -2716,6 +2712,18 @@
     <message>
         <source>矩阵ID必须是0到255之间的整数!</source>
         <translation>ID матрицы должен быть целым числом от 0 до 255!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Не удалось обновить</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Не удалось удалить</translation>
     </message>
 </context>
 <context>
@@ -6611,25 +6619,6 @@
     <message>
         <source>确定</source>
         <translation>ОК</translation>
-    </message>
-</context>
-<context>
-    <name>UnitWindow</name>
-    <message>
-        <source>窗口ID:</source>
-        <translation>ID окна: </translation>
-    </message>
-    <message>
-        <source>输入源ID:</source>
-        <translation>ID источника: </translation>
-    </message>
-    <message>
-        <source>输入源IP:</source>
-        <translation>IP источника: </translation>
-    </message>
-    <message>
-        <source>窗口位置：</source>
-        <translation>Положение окна: </translation>
     </message>
 </context>
 <context>

@@ -424,14 +424,6 @@
         <source>显卡拼接</source>
         <translation>顯卡拼接</translation>
     </message>
-    <message>
-        <source>提示</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>请先点击要设置的单元格!</source>
-        <translation>請先點擊要設定的儲存格!</translation>
-    </message>
 </context>
 <context>
     <name>BindIrregularNodeDlg</name>
@@ -668,6 +660,14 @@
     <message>
         <source>该位置超出屏组范围或与其他节点重叠!</source>
         <translation>該位置超出屏組範圍或與其他節點重疊!</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>設定失敗</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
     </message>
 </context>
 <context>
@@ -1397,10 +1397,6 @@
 <context>
     <name>DataServer</name>
     <message>
-        <source>%1 秒没有收到数据，连接已断开</source>
-        <translation>%1 秒沒有收到資料，連接已中斷</translation>
-    </message>
-    <message>
         <source>Make dir failed: </source>
         <translation>建立資料夾失敗：</translation>
     </message>
@@ -1427,6 +1423,10 @@
     <message>
         <source>数据库文件未被采用：</source>
         <translation>資料庫檔案未被採用：</translation>
+    </message>
+    <message>
+        <source>%1 秒内未收完文件包，连接已断开</source>
+        <translation>%1 秒內未收完檔案包，連線已中斷</translation>
     </message>
 </context>
 <context>
@@ -2173,10 +2173,6 @@
         <translation>結束IP</translation>
     </message>
     <message>
-        <source>服务器IP</source>
-        <translation>伺服器IP</translation>
-    </message>
-    <message>
         <source>高级设置</source>
         <translation>進階設定</translation>
     </message>
@@ -2716,6 +2712,18 @@
     <message>
         <source>矩阵ID必须是0到255之间的整数!</source>
         <translation>矩陣ID必須是0到255之間的整數!</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>儲存失敗</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>更新失敗</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>刪除失敗</translation>
     </message>
 </context>
 <context>
@@ -6611,25 +6619,6 @@
     <message>
         <source>确定</source>
         <translation>確定</translation>
-    </message>
-</context>
-<context>
-    <name>UnitWindow</name>
-    <message>
-        <source>窗口ID:</source>
-        <translation>視窗ID:</translation>
-    </message>
-    <message>
-        <source>输入源ID:</source>
-        <translation>輸入源ID:</translation>
-    </message>
-    <message>
-        <source>输入源IP:</source>
-        <translation>輸入源IP:</translation>
-    </message>
-    <message>
-        <source>窗口位置：</source>
-        <translation>視窗位置：</translation>
     </message>
 </context>
 <context>
