@@ -22,6 +22,8 @@ private slots:
     void repliesArriveInOrderWithSender();
     void sendData_data();
     void sendData();
+    void largeDatagramsWhole_data();
+    void largeDatagramsWhole();
     void keepsItsPort();
     void vlanModeWithoutAddressBindsOnFirstSend();
 
@@ -87,6 +89,9 @@ void TstUDPClient::sendData_data()
                                                    << QByteArray();
     QTest::newRow("negative length sends nothing") << QByteArray("x") << -1 << QByteArray("127.0.0.2") << false
                                                    << QByteArray();
+    // The largest payload an IPv4 datagram carries is 65 507 bytes.
+    QTest::newRow("over the datagram limit sends nothing")
+        << QByteArray(65508, 'x') << 65508 << QByteArray("127.0.0.2") << false << QByteArray();
     // An IPv6 address on the IPv4 socket: the system refuses it at once.
     QTest::newRow("refused by the system") << QByteArray("x") << 1 << QByteArray("::1") << false
                                            << QByteArray();
@@ -112,6 +117,37 @@ void TstUDPClient::sendData()
         first = m_device->receiveDatagram();
     }
     QCOMPARE(first.data(), QByteArray("end"));
+}
+
+void TstUDPClient::largeDatagramsWhole_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("over an Ethernet path's 1500 bytes") << 4000;
+    QTest::newRow("the largest datagram") << 65507;
+}
+
+void TstUDPClient::largeDatagramsWhole()
+{
+    // A device's settings list can outgrow one Ethernet frame: each datagram
+    // arrives whole, both ways, never cut at a buffer size.
+    QFETCH(int, size);
+    QByteArray request(size, Qt::Uninitialized);
+    QByteArray reply(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) {
+        request[i] = char('a' + i % 26);
+        reply[i] = char('A' + (i * 7) % 26);
+    }
+    UDPClient client;
+    QSignalSpy spy(&client, &UDPClient::recvData);
+    QVERIFY(client.sendData(request.constData(), request.size(), "127.0.0.2", kJsonPort));
+    QVERIFY(m_device->waitForReadyRead(5000));
+    const QNetworkDatagram got = m_device->receiveDatagram();
+    QCOMPARE(got.data().size(), size);
+    QVERIFY(got.data() == request);
+    QCOMPARE(m_device->writeDatagram(reply, got.senderAddress(), quint16(got.senderPort())), qint64(size));
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(1).toByteArray().size(), size);
+    QVERIFY(spy.at(0).at(1).toByteArray() == reply);
 }
 
 void TstUDPClient::keepsItsPort()

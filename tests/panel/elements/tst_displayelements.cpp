@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -180,7 +181,10 @@ void TstDisplayElements::clockShowsTheTimeNotItsText()
     auto *clock = qobject_cast<MyTimeLabel *>(page->getWidgetByType(int(ElementType::TimeLabel)));
     QVERIFY(clock);
     QCOMPARE(clock->objectName(), QStringLiteral("clock"));
-    const QDateTime shown = QDateTime::fromString(clock->currentText(), MyTimeLabel::format());
+    // The page shows the local date and time as "2026-12-28 21:05:09", whatever the element's text.
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    QVERIFY2(shape.match(clock->currentText()).hasMatch(), qPrintable(clock->currentText()));
+    const QDateTime shown = QDateTime::fromString(clock->currentText(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     QVERIFY2(shown.isValid(), qPrintable(clock->currentText()));
     QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) <= 2);
 }
@@ -233,13 +237,19 @@ void TstDisplayElements::clockRepaintsOnlyForANewSecond()
     QVERIFY(QTest::qWaitForWindowExposed(&clock));
     QVERIFY(clock.timer()->isActive());
     QVERIFY(clock.timer()->interval() <= MyTimeLabel::kTickMs);
-    PaintCounter paints(&clock);
+    // From the first new second on, two more: about eight ticks, two new texts.
     const QString first = clock.currentText();
-    QTest::qWait(2000);
-    // Two new seconds at most, each painted once, with room for exposes.
-    QVERIFY2(paints.count <= 8, qPrintable(QString::number(paints.count)));
-    QVERIFY(clock.currentText() != first);
-    QTRY_COMPARE(clock.currentText(), QDateTime::currentDateTime().toString(MyTimeLabel::format()));
+    QTRY_VERIFY_WITH_TIMEOUT(clock.currentText() != first, 5000);
+    PaintCounter paints(&clock);
+    const QString second = clock.currentText();
+    QTRY_VERIFY_WITH_TIMEOUT(clock.currentText() != second, 5000);
+    const QString third = clock.currentText();
+    QTRY_VERIFY_WITH_TIMEOUT(clock.currentText() != third, 5000);
+    // Each new second painted once, with room for one expose.
+    QVERIFY2(paints.count <= 3, qPrintable(QString::number(paints.count)));
+    const QDateTime shown = QDateTime::fromString(clock.currentText(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QVERIFY2(shown.isValid(), qPrintable(clock.currentText()));
+    QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) <= 2);
 }
 
 void TstDisplayElements::audioLabelCaptionAndStatus()
