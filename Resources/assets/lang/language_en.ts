@@ -7023,7 +7023,7 @@
     </message>
     <message>
         <source>底图保存在本机，“一键配置”时发送到节点。</source>
-        <translation>The picture is kept on this computer; “Configure all” sends it to the nodes.</translation>
+        <translation>The picture is kept on this computer; &quot;Configure all&quot; sends it to the nodes.</translation>
     </message>
     <message>
         <source>未设置底图</source>
