@@ -1,11 +1,9 @@
 #include "overlays/matrixbackgrounddlg.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -15,6 +13,8 @@
 #include "app/notifier.h"
 #include "app/utf8text.h"
 #include "db/matrixoutputtable.h"
+#include "overlays/backgroundpicturefile.h"
+#include "overlays/wallbackgrounddlg.h"
 
 MatrixBackgroundDlg::MatrixBackgroundDlg(int matrixId, QWidget *parent)
     : QDialog(parent), m_matrixId(matrixId), m_table(new QTableWidget(this)),
@@ -92,23 +92,17 @@ void MatrixBackgroundDlg::onChoose()
     if (file.isEmpty())
         return;
     QImage picture;
-    if (!picture.load(file)) {
-        g->showInformation(tr("提示"), tr("图片无法打开: %1").arg(QFileInfo(file).fileName()), Notifier::Ok);
+    QSize size;
+    const BackgroundPictureFile::Read read = BackgroundPictureFile::read(file, &picture, &size);
+    if (read != BackgroundPictureFile::Read::Ok) {
+        g->showInformation(tr("提示"), WallBackgroundDlg::readProblem(read, file, size), Notifier::Ok);
         return;
     }
     // A copy in the data folder, so that the page still finds it when the
     // chosen file moves; stored as JPEG whatever it came as, the format the
-    // output's node takes its background in ("logo.jpg"). JPEG has no
-    // transparency: transparent parts show black.
+    // output's node takes its background in ("logo.jpg").
     const QString name = pictureName(m_matrixId, ip);
-    const QString path = QDir(g->m_userDataDir).filePath(name);
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::black);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, picture);
-    }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !flat.save(path, "JPG")) {
+    if (!BackgroundPictureFile::write(g->m_userDataDir, name, BackgroundPictureFile::toJpeg(picture))) {
         g->showInformation(tr("提示"), tr("图片保存失败"), Notifier::Ok);
         return;
     }

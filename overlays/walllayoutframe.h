@@ -2,14 +2,19 @@
 
 #include "overlays/walloverlayframe.h"
 
-// The page's editor of the wall's background picture. Its two requests
-// name the wall and node they are for; the page passes them on unchanged.
+class WallBackgroundDlg;
+
+// The page's editor of the wall's background picture (WallBackgroundDlg
+// in a frame). Its two requests, made once a change is stored, name the
+// wall and node they are for; the page passes them on unchanged.
 class WallLayoutFrame : public WallOverlayFrame
 {
     Q_OBJECT
 public:
     explicit WallLayoutFrame(QWidget *parent = nullptr);
     ~WallLayoutFrame() override;
+
+    WallBackgroundDlg *editor() const;
 
 signals:
     void signalSetBackground(int wall_type, int wall_id, QString ip, QString, QString);

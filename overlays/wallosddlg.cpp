@@ -1,5 +1,8 @@
 #include "overlays/wallosddlg.h"
 
-WallOsdDlg::WallOsdDlg(QWidget *parent) : WallOverlayDlg(QStringLiteral("WallOsdDlg"), tr("字幕设置"), parent) {}
+WallOsdDlg::WallOsdDlg(QWidget *parent) : WallOverlayDlg(QStringLiteral("WallOsdDlg"), tr("字幕设置"), parent)
+{
+    addUnavailableNote();
+}
 
 WallOsdDlg::~WallOsdDlg() = default;

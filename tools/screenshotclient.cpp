@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -24,6 +27,8 @@
 #include "client/mainwindow.h"
 #include "client/selectlangdlg.h"
 #include "client/welcomedlg.h"
+#include "overlays/wallbackgrounddlg.h"
+#include "overlays/walllayoutframe.h"
 #include "panel/page/pagewidget.h"
 #include "panel/page/samplepanel.h"
 #include "panel/stackpage.h"
@@ -39,7 +44,8 @@ void grab(QWidget *w, const QString &file)
     w->show();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
-    w->grab().save(file);
+    if (!file.isEmpty())
+        w->grab().save(file);
 }
 
 // Lets the event loop run: streams connect and their pictures arrive.
@@ -175,6 +181,52 @@ int main(int argc, char **argv)
     for (PageWidget *page : pages.pageList())
         page->setVisible(page->pageFileName() == QLatin1String("second.json"));
     grab(&pages, out + "/stackpage_second" + suffix);
+    // The main page's background editor with a picture chosen: the wall shows
+    // it behind the editor. Cleared and closed again afterwards.
+    global->m_userDataDir = db.dir().filePath(QStringLiteral("home/Documents/Trivane"));
+    QImage picture(1920, 540, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 0, 540);
+        sky.setColorAt(0, QColor(QStringLiteral("#1f4e79")));
+        sky.setColorAt(1, QColor(QStringLiteral("#9dc3e6")));
+        painter.fillRect(picture.rect(), sky);
+        painter.setBrush(QColor(QStringLiteral("#385723")));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(-200, 380, 1400, 400));
+        painter.drawEllipse(QRect(900, 420, 1300, 360));
+    }
+    const QString chosen = db.dir().filePath(QStringLiteral("background.png"));
+    picture.save(chosen, "PNG");
+    for (PageWidget *page : pages.pageList())
+        page->setVisible(page->pageFileName() == QLatin1String("main.json"));
+    for (PageWidget *page : pages.pageList()) {
+        if (page->pageFileName() != QLatin1String("main.json"))
+            continue;
+        page->slotOnBackgroundImageButtonClick();
+        if (WallLayoutFrame *frame = page->wallLayoutFrame()) {
+            notifier.answerNextFile(chosen);
+            frame->editor()->findChild<QPushButton *>(QStringLiteral("chooseBtn"))->click();
+            // The frame is a window of its own over the page: drawn into the
+            // page's picture where it stands.
+            grab(frame, QString());
+            QPixmap shot = pages.grab();
+            {
+                QPainter painter(&shot);
+                QWidget *editor = frame->editor();
+                painter.drawPixmap(pages.mapFromGlobal(editor->mapToGlobal(QPoint(0, 0))), editor->grab());
+            }
+            shot.save(out + "/stackpage_background" + suffix);
+            frame->editor()->findChild<QPushButton *>(QStringLiteral("clearBtn"))->click();
+            page->slotOnWallBackgroundDlgClose();
+        }
+    }
+    // The same dialog as the wall management opens it, for the first wall.
+    {
+        WallBackgroundDlg background;
+        background.setData(1, 1, QString());
+        grab(&background, out + "/wallbackground" + suffix);
+    }
     // The main page's pop-up, opened by its button.
     for (PageWidget *page : pages.pageList())
         page->setVisible(page->pageFileName() == QLatin1String("main.json"));

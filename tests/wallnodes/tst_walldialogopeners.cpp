@@ -148,10 +148,20 @@ void TstWallDialogOpeners::opens_data()
         o.openBanners(w, 1, 5, QString());
     }) << overlay << "WallTableLogoDlg"
        << "1 5 \"\" " + unavailable << true << false;
+    // The background editor itself: the wall it names and what it offers.
+    const Inspect background = [](QDialog *d) {
+        auto *o = qobject_cast<WallOverlayDlg *>(d);
+        const QLabel *wall = d->findChild<QLabel *>(QStringLiteral("wallLabel"));
+        const QPushButton *choose = d->findChild<QPushButton *>(QStringLiteral("chooseBtn"));
+        return o && wall && choose && !d->findChild<QLabel *>(QStringLiteral("textLabel"))
+                   ? QStringLiteral("%1 %2 \"%3\" %4 %5").arg(o->wallType()).arg(o->wallId()).arg(o->ip(), wall->text(),
+                                                                                              choose->text())
+                   : QString();
+    };
     QTest::newRow("background") << Open([](WallDialogOpeners &o, QWidget *w, auto &) {
         o.openBackground(w, 1, 6, QStringLiteral("127.0.0.2"));
-    }) << overlay << "WallBackgroundDlg"
-       << "1 6 \"127.0.0.2\" " + unavailable << true << false;
+    }) << background << "WallBackgroundDlg"
+       << "1 6 \"127.0.0.2\" 屏组ID：6    节点IP：127.0.0.2 选择图片" << true << false;
 }
 
 void TstWallDialogOpeners::opens()

@@ -3742,10 +3742,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>图片无法打开: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>图片保存失败</source>
         <translation type="unfinished"></translation>
     </message>
@@ -7005,6 +7001,66 @@
         <source>底图设置</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>选择图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底图保存在本机，“一键配置”时发送到节点。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未设置底图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片过大: %1 (%2 x %3)。每边最多 %4 像素，解码后最多 %5 MiB。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵输出不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>屏组不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片无法保存到: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底图无法写入数据库</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底图已保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底图无法从数据库清除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底图已清除</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WallOsdDlg</name>
@@ -7025,6 +7081,14 @@
     </message>
     <message>
         <source>屏组ID：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵ID：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点IP：</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3742,10 +3742,6 @@
         <translation>Tip</translation>
     </message>
     <message>
-        <source>图片无法打开: %1</source>
-        <translation>The picture cannot be opened: %1</translation>
-    </message>
-    <message>
         <source>图片保存失败</source>
         <translation>The picture could not be saved</translation>
     </message>
@@ -7006,6 +7002,66 @@
         <source>底图设置</source>
         <translation>Background Picture Settings</translation>
     </message>
+    <message>
+        <source>选择图片</source>
+        <translation>Choose picture</translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation>Clear background</translation>
+    </message>
+    <message>
+        <source>底图保存在本机，“一键配置”时发送到节点。</source>
+        <translation>The picture is kept on this computer; &quot;Configure all&quot; sends it to the nodes.</translation>
+    </message>
+    <message>
+        <source>未设置底图</source>
+        <translation>No background picture</translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation>The picture cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>图片过大: %1 (%2 x %3)。每边最多 %4 像素，解码后最多 %5 MiB。</source>
+        <translation>The picture is too large: %1 (%2 x %3). At most %4 pixels a side and %5 MiB decoded.</translation>
+    </message>
+    <message>
+        <source>矩阵输出不存在</source>
+        <translation>The matrix output does not exist</translation>
+    </message>
+    <message>
+        <source>屏组不存在</source>
+        <translation>The screen group does not exist</translation>
+    </message>
+    <message>
+        <source>图片无法保存到: %1</source>
+        <translation>The picture cannot be saved to: %1</translation>
+    </message>
+    <message>
+        <source>底图无法写入数据库</source>
+        <translation>The database did not take the background picture</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>Pictures (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>底图已保存</source>
+        <translation>Background picture saved</translation>
+    </message>
+    <message>
+        <source>底图无法从数据库清除</source>
+        <translation>The database did not clear the background picture</translation>
+    </message>
+    <message>
+        <source>底图已清除</source>
+        <translation>Background picture cleared</translation>
+    </message>
 </context>
 <context>
     <name>WallOsdDlg</name>
@@ -7027,6 +7083,14 @@
     <message>
         <source>屏组ID：</source>
         <translation>Screen group ID: </translation>
+    </message>
+    <message>
+        <source>矩阵ID：</source>
+        <translation>Matrix ID: </translation>
+    </message>
+    <message>
+        <source>节点IP：</source>
+        <translation>Node IP: </translation>
     </message>
 </context>
 <context>

@@ -3742,10 +3742,6 @@
         <translation>Подсказка</translation>
     </message>
     <message>
-        <source>图片无法打开: %1</source>
-        <translation>Не удалось открыть изображение: %1</translation>
-    </message>
-    <message>
         <source>图片保存失败</source>
         <translation>Не удалось сохранить изображение</translation>
     </message>
@@ -7006,6 +7002,66 @@
         <source>底图设置</source>
         <translation>Настройки фона</translation>
     </message>
+    <message>
+        <source>选择图片</source>
+        <translation>Выбрать изображение</translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation>Убрать фон</translation>
+    </message>
+    <message>
+        <source>底图保存在本机，“一键配置”时发送到节点。</source>
+        <translation>Изображение хранится на этом компьютере; «Настроить все» отправляет его на узлы.</translation>
+    </message>
+    <message>
+        <source>未设置底图</source>
+        <translation>Фон не задан</translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation>Не удалось открыть изображение: %1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>图片过大: %1 (%2 x %3)。每边最多 %4 像素，解码后最多 %5 MiB。</source>
+        <translation>Изображение слишком большое: %1 (%2 x %3). Не более %4 пикселей по стороне и %5 МиБ после декодирования.</translation>
+    </message>
+    <message>
+        <source>矩阵输出不存在</source>
+        <translation>Выход матрицы не существует</translation>
+    </message>
+    <message>
+        <source>屏组不存在</source>
+        <translation>Группа экранов не существует</translation>
+    </message>
+    <message>
+        <source>图片无法保存到: %1</source>
+        <translation>Не удалось сохранить изображение в: %1</translation>
+    </message>
+    <message>
+        <source>底图无法写入数据库</source>
+        <translation>База данных не приняла фон</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>Изображения (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>底图已保存</source>
+        <translation>Фон сохранён</translation>
+    </message>
+    <message>
+        <source>底图无法从数据库清除</source>
+        <translation>База данных не убрала фон</translation>
+    </message>
+    <message>
+        <source>底图已清除</source>
+        <translation>Фон убран</translation>
+    </message>
 </context>
 <context>
     <name>WallOsdDlg</name>
@@ -7027,6 +7083,14 @@
     <message>
         <source>屏组ID：</source>
         <translation>ID группы: </translation>
+    </message>
+    <message>
+        <source>矩阵ID：</source>
+        <translation>ID матрицы: </translation>
+    </message>
+    <message>
+        <source>节点IP：</source>
+        <translation>IP узла: </translation>
     </message>
 </context>
 <context>

@@ -3742,10 +3742,6 @@
         <translation>提示</translation>
     </message>
     <message>
-        <source>图片无法打开: %1</source>
-        <translation>圖片無法開啟: %1</translation>
-    </message>
-    <message>
         <source>图片保存失败</source>
         <translation>圖片儲存失敗</translation>
     </message>
@@ -7006,6 +7002,66 @@
         <source>底图设置</source>
         <translation>底圖設置</translation>
     </message>
+    <message>
+        <source>选择图片</source>
+        <translation>選擇圖片</translation>
+    </message>
+    <message>
+        <source>清除底图</source>
+        <translation>清除底圖</translation>
+    </message>
+    <message>
+        <source>底图保存在本机，“一键配置”时发送到节点。</source>
+        <translation>底圖儲存在本機，「一鍵配置」時發送到節點。</translation>
+    </message>
+    <message>
+        <source>未设置底图</source>
+        <translation>未設置底圖</translation>
+    </message>
+    <message>
+        <source>图片无法打开: %1</source>
+        <translation>圖片無法開啟: %1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>图片过大: %1 (%2 x %3)。每边最多 %4 像素，解码后最多 %5 MiB。</source>
+        <translation>圖片過大: %1 (%2 x %3)。每邊最多 %4 像素，解碼後最多 %5 MiB。</translation>
+    </message>
+    <message>
+        <source>矩阵输出不存在</source>
+        <translation>矩陣輸出不存在</translation>
+    </message>
+    <message>
+        <source>屏组不存在</source>
+        <translation>屏組不存在</translation>
+    </message>
+    <message>
+        <source>图片无法保存到: %1</source>
+        <translation>圖片無法儲存到: %1</translation>
+    </message>
+    <message>
+        <source>底图无法写入数据库</source>
+        <translation>底圖無法寫入資料庫</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>圖片 (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+    <message>
+        <source>底图已保存</source>
+        <translation>底圖已儲存</translation>
+    </message>
+    <message>
+        <source>底图无法从数据库清除</source>
+        <translation>底圖無法從資料庫清除</translation>
+    </message>
+    <message>
+        <source>底图已清除</source>
+        <translation>底圖已清除</translation>
+    </message>
 </context>
 <context>
     <name>WallOsdDlg</name>
@@ -7027,6 +7083,14 @@
     <message>
         <source>屏组ID：</source>
         <translation>屏組ID：</translation>
+    </message>
+    <message>
+        <source>矩阵ID：</source>
+        <translation>矩陣ID：</translation>
+    </message>
+    <message>
+        <source>节点IP：</source>
+        <translation>節點IP：</translation>
     </message>
 </context>
 <context>

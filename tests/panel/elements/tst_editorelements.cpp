@@ -4,11 +4,14 @@
 
 #include "app/commonstackedwidget.h"
 #include "db/uidata.h"
+#include "app/globaldata.h"
 #include "overlays/newwallosdframe.h"
+#include "overlays/wallbackgrounddlg.h"
 #include "overlays/walllayoutframe.h"
 #include "overlays/walloverlaydlg.h"
 #include "overlays/walltablelogoframe.h"
 #include "panel/elements/allgridsettingbutton.h"
+#include "panel/elements/backgroundimagebutton.h"
 #include "panel/elements/editorelementcreators.h"
 #include "panel/elements/mywallstackedwidget.h"
 #include "panel/elements/osdbutton.h"
@@ -26,7 +29,9 @@
 #include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
+#include "tests/support/wallfixture.h"
 #include "walleditor/gridsettingbutton.h"
+#include "walleditor/screen.h"
 
 namespace {
 
@@ -66,6 +71,7 @@ private slots:
     void overlayRefusals();
     void subtitleEditorServesTheNextWall();
     void backgroundRequestsReachOnlyTheShownWall();
+    void backgroundButtonShowsThePictureOnTheWall();
 
     void gridButtonFollowsTheWallKind_data();
     void gridButtonFollowsTheWallKind();
@@ -112,6 +118,7 @@ void TstEditorElements::cleanup()
     PageWidget::creators().clear();
     PageScreen::instance()->setAvailableGeometry(QRect());
     UIData::getInstance()->m_sceneCallMode = 0;
+    UIData::getInstance()->m_currentUserId = -1;
     m_notifier.reset();
     m_db.reset();
 }
@@ -439,6 +446,68 @@ void TstEditorElements::backgroundRequestsReachOnlyTheShownWall()
     emit frame->signalClearBackground(0, 9, QStringLiteral("10.0.0.7"));
     QCOMPARE(rec->log, (QStringList{QStringLiteral("background 1 9 10.0.0.7 a.png b"),
                                     QStringLiteral("clearbackground 1 9 10.0.0.7")}));
+}
+
+void TstEditorElements::backgroundButtonShowsThePictureOnTheWall()
+{
+    // A stored wall of the place that the user may use, shown by the page's
+    // wall element, and the page's background button.
+    constexpr int kUser = 3;
+    UIData::getInstance()->m_currentUserId = kUser;
+    QVERIFY(WallFixture::addWall(*m_db, 1, 0, kPlace, kUser));
+    const QString dataDir = m_db->dir().filePath("home/Documents/Trivane");
+    QVERIFY(QDir().mkpath(dataDir));
+    GlobalData::getInstance()->m_userDataDir = dataDir;
+    QImage picture(64, 18, QImage::Format_RGB32);
+    picture.fill(QColor(20, 40, 220));
+    const QString chosen = m_db->dir().filePath("chosen.png");
+    QVERIFY(picture.save(chosen, "PNG"));
+    const QByteArray controls =
+        kWall + R"(, {"type": "BackgroundImageButton", "name": "bg", "x": 0, "y": 600, "w": 100, "h": 40})";
+    const auto shownColour = [](Screen *screen) {
+        return screen->grab().toImage().pixelColor(screen->width() / 8, screen->height() / 4);
+    };
+    const auto isPicture = [](const QColor &c) {
+        return qAbs(c.red() - 20) < 16 && qAbs(c.green() - 40) < 16 && qAbs(c.blue() - 220) < 16;
+    };
+
+    std::unique_ptr<PageWidget> page(makePage(controls));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto *screen = page->findChild<Screen *>();
+    QVERIFY(screen && screen->m_wallID == 1);
+    QVERIFY(screen->backgroundImage().isNull());
+    QVERIFY(!isPicture(shownColour(screen)));
+    emit page->findChild<BackgroundImageButton *>(QStringLiteral("bg"))->clicked();
+    QTRY_VERIFY(page->wallLayoutFrame() && page->wallLayoutFrame()->isVisible());
+    WallBackgroundDlg *editor = page->wallLayoutFrame()->editor();
+    QCOMPARE(editor->wallType(), 1);
+    QCOMPARE(editor->wallId(), 1);
+    m_notifier->answerNextFile(chosen);
+    editor->findChild<QPushButton *>(QStringLiteral("chooseBtn"))->click();
+    QTRY_VERIFY(!screen->backgroundImage().isNull());
+    const QString stored = m_db->value("SELECT client_pic_path FROM dp_wall WHERE id = 1");
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(screen->backgroundImagePath(), QDir(dataDir).filePath(stored));
+    QVERIFY2(isPicture(shownColour(screen)), qPrintable(shownColour(screen).name()));
+
+    // After a restart the page, built anew from the database, shows it again.
+    page.reset();
+    page.reset(makePage(controls));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    screen = page->findChild<Screen *>();
+    QVERIFY(screen);
+    QVERIFY2(isPicture(shownColour(screen)), qPrintable(shownColour(screen).name()));
+
+    // Cleared through the editor: the canvas drops it, and so does the next page.
+    emit page->findChild<BackgroundImageButton *>(QStringLiteral("bg"))->clicked();
+    QTRY_VERIFY(page->wallLayoutFrame() && page->wallLayoutFrame()->isVisible());
+    page->wallLayoutFrame()->editor()->findChild<QPushButton *>(QStringLiteral("clearBtn"))->click();
+    QTRY_VERIFY(screen->backgroundImage().isNull());
+    QVERIFY(!isPicture(shownColour(screen)));
+    page.reset(makePage(controls));
+    QVERIFY(page->findChild<Screen *>()->backgroundImage().isNull());
 }
 
 void TstEditorElements::gridButtonFollowsTheWallKind_data()
