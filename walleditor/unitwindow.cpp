@@ -151,6 +151,16 @@ void UnitWindow::updateResizeRegion(const QPoint &p)
     setCursor(c);
 }
 
+void UnitWindow::normalMousePress(QMouseEvent *event)
+{
+    // The handle under the press decides between a resize and a move, not
+    // the last hover: the window may have moved under a resting pointer
+    // since, and a hover may not have reached it at all.
+    if (event->button() == Qt::LeftButton)
+        updateResizeRegion(event->pos());
+    UnitWindowBase::normalMousePress(event);
+}
+
 void UnitWindow::normalMouseMove(QMouseEvent *event)
 {
     if (!m_bPressed) {

@@ -99,6 +99,7 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    void normalMousePress(QMouseEvent *event) override;
     void normalMouseMove(QMouseEvent *event) override;
     void normalMouseRelease(QMouseEvent *event) override;
     bool processNormalTouchBegin(QTouchEvent *event) override;

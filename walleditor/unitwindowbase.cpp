@@ -92,6 +92,9 @@ QLabel *makeTitleLabel(QWidget *parent)
     label->setObjectName(QStringLiteral("wintitle"));
     label->setFixedHeight(UnitWindowBase::kTitleHeight);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The top handle runs along the bar: the pointer over the text is over
+    // the window.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
@@ -203,6 +206,10 @@ WinVideoWidget *UnitWindowBase::ensureVideoWidget()
     if (m_videoWidget)
         return m_videoWidget;
     m_videoWidget = new WinVideoWidget(this);
+    // The picture covers the whole window: the pointer over it is over the
+    // window itself, hovering included (the handles, KVM), which a child
+    // without mouse tracking would otherwise keep from it.
+    m_videoWidget->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_videoWidget->setFrameSize(kPreviewWidth, kPreviewHeight);
     // Thinned while more streams play than the window preview limit allows.
     m_videoWidget->setDisplayMode(1);

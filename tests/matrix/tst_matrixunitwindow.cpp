@@ -132,12 +132,15 @@ private slots:
     void inEnglish();
 
 private:
-    // A cell of the given size holding one window at m_rect.
-    MatrixUnitWindow *makeWindow(const QSize &cell, const QRect &rect, bool kvm = false);
+    // A cell of the given size holding one window at m_rect; `hosted` puts
+    // the cell at (100, 100) of a 1000 x 800 view window, so that the
+    // pointer can leave the cell and stay over the view.
+    MatrixUnitWindow *makeWindow(const QSize &cell, const QRect &rect, bool kvm = false, bool hosted = false);
     QList<QByteArray> packets() const;
     bool waitForPackets(int count);
 
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QWidget> m_host;
     std::unique_ptr<QWidget> m_cell;
     std::unique_ptr<FakeJsonDevice> m_encoder;
     QTouchDevice *m_touch = nullptr;
@@ -165,16 +168,21 @@ void TstMatrixUnitWindow::init()
 void TstMatrixUnitWindow::cleanup()
 {
     m_cell.reset();
+    m_host.reset();
     m_encoder.reset();
     QVERIFY(VideoClientManager::getInstance()->shutdown());
     GlobalData::getInstance()->m_localCommIp.clear();
     m_db.reset();
 }
 
-MatrixUnitWindow *TstMatrixUnitWindow::makeWindow(const QSize &cell, const QRect &rect, bool kvm)
+MatrixUnitWindow *TstMatrixUnitWindow::makeWindow(const QSize &cell, const QRect &rect, bool kvm, bool hosted)
 {
-    m_cell.reset(new QWidget);
-    m_cell->resize(cell);
+    if (hosted) {
+        m_host.reset(new QWidget);
+        m_host->resize(1000, 800);
+    }
+    m_cell.reset(new QWidget(m_host.get()));
+    m_cell->setGeometry(QRect(hosted ? QPoint(100, 100) : QPoint(), cell));
     if (kvm)
         m_cell->setProperty(UnitWindowBase::kKvmModeProperty, 1);
     auto *window = new MatrixUnitWindow(3, QStringLiteral("Cam"), QStringLiteral("Output 1"), m_cell.get());
@@ -184,6 +192,8 @@ MatrixUnitWindow *TstMatrixUnitWindow::makeWindow(const QSize &cell, const QRect
     window->m_cellHeight = window->m_virHeight = 1080;
     window->setGeometry(rect);
     m_cell->show();
+    if (m_host)
+        m_host->show();
     return window;
 }
 
@@ -361,49 +371,68 @@ void TstMatrixUnitWindow::previewShowsTheStream()
 
 void TstMatrixUnitWindow::dragEnds_data()
 {
+    QTest::addColumn<bool>("preview");
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<bool>("closes");
     // The window lies at (100, 100, 200, 150) in an 800 x 600 cell; the
-    // press is at its (50, 50), the cell's (150, 150).
-    QTest::newRow("inside the cell") << QPoint(500, 400) << false;
-    QTest::newRow("left of the cell") << QPoint(-10, 150) << true;
-    QTest::newRow("above the cell") << QPoint(150, -10) << true;
-    QTest::newRow("right of the cell") << QPoint(810, 150) << true;
-    QTest::newRow("below the cell") << QPoint(150, 610) << true;
+    // press is at its (50, 50), the cell's (150, 150), over its picture
+    // while it shows one.
+    for (bool preview : {true, false}) {
+        const char *p = preview ? "preview on" : "preview off";
+        QTest::addRow("%s, inside the cell", p) << preview << QPoint(500, 400) << false;
+        QTest::addRow("%s, left of the cell", p) << preview << QPoint(-10, 150) << true;
+        QTest::addRow("%s, above the cell", p) << preview << QPoint(150, -10) << true;
+        QTest::addRow("%s, right of the cell", p) << preview << QPoint(810, 150) << true;
+        QTest::addRow("%s, below the cell", p) << preview << QPoint(150, 610) << true;
+    }
 }
 
+// Through the window system: the pointer's events go to the view's window
+// and from there to the widget under the pointer.
 void TstMatrixUnitWindow::dragEnds()
 {
+    QFETCH(bool, preview);
     QFETCH(QPoint, to);
     QFETCH(bool, closes);
-    MatrixUnitWindow *w = makeWindow(QSize(800, 600), QRect(100, 100, 200, 150));
+    MatrixUnitWindow *w = makeWindow(QSize(800, 600), QRect(100, 100, 200, 150), false, true);
+    const SourceInfo camera = source("cam", 5, "127.0.0.1");
+    w->setSourceInfo(camera, false);
+    w->setPlaySource(camera);
+    // As the cell leaves a window while previews are off.
+    if (!preview) {
+        w->m_bPreview = false;
+        w->videoWidget()->hide();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QCOMPARE(w->videoWidget()->isVisible(), preview);
     QStringList order;
     connect(w, &MatrixUnitWindow::signalClose, [&] { order << "close"; });
     connect(w, &MatrixUnitWindow::windowRectChange, [&] { order << "rect"; });
     QSignalSpy selected(w, &MatrixUnitWindow::signalWindowSelect);
 
-    // In the cell's pixels: pressed at (150, 150), the window's (50, 50).
-    const auto at = [&](const QPoint &cellPoint) { return w->mapFromParent(cellPoint); };
-    sendMouse(w, QEvent::MouseButtonPress, at(QPoint(150, 150)), Qt::LeftButton, Qt::LeftButton);
+    QWindow *view = m_host->windowHandle();
+    const QPoint cell = m_cell->pos();
+    QTest::mouseMove(view, QPoint(20, 20));
+    QTest::mouseMove(view, cell + QPoint(150, 150));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, cell + QPoint(150, 150));
     QCOMPARE(selected.size(), 1);
     // The window follows the pointer, then ends where the cell says.
-    sendMouse(w, QEvent::MouseMove, at(to), Qt::NoButton, Qt::LeftButton);
+    QTest::mouseMove(view, cell + to);
     QCOMPARE(w->pos(), to - QPoint(50, 50));
     QVERIFY(order.isEmpty());
-    sendMouse(w, QEvent::MouseButtonRelease, at(to), Qt::LeftButton, Qt::NoButton);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, cell + to);
     if (closes) {
         QCOMPARE(order, (QStringList{"close", "rect"}));
-    } else {
-        QCOMPARE(order, QStringList{"rect"});
-        QCOMPARE(w->pos(), QPoint(100, 100));
+        return;
     }
+    QCOMPARE(order, QStringList{"rect"});
+    QCOMPARE(w->pos(), QPoint(100, 100));
     // A click without a move tells nothing.
     order.clear();
-    if (!closes) {
-        sendMouse(w, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
-        sendMouse(w, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::LeftButton, Qt::NoButton);
-        QVERIFY(order.isEmpty());
-    }
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, cell + QPoint(110, 110));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, cell + QPoint(110, 110));
+    QCOMPARE(selected.size(), 2);
+    QVERIFY(order.isEmpty());
 }
 
 void TstMatrixUnitWindow::touchTaps_data()

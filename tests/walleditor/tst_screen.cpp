@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -149,6 +150,8 @@ private slots:
 
     void moveAndResize_data();
     void moveAndResize();
+    void handleDragsOnTheWall_data();
+    void handleDragsOnTheWall();
     void setWindowRectFromThePage();
     void zoomByDoubleClick();
     void zoomRefusedByAnotherWindow();
@@ -1738,6 +1741,110 @@ void TstScreen::moveAndResize()
         QCOMPARE(screen->nodeLoadMap().load("0_1"), Q_INT64_C(0));
         QCOMPARE(screen->nodeLoadMap().load("1_1"), cost);
     }
+}
+
+void TstScreen::handleDragsOnTheWall_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<int>("edges");
+    // The window covers node 1_1, canvas (480, 270, 480, 270) of 960 x 540;
+    // edges grabbed 4 px inside, corners 8 px inside. Each row names the
+    // edges the drag moves (1 top, 2 bottom, 4 left, 8 right).
+    struct Drag
+    {
+        const char *name;
+        QPoint from;
+        QPoint by;
+        int edges;
+    };
+    const Drag drags[] = {
+        {"top edge up", {720, 274}, {0, -100}, 1},
+        {"bottom edge up", {720, 536}, {0, -100}, 2},
+        {"left edge to the left", {484, 405}, {-100, 0}, 4},
+        {"right edge to the left", {956, 405}, {-100, 0}, 8},
+        {"top-left corner out", {488, 278}, {-100, -100}, 5},
+        {"top-right corner up and in", {952, 278}, {-100, -100}, 9},
+        {"bottom-left corner out and up", {488, 532}, {-100, -100}, 6},
+        {"bottom-right corner in", {952, 532}, {-100, -100}, 10},
+        // Taken for a move, this drag went more than a third of the
+        // window's height past the bottom and closed it.
+        {"bottom-right corner down past the canvas", {952, 532}, {0, 100}, 10},
+    };
+    for (bool preview : {true, false})
+        for (const Drag &d : drags)
+            QTest::addRow("%s, %s", preview ? "preview on" : "preview off", d.name)
+                << preview << d.from << d.by << d.edges;
+}
+
+// Dragged by a handle through the window system, a window is resized on the
+// wall, in its row and on the nodes, whether it shows its picture or not:
+// the edges not dragged stay, the dragged ones follow the pointer (within
+// the fitting to the screens), and nothing closes it.
+void TstScreen::handleDragsOnTheWall()
+{
+    QFETCH(bool, preview);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, by);
+    QFETCH(int, edges);
+    FakeJsonDevice nodes(kGroup, WallCmd::kWallGroupPort);
+    QString why;
+    QVERIFY2(nodes.startInGroup(QNetworkInterface::interfaceFromName(QStringLiteral("lo")), &why), qPrintable(why));
+    QVERIFY(storeWall(wallRow(2, 2, 53)));
+    QVERIFY(storeSource({"s1"}));
+    DevsMantain::getInstance()->loadEncoderList(0);
+    UIData::getInstance()->m_windowPreviewVal = preview ? 1 : 0;
+    const auto screen = canvas(nullptr, true);
+    screen->resize(960, 540);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    const QRect before(1920, 1080, 1920, 1080);
+    QPointer<UnitWindow> w = open(screen.get(), "s1", before);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), QRect(480, 270, 480, 270));
+    QCOMPARE(w->videoWidget() && w->videoWidget()->isVisible(), preview);
+    QTRY_VERIFY(nodes.commands().contains(QStringLiteral("openwindow")));
+    nodes.clear();
+
+    QWindow *window = screen->windowHandle();
+    const QPoint to = from + by;
+    QTest::mouseMove(window, QPoint(100, 100));
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(window, from + by / 2);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+
+    QTRY_COMPARE(nodes.count(), 1);
+    QCOMPARE(nodes.commands(), QStringList{"changewindow"});
+    QVERIFY(w);
+    QCOMPARE(screen->windows().size(), 1);
+    const QJsonObject change = nodes.received().first().object();
+    const QRect sent(change.value("x").toInt(), change.value("y").toInt(), change.value("width").toInt(),
+                     change.value("height").toInt());
+    QCOMPARE(change.value("id").toInt(), w->m_winId);
+    QCOMPARE(sent, w->m_wallRect);
+    QCOMPARE(row("SELECT left, top, width, height FROM dp_wall_window WHERE wall_id = 7"),
+             (QStringList{QString::number(sent.x()), QString::number(sent.y()), QString::number(sent.width()),
+                          QString::number(sent.height())}));
+    // Four wall pixels to a canvas pixel; the pointer counts within the wall.
+    const int px = qBound(0, to.x() * 4, 3840);
+    const int py = qBound(0, to.y() * 4, 2160);
+    const auto edge = [&](int bit, int now, int was, int pointer) {
+        if (edges & bit)
+            return std::abs(now - pointer) <= 64;
+        return now == was;
+    };
+    const QString got = QStringLiteral("%1,%2 - %3,%4")
+                            .arg(sent.left())
+                            .arg(sent.top())
+                            .arg(sent.x() + sent.width())
+                            .arg(sent.y() + sent.height());
+    QVERIFY2(edge(1, sent.top(), before.top(), py), qPrintable(got));
+    QVERIFY2(edge(2, sent.y() + sent.height(), before.y() + before.height(), py), qPrintable(got));
+    QVERIFY2(edge(4, sent.left(), before.left(), px), qPrintable(got));
+    QVERIFY2(edge(8, sent.x() + sent.width(), before.x() + before.width(), px), qPrintable(got));
 }
 
 void TstScreen::setWindowRectFromThePage()

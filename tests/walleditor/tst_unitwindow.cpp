@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
@@ -141,7 +142,12 @@ private slots:
     void dragEndsOnTheWallOrCloses();
     void handleDragResizesAndFits();
     void zeroSizeAtTheEndCloses();
-    void hoverSetsDirectionAndCursor();
+    void handleZonesThroughTheWindowSystem_data();
+    void handleZonesThroughTheWindowSystem();
+    void handleDragsThroughTheWindowSystem_data();
+    void handleDragsThroughTheWindowSystem();
+    void pressTakesTheZoneUnderIt_data();
+    void pressTakesTheZoneUnderIt();
     void touchResizesFromAHandleAndMovesFromTheMiddle_data();
     void touchResizesFromAHandleAndMovesFromTheMiddle();
     void twoFingersScale();
@@ -151,6 +157,8 @@ private slots:
     void attributeOverlayFromTheMenu();
     void kvmSendsWhatTheMatrixWindowSends();
     void kvmClickDoesNotMoveTheWindow();
+    void kvmHoverOverThePicture_data();
+    void kvmHoverOverThePicture();
     void dropsSwitchTheSource_data();
     void dropsSwitchTheSource();
     void accessibleAsAFrame_data();
@@ -422,6 +430,42 @@ struct Canvas
     }
 };
 
+// The pointer as the window system moves it: every event goes to the
+// top-level window at a point of it, and Qt hands it to whatever widget lies
+// there (the window, or a child of it such as the preview).
+struct Pointer
+{
+    QWindow *window;
+    void hover(const QPoint &p) { QTest::mouseMove(window, p); }
+    void press(const QPoint &p) { QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, p); }
+    void release(const QPoint &p) { QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, p); }
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        hover(from);
+        press(from);
+        hover((from + to) / 2);
+        hover(to);
+        release(to);
+    }
+};
+
+// The window of a Canvas shows the live preview of a source (a stream
+// nothing sends to: the picture stays black) or, with previews off, none.
+bool showPreview(UnitWindow *window, bool preview)
+{
+    const SourceInfo cam = source("cam", kStreamAddress);
+    if (!preview)
+        window->setPreviewEnabled(false);
+    window->setSourceInfo(cam, 0);
+    window->startPreview(cam);
+    return previewShown(*window) == preview;
+}
+
+const char *previewName(bool preview)
+{
+    return preview ? "preview on" : "preview off";
+}
+
 } // namespace
 
 void TstUnitWindow::dragEndsOnTheWallOrCloses_data()
@@ -489,19 +533,162 @@ void TstUnitWindow::zeroSizeAtTheEndCloses()
     QCOMPARE(changed.count(), 0);
 }
 
-void TstUnitWindow::hoverSetsDirectionAndCursor()
+// Where the handles of a 300 x 150 window lie: 10 pixels along each edge
+// (|x - width| < 10 on the right, so its innermost column is 291), over the
+// preview and over the title bar alike.
+void TstUnitWindow::handleZonesThroughTheWindowSystem_data()
 {
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("cursor");
+    struct Zone
+    {
+        const char *name;
+        QPoint at;
+        int direction;
+        Qt::CursorShape cursor;
+    };
+    const Zone zones[] = {
+        {"top-left corner", {0, 0}, 5, Qt::SizeFDiagCursor},
+        {"top-left corner, 8 px inside", {8, 8}, 5, Qt::SizeFDiagCursor},
+        {"top edge over the title text", {20, 4}, 1, Qt::SizeVerCursor},
+        {"top edge, last row", {150, 9}, 1, Qt::SizeVerCursor},
+        {"top-right corner, 8 px inside", {292, 8}, 9, Qt::SizeBDiagCursor},
+        {"left edge, last column", {9, 75}, 4, Qt::SizeHorCursor},
+        {"right edge, 4 px inside", {296, 75}, 8, Qt::SizeHorCursor},
+        {"right edge, innermost column", {291, 75}, 8, Qt::SizeHorCursor},
+        {"bottom edge, 4 px inside", {150, 146}, 2, Qt::SizeVerCursor},
+        {"bottom edge, innermost row", {150, 141}, 2, Qt::SizeVerCursor},
+        {"bottom-left corner, 8 px inside", {8, 142}, 6, Qt::SizeBDiagCursor},
+        {"bottom-right corner, 8 px inside", {292, 142}, 10, Qt::SizeFDiagCursor},
+        {"bottom-right corner", {299, 149}, 10, Qt::SizeFDiagCursor},
+        {"just below the top handle", {150, 10}, 0, Qt::ArrowCursor},
+        {"just right of the left handle", {10, 75}, 0, Qt::ArrowCursor},
+        {"just left of the right handle", {290, 75}, 0, Qt::ArrowCursor},
+        {"just above the bottom handle", {150, 140}, 0, Qt::ArrowCursor},
+        {"middle", {150, 75}, 0, Qt::ArrowCursor},
+    };
+    for (bool preview : {true, false})
+        for (const Zone &z : zones)
+            QTest::addRow("%s, %s", previewName(preview), z.name) << preview << z.at << z.direction << int(z.cursor);
+}
+
+void TstUnitWindow::handleZonesThroughTheWindowSystem()
+{
+    QFETCH(bool, preview);
+    QFETCH(QPoint, at);
+    QFETCH(int, direction);
+    QFETCH(int, cursor);
     Canvas c;
-    QCOMPARE(c.window->handleWidth(), 10);
-    c.mouse(QEvent::MouseMove, QPoint(105, 105), Qt::NoButton);
-    QCOMPARE(c.window->resizeDirection(), 5);
-    QCOMPARE(c.window->cursor().shape(), Qt::SizeFDiagCursor);
-    c.mouse(QEvent::MouseMove, QPoint(250, 245), Qt::NoButton);
-    QCOMPARE(c.window->resizeDirection(), 2);
-    QCOMPARE(c.window->cursor().shape(), Qt::SizeVerCursor);
-    c.mouse(QEvent::MouseMove, QPoint(250, 175), Qt::NoButton);
+    QVERIFY(showPreview(c.window, preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&c.parent));
+    Pointer pointer{c.parent.windowHandle()};
+    const QPoint origin = c.window->pos();
+    // From the canvas onto the window (which makes its title bar as the
+    // pointer enters), then from a zone of another direction.
+    pointer.hover(QPoint(50, 50));
+    pointer.hover(origin + QPoint(150, 75));
+    pointer.hover(origin + QPoint(0, 0));
+    QVERIFY(c.window->titleBarBuilt());
+    pointer.hover(origin + at);
+    QCOMPARE(c.window->resizeDirection(), direction);
+    QCOMPARE(int(c.window->cursor().shape()), cursor);
+}
+
+void TstUnitWindow::handleDragsThroughTheWindowSystem_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QRect>("geometry");
+    // The 300 x 150 window at (100, 100) on a canvas of two wall pixels
+    // each; its edges grabbed 4 px inside, its corners 8 px inside, each
+    // dragged 50 canvas pixels outwards. Nothing reaches a screen seam: the
+    // edges only land on multiples of 4 wall pixels, the opposite ones stay.
+    struct Drag
+    {
+        const char *name;
+        QPoint from;
+        QPoint by;
+        int kind;
+        QRect geometry;
+    };
+    const Drag drags[] = {
+        {"top edge", {250, 104}, {0, -50}, 1, {100, 54, 300, 196}},
+        {"bottom edge", {250, 246}, {0, 50}, 1, {100, 100, 300, 198}},
+        {"left edge", {104, 175}, {-50, 0}, 1, {54, 100, 346, 150}},
+        {"right edge", {396, 175}, {50, 0}, 1, {100, 100, 348, 150}},
+        {"top-left corner", {108, 108}, {-50, -50}, 1, {58, 58, 342, 192}},
+        {"top-right corner", {392, 108}, {50, -50}, 1, {100, 58, 344, 192}},
+        {"bottom-left corner", {108, 242}, {-50, 50}, 1, {58, 100, 342, 194}},
+        {"bottom-right corner", {392, 242}, {50, 50}, 1, {100, 100, 344, 194}},
+        {"middle: a move", {250, 175}, {50, 50}, 0, {150, 150, 300, 150}},
+    };
+    for (bool preview : {true, false})
+        for (const Drag &d : drags)
+            QTest::addRow("%s, %s", previewName(preview), d.name) << preview << d.from << d.by << d.kind << d.geometry;
+}
+
+void TstUnitWindow::handleDragsThroughTheWindowSystem()
+{
+    QFETCH(bool, preview);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, by);
+    Canvas c;
+    QVERIFY(showPreview(c.window, preview));
+    QVERIFY(QTest::qWaitForWindowExposed(&c.parent));
+    QSignalSpy changed(c.window, &UnitWindow::windowRectChange);
+    QSignalSpy closed(c.window, &UnitWindow::signalClose);
+    Pointer pointer{c.parent.windowHandle()};
+    pointer.hover(QPoint(50, 50));
+    pointer.hover(QPoint(250, 175));
+    pointer.drag(from, from + by);
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(changed.count(), 1);
+    QTEST(changed.first().first().toInt(), "kind");
+    QTEST(c.window->geometry(), "geometry");
     QCOMPARE(c.window->resizeDirection(), 0);
-    QCOMPARE(c.window->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A press takes the handle (or none) under it, whatever the pointer hovered
+// last: here the window moved under a resting pointer before the press, as
+// it does when the canvas places it again.
+void TstUnitWindow::pressTakesTheZoneUnderIt_data()
+{
+    QTest::addColumn<QPoint>("hoveredAt");
+    QTest::addColumn<QPoint>("pressedAt");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QRect>("geometry");
+    // The pointer rests at (396, 175) of the canvas: local x 296, the right
+    // handle, of a window at (100, 100); local x 150 of one at (246, 100).
+    QTest::newRow("handle armed, then the middle under the pointer: a move")
+        << QPoint(100, 100) << QPoint(246, 100) << 0 << QRect(296, 150, 300, 150);
+    QTest::newRow("middle hovered, then the right handle under the pointer: a resize")
+        << QPoint(246, 100) << QPoint(100, 100) << 1 << QRect(100, 100, 348, 150);
+}
+
+void TstUnitWindow::pressTakesTheZoneUnderIt()
+{
+    QFETCH(QPoint, hoveredAt);
+    QFETCH(QPoint, pressedAt);
+    Canvas c;
+    QVERIFY(showPreview(c.window, true));
+    QVERIFY(QTest::qWaitForWindowExposed(&c.parent));
+    QSignalSpy changed(c.window, &UnitWindow::windowRectChange);
+    Pointer pointer{c.parent.windowHandle()};
+    const QPoint rest(396, 175);
+    c.window->move(hoveredAt);
+    pointer.hover(rest);
+    c.window->move(pressedAt);
+    pointer.press(rest);
+    pointer.hover(rest + QPoint(25, 25));
+    pointer.hover(rest + QPoint(50, 50));
+    pointer.release(rest + QPoint(50, 50));
+    QCOMPARE(changed.count(), 1);
+    QTEST(changed.first().first().toInt(), "kind");
+    QTEST(c.window->geometry(), "geometry");
 }
 
 void TstUnitWindow::touchResizesFromAHandleAndMovesFromTheMiddle_data()
@@ -744,6 +931,62 @@ void TstUnitWindow::kvmClickDoesNotMoveTheWindow()
     c.drag(QPoint(250, 175), QPoint(350, 275));
     QCOMPARE(c.window->geometry(), QRect(200, 200, 300, 150));
     QCOMPARE(rect.size(), 1);
+}
+
+void TstUnitWindow::kvmHoverOverThePicture_data()
+{
+    QTest::addColumn<bool>("matrix");
+    QTest::addColumn<bool>("preview");
+    for (bool matrix : {false, true})
+        for (bool preview : {true, false})
+            QTest::addRow("%s, %s", matrix ? "matrix window" : "splicing-wall window", previewName(preview))
+                << matrix << preview;
+}
+
+// In KVM mode the pointer moving over the window's picture, no button held,
+// reaches the encoder's computer.
+void TstUnitWindow::kvmHoverOverThePicture()
+{
+    QFETCH(bool, matrix);
+    QFETCH(bool, preview);
+    FakeJsonDevice device(QHostAddress(QString::fromLatin1(kEncoderIp)), 6001);
+    QString error;
+    QVERIFY2(device.start(&error), qPrintable(error));
+    QWidget parent;
+    parent.resize(1000, 600);
+    parent.setProperty(UnitWindowBase::kKvmModeProperty, 1);
+    UnitWindowBase *w = nullptr;
+    if (matrix) {
+        auto *m = new MatrixUnitWindow(3, QStringLiteral("Enc"), QStringLiteral("Output"), &parent);
+        m->setSourceInfo(encoder(), false);
+        // As the cell leaves a window while previews are off.
+        if (!preview) {
+            m->m_bPreview = false;
+            m->videoWidget()->hide();
+        }
+        w = m;
+    } else {
+        auto *u = new UnitWindow(3, QStringLiteral("Enc"), &parent);
+        u->setWallValues(1, 1, 1920, 1080, 1920, 1080);
+        u->setPreviewEnabled(preview);
+        u->setSourceInfo(encoder(), 0);
+        u->startPreview(encoder());
+        w = u;
+    }
+    w->setGeometry(0, 0, 960, 540);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QCOMPARE(w->videoWidget() && w->videoWidget()->isVisible(), preview);
+    // From the view onto the window.
+    QTest::mouseMove(parent.windowHandle(), QPoint(980, 580));
+    QTest::mouseMove(parent.windowHandle(), QPoint(480, 300));
+    QTRY_COMPARE(device.count(), 1);
+    const QByteArray packet = device.received().first().data;
+    QCOMPARE(packet.size(), 111);
+    // No button, at (960, 600) of the picture.
+    QCOMPARE(int(packet.at(96)), 0);
+    QCOMPARE(qFromLittleEndian<qint32>(packet.constData() + 98), 960);
+    QCOMPARE(qFromLittleEndian<qint32>(packet.constData() + 102), 600);
 }
 
 void TstUnitWindow::dropsSwitchTheSource_data()
