@@ -1,5 +1,6 @@
 #include "sources/onvifsoapcodec.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -525,28 +526,32 @@ Range rangeOf(const Node *node)
 
 } // namespace
 
-bool readIrisRange(const QByteArray &xml, Range *iris, QString *error)
+namespace {
+
+// The range at path below the named response.
+bool readRange(const QByteArray &xml, const char *responseName, std::initializer_list<const char *> path,
+               Range *range, QString *error)
 {
     Node root;
-    const Node *r = response(xml, &root, "GetOptionsResponse", error);
-    if (!r)
+    const Node *node = response(xml, &root, responseName, error);
+    if (!node)
         return false;
-    const Node *options = r->child("ImagingOptions");
-    const Node *exposure = options ? options->child("Exposure") : nullptr;
-    *iris = rangeOf(exposure ? exposure->child("Iris") : nullptr);
+    for (const char *step : path)
+        node = node ? node->child(step) : nullptr;
+    *range = rangeOf(node);
     return true;
+}
+
+} // namespace
+
+bool readIrisRange(const QByteArray &xml, Range *iris, QString *error)
+{
+    return readRange(xml, "GetOptionsResponse", {"ImagingOptions", "Exposure", "Iris"}, iris, error);
 }
 
 bool readFocusSpeedRange(const QByteArray &xml, Range *speed, QString *error)
 {
-    Node root;
-    const Node *r = response(xml, &root, "GetMoveOptionsResponse", error);
-    if (!r)
-        return false;
-    const Node *options = r->child("MoveOptions");
-    const Node *continuous = options ? options->child("Continuous") : nullptr;
-    *speed = rangeOf(continuous ? continuous->child("Speed") : nullptr);
-    return true;
+    return readRange(xml, "GetMoveOptionsResponse", {"MoveOptions", "Continuous", "Speed"}, speed, error);
 }
 
 bool readPresets(const QByteArray &xml, QList<Preset> *presets, QString *error)

@@ -360,24 +360,22 @@ QByteArray FakeOnvifCamera::answerFor(const QString &operation, const QByteArray
         return wrap("<timg:GetImagingSettingsResponse><timg:ImagingSettings><tt:Exposure>" + exposure
                     + "</tt:Exposure></timg:ImagingSettings></timg:GetImagingSettingsResponse>");
     }
+    // A range element, none when min > max.
+    auto range = [](const QByteArray &element, double min, double max) {
+        return min > max ? QByteArray()
+                         : "<tt:" + element + "><tt:Min>" + QByteArray::number(min) + "</tt:Min><tt:Max>"
+                               + QByteArray::number(max) + "</tt:Max></tt:" + element + ">";
+    };
     if (operation == QLatin1String("GetOptions")) {
-        QByteArray iris;
-        if (m_irisMin <= m_irisMax)
-            iris = "<tt:Iris><tt:Min>" + QByteArray::number(m_irisMin) + "</tt:Min><tt:Max>"
-                   + QByteArray::number(m_irisMax) + "</tt:Max></tt:Iris>";
-        return wrap("<timg:GetOptionsResponse><timg:ImagingOptions><tt:Brightness><tt:Min>0</tt:Min>"
-                    "<tt:Max>100</tt:Max></tt:Brightness><tt:Exposure><tt:Mode>AUTO</tt:Mode><tt:Mode>MANUAL</tt:Mode>"
-                    "<tt:MinIris><tt:Min>-22</tt:Min><tt:Max>0</tt:Max></tt:MinIris>"
-                    + iris + "</tt:Exposure></timg:ImagingOptions></timg:GetOptionsResponse>");
+        return wrap("<timg:GetOptionsResponse><timg:ImagingOptions>" + range("Brightness", 0, 100)
+                    + "<tt:Exposure><tt:Mode>AUTO</tt:Mode><tt:Mode>MANUAL</tt:Mode>" + range("MinIris", -22, 0)
+                    + range("Iris", m_irisMin, m_irisMax) + "</tt:Exposure></timg:ImagingOptions></timg:GetOptionsResponse>");
     }
     if (operation == QLatin1String("GetMoveOptions")) {
-        QByteArray continuous;
-        if (m_focusMin <= m_focusMax)
-            continuous = "<tt:Continuous><tt:Speed><tt:Min>" + QByteArray::number(m_focusMin) + "</tt:Min><tt:Max>"
-                         + QByteArray::number(m_focusMax) + "</tt:Max></tt:Speed></tt:Continuous>";
-        return wrap("<timg:GetMoveOptionsResponse><timg:MoveOptions><tt:Absolute><tt:Position><tt:Min>0</tt:Min>"
-                    "<tt:Max>1</tt:Max></tt:Position></tt:Absolute>"
-                    + continuous + "</timg:MoveOptions></timg:GetMoveOptionsResponse>");
+        const QByteArray speed = range("Speed", m_focusMin, m_focusMax);
+        return wrap("<timg:GetMoveOptionsResponse><timg:MoveOptions><tt:Absolute>" + range("Position", 0, 1)
+                    + "</tt:Absolute>" + (speed.isEmpty() ? QByteArray() : "<tt:Continuous>" + speed + "</tt:Continuous>")
+                    + "</timg:MoveOptions></timg:GetMoveOptionsResponse>");
     }
     if (operation == QLatin1String("GetPresets")) {
         QByteArray list;
