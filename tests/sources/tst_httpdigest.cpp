@@ -90,8 +90,8 @@ void TstHttpDigest::strongestIsChosen_data()
     QTest::addColumn<QByteArray>("header");
     QTest::addColumn<QByteArray>("algorithm"); // empty: nothing answerable
     QTest::addColumn<QByteArray>("qop");
-    QTest::newRow("MD5 offered first, SHA-256 after") << challenge("MD5") + "," + challenge("SHA-256") << QByteArray("SHA-256")
-                                                      << QByteArray("auth");
+    QTest::newRow("MD5 offered first, SHA-256 after")
+        << challenge("MD5") + "," + challenge("SHA-256") << QByteArray("SHA-256") << QByteArray("auth");
     QTest::newRow("MD5, then SHA-256-sess") << challenge("MD5") + ", " + challenge("SHA-256-sess")
                                             << QByteArray("SHA-256-sess") << QByteArray("auth");
     QTest::newRow("equally strong: the server's first")

@@ -565,8 +565,8 @@ void TstIPCManagerWidget::streamsNotOpenedAreNamed()
     }
     for (int i = 0; i < 12; ++i) {
         const QByteArray ip = "10.0.1." + QByteArray::number(i + 1);
-        m_page->slotRespMsg(OnvifClient::AuthStreamNotOpened,
-                            reply(OnvifClient::AuthResult, authInfo("s" + QByteArray::number(i), ip, "rtsp://" + ip + "/m", 1280)));
+        const QByteArray result = authInfo("s" + QByteArray::number(i), ip, "rtsp://" + ip + "/m", 1280);
+        m_page->slotRespMsg(OnvifClient::AuthStreamNotOpened, reply(OnvifClient::AuthResult, result));
     }
     m_page->slotRespMsg(0, reply(OnvifClient::AuthFinished, QByteArray()));
     QTRY_COMPARE(m_notifier->texts().size(), 1);

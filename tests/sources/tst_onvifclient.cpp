@@ -850,8 +850,8 @@ void TstOnvifClient::imagingWithinRange_data()
                                    << QStringList{"GetImagingSettings", "GetOptions"} << "reports no iris range";
     QTest::newRow("focus far above the speed range") << 15 << "" << 0.0 << QPointF(0, 0.3) << focus
                                                      << "<tt:Speed>0.300</tt:Speed>";
-    QTest::newRow("focus near with no speed below zero") << 14 << "" << 0.0 << QPointF(0, 1)
-                                                         << QStringList{"GetMoveOptions"} << "outside the camera's range";
+    QTest::newRow("focus near with no speed below zero")
+        << 14 << "" << 0.0 << QPointF(0, 1) << QStringList{"GetMoveOptions"} << "outside the camera's range";
     QTest::newRow("no continuous focus") << 14 << "" << 0.0 << noRange << QStringList{"GetMoveOptions"}
                                          << "no continuous focus move";
 }

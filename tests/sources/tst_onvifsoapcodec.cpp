@@ -347,8 +347,9 @@ void TstOnvifSoapCodec::refusedSenders_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<bool>("refused");
     auto fault12 = [](const QByteArray &code, const QByteArray &reason) {
-        return envelope("<SOAP-ENV:Fault><SOAP-ENV:Code>" + code + "</SOAP-ENV:Code><SOAP-ENV:Reason>"
-                        "<SOAP-ENV:Text xml:lang=\"en\">" + reason + "</SOAP-ENV:Text></SOAP-ENV:Reason></SOAP-ENV:Fault>");
+        return envelope("<SOAP-ENV:Fault><SOAP-ENV:Code>" + code
+                        + "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">" + reason
+                        + "</SOAP-ENV:Text></SOAP-ENV:Reason></SOAP-ENV:Fault>");
     };
     QTest::newRow("ter:NotAuthorized")
         << fault12("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value><SOAP-ENV:Subcode><SOAP-ENV:Value>ter:NotAuthorized"

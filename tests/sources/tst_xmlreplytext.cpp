@@ -80,8 +80,8 @@ void TstXmlReplyText::eightBitReplies_data()
         return QByteArray("<?xml version=\"1.0\" encoding=\"") + declared + "\"?><a>"
                + QTextCodec::codecForName(codec)->fromUnicode(text) + "</a>";
     };
-    QTest::newRow("Latin-1 under an odd spelling")
-        << doc("ISO__8859--1", "ISO-8859-1", QStringLiteral("Caméra")) << QStringLiteral("<?xml version=\"1.0\"?><a>Caméra</a>");
+    QTest::newRow("Latin-1 under an odd spelling") << doc("ISO__8859--1", "ISO-8859-1", QStringLiteral("Caméra"))
+                                                   << QStringLiteral("<?xml version=\"1.0\"?><a>Caméra</a>");
     QTest::newRow("Cyrillic as CP1251") << doc("CP1251", "windows-1251", QStringLiteral("Камера"))
                                         << QStringLiteral("<?xml version=\"1.0\"?><a>Камера</a>");
     QTest::newRow("GBK declared gb2312") << doc("gb2312", "GBK", QStringLiteral("南门"))

@@ -369,12 +369,14 @@ QByteArray FakeOnvifCamera::answerFor(const QString &operation, const QByteArray
     if (operation == QLatin1String("GetOptions")) {
         return wrap("<timg:GetOptionsResponse><timg:ImagingOptions>" + range("Brightness", 0, 100)
                     + "<tt:Exposure><tt:Mode>AUTO</tt:Mode><tt:Mode>MANUAL</tt:Mode>" + range("MinIris", -22, 0)
-                    + range("Iris", m_irisMin, m_irisMax) + "</tt:Exposure></timg:ImagingOptions></timg:GetOptionsResponse>");
+                    + range("Iris", m_irisMin, m_irisMax)
+                    + "</tt:Exposure></timg:ImagingOptions></timg:GetOptionsResponse>");
     }
     if (operation == QLatin1String("GetMoveOptions")) {
         const QByteArray speed = range("Speed", m_focusMin, m_focusMax);
         return wrap("<timg:GetMoveOptionsResponse><timg:MoveOptions><tt:Absolute>" + range("Position", 0, 1)
-                    + "</tt:Absolute>" + (speed.isEmpty() ? QByteArray() : "<tt:Continuous>" + speed + "</tt:Continuous>")
+                    + "</tt:Absolute>"
+                    + (speed.isEmpty() ? QByteArray() : "<tt:Continuous>" + speed + "</tt:Continuous>")
                     + "</timg:MoveOptions></timg:GetMoveOptionsResponse>");
     }
     if (operation == QLatin1String("GetPresets")) {
