@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes, as a camera or any host on the LAN may send them, to
-// the readers of the SOAP replies and of the WS-Discovery matches, and the
-// addresses they yield to the camera address helpers: no reader may crash,
+// the readers of the SOAP replies, of the WS-Discovery matches and of HTTP
+// Digest challenges, and the addresses they yield to the camera address
+// helpers: no reader may crash,
 // hang or read past its input, and whatever is read stays within the bounds
 // the readers promise.
 #include <cstddef>
@@ -10,10 +11,13 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QTextCodec>
 
 #include "sources/cameraurl.h"
+#include "sources/httpdigest.h"
 #include "sources/onvifsoapcodec.h"
 #include "sources/wsdiscoverycodec.h"
+#include "sources/xmlreplytext.h"
 
 namespace {
 void require(bool condition)
@@ -65,6 +69,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString mode;
     OnvifSoapCodec::readIris(bytes, &iris, &present, &mode, &error);
     require(mode.size() <= 16);
+    OnvifSoapCodec::Range range;
+    for (const bool read : {OnvifSoapCodec::readIrisRange(bytes, &range, &error),
+                            OnvifSoapCodec::readFocusSpeedRange(bytes, &range, &error)}) {
+        if (read && range.present)
+            require(range.min <= range.max && range.clamp(range.max + 1) == range.max);
+    }
+    OnvifSoapCodec::isNotAuthorizedFault(bytes);
+    const QByteArray encoding = XmlReplyText::knownEncoding(QString::fromLatin1(bytes.left(64)));
+    require(encoding.isEmpty() || QTextCodec::codecForName(encoding));
+
+    const QList<HttpDigest::Challenge> challenges = HttpDigest::parseChallenges(bytes);
+    require(challenges.size() <= 16);
+    HttpDigest::Session session;
+    if (HttpDigest::choose(challenges, &session)) {
+        const QByteArray answer =
+            HttpDigest::authorization(&session, "POST", "/onvif/device_service", QStringLiteral("admin"),
+                                      QStringLiteral("secret"), "0123456789abcdef");
+        // The password only as its hash (unless the input itself holds it).
+        require(answer.startsWith("Digest ") && (bytes.contains("secret") || !answer.contains("secret")));
+    }
+
     QList<OnvifSoapCodec::Preset> presets;
     if (OnvifSoapCodec::readPresets(bytes, &presets, &error)) {
         for (const OnvifSoapCodec::Preset &p : presets)

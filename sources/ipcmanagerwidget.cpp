@@ -44,6 +44,8 @@ namespace {
 
 constexpr int kRowHeight = 22;
 constexpr int kBusySize = 100;
+// Cameras named in one message; more are left at "…".
+constexpr int kListedCameras = 10;
 constexpr int kMinimumTableWidth = 200;
 const char kAdminName[] = "admin";
 const char kPasswordMask[] = "******";
@@ -371,6 +373,7 @@ void IPCManagerWidget::slotRespMsg(int errCode, const RespMsg &msg)
         rewriteScratchList();
         m_batchTimer->stop();
         closeBusy();
+        reportStreamsNotOpened();
         break;
     case OnvifClient::Authenticate:
         for (int at = 0; at + kResultSize <= msg.data.size(); at += kResultSize)
@@ -394,8 +397,15 @@ void IPCManagerWidget::applyAuthResult(int errCode, const QByteArray &data, bool
     if (!check)
         return;
     const int row = check->row();
-    if (errCode != 0) {
+    QTableWidgetItem *ipCell = ui->tableWidget->item(row, ColIp);
+    ipCell->setToolTip(QString());
+    if (errCode != OnvifClient::AuthOk) {
         setRowColor(row, Qt::red);
+        // Not the user or password: the camera took them, its stream failed.
+        if (errCode == OnvifClient::AuthStreamNotOpened) {
+            ipCell->setToolTip(tr("码流无法打开"));
+            m_streamsNotOpened << ipCell->text();
+        }
         return;
     }
     DataSSV_Source_DevInfo record;
@@ -433,9 +443,23 @@ void IPCManagerWidget::onAuth()
     }
     // Should the batch's end never come, the wait ends once every camera
     // has had its time.
+    m_streamsNotOpened.clear();
     const int cameraCount = batch.size() / int(sizeof(OnvifAuthRequest));
     m_batchTimer->start(cameraCount * m_client->perCameraBoundMs());
     showBusy();
+}
+
+void IPCManagerWidget::reportStreamsNotOpened()
+{
+    if (m_streamsNotOpened.isEmpty())
+        return;
+    QStringList shown = m_streamsNotOpened.mid(0, kListedCameras);
+    if (m_streamsNotOpened.size() > kListedCameras)
+        shown << QStringLiteral("…");
+    m_streamsNotOpened.clear();
+    GlobalData::getInstance()->showInformation(
+        tr("提示"), tr("以下摄像机接受了用户名和密码,但码流无法打开:\n%1").arg(shown.join(QStringLiteral(", "))),
+        Notifier::Ok);
 }
 
 void IPCManagerWidget::onBatchTimeOut()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "app/reqmsg.h"
@@ -128,6 +129,9 @@ private:
     void setRowColor(int row, const QColor &color);
     void setPasswordCell(int row, const QString &password);
     void applyAuthResult(int errCode, const QByteArray &data, bool block);
+    // Tells which cameras of the batch that just ended took the user and
+    // password but gave no stream.
+    void reportStreamsNotOpened();
     QList<int> checkedRows() const;
 
     Ui::IPCManagerWidget *ui;
@@ -140,6 +144,8 @@ private:
     SourceGroupTreeView *m_treeView = nullptr;
     QTimer *m_searchTimer = nullptr;
     QTimer *m_batchTimer = nullptr;
+    // Addresses of the cameras of the running batch whose stream did not open.
+    QStringList m_streamsNotOpened;
     std::unique_ptr<ProgressDialog> m_progressDialog;
     std::unique_ptr<SourceDialogOpeners> m_openers;
 };

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include <QAuthenticator>
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -19,6 +19,7 @@
 
 #include "app/urlredaction.h"
 #include "sources/cameraurl.h"
+#include "sources/httpdigest.h"
 #include "sources/wsdiscoverycodec.h"
 
 namespace {
@@ -26,6 +27,22 @@ namespace {
 const char kDefaultDevicePath[] = "/onvif/device_service";
 constexpr int kNonceBytes = 16;
 constexpr int kMaxDatagram = 65535;
+// Two readings of one clock a moment apart may differ by this much.
+constexpr qint64 kClockSlackSeconds = 2;
+
+QByteArray randomBytes(int n)
+{
+    QByteArray bytes(n, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), n / 4);
+    return bytes;
+}
+
+// The request target of an HTTP request line: path and query.
+QByteArray requestTarget(const QUrl &url)
+{
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    return target.isEmpty() ? QByteArray("/") : target;
+}
 
 template <std::size_t N> void setText(char (&field)[N], const QString &text)
 {
@@ -62,14 +79,7 @@ struct OnvifBackend::Exchange
     QString target; // for the log, without credentials
     Reply done;
     bool tooLarge = false;
-    QString user;     // for an HTTP Digest challenge
-    QString password;
-    bool challengeAnswered = false;
-    // What it takes to send the request again.
-    QString url;
-    const char *operationName = nullptr;
-    QByteArray requestBody;
-    bool sign = true;
+    Request request; // what it takes to send it again
 };
 
 OnvifBackend::OnvifBackend(const Settings &settings, QObject *parent) : QObject(parent), m_settings(settings) {}
@@ -86,26 +96,10 @@ QNetworkAccessManager *OnvifBackend::network()
         // Cameras are on the LAN: a proxy of the environment must not see
         // their requests.
         m_network->setProxy(QNetworkProxy::NoProxy);
-        connect(m_network, &QNetworkAccessManager::authenticationRequired, this, &OnvifBackend::answerChallenge);
+        // HTTP challenges are answered here, not by the manager (whose Digest
+        // knows MD5 only): left unanswered there, a request ends with its 401.
     }
     return m_network;
-}
-
-void OnvifBackend::answerChallenge(QNetworkReply *reply, QAuthenticator *authenticator)
-{
-    Exchange *e = nullptr;
-    for (Exchange *x : qAsConst(m_exchanges)) {
-        if (x->reply == reply)
-            e = x;
-    }
-    // Left unanswered, the request ends with its 401. Which form the
-    // challenge asks for is not told here: only hosts seen to ask for
-    // Digest are answered (see the 401 handling in post).
-    if (!e || e->user.isEmpty() || e->challengeAnswered || !m_digestHosts.contains(QUrl(e->url).host().toLower()))
-        return;
-    e->challengeAnswered = true;
-    authenticator->setUser(e->user);
-    authenticator->setPassword(e->password);
 }
 
 void OnvifBackend::abortAll()
@@ -140,37 +134,53 @@ void OnvifBackend::abortAll()
 void OnvifBackend::post(const QString &url, const char *operation, const QByteArray &body, const QString &user,
                         const QString &password, const Reply &done, bool sign)
 {
-    const QUrl target(url);
+    Request r;
+    r.url = url;
+    r.operation = operation;
+    r.body = body;
+    r.user = user;
+    r.password = password;
+    r.sign = sign;
+    send(r, done);
+}
+
+void OnvifBackend::send(const Request &r, const Reply &done)
+{
+    const QUrl target(r.url);
     if (!postable(target)) {
-        qWarning().noquote() << "onvif: not an http address:" << redactUrlCredentials(url) << operation;
+        qWarning().noquote() << "onvif: not an http address:" << redactUrlCredentials(r.url) << r.operation;
         done(false, QByteArray(), QStringLiteral("not an http address"));
         return;
     }
+    const QString host = target.host().toLower();
     OnvifSoapCodec::Credentials credentials;
-    credentials.user = user;
-    credentials.password = password;
-    credentials.nonce.resize(kNonceBytes);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(credentials.nonce.data()), kNonceBytes / 4);
-    credentials.created = QDateTime::currentDateTimeUtc().addSecs(m_clocks.value(target.host().toLower()).offset);
-    const QByteArray message = OnvifSoapCodec::envelope(body, user.isEmpty() || !sign ? nullptr : &credentials);
+    credentials.user = r.user;
+    credentials.password = r.password;
+    credentials.nonce = randomBytes(kNonceBytes);
+    credentials.created = QDateTime::currentDateTimeUtc().addSecs(m_clocks.value(host).offset);
+    const QByteArray message =
+        OnvifSoapCodec::envelope(r.body, r.user.isEmpty() || !r.sign ? nullptr : &credentials);
 
     QNetworkRequest request(target);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray("application/soap+xml; charset=utf-8; action=\"")
-                          + OnvifSoapCodec::action(operation) + '"');
+                          + OnvifSoapCodec::action(r.operation) + '"');
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // A camera that asked for HTTP Digest gets the answer with every request:
+    // its nonce again, counted up, until it hands out another.
+    const auto digest = m_digest.find(host);
+    if (digest != m_digest.end() && !r.user.isEmpty()) {
+        request.setRawHeader("Authorization",
+                             HttpDigest::authorization(&*digest, "POST", requestTarget(target), r.user, r.password,
+                                                       randomBytes(kNonceBytes).toHex(), message));
+    }
 
     auto *e = new Exchange;
-    e->operation = QString::fromLatin1(operation);
-    e->target = redactUrlCredentials(url);
+    e->operation = QString::fromLatin1(r.operation);
+    e->target = redactUrlCredentials(r.url);
     e->done = done;
-    e->user = user;
-    e->password = password;
-    e->url = url;
-    e->operationName = operation;
-    e->requestBody = body;
-    e->sign = sign;
+    e->request = r;
     e->reply = network()->post(request, message);
     e->timer = new QTimer(this);
     e->timer->setSingleShot(true);
@@ -191,48 +201,88 @@ void OnvifBackend::post(const QString &url, const char *operation, const QByteAr
             finish(e, false, QStringLiteral("reply larger than %1 bytes").arg(m_settings.maxReplyBytes));
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, e]() {
-        if (e->reply->bytesAvailable() > 0 && e->body.size() <= m_settings.maxReplyBytes)
-            e->body += e->reply->read(m_settings.maxReplyBytes + 1 - e->body.size());
-        if (e->body.size() > m_settings.maxReplyBytes) {
-            finish(e, false, QStringLiteral("reply larger than %1 bytes").arg(m_settings.maxReplyBytes));
-            return;
-        }
-        const int status = e->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 200) {
-            finish(e, true, QString());
-            return;
-        }
-        const QString host = QUrl(e->url).host().toLower();
-        if (status == 401 && !e->user.isEmpty() && !m_digestHosts.contains(host)
-            && e->reply->rawHeader("WWW-Authenticate").toLower().contains("digest")) {
-            // Asked for HTTP Digest: from now on this camera's challenges
-            // are answered, this request first.
-            m_digestHosts.insert(host);
-            const QString url = e->url;
-            const char *operation = e->operationName;
-            const QByteArray body = e->requestBody;
-            const QString user = e->user;
-            const QString password = e->password;
-            const Reply done = e->done;
-            const bool sign = e->sign;
-            e->done = [](bool, const QByteArray &, const QString &) {};
-            qInfo().noquote() << "onvif:" << e->target << "asks for HTTP Digest";
-            finish(e, true, QString()); // quietly: its answer is the next one's
-
-            post(url, operation, body, user, password, done, sign);
-            return;
-        }
-        QString why = status ? QStringLiteral("HTTP %1").arg(status) : e->reply->errorString();
-        QString fault;
-        if (!e->body.isEmpty() && !OnvifSoapCodec::readReply(e->body, &fault))
-            why += QStringLiteral(" (%1)").arg(fault);
-        finish(e, false, why);
-    });
+    connect(reply, &QNetworkReply::finished, this, [this, e]() { replied(e); });
     connect(e->timer, &QTimer::timeout, this, [this, e]() {
         finish(e, false, QStringLiteral("no whole reply within %1 ms").arg(m_settings.requestMs));
     });
     e->timer->start(m_settings.requestMs);
+}
+
+void OnvifBackend::replied(Exchange *e)
+{
+    if (e->reply->bytesAvailable() > 0 && e->body.size() <= m_settings.maxReplyBytes)
+        e->body += e->reply->read(m_settings.maxReplyBytes + 1 - e->body.size());
+    if (e->body.size() > m_settings.maxReplyBytes) {
+        finish(e, false, QStringLiteral("reply larger than %1 bytes").arg(m_settings.maxReplyBytes));
+        return;
+    }
+    const int status = e->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 200) {
+        finish(e, true, QString());
+        return;
+    }
+    Request r = e->request;
+    const QString host = QUrl(r.url).host().toLower();
+    if (status == 401 && !r.user.isEmpty()) {
+        QByteArray challenges;
+        for (const QNetworkReply::RawHeaderPair &h : e->reply->rawHeaderPairs()) {
+            if (h.first.toLower() == "www-authenticate")
+                challenges += h.second + ',';
+        }
+        HttpDigest::Session session;
+        if (HttpDigest::choose(HttpDigest::parseChallenges(challenges), &session)) {
+            // One answer per request: a challenge that comes back to it means
+            // the user or password is wrong.
+            if (r.challengeAnswered) {
+                m_digest.remove(host);
+                finish(e, false, QStringLiteral("HTTP 401 (the Digest answer was refused)"));
+                return;
+            }
+            if (!m_digest.contains(host))
+                qInfo().noquote() << "onvif:" << e->target << "asks for HTTP Digest" << session.algorithmName;
+            m_digest.insert(host, session);
+            r.challengeAnswered = true;
+            send(r, takeOver(e));
+            return;
+        }
+    }
+    QString why = status ? QStringLiteral("HTTP %1").arg(status) : e->reply->errorString();
+    QString fault;
+    if (!e->body.isEmpty() && !OnvifSoapCodec::readReply(e->body, &fault))
+        why += QStringLiteral(" (%1)").arg(fault);
+    const auto clock = m_clocks.constFind(host);
+    // A refused token: the camera's clock may have moved since it was asked
+    // (a camera that reaches its time server late sets it right while it
+    // runs). Asked again, and the request sent once more if it did.
+    const bool clockStale = clock != m_clocks.constEnd()
+                            && (m_settings.clockFreshMs <= 0 || clock->read.hasExpired(m_settings.clockFreshMs));
+    if (r.sign && !r.user.isEmpty() && !r.clockChecked && clockStale && OnvifSoapCodec::isNotAuthorizedFault(e->body)) {
+        const qint64 before = clock->offset;
+        const QString deviceService = clock->deviceService;
+        const QString target = e->target;
+        const Reply done = takeOver(e);
+        readClock(host, deviceService, r.user, r.password, [=](bool ok, qint64 offset) mutable {
+            if (ok && qAbs(offset - before) > kClockSlackSeconds) {
+                qInfo().noquote() << "onvif: the clock of" << host << "moved by" << (offset - before) << "s;"
+                                  << r.operation << "sent again";
+                r.clockChecked = true;
+                send(r, done);
+                return;
+            }
+            qWarning().noquote() << "onvif:" << r.operation << target << "failed:" << why;
+            done(false, QByteArray(), why);
+        });
+        return;
+    }
+    finish(e, false, why);
+}
+
+OnvifBackend::Reply OnvifBackend::takeOver(Exchange *e)
+{
+    const Reply done = e->done;
+    e->done = [](bool, const QByteArray &, const QString &) {};
+    finish(e, true, QString()); // quietly: what comes next answers for it
+    return done;
 }
 
 void OnvifBackend::finish(Exchange *e, bool ok, const QString &error)
@@ -277,23 +327,32 @@ void OnvifBackend::getWebServiceAddr(const QString &ip, const QString &known, co
         done(kSuccess, candidate);
         return;
     }
-    post(candidate, "GetSystemDateAndTime", OnvifSoapCodec::getSystemDateAndTime(), user, password,
-         [this, candidate, host, done](bool ok, const QByteArray &xml, const QString &) {
+    readClock(host, candidate, user, password, [candidate, done](bool ok, qint64) {
+        done(ok ? kSuccess : kFailure, ok ? candidate : QString());
+    });
+}
+
+void OnvifBackend::readClock(const QString &host, const QString &deviceService, const QString &user,
+                             const QString &password, const std::function<void(bool ok, qint64 offset)> &done)
+{
+    post(deviceService, "GetSystemDateAndTime", OnvifSoapCodec::getSystemDateAndTime(), user, password,
+         [this, deviceService, host, done](bool ok, const QByteArray &xml, const QString &) {
              QDateTime cameraTime;
              QString error;
              if (!ok || !OnvifSoapCodec::readSystemDateAndTime(xml, &cameraTime, &error)) {
                  if (ok)
-                     qWarning().noquote() << "onvif: GetSystemDateAndTime" << candidate << error;
-                 done(kFailure, QString());
+                     qWarning().noquote() << "onvif: GetSystemDateAndTime" << deviceService << error;
+                 done(false, 0);
                  return;
              }
              Clock c;
-             c.deviceService = candidate;
+             c.deviceService = deviceService;
+             c.read.start();
              // A camera that gives no usable time is taken to keep ours.
              if (cameraTime.isValid())
                  c.offset = QDateTime::currentDateTimeUtc().secsTo(cameraTime);
              m_clocks.insert(host, c);
-             done(kSuccess, candidate);
+             done(true, c.offset);
          },
          false);
 }
@@ -621,6 +680,36 @@ void OnvifBackend::ptzGotoPreset(const QString &ptz, const QString &media, const
                 });
 }
 
+void OnvifBackend::withRange(QHash<QString, OnvifSoapCodec::Range> *cache, const QString &imaging,
+                            const QString &source, const QString &user, const QString &password, const char *operation,
+                            const RangeDone &done)
+{
+    const QString key = imaging + QLatin1Char('\n') + source;
+    const auto cached = cache->constFind(key);
+    if (cached != cache->constEnd()) {
+        done(true, *cached);
+        return;
+    }
+    const bool focus = qstrcmp(operation, "GetMoveOptions") == 0;
+    const QByteArray body = focus ? OnvifSoapCodec::getMoveOptions(source) : OnvifSoapCodec::getOptions(source);
+    post(imaging, operation, body, user, password,
+         [cache, key, focus, operation, done](bool ok, const QByteArray &xml, const QString &) {
+             OnvifSoapCodec::Range range;
+             QString error;
+             if (ok)
+                 ok = focus ? OnvifSoapCodec::readFocusSpeedRange(xml, &range, &error)
+                            : OnvifSoapCodec::readIrisRange(xml, &range, &error);
+             if (!ok) {
+                 if (!error.isEmpty())
+                     qWarning().noquote() << "onvif:" << operation << error;
+                 done(false, range);
+                 return;
+             }
+             cache->insert(key, range);
+             done(true, range);
+         });
+}
+
 void OnvifBackend::imagingSetting(const QString &imaging, const QString &media, const QString &user,
                                   const QString &password, int setting, float speed, const Done &done)
 {
@@ -641,33 +730,79 @@ void OnvifBackend::imagingSetting(const QString &imaging, const QString &media, 
                          done(ok && OnvifSoapCodec::readReply(xml, &error) ? kSuccess : kFailure);
                      };
                      if (setting == 14 || setting == 15) {
-                         const double s = setting == 14 ? -double(speed) : double(speed);
-                         post(imaging, "Move", OnvifSoapCodec::imagingMoveFocus(source, s), user, password, checked);
+                         const double wanted = setting == 14 ? -double(speed) : double(speed);
+                         withRange(&m_focusRanges, imaging, source, user, password, "GetMoveOptions",
+                                   [=](bool ok, const OnvifSoapCodec::Range &range) {
+                                       if (!ok)
+                                           return done(kFailure);
+                                       if (!range.present) {
+                                           qWarning().noquote()
+                                               << "onvif: the camera has no continuous focus move; nothing sent";
+                                           return done(kNotSent);
+                                       }
+                                       const double s = range.clamp(wanted);
+                                       // Kept in range, a speed must still move
+                                       // the way asked.
+                                       if (s == 0 || (s > 0) != (wanted > 0)) {
+                                           qWarning().noquote()
+                                               << QStringLiteral("onvif: focus speed %1 is outside the camera's "
+                                                                 "range %2 to %3; nothing sent")
+                                                      .arg(wanted)
+                                                      .arg(range.min)
+                                                      .arg(range.max);
+                                           return done(kNotSent);
+                                       }
+                                       post(imaging, "Move", OnvifSoapCodec::imagingMoveFocus(source, s), user,
+                                            password, checked);
+                                   });
                          return;
                      }
                      // The iris has no relative move: read it and set it
                      // one step further.
                      const double step = setting == 16 ? double(speed) : -double(speed);
                      post(imaging, "GetImagingSettings", OnvifSoapCodec::getImagingSettings(source), user, password,
-                          [this, imaging, user, password, source, step, checked,
-                           done](bool ok, const QByteArray &xml, const QString &) {
+                          [=](bool ok, const QByteArray &xml, const QString &) {
                               double iris = 0;
                               bool present = false;
                               QString mode;
                               QString error;
-                              if (!ok || !OnvifSoapCodec::readIris(xml, &iris, &present, &mode, &error)) {
-                                  done(kFailure);
-                                  return;
-                              }
+                              if (!ok || !OnvifSoapCodec::readIris(xml, &iris, &present, &mode, &error))
+                                  return done(kFailure);
                               // Setting a value the camera does not report
                               // would switch it to manual exposure.
                               if (!present) {
                                   qWarning().noquote() << "onvif: the camera reports no iris value; iris left as it is";
-                                  done(kFailure);
-                                  return;
+                                  return done(kNotSent);
                               }
-                              post(imaging, "SetImagingSettings", OnvifSoapCodec::setIris(source, iris + step, mode),
-                                   user, password, checked);
+                              // In automatic exposure the camera sets the
+                              // iris itself and ignores the value.
+                              if (!mode.isEmpty() && mode.compare(QLatin1String("MANUAL"), Qt::CaseInsensitive) != 0) {
+                                  qWarning().noquote()
+                                      << QStringLiteral("onvif: the camera's exposure is %1: it sets the iris "
+                                                        "itself; nothing sent")
+                                             .arg(mode);
+                                  return done(kNotSent);
+                              }
+                              withRange(&m_irisRanges, imaging, source, user, password, "GetOptions",
+                                        [=](bool ok, const OnvifSoapCodec::Range &range) {
+                                            if (!ok)
+                                                return done(kFailure);
+                                            if (!range.present) {
+                                                qWarning().noquote()
+                                                    << "onvif: the camera reports no iris range; nothing sent";
+                                                return done(kNotSent);
+                                            }
+                                            const double to = range.clamp(iris + step);
+                                            if (qAbs(to - iris) < 1e-9) {
+                                                qWarning().noquote()
+                                                    << QStringLiteral("onvif: the iris is at its limit %1; nothing "
+                                                                      "sent")
+                                                           .arg(iris);
+                                                return done(kNotSent);
+                                            }
+                                            post(imaging, "SetImagingSettings",
+                                                 OnvifSoapCodec::setIris(source, to, mode), user, password, checked);
+                                        });
                           });
                  });
 }

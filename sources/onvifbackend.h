@@ -2,20 +2,20 @@
 
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
+#include "sources/httpdigest.h"
 #include "sources/onvifauthinfo.h"
 #include "sources/onvifdevinfo.h"
 #include "sources/onvifsoapcodec.h"
 
-class QAuthenticator;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -29,10 +29,14 @@ class QUdpSocket;
 //
 // Requests are SOAP 1.2 POSTs over http or https (no proxy, no redirects),
 // signed with a UsernameToken digest whose time is the camera's own clock
-// (asked once per camera and run), answered within requestMs and at most
-// maxReplyBytes long. A camera that answers with an HTTP Digest challenge
-// gets the user and password through it, once per request; a Basic
-// challenge, which would carry the password readable, is not answered. An address a
+// (asked once per camera and run, and again when the camera refuses a token
+// and its clock was asked more than clockFreshMs before: a request refused
+// for a clock that moved is sent once more), answered within requestMs and
+// at most maxReplyBytes long. A camera that answers with an HTTP Digest
+// challenge gets the user and password through the strongest one offered
+// (SHA-256 before MD5), once per request, and the answer to its nonce with
+// every later request; a Basic challenge, which would carry the password
+// readable, is not answered. An address a
 // camera hands back must name the host that handed it (a service address
 // on another host is refused, and so is a discovery reply naming another
 // host than its sender), so credentials only ever go to the camera asked.
@@ -48,11 +52,17 @@ public:
         int discoveryMs = 3000;
         int requestMs = 5000;
         qint64 maxReplyBytes = 1 << 20;
+        // A token refused sooner after the camera told its clock is taken as
+        // refused for its user or password, and the clock is not asked again.
+        int clockFreshMs = 60000;
     };
 
     static constexpr int kSuccess = 1;
     static constexpr int kFailure = 0;
     static constexpr int kProbeFailed = -1;
+    // A command the camera could not carry out as asked: nothing was sent,
+    // and the reason is logged (one line).
+    static constexpr int kNotSent = 2;
 
     using Done = std::function<void(int status)>;
     using TextDone = std::function<void(int status, const QString &text)>;
@@ -113,9 +123,13 @@ public:
     // looks its token up by name (or, for presets made elsewhere, a token
     // equal to the number) and fails without a request when there is none.
     // Settings: 14 focus near, 15 focus far, 16 iris open, 17 iris close,
-    // on the first profile's video source. The iris moves from the value
-    // the camera reports, in the exposure mode it reports; without a value
-    // nothing is changed.
+    // on the first profile's video source, never beyond the ranges the
+    // camera reports (asked once per video source and run). Focus moves at
+    // the speed kept within the camera's range of continuous focus moves.
+    // The iris moves from the value the camera reports, in manual exposure
+    // (or none reported), by speed and kept within the camera's iris range.
+    // Where that sends nothing (no continuous focus, no iris value or range,
+    // automatic exposure, the iris at its limit), the status is kNotSent.
     void imagingSetting(const QString &imaging, const QString &media, const QString &user, const QString &password,
                         int setting, float speed, const Done &done);
 
@@ -125,6 +139,18 @@ public:
 private:
     using Reply = std::function<void(bool ok, const QByteArray &xml, const QString &error)>;
     using ProfilesDone = std::function<void(bool ok, const QList<OnvifSoapCodec::Profile> &profiles)>;
+    using RangeDone = std::function<void(bool ok, const OnvifSoapCodec::Range &range)>;
+    struct Request
+    {
+        QString url;
+        const char *operation = nullptr;
+        QByteArray body;
+        QString user;
+        QString password;
+        bool sign = true;
+        bool challengeAnswered = false; // an HTTP challenge to this very request
+        bool clockChecked = false;      // sent again after asking the clock
+    };
     struct Exchange;
 
     QNetworkAccessManager *network();
@@ -132,7 +158,17 @@ private:
     // to answer a Digest challenge.
     void post(const QString &url, const char *operation, const QByteArray &body, const QString &user,
               const QString &password, const Reply &done, bool sign = true);
-    void answerChallenge(QNetworkReply *reply, QAuthenticator *authenticator);
+    void send(const Request &request, const Reply &done);
+    void replied(Exchange *exchange);
+    // Ends exchange without a word; what it would have answered is the
+    // caller's to answer.
+    Reply takeOver(Exchange *exchange);
+    // Asks the camera at host for its clock at deviceService and keeps it.
+    void readClock(const QString &host, const QString &deviceService, const QString &user, const QString &password,
+                   const std::function<void(bool ok, qint64 offset)> &done);
+    // An imaging option of a video source, asked once per run.
+    void withRange(QHash<QString, OnvifSoapCodec::Range> *cache, const QString &imaging, const QString &source,
+                   const QString &user, const QString &password, const char *operation, const RangeDone &done);
     using PresetsDone = std::function<void(bool ok, const QString &profile, const QList<OnvifSoapCodec::Preset> &)>;
     void withPresets(const QString &ptz, const QString &media, const QString &user, const QString &password,
                      const PresetsDone &done);
@@ -158,12 +194,16 @@ private:
     {
         qint64 offset = 0;      // seconds the camera's clock is ahead of ours
         QString deviceService; // where it was asked
+        QElapsedTimer read;    // since it was asked
     };
     // By host, for this run.
     QHash<QString, Clock> m_clocks;
-    // Hosts that asked for HTTP Digest in this run.
-    QSet<QString> m_digestHosts;
+    // The Digest challenge each host answered last, by host, for this run.
+    QHash<QString, HttpDigest::Session> m_digest;
     QHash<QString, QList<OnvifSoapCodec::Profile>> m_profiles;
+    // By imaging service and video source.
+    QHash<QString, OnvifSoapCodec::Range> m_irisRanges;
+    QHash<QString, OnvifSoapCodec::Range> m_focusRanges;
 
     QUdpSocket *m_probeSocket = nullptr;
     QTimer *m_probeTimer = nullptr;

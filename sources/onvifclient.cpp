@@ -12,8 +12,8 @@
 namespace {
 OnvifClient *g_instance = nullptr;
 // GetSystemDateAndTime, GetCapabilities, GetProfiles and the two
-// GetStreamUri of one camera.
-constexpr int kRequestsPerCamera = 5;
+// GetStreamUri of one camera, and the one an HTTP Digest challenge takes.
+constexpr int kRequestsPerCamera = 6;
 } // namespace
 
 OnvifClient *OnvifClient::getInstance()

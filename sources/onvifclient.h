@@ -22,7 +22,8 @@ class OnvifWorker;
 //
 //   103 probe the LAN          -> 103: n found cameras (OnvifDevInfo, 384 bytes each)
 //   110 authenticate n cameras (OnvifAuthRequest, 340 bytes each)
-//                              -> 108 per camera (OnvifAuthInfo; error 0 ok, 1 failed), then 109
+//                              -> 108 per camera (OnvifAuthInfo; error 0 ok, 1 failed,
+//                                 2 the camera answered but its stream did not open), then 109
 //   111 PTZ or imaging command (OnvifPtzRequest, 329 bytes) -> nothing back
 //   102 ends a run; any other type is dropped.
 //
@@ -64,6 +65,8 @@ public:
         PtzIrisClose = 17,
         PtzStopZoom = 18,
     };
+    // The error code of a 108 reply.
+    enum AuthError { AuthOk = 0, AuthFailed = 1, AuthStreamNotOpened = 2 };
     enum class Post { Accepted, QueueFull, ProbePending };
 
     static constexpr int kMaxWaiting = 51;
@@ -89,7 +92,7 @@ public:
     Post postReqMsg(const ReqMsg &msg);
     int waitingCount() const;
     bool isAuthenticating() const { return m_authenticating.load(); }
-    // The longest one camera of a batch can take: its five requests and the
+    // The longest one camera of a batch can take: its six requests and the
     // test-open of its stream.
     int perCameraBoundMs() const;
     const Settings &settings() const { return m_settings; }

@@ -1,5 +1,6 @@
 #include "sources/onvifsoapcodec.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -245,6 +246,7 @@ QByteArray action(const char *operation)
         {"GotoHomePosition", kPtzNs},        {"SetPreset", kPtzNs},          {"GotoPreset", kPtzNs},
         {"GetPresets", kPtzNs},
         {"Move", kImagingNs},                {"GetImagingSettings", kImagingNs}, {"SetImagingSettings", kImagingNs},
+        {"GetOptions", kImagingNs},          {"GetMoveOptions", kImagingNs},
     };
     for (const auto &a : kActions) {
         if (qstrcmp(a.operation, operation) == 0)
@@ -336,6 +338,16 @@ QByteArray getImagingSettings(const QString &videoSourceToken)
     return element("timg:GetImagingSettings", element("timg:VideoSourceToken", esc(videoSourceToken)));
 }
 
+QByteArray getOptions(const QString &videoSourceToken)
+{
+    return element("timg:GetOptions", element("timg:VideoSourceToken", esc(videoSourceToken)));
+}
+
+QByteArray getMoveOptions(const QString &videoSourceToken)
+{
+    return element("timg:GetMoveOptions", element("timg:VideoSourceToken", esc(videoSourceToken)));
+}
+
 QByteArray setIris(const QString &videoSourceToken, double iris, const QString &exposureMode)
 {
     const QByteArray mode = exposureMode.isEmpty() ? QByteArray() : element("tt:Mode", esc(exposureMode));
@@ -348,6 +360,33 @@ bool readReply(const QByteArray &xml, QString *error)
 {
     Node root;
     return body(xml, &root, error) != nullptr;
+}
+
+bool isNotAuthorizedFault(const QByteArray &xml)
+{
+    Node root;
+    if (!parse(xml, &root, nullptr) || root.name != QLatin1String("Envelope"))
+        return false;
+    const Node *b = root.child("Body");
+    const Node *fault = b ? b->child("Fault") : nullptr;
+    if (!fault)
+        return false;
+    // The subcodes nest; each value is a qualified name.
+    for (const Node *code = fault->child("Code"); code; code = code->child("Subcode")) {
+        const QString value = code->childText("Value");
+        const QString local = value.mid(value.lastIndexOf(QLatin1Char(':')) + 1);
+        if (local == QLatin1String("NotAuthorized") || local == QLatin1String("FailedAuthentication"))
+            return true;
+    }
+    const QString faultCode = fault->childText("faultcode");
+    if (faultCode.endsWith(QLatin1String(":FailedAuthentication")))
+        return true;
+    QString reason;
+    if (const Node *r = fault->child("Reason"))
+        reason = r->childText("Text");
+    if (reason.isEmpty())
+        reason = fault->childText("faultstring");
+    return reason.contains(QLatin1String("not authorized"), Qt::CaseInsensitive);
 }
 
 bool readSystemDateAndTime(const QByteArray &xml, QDateTime *utc, QString *error)
@@ -463,6 +502,56 @@ bool readIris(const QByteArray &xml, double *iris, bool *present, QString *mode,
         }
     }
     return true;
+}
+
+namespace {
+
+Range rangeOf(const Node *node)
+{
+    Range r;
+    if (!node)
+        return r;
+    bool minOk = false;
+    bool maxOk = false;
+    const double low = node->childText("Min").toDouble(&minOk);
+    const double high = node->childText("Max").toDouble(&maxOk);
+    // Infinities are out of bounds and nan fails every comparison.
+    if (minOk && maxOk && low <= high && low > -1e6 && high < 1e6) {
+        r.present = true;
+        r.min = low;
+        r.max = high;
+    }
+    return r;
+}
+
+} // namespace
+
+namespace {
+
+// The range at path below the named response.
+bool readRange(const QByteArray &xml, const char *responseName, std::initializer_list<const char *> path,
+               Range *range, QString *error)
+{
+    Node root;
+    const Node *node = response(xml, &root, responseName, error);
+    if (!node)
+        return false;
+    for (const char *step : path)
+        node = node ? node->child(step) : nullptr;
+    *range = rangeOf(node);
+    return true;
+}
+
+} // namespace
+
+bool readIrisRange(const QByteArray &xml, Range *iris, QString *error)
+{
+    return readRange(xml, "GetOptionsResponse", {"ImagingOptions", "Exposure", "Iris"}, iris, error);
+}
+
+bool readFocusSpeedRange(const QByteArray &xml, Range *speed, QString *error)
+{
+    return readRange(xml, "GetMoveOptionsResponse", {"MoveOptions", "Continuous", "Speed"}, speed, error);
 }
 
 bool readPresets(const QByteArray &xml, QList<Preset> *presets, QString *error)

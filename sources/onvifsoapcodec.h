@@ -50,6 +50,9 @@ QByteArray setPreset(const QString &profileToken, const QString &presetName, con
 QByteArray gotoPreset(const QString &profileToken, const QString &presetToken, double speed);
 QByteArray imagingMoveFocus(const QString &videoSourceToken, double speed);
 QByteArray getImagingSettings(const QString &videoSourceToken);
+// The ranges of the imaging settings and of the focus moves.
+QByteArray getOptions(const QString &videoSourceToken);
+QByteArray getMoveOptions(const QString &videoSourceToken);
 // The iris in the exposure mode given (as the camera reported it; none
 // when empty), so that setting it never switches the exposure mode.
 QByteArray setIris(const QString &videoSourceToken, double iris, const QString &exposureMode);
@@ -58,6 +61,10 @@ QByteArray setIris(const QString &videoSourceToken, double iris, const QString &
 // that is no SOAP envelope with a body, a SOAP fault (its reason in the
 // text), or a reply that lacks what the reader needs.
 bool readReply(const QByteArray &xml, QString *error);
+// Whether xml is a SOAP fault that refuses the sender (ONVIF's
+// ter:NotAuthorized, WS-Security's FailedAuthentication, or a reason saying
+// so), as a camera answers a token it does not accept.
+bool isNotAuthorizedFault(const QByteArray &xml);
 bool readSystemDateAndTime(const QByteArray &xml, QDateTime *utc, QString *error);
 
 struct Capabilities
@@ -85,6 +92,22 @@ bool readStreamUri(const QByteArray &xml, QString *uri, QString *error);
 // present is false when the camera reports no iris value; mode is the
 // exposure mode reported ("AUTO", "MANUAL"), empty when none.
 bool readIris(const QByteArray &xml, double *iris, bool *present, QString *mode, QString *error);
+
+// A closed range a camera reports; present is false when it reports none
+// (or one that is no range of finite numbers).
+struct Range
+{
+    bool present = false;
+    double min = 0;
+    double max = 0;
+    double clamp(double v) const { return v < min ? min : v > max ? max : v; }
+};
+// The iris range of a GetOptions reply (none when the camera's iris cannot
+// be set).
+bool readIrisRange(const QByteArray &xml, Range *iris, QString *error);
+// The speed range of continuous focus moves of a GetMoveOptions reply (none
+// when the camera has no continuous focus move).
+bool readFocusSpeedRange(const QByteArray &xml, Range *speed, QString *error);
 
 struct Preset
 {

@@ -231,8 +231,11 @@ void OnvifWorker::testOpen(const QString &uri)
     const QString address = CameraUrl::withCredentials(uri, user, password);
     QString error;
     // Blocks this thread up to its deadline; nothing else waits on it.
-    if (!RtspTestOpener::open(address, m_client->settings().open, &error))
-        return cameraFailed();
+    if (!RtspTestOpener::open(address, m_client->settings().open, &error)) {
+        // The camera took the user and password; its stream is what failed.
+        qWarning().noquote() << "camera" << fieldText(m_info.ip) << ": the stream did not open:" << error;
+        return cameraFailed(OnvifClient::AuthStreamNotOpened);
+    }
     const QString media = fieldText(m_info.mediaServiceAddress);
     backend()->getSubMediaUri(media, user, password, [this](int status, const QString &sub) {
         if (status == OnvifBackend::kSuccess && fits(m_info.subUri, sub))
@@ -241,11 +244,11 @@ void OnvifWorker::testOpen(const QString &uri)
     });
 }
 
-void OnvifWorker::cameraFailed()
+void OnvifWorker::cameraFailed(OnvifClient::AuthError error)
 {
     if (stopping())
         return;
-    emit m_client->signalRespMsg(1, reply(OnvifClient::AuthResult, bytesOf(m_info)));
+    emit m_client->signalRespMsg(error, reply(OnvifClient::AuthResult, bytesOf(m_info)));
     ++m_index;
     QMetaObject::invokeMethod(this, [this]() { nextCamera(); }, Qt::QueuedConnection);
 }
@@ -279,7 +282,7 @@ void OnvifWorker::cameraOk()
         if (SQLiteDB::SourceIpcExtensionTable().add(&row) != 0)
             qWarning().noquote() << "camera" << fieldText(m_info.ip) << ": its service addresses were not stored";
     }
-    emit m_client->signalRespMsg(0, reply(OnvifClient::AuthResult, bytesOf(m_info)));
+    emit m_client->signalRespMsg(OnvifClient::AuthOk, reply(OnvifClient::AuthResult, bytesOf(m_info)));
     ++m_index;
     QMetaObject::invokeMethod(this, [this]() { nextCamera(); }, Qt::QueuedConnection);
 }
@@ -323,7 +326,8 @@ void OnvifWorker::runPtz(const QByteArray &data)
         const QString media = fieldText(row.media_svc);
         const QString imaging = fieldText(row.image_url);
         auto logged = [this, code](int status) {
-            if (status != OnvifBackend::kSuccess)
+            // What was not sent has its reason in the log already.
+            if (status != OnvifBackend::kSuccess && status != OnvifBackend::kNotSent)
                 qWarning().noquote() << "OnvifClient::ptz_control failed" << code;
             done();
         };

@@ -6,9 +6,9 @@
 
 #include "sources/onvifauthinfo.h"
 #include "sources/onvifauthrequest.h"
+#include "sources/onvifclient.h"
 
 class OnvifBackend;
-class OnvifClient;
 
 // The camera client's side in its own thread: takes the queued requests one
 // at a time and runs each to its end (a LAN probe, an authentication batch,
@@ -32,7 +32,7 @@ private:
     void runLanProbe();
     void runBatch(const QByteArray &data);
     void nextCamera();
-    void cameraFailed();
+    void cameraFailed(OnvifClient::AuthError error = OnvifClient::AuthFailed);
     void cameraOk();
     void testOpen(const QString &uri);
     void runPtz(const QByteArray &data);

@@ -14,10 +14,14 @@ class RtspTestOpener
 public:
     struct Options
     {
-        int deadlineMs = 5000;
+        // The whole open: a slow camera's five or six answers (OPTIONS, a
+        // DESCRIBE answered with a challenge and again, SETUP of each stream,
+        // PLAY) of a second each still fit.
+        int deadlineMs = 15000;
         // In microseconds, for each socket operation (RTSP's "timeout", the
-        // generic "rw_timeout" of other protocols).
-        QByteArray socketTimeoutUs = "200000";
+        // generic "rw_timeout" of other protocols). Cameras and servers under
+        // load are seen to take a second for one answer.
+        QByteArray socketTimeoutUs = "5000000";
         const std::atomic_bool *stop = nullptr;
     };
 

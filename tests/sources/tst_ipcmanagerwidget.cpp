@@ -160,6 +160,7 @@ private slots:
     void emptySearch();
     void batchAuthentication();
     void authResults();
+    void streamsNotOpenedAreNamed();
     void refusedAndUnansweredRequests();
     void passwordDialog();
     void manualEntry_data();
@@ -521,6 +522,17 @@ void TstIPCManagerWidget::authResults()
     m_page->slotRespMsg(1, reply(OnvifClient::AuthResult, authInfo("b", "10.0.0.6", "rtsp://10.0.0.6/m", 1280)));
     QCOMPARE(table()->item(1, W::ColIp)->background().color(), QColor(Qt::red));
     QCOMPARE(recordBytes(1), before);
+    QVERIFY(table()->item(1, W::ColIp)->toolTip().isEmpty());
+    // The user and password were taken, the stream failed: red as well, and
+    // told as what it is.
+    m_page->slotRespMsg(OnvifClient::AuthStreamNotOpened,
+                        reply(OnvifClient::AuthResult, authInfo("b", "10.0.0.6", "rtsp://10.0.0.6/m", 1280)));
+    QCOMPARE(table()->item(1, W::ColIp)->background().color(), QColor(Qt::red));
+    QCOMPARE(table()->item(1, W::ColIp)->toolTip(), QStringLiteral("码流无法打开"));
+    QCOMPARE(recordBytes(1), before);
+    QVERIFY(m_notifier->texts().isEmpty());
+    m_page->slotRespMsg(0, reply(OnvifClient::AuthFinished, QByteArray()));
+    QTRY_COMPARE(m_notifier->texts(), QStringList{"以下摄像机接受了用户名和密码,但码流无法打开:\n10.0.0.6"});
 
     // An address that would not fit with its credentials is never cut.
     m_page->slotRespMsg(0, reply(OnvifClient::AuthResult,
@@ -530,6 +542,7 @@ void TstIPCManagerWidget::authResults()
 
     m_page->slotRespMsg(0, reply(OnvifClient::AuthResult, authInfo("a", "10.0.0.5", "rtsp://10.0.0.5/m", 1280)));
     QCOMPARE(table()->item(0, W::ColIp)->background().color(), QColor(Qt::green));
+    QVERIFY(table()->item(0, W::ColIp)->toolTip().isEmpty());
     QCOMPARE(cell(0, W::ColAddress), QStringLiteral("rtsp://admin:***@10.0.0.5/m"));
     QCOMPARE(cell(0, W::ColMainSize), QStringLiteral("1280x1080"));
     QCOMPARE(text(m_page->rowData(0).record.name), QByteArray());
@@ -541,6 +554,31 @@ void TstIPCManagerWidget::authResults()
     QCOMPARE(text(m_page->rowData(1).record.name), QByteArray("RTSP:10.0.0.6"));
     QCOMPARE(text(m_page->rowData(1).record.m_multicast_ip), QByteArray("238.250.0.6"));
     QCOMPARE(m_page->rowData(1).record.audio_frame_cnt, 320u);
+}
+
+void TstIPCManagerWidget::streamsNotOpenedAreNamed()
+{
+    makePage();
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray ip = "10.0.1." + QByteArray::number(i + 1);
+        m_page->addCameraRow(camera("s" + QByteArray::number(i), ip, "http://" + ip + "/"));
+    }
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray ip = "10.0.1." + QByteArray::number(i + 1);
+        const QByteArray result = authInfo("s" + QByteArray::number(i), ip, "rtsp://" + ip + "/m", 1280);
+        m_page->slotRespMsg(OnvifClient::AuthStreamNotOpened, reply(OnvifClient::AuthResult, result));
+    }
+    m_page->slotRespMsg(0, reply(OnvifClient::AuthFinished, QByteArray()));
+    QTRY_COMPARE(m_notifier->texts().size(), 1);
+    QCOMPARE(m_notifier->texts().first(),
+             QStringLiteral("以下摄像机接受了用户名和密码,但码流无法打开:\n10.0.1.1, 10.0.1.2, 10.0.1.3, 10.0.1.4, "
+                            "10.0.1.5, 10.0.1.6, 10.0.1.7, 10.0.1.8, 10.0.1.9, 10.0.1.10, …"));
+    // Told once: the next batch's end has nothing to tell (the boxes come in
+    // order; the one after it is the next box).
+    m_page->slotRespMsg(0, reply(OnvifClient::AuthFinished, QByteArray()));
+    button("authButton")->click();
+    QTRY_COMPARE(m_notifier->texts().size(), 2);
+    QCOMPARE(m_notifier->texts().last(), QStringLiteral("请选中需要认证的IPC"));
 }
 
 void TstIPCManagerWidget::refusedAndUnansweredRequests()

@@ -142,6 +142,7 @@ private slots:
     void emptyOrFailedProbe();
     void batchOfThree();
     void streamTestOpen();
+    void slowStream();
     void faultsFailCleanly_data();
     void faultsFailCleanly();
     void ptzLookupsAndCache();
@@ -152,9 +153,12 @@ private slots:
     void destructionStopsTheWorker();
     void serviceOnAnotherPort();
     void presetsByNumber();
-    void irisOnlyAsReported_data();
-    void irisOnlyAsReported();
+    void imagingWithinRange_data();
+    void imagingWithinRange();
+    void irisStepsInManualExposure();
     void clockYearsOff();
+    void clockSetRightWhileRunning_data();
+    void clockSetRightWhileRunning();
     void httpDigest_data();
     void httpDigest();
     void wrongEncodingDeclaration();
@@ -457,7 +461,8 @@ void TstOnvifClient::streamTestOpen()
     cam->setProfiles({{QStringLiteral("main"), 1920, 1080, 25, QString(), 0, silent->url(QStringLiteral("main"))}});
     QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, one)), OnvifClient::Post::Accepted);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 1, 10000);
-    QCOMPARE(replies.list.at(0).error, 1);
+    // The camera took the password; what failed is told apart.
+    QCOMPARE(replies.list.at(0).error, int(OnvifClient::AuthStreamNotOpened));
     QVERIFY(silent->connectionsAccepted() >= 1);
 
     cam->setProfiles({{QStringLiteral("main"), 1920, 1080, 25, QString(), 0, good->url(QStringLiteral("main"))}});
@@ -474,7 +479,27 @@ void TstOnvifClient::streamTestOpen()
                        QStringLiteral("rtsp://127.0.0.21:8556/main")}});
     QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, one)), OnvifClient::Post::Accepted);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 3, 10000);
-    QCOMPARE(replies.list.at(4).error, 1);
+    QCOMPARE(replies.list.at(4).error, int(OnvifClient::AuthStreamNotOpened));
+}
+
+void TstOnvifClient::slowStream()
+{
+    LogCapture log;
+    // A camera (or the server behind it) that takes a while for each answer,
+    // as they do under load.
+    FakeOnvifCamera *cam = camera(22);
+    FakeRtspServer *slow = rtsp(22);
+    slow->setAnswerDelayMs(600);
+    cam->setProfiles({{QStringLiteral("main"), 1920, 1080, 25, QString(), 0, slow->url(QStringLiteral("main"))}});
+    OnvifClient::Settings s = fastSettings();
+    s.open = RtspTestOpener::Options();
+    OnvifClient client(s);
+    Replies replies(&client);
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, authRequest("c22", "127.0.0.22", "admin", "secret"))),
+             OnvifClient::Post::Accepted);
+    QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 1, 30000);
+    QVERIFY2(replies.list.at(0).error == 0, qPrintable(log.lines().join('\n')));
+    QVERIFY(slow->requests().contains(QStringLiteral("PLAY rtsp://127.0.0.22:8554/main/")));
 }
 
 void TstOnvifClient::faultsFailCleanly_data()
@@ -590,12 +615,14 @@ void TstOnvifClient::ptzCodes_data()
                                                 "PTZPresetToken_4</tptz:PresetToken>");
     QTest::newRow("9 go to preset") << 9 << QStringList{"GetPresets", "GotoPreset"}
                                     << QByteArray("<tptz:PresetToken>PTZPresetToken_4<");
-    QTest::newRow("14 focus near") << 14 << QStringList{"Move"} << QByteArray("<tt:Speed>-0.500</tt:Speed>");
-    QTest::newRow("15 focus far") << 15 << QStringList{"Move"} << QByteArray("<tt:Speed>0.500</tt:Speed>");
-    QTest::newRow("16 iris open") << 16 << QStringList{"GetImagingSettings", "SetImagingSettings"}
-                                  << QByteArray("<tt:Mode>MANUAL</tt:Mode><tt:Iris>5.500</tt:Iris>");
-    QTest::newRow("17 iris close") << 17 << QStringList{"GetImagingSettings", "SetImagingSettings"}
-                                   << QByteArray("<tt:Mode>MANUAL</tt:Mode><tt:Iris>4.500</tt:Iris>");
+    QTest::newRow("14 focus near") << 14 << QStringList{"GetMoveOptions", "Move"}
+                                   << QByteArray("<tt:Speed>-0.500</tt:Speed>");
+    QTest::newRow("15 focus far") << 15 << QStringList{"GetMoveOptions", "Move"}
+                                  << QByteArray("<tt:Speed>0.500</tt:Speed>");
+    QTest::newRow("16 iris open") << 16 << QStringList{"GetImagingSettings", "GetOptions", "SetImagingSettings"}
+                                  << QByteArray("<tt:Mode>MANUAL</tt:Mode><tt:Iris>-4.500</tt:Iris>");
+    QTest::newRow("17 iris close") << 17 << QStringList{"GetImagingSettings", "GetOptions", "SetImagingSettings"}
+                                   << QByteArray("<tt:Mode>MANUAL</tt:Mode><tt:Iris>-5.500</tt:Iris>");
     QTest::newRow("18 stop zoom") << 18 << QStringList{"Stop"} << QByteArray("<tptz:Zoom>true</tptz:Zoom>");
     QTest::newRow("-1 nothing") << -1 << QStringList() << QByteArray();
     QTest::newRow("19 nothing") << 19 << QStringList() << QByteArray();
@@ -791,45 +818,108 @@ void TstOnvifClient::presetsByNumber()
     QVERIFY(!log.lines().filter(QStringLiteral("no preset 9")).isEmpty());
 }
 
-void TstOnvifClient::irisOnlyAsReported_data()
+void TstOnvifClient::imagingWithinRange_data()
 {
-    QTest::addColumn<bool>("reported");
+    QTest::addColumn<int>("code");
     QTest::addColumn<QString>("mode");
+    QTest::addColumn<double>("iris"); // nan: none reported
+    QTest::addColumn<QPointF>("range"); // x > y: none reported
     QTest::addColumn<QStringList>("operations");
-    QTest::newRow("no iris value, automatic exposure")
-        << false << "AUTO" << QStringList{"GetImagingSettings"};
-    QTest::newRow("iris value in automatic exposure")
-        << true << "AUTO" << QStringList{"GetImagingSettings", "SetImagingSettings"};
+    QTest::addColumn<QString>("sent"); // the setting's element, or the reason logged
+    const QStringList iris{"GetImagingSettings", "GetOptions", "SetImagingSettings"};
+    const QStringList focus{"GetMoveOptions", "Move"};
+    const double none = qQNaN();
+    const QPointF noRange(1, 0);
+    QTest::newRow("iris open in manual exposure") << 16 << "MANUAL" << -5.0 << QPointF(-22, 0) << iris
+                                                  << "<tt:Mode>MANUAL</tt:Mode><tt:Iris>-4.500</tt:Iris>";
+    QTest::newRow("a step past the open end stops at it") << 16 << "MANUAL" << -0.2 << QPointF(-22, 0) << iris
+                                                          << "<tt:Iris>0.000</tt:Iris>";
+    QTest::newRow("iris open at the open end") << 16 << "MANUAL" << 0.0 << QPointF(-22, 0)
+                                               << QStringList{"GetImagingSettings", "GetOptions"} << "at its limit";
+    QTest::newRow("iris close at the closed end") << 17 << "MANUAL" << -22.0 << QPointF(-22, 0)
+                                                  << QStringList{"GetImagingSettings", "GetOptions"} << "at its limit";
+    QTest::newRow("a value outside the range is brought into it") << 17 << "MANUAL" << 3.0 << QPointF(-22, 0) << iris
+                                                                  << "<tt:Iris>0.000</tt:Iris>";
+    QTest::newRow("no exposure mode reported") << 17 << "" << -5.0 << QPointF(-22, 0) << iris
+                                               << "<tt:Exposure><tt:Iris>-5.500</tt:Iris>";
+    QTest::newRow("automatic exposure") << 16 << "AUTO" << 0.0 << QPointF(-22, 0)
+                                        << QStringList{"GetImagingSettings"} << "exposure is AUTO";
+    QTest::newRow("no iris value") << 16 << "MANUAL" << none << QPointF(-22, 0) << QStringList{"GetImagingSettings"}
+                                   << "reports no iris value";
+    QTest::newRow("no iris range") << 16 << "MANUAL" << -5.0 << noRange
+                                   << QStringList{"GetImagingSettings", "GetOptions"} << "reports no iris range";
+    QTest::newRow("focus far above the speed range") << 15 << "" << 0.0 << QPointF(0, 0.3) << focus
+                                                     << "<tt:Speed>0.300</tt:Speed>";
+    QTest::newRow("focus near with no speed below zero")
+        << 14 << "" << 0.0 << QPointF(0, 1) << QStringList{"GetMoveOptions"} << "outside the camera's range";
+    QTest::newRow("no continuous focus") << 14 << "" << 0.0 << noRange << QStringList{"GetMoveOptions"}
+                                         << "no continuous focus move";
 }
 
-void TstOnvifClient::irisOnlyAsReported()
+void TstOnvifClient::imagingWithinRange()
 {
-    QFETCH(bool, reported);
+    QFETCH(int, code);
     QFETCH(QString, mode);
+    QFETCH(double, iris);
+    QFETCH(QPointF, range);
     QFETCH(QStringList, operations);
+    QFETCH(QString, sent);
     LogCapture log;
     FakeOnvifCamera *cam = camera(63);
-    cam->setIrisReported(reported);
     cam->setExposureMode(mode);
-    storeServices("iris", cam, true);
+    cam->setIrisReported(!qIsNaN(iris));
+    if (!qIsNaN(iris))
+        cam->setIris(iris);
+    if (code >= 16)
+        cam->setIrisRange(range.x(), range.y());
+    else
+        cam->setFocusSpeedRange(range.x(), range.y());
+    storeServices("imaging", cam, true);
     OnvifClient client(fastSettings());
     Replies replies(&client);
-    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest("iris", "rtsp://admin:secret@127.0.0.63/main",
-                                                                    OnvifClient::PtzIrisOpen))),
+    QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz,
+                                       ptzRequest("imaging", "rtsp://admin:secret@127.0.0.63/main", code, 0.5f))),
              OnvifClient::Post::Accepted);
     QVERIFY(settle(client, replies));
     QStringList seen = cam->operations();
     seen.removeAll(QStringLiteral("GetSystemDateAndTime"));
     seen.removeAll(QStringLiteral("GetProfiles"));
     QCOMPARE(seen, operations);
-    if (!reported)
-        QVERIFY(!log.lines().filter(QStringLiteral("reports no iris value")).isEmpty());
-    else
-        QVERIFY(cam->calls.last().body.contains("<tt:Mode>AUTO</tt:Mode><tt:Iris>5.500</tt:Iris>"));
-    // The exposure mode is never switched.
-    QCOMPARE(cam->count(QStringLiteral("GetImagingSettings")), 1);
-    for (const FakeOnvifCamera::Call &c : cam->calls)
-        QVERIFY(!c.body.contains("MANUAL"));
+    if (operations.last() == QLatin1String("SetImagingSettings") || operations.last() == QLatin1String("Move")) {
+        QVERIFY2(cam->calls.last().body.contains(sent.toUtf8()), cam->calls.last().body.constData());
+        // The exposure mode goes back as reported, never switched.
+        QCOMPARE(cam->calls.last().body.contains("MANUAL"), mode == QLatin1String("MANUAL"));
+    } else {
+        // One line says why nothing was sent.
+        QCOMPARE(log.lines().filter(QStringLiteral("nothing sent")).size()
+                     + log.lines().filter(QStringLiteral("left as it is")).size(),
+                 1);
+        QVERIFY2(!log.lines().filter(sent).isEmpty(), qPrintable(log.lines().join('\n')));
+        QVERIFY(log.lines().filter(QStringLiteral("ptz_control failed")).isEmpty());
+    }
+}
+
+void TstOnvifClient::irisStepsInManualExposure()
+{
+    FakeOnvifCamera *cam = camera(68);
+    cam->setIris(-5);
+    storeServices("steps", cam, true);
+    OnvifClient client(fastSettings());
+    Replies replies(&client);
+    QStringList irises;
+    for (int press = 0; press < 2; ++press) {
+        QCOMPARE(client.postReqMsg(request(OnvifClient::Ptz, ptzRequest("steps", "rtsp://admin:secret@127.0.0.68/main",
+                                                                        OnvifClient::PtzIrisOpen, 0.5f))),
+                 OnvifClient::Post::Accepted);
+        QVERIFY(settle(client, replies));
+        const QByteArray body = cam->calls.last().body;
+        const int at = body.indexOf("<tt:Iris>");
+        irises << QString::fromLatin1(body.mid(at + 9, body.indexOf('<', at + 9) - at - 9));
+    }
+    QCOMPARE(irises, (QStringList{"-4.500", "-4.000"}));
+    // The range was asked once.
+    QCOMPARE(cam->count(QStringLiteral("GetOptions")), 1);
+    QCOMPARE(cam->count(QStringLiteral("GetImagingSettings")), 2);
 }
 
 void TstOnvifClient::clockYearsOff()
@@ -856,24 +946,83 @@ void TstOnvifClient::clockYearsOff()
     }
 }
 
+void TstOnvifClient::clockSetRightWhileRunning_data()
+{
+    QTest::addColumn<QString>("password"); // the camera's; the source's is "secret"
+    QTest::addColumn<int>("clockFreshMs");
+    QTest::addColumn<bool>("setsClock"); // right, between the two presses
+    QTest::addColumn<QStringList>("operations"); // of the second press
+    QTest::newRow("asked again, sent again") << "secret" << 0 << true
+                                             << QStringList{"Stop", "GetSystemDateAndTime", "Stop"};
+    // A refusal soon after the clock was told is one of the password.
+    QTest::newRow("clock asked a moment ago") << "secret" << 60000 << true << QStringList{"Stop"};
+    QTest::newRow("refused for the password: the clock is the same")
+        << "other" << 0 << false << QStringList{"GetProfiles", "GetSystemDateAndTime"};
+}
+
+void TstOnvifClient::clockSetRightWhileRunning()
+{
+    QFETCH(QString, password);
+    QFETCH(int, clockFreshMs);
+    QFETCH(bool, setsClock);
+    QFETCH(QStringList, operations);
+    LogCapture log;
+    // Three years behind until it reaches its time server.
+    FakeOnvifCamera *cam = camera(69, password);
+    cam->setClockOffset(-3LL * 365 * 24 * 3600);
+    storeServices("moving", cam, true);
+    OnvifClient::Settings s = fastSettings();
+    s.backend.clockFreshMs = clockFreshMs;
+    OnvifClient client(s);
+    Replies replies(&client);
+    auto press = [&]() {
+        return client.postReqMsg(request(OnvifClient::Ptz, ptzRequest("moving", "rtsp://admin:secret@127.0.0.69/main",
+                                                                       OnvifClient::PtzStop)))
+                   == OnvifClient::Post::Accepted
+               && settle(client, replies);
+    };
+    QVERIFY(press());
+    if (setsClock) {
+        QCOMPARE(cam->operations(), (QStringList{"GetSystemDateAndTime", "GetProfiles", "Stop"}));
+        cam->setClockOffset(0);
+    }
+    cam->calls.clear();
+    QVERIFY(press());
+    QCOMPARE(cam->operations(), operations);
+    const bool sentAgain = operations.size() == 3;
+    QCOMPARE(!log.lines().filter(QStringLiteral("moved by")).isEmpty(), sentAgain);
+    if (sentAgain) {
+        QVERIFY(cam->calls.last().timely && cam->calls.last().digestValid);
+        // From now on signed in the camera's new time.
+        cam->calls.clear();
+        QVERIFY(press());
+        QCOMPARE(cam->operations(), QStringList{"Stop"});
+        QVERIFY(cam->calls.last().timely);
+    }
+}
+
 void TstOnvifClient::httpDigest_data()
 {
     QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("basic");
-    QTest::addColumn<int>("error");
-    QTest::newRow("right password") << "secret" << false << 0;
-    QTest::newRow("wrong password") << "other" << false << 1;
-    QTest::newRow("Basic challenge: not answered") << "secret" << true << 1;
+    QTest::addColumn<QList<QByteArray>>("offered"); // empty: a Basic challenge
+    QTest::addColumn<QByteArray>("used");           // empty: the camera fails
+    QTest::newRow("MD5") << "secret" << QList<QByteArray>{"MD5"} << QByteArray("MD5");
+    QTest::newRow("SHA-256 only") << "secret" << QList<QByteArray>{"SHA-256"} << QByteArray("SHA-256");
+    QTest::newRow("SHA-256-sess only") << "secret" << QList<QByteArray>{"SHA-256-sess"} << QByteArray("SHA-256-sess");
+    QTest::newRow("MD5 offered first, SHA-256 after")
+        << "secret" << QList<QByteArray>{"MD5", "SHA-256"} << QByteArray("SHA-256");
+    QTest::newRow("wrong password") << "other" << QList<QByteArray>{"SHA-256"} << QByteArray();
+    QTest::newRow("Basic challenge: not answered") << "secret" << QList<QByteArray>() << QByteArray();
 }
 
 void TstOnvifClient::httpDigest()
 {
     QFETCH(QString, password);
-    QFETCH(bool, basic);
-    QFETCH(int, error);
+    QFETCH(QList<QByteArray>, offered);
+    QFETCH(QByteArray, used);
     FakeOnvifCamera *cam = camera(65, QStringLiteral("secret"), 8080);
-    cam->setHttpDigest(!basic);
-    cam->setHttpBasic(basic);
+    cam->setHttpDigest(!offered.isEmpty(), offered);
+    cam->setHttpBasic(offered.isEmpty());
     FakeRtspServer *server = rtsp(65);
     cam->setProfiles({{QStringLiteral("main"), 1920, 1080, 25, QString(), 0, server->url(QStringLiteral("main"))}});
     OnvifClient client(fastSettings());
@@ -882,25 +1031,38 @@ void TstOnvifClient::httpDigest()
     std::memcpy(one.data() + 148, cam->serviceUrl().toUtf8().constData(), size_t(cam->serviceUrl().size()));
     QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, one)), OnvifClient::Post::Accepted);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 1, 15000);
-    QCOMPARE(replies.list.at(0).error, error);
-    QVERIFY(cam->challengesSent >= 1);
-    if (error == 0) {
+    QCOMPARE(replies.list.at(0).error, used.isEmpty() ? 1 : 0);
+    for (const FakeOnvifCamera::Call &c : cam->calls)
+        QVERIFY(!c.body.contains("secret") && !c.authorization.contains("secret"));
+    if (!used.isEmpty()) {
         QCOMPARE(text(authInfo(replies.list.at(0).msg).mainUri), server->url(QStringLiteral("main")));
-        int authorized = 0;
-        for (const FakeOnvifCamera::Call &c : cam->calls)
-            authorized += c.httpDigest ? 1 : 0;
-        QVERIFY(authorized >= 4);
-    } else if (basic) {
+        // One challenge, then every request answers its nonce.
+        QCOMPARE(cam->challengesSent, 1);
+        QVERIFY(cam->calls.first().authorization.isEmpty());
+        QCOMPARE(cam->calls.size(), 5);
+        for (const FakeOnvifCamera::Call &c : cam->calls.mid(1)) {
+            QVERIFY2(c.httpDigest, c.authorization.constData());
+            QCOMPARE(c.digestAlgorithm, used);
+        }
+        // A camera that hands out a new nonce says the old one is stale: it
+        // is answered again, once.
+        cam->renewNonce();
+        cam->calls.clear();
+        QCOMPARE(client.postReqMsg(request(OnvifClient::Authenticate, one)), OnvifClient::Post::Accepted);
+        QTRY_VERIFY_WITH_TIMEOUT(replies.count(OnvifClient::AuthFinished) == 2, 15000);
+        QCOMPARE(replies.list.at(2).error, 0);
+        QCOMPARE(cam->challengesSent, 2);
+        QVERIFY(!cam->calls.first().httpDigest);
+        QVERIFY(cam->calls.at(1).httpDigest);
+    } else if (offered.isEmpty()) {
         // The password would travel readable: the request fails as it is.
         QCOMPARE(cam->calls.size(), 1);
         QVERIFY(cam->calls.first().authorization.isEmpty());
     } else {
-        // The first request, sent again once the camera asked for Digest,
-        // and its one answer to the challenge: no loop.
-        QCOMPARE(cam->calls.size(), 3);
+        // The first request and its one answer to the challenge: no loop.
+        QCOMPARE(cam->calls.size(), 2);
+        QVERIFY(!cam->calls.at(1).authorization.isEmpty());
     }
-    for (const FakeOnvifCamera::Call &c : cam->calls)
-        QVERIFY(!c.body.contains("secret"));
 }
 
 void TstOnvifClient::wrongEncodingDeclaration()

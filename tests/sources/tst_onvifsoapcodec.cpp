@@ -47,6 +47,10 @@ private slots:
     void refusedReplies_data();
     void refusedReplies();
     void requestBodiesEscapeTheirTexts();
+    void imagingRanges_data();
+    void imagingRanges();
+    void refusedSenders_data();
+    void refusedSenders();
 };
 
 void TstOnvifSoapCodec::digestAndEnvelope()
@@ -264,6 +268,9 @@ void TstOnvifSoapCodec::refusedReplies()
     QVERIFY(!C::readCapabilities(xml, &caps, &error));
     QVERIFY(!C::readSystemDateAndTime(xml, &utc, &error));
     QVERIFY(!C::readStreamUri(xml, &uri, &error));
+    C::Range range;
+    QVERIFY(!C::readIrisRange(xml, &range, &error));
+    QVERIFY(!C::readFocusSpeedRange(xml, &range, &error));
 }
 
 void TstOnvifSoapCodec::requestBodiesEscapeTheirTexts()
@@ -281,6 +288,96 @@ void TstOnvifSoapCodec::requestBodiesEscapeTheirTexts()
                 .contains("<tt:PanTilt x=\"0.500\" y=\"-0.500\"/>"));
     QVERIFY(!C::continuousMove(QStringLiteral("t"), 0.5, -0.5, 0, true, false).contains("Zoom"));
     QVERIFY(C::stop(QStringLiteral("t"), false, true).contains("<tptz:PanTilt>false</tptz:PanTilt><tptz:Zoom>true"));
+}
+
+void TstOnvifSoapCodec::imagingRanges_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    auto options = [](const QByteArray &iris) {
+        return envelope("<timg:GetOptionsResponse xmlns:timg=\"http://www.onvif.org/ver20/imaging/wsdl\">"
+                        "<timg:ImagingOptions><tt:Exposure><tt:Mode>AUTO</tt:Mode><tt:Mode>MANUAL</tt:Mode>"
+                        "<tt:MinIris><tt:Min>-30</tt:Min><tt:Max>5</tt:Max></tt:MinIris>"
+                        + iris + "</tt:Exposure></timg:ImagingOptions></timg:GetOptionsResponse>");
+    };
+    QTest::newRow("iris range") << options("<tt:Iris><tt:Min>-22</tt:Min><tt:Max>0</tt:Max></tt:Iris>") << true
+                                << -22.0 << 0.0;
+    // The auto-exposure bounds are not the iris's own range.
+    QTest::newRow("only the auto-exposure bounds") << options(QByteArray()) << false << 0.0 << 0.0;
+    QTest::newRow("no maximum") << options("<tt:Iris><tt:Min>-22</tt:Min></tt:Iris>") << false << 0.0 << 0.0;
+    QTest::newRow("minimum above maximum") << options("<tt:Iris><tt:Min>1</tt:Min><tt:Max>0</tt:Max></tt:Iris>")
+                                           << false << 0.0 << 0.0;
+    QTest::newRow("not numbers") << options("<tt:Iris><tt:Min>nan</tt:Min><tt:Max>inf</tt:Max></tt:Iris>") << false
+                                 << 0.0 << 0.0;
+    QTest::newRow("focus speeds")
+        << envelope("<GetMoveOptionsResponse><MoveOptions><Absolute><Position><Min>0</Min><Max>1</Max></Position>"
+                    "</Absolute><Continuous><Speed><Min>-1</Min><Max>1</Max></Speed></Continuous></MoveOptions>"
+                    "</GetMoveOptionsResponse>")
+        << true << -1.0 << 1.0;
+    QTest::newRow("no continuous focus move")
+        << envelope("<GetMoveOptionsResponse><MoveOptions><Relative><Distance><Min>-1</Min><Max>1</Max></Distance>"
+                    "</Relative></MoveOptions></GetMoveOptionsResponse>")
+        << false << 0.0 << 0.0;
+}
+
+void TstOnvifSoapCodec::imagingRanges()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, present);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    C::Range range;
+    QString error;
+    const bool focus = xml.contains("GetMoveOptionsResponse");
+    QVERIFY2(focus ? C::readFocusSpeedRange(xml, &range, &error) : C::readIrisRange(xml, &range, &error),
+             qPrintable(error));
+    QCOMPARE(range.present, present);
+    if (present) {
+        QCOMPARE(range.min, min);
+        QCOMPARE(range.max, max);
+        QCOMPARE(range.clamp(max + 3), max);
+        QCOMPARE(range.clamp(min - 3), min);
+    }
+}
+
+void TstOnvifSoapCodec::refusedSenders_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("refused");
+    auto fault12 = [](const QByteArray &code, const QByteArray &reason) {
+        return envelope("<SOAP-ENV:Fault><SOAP-ENV:Code>" + code
+                        + "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">" + reason
+                        + "</SOAP-ENV:Text></SOAP-ENV:Reason></SOAP-ENV:Fault>");
+    };
+    QTest::newRow("ter:NotAuthorized")
+        << fault12("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value><SOAP-ENV:Subcode><SOAP-ENV:Value>ter:NotAuthorized"
+                   "</SOAP-ENV:Value></SOAP-ENV:Subcode>", "Authority failure")
+        << true;
+    QTest::newRow("nested subcodes")
+        << fault12("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value><SOAP-ENV:Subcode><SOAP-ENV:Value>ter:Sender"
+                   "</SOAP-ENV:Value><SOAP-ENV:Subcode><SOAP-ENV:Value>ter:NotAuthorized</SOAP-ENV:Value>"
+                   "</SOAP-ENV:Subcode></SOAP-ENV:Subcode>", "x")
+        << true;
+    QTest::newRow("only the reason says so")
+        << fault12("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>", "Sender not Authorized") << true;
+    QTest::newRow("WS-Security, SOAP 1.1")
+        << envelope("<Fault><faultcode>wsse:FailedAuthentication</faultcode><faultstring>x</faultstring></Fault>")
+        << true;
+    QTest::newRow("another fault")
+        << fault12("<SOAP-ENV:Value>SOAP-ENV:Receiver</SOAP-ENV:Value><SOAP-ENV:Subcode><SOAP-ENV:Value>"
+                   "ter:ActionNotSupported</SOAP-ENV:Value></SOAP-ENV:Subcode>", "Not supported")
+        << false;
+    QTest::newRow("no fault") << envelope("<tptz:StopResponse/>") << false;
+    QTest::newRow("no XML") << QByteArray("<html>401 Unauthorized</html>") << false;
+}
+
+void TstOnvifSoapCodec::refusedSenders()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, refused);
+    QCOMPARE(C::isNotAuthorizedFault(xml), refused);
 }
 
 QTEST_GUILESS_MAIN(TstOnvifSoapCodec)

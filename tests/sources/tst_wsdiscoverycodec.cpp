@@ -69,6 +69,12 @@ void TstWsDiscoveryCodec::probeMatches()
     misdeclared.replace("encoding=\"UTF-8\"", "encoding=\"utf-16\"");
     QVERIFY2(D::readProbeMatches(misdeclared, &relatesTo, &found, &error), qPrintable(error));
     QCOMPARE(found.size(), 2);
+    // 8-bit text under a spelling of its own of a known encoding.
+    QByteArray cyrillic = matches("urn:uuid:1234", match("urn:uuid:cam-1", "http://10.0.0.5/onvif/device_service"));
+    cyrillic.replace("encoding=\"UTF-8\"", "encoding=\"Windows__1251\"");
+    cyrillic.replace("onvif://www.onvif.org/type/video", "onvif://www.onvif.org/name/\xca\xe0\xec\xe5\xf0\xe0");
+    QVERIFY2(D::readProbeMatches(cyrillic, &relatesTo, &found, &error), qPrintable(error));
+    QCOMPARE(found.value(0).scopes, QStringLiteral("onvif://www.onvif.org/name/Камера"));
     // A reply without matches is no error: nothing was found.
     QVERIFY(D::readProbeMatches(matches("urn:uuid:1", ""), &relatesTo, &found, &error));
     QVERIFY(found.isEmpty());

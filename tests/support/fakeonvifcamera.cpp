@@ -126,10 +126,17 @@ int FakeOnvifCamera::count(const QString &operation) const
     return operations().count(operation);
 }
 
-bool FakeOnvifCamera::digestAuthorized(const FixtureHttpServer::Request &request) const
+void FakeOnvifCamera::renewNonce()
+{
+    m_oldNonce = m_nonce;
+    m_nonce = QCryptographicHash::hash(m_nonce, QCryptographicHash::Sha1).toHex();
+}
+
+bool FakeOnvifCamera::digestAuthorized(const FixtureHttpServer::Request &request, const QByteArray &nonce,
+                                       QByteArray *algorithm) const
 {
     const QByteArray header = request.headers.value("authorization");
-    if (!header.startsWith("Digest "))
+    if (!header.startsWith("Digest ") || nonce.isEmpty())
         return false;
     QHash<QByteArray, QByteArray> f;
     // key=value or key="value", comma separated; values here hold no commas.
@@ -143,16 +150,27 @@ bool FakeOnvifCamera::digestAuthorized(const FixtureHttpServer::Request &request
             value = value.mid(1, value.size() - 2);
         f.insert(part.left(eq).trimmed().toLower(), value);
     }
-    auto md5 = [](const QByteArray &text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
-    if (f.value("username") != m_user.toUtf8() || f.value("realm") != "fake-camera" || f.value("nonce") != m_nonce)
+    *algorithm = f.value("algorithm", "MD5");
+    // Only what was offered is taken.
+    bool offered = false;
+    for (const QByteArray &a : m_digestAlgorithms)
+        offered = offered || a.toLower() == algorithm->toLower();
+    if (!offered)
         return false;
-    const QByteArray ha1 = md5(m_user.toUtf8() + ':' + "fake-camera" + ':' + m_password.toUtf8());
-    const QByteArray ha2 = md5(request.method + ':' + f.value("uri"));
+    const QByteArray name = algorithm->toLower();
+    const QCryptographicHash::Algorithm hash =
+        name.startsWith("sha-256") ? QCryptographicHash::Sha256 : QCryptographicHash::Md5;
+    auto h = [hash](const QByteArray &text) { return QCryptographicHash::hash(text, hash).toHex(); };
+    if (f.value("username") != m_user.toUtf8() || f.value("realm") != "fake-camera" || f.value("nonce") != nonce
+        || f.value("qop") != "auth")
+        return false;
+    QByteArray ha1 = h(m_user.toUtf8() + ':' + "fake-camera" + ':' + m_password.toUtf8());
+    if (name.endsWith("-sess"))
+        ha1 = h(ha1 + ':' + nonce + ':' + f.value("cnonce"));
+    const QByteArray ha2 = h(request.method + ':' + f.value("uri"));
     const QByteArray expected =
-        f.contains("qop") ? md5(ha1 + ':' + m_nonce + ':' + f.value("nc") + ':' + f.value("cnonce") + ':'
-                                + f.value("qop") + ':' + ha2)
-                          : md5(ha1 + ':' + m_nonce + ':' + ha2);
-    return f.value("response") == expected;
+        h(ha1 + ':' + nonce + ':' + f.value("nc") + ':' + f.value("cnonce") + ':' + f.value("qop") + ':' + ha2);
+    return f.value("uri") == request.target && f.value("response") == expected;
 }
 
 FixtureHttpServer::Response FakeOnvifCamera::handle(const FixtureHttpServer::Request &request)
@@ -174,7 +192,9 @@ FixtureHttpServer::Response FakeOnvifCamera::handle(const FixtureHttpServer::Req
         const QDateTime cameraNow = QDateTime::currentDateTimeUtc().addSecs(m_clockOffset);
         call.timely = created.isValid() && qAbs(created.secsTo(cameraNow)) <= 300;
     }
-    call.httpDigest = digestAuthorized(request);
+    call.httpDigest = digestAuthorized(request, m_nonce, &call.digestAlgorithm);
+    QByteArray ignored;
+    const bool stale = !call.httpDigest && digestAuthorized(request, m_oldNonce, &ignored);
     call.authorization = request.headers.value("authorization");
     calls.append(call);
     emit signalCall(p.operation);
@@ -196,8 +216,10 @@ FixtureHttpServer::Response FakeOnvifCamera::handle(const FixtureHttpServer::Req
         r.status = 401;
         r.contentType = "text/html";
         r.body = "<html><body>401 Unauthorized</body></html>";
-        r.headers << "WWW-Authenticate: Digest realm=\"fake-camera\", qop=\"auth\", nonce=\"" + m_nonce
-                         + "\", opaque=\"5ccc069c403ebaf9f0171e9517f40e41\"";
+        for (const QByteArray &algorithm : m_digestAlgorithms)
+            r.headers << "WWW-Authenticate: Digest realm=\"fake-camera\", qop=\"auth, auth-int\", algorithm="
+                             + algorithm + ", nonce=\"" + m_nonce + "\", opaque=\"5ccc069c403ebaf9f0171e9517f40e41\""
+                             + (stale ? ", stale=true" : "");
         return r;
     }
     if (!m_httpDigest && !open && !(call.digestValid && call.timely)) {
@@ -337,6 +359,25 @@ QByteArray FakeOnvifCamera::answerFor(const QString &operation, const QByteArray
             exposure += "<tt:Iris>" + QByteArray::number(m_iris) + "</tt:Iris>";
         return wrap("<timg:GetImagingSettingsResponse><timg:ImagingSettings><tt:Exposure>" + exposure
                     + "</tt:Exposure></timg:ImagingSettings></timg:GetImagingSettingsResponse>");
+    }
+    // A range element, none when min > max.
+    auto range = [](const QByteArray &element, double min, double max) {
+        return min > max ? QByteArray()
+                         : "<tt:" + element + "><tt:Min>" + QByteArray::number(min) + "</tt:Min><tt:Max>"
+                               + QByteArray::number(max) + "</tt:Max></tt:" + element + ">";
+    };
+    if (operation == QLatin1String("GetOptions")) {
+        return wrap("<timg:GetOptionsResponse><timg:ImagingOptions>" + range("Brightness", 0, 100)
+                    + "<tt:Exposure><tt:Mode>AUTO</tt:Mode><tt:Mode>MANUAL</tt:Mode>" + range("MinIris", -22, 0)
+                    + range("Iris", m_irisMin, m_irisMax)
+                    + "</tt:Exposure></timg:ImagingOptions></timg:GetOptionsResponse>");
+    }
+    if (operation == QLatin1String("GetMoveOptions")) {
+        const QByteArray speed = range("Speed", m_focusMin, m_focusMax);
+        return wrap("<timg:GetMoveOptionsResponse><timg:MoveOptions><tt:Absolute>" + range("Position", 0, 1)
+                    + "</tt:Absolute>"
+                    + (speed.isEmpty() ? QByteArray() : "<tt:Continuous>" + speed + "</tt:Continuous>")
+                    + "</timg:MoveOptions></timg:GetMoveOptionsResponse>");
     }
     if (operation == QLatin1String("GetPresets")) {
         QByteArray list;

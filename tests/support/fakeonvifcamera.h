@@ -19,8 +19,10 @@ class QUdpSocket;
 // each request's UsernameToken digest against its own password and its
 // time against its own clock (which may be years off), and recording every
 // call. Like some real cameras it can instead ask for HTTP Digest
-// authentication, keep preset tokens of its own ("PTZPresetToken_1", ...),
-// report no iris value, or declare an encoding its replies do not use.
+// authentication (MD5, SHA-256, their -sess forms, one or several offered),
+// keep preset tokens of its own ("PTZPresetToken_1", ...), report no iris
+// value or other imaging ranges, or declare an encoding its replies do not
+// use.
 // Any operation can be made to fail in one of the ways real cameras and
 // hostile hosts do. A discovery responder answers WS-Discovery probes sent to
 // the multicast group (joined on a given interface) with its matches.
@@ -48,6 +50,7 @@ public:
         bool digestValid = false;
         bool timely = false; // the token's time within 5 minutes of the camera's clock
         bool httpDigest = false; // a valid HTTP Digest authorization came with it
+        QByteArray digestAlgorithm; // the algorithm it named
         QByteArray authorization; // the Authorization header as sent
     };
     struct Preset
@@ -86,12 +89,31 @@ public:
     // No Iris element in the imaging settings.
     void setIrisReported(bool reported) { m_irisReported = reported; }
     void setExposureMode(const QString &mode) { m_exposureMode = mode; }
+    // What GetOptions reports of the iris and GetMoveOptions of continuous
+    // focus moves; an empty range (min > max) reports none.
+    void setIrisRange(double min, double max)
+    {
+        m_irisMin = min;
+        m_irisMax = max;
+    }
+    void setFocusSpeedRange(double min, double max)
+    {
+        m_focusMin = min;
+        m_focusMax = max;
+    }
     // Seconds the camera's clock is ahead of the real time; signed requests
     // more than 5 minutes away from it are refused as unauthorized.
     void setClockOffset(qint64 seconds) { m_clockOffset = seconds; }
     // Every request (the clock too) needs HTTP Digest authentication, and
-    // UsernameTokens are not looked at.
-    void setHttpDigest(bool on) { m_httpDigest = on; }
+    // UsernameTokens are not looked at. The challenges offer the algorithms
+    // in this order, one WWW-Authenticate header each (MD5 when none).
+    void setHttpDigest(bool on, const QList<QByteArray> &algorithms = {"MD5"})
+    {
+        m_httpDigest = on;
+        m_digestAlgorithms = algorithms;
+    }
+    // A new nonce from now on; an answer to the old one is told it is stale.
+    void renewNonce();
     // The same with a Basic challenge, which no client should answer over
     // plain http.
     void setHttpBasic(bool on) { m_httpBasic = on; }
@@ -126,7 +148,10 @@ private:
     FixtureHttpServer::Response handle(const FixtureHttpServer::Request &request);
     FixtureHttpServer::Response faulty(Fault fault, const QString &operation, const QByteArray &good) const;
     QByteArray answerFor(const QString &operation, const QByteArray &body, bool otherHost);
-    bool digestAuthorized(const FixtureHttpServer::Request &request) const;
+    // Whether the request carries a valid Digest answer to nonce; the
+    // algorithm it named.
+    bool digestAuthorized(const FixtureHttpServer::Request &request, const QByteArray &nonce,
+                          QByteArray *algorithm) const;
     void readProbes();
 
     QHostAddress m_address;
@@ -136,7 +161,7 @@ private:
     QString m_password = QStringLiteral("secret");
     QList<Profile> m_profiles;
     QHash<QString, Fault> m_faults;
-    double m_iris = 5;
+    double m_iris = -5;
     bool m_irisReported = true;
     QString m_exposureMode = QStringLiteral("MANUAL");
     qint64 m_clockOffset = 0;
@@ -144,6 +169,12 @@ private:
     bool m_httpBasic = false;
     QByteArray m_declaredEncoding;
     QByteArray m_nonce = "dcd98b7102dd2f0e8b11d0f600bfb0c093";
+    QByteArray m_oldNonce;
+    QList<QByteArray> m_digestAlgorithms{"MD5"};
+    double m_irisMin = -22;
+    double m_irisMax = 0;
+    double m_focusMin = -1;
+    double m_focusMax = 1;
     int m_nextPreset = 1;
     QUdpSocket *m_discovery = nullptr;
     QList<Announcement> m_announcements;

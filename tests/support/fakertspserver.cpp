@@ -1,5 +1,6 @@
 #include "tests/support/fakertspserver.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -157,6 +158,16 @@ void FakeRtspServer::readRequests(Session *session)
         const QByteArray method = requestLine.value(0);
         const QByteArray uri = requestLine.value(1);
         m_requests.append(QString::fromLatin1(method + ' ' + uri));
+        if (m_answerDelayMs > 0) {
+            const QPointer<QTcpSocket> socket = session->socket;
+            QTimer::singleShot(m_answerDelayMs, this, [this, socket, method, uri, cseq]() {
+                for (Session *s : qAsConst(m_sessions)) {
+                    if (socket && s->socket == socket)
+                        return answer(s, method, uri, cseq);
+                }
+            });
+            continue;
+        }
         answer(session, method, uri, cseq);
         if (!m_sessions.contains(session))
             return;

@@ -20,7 +20,8 @@ class TestVideoEncoder;
 // PLAY, GET_PARAMETER and TEARDOWN. Once a connection plays, it gets RTP
 // packets of H.264 pictures of the current colour every frame interval,
 // starting at a key picture. It counts connections, can stop sending while
-// connections stay open, can be silent (accept, never answer), and can play
+// connections stay open, can be silent (accept, never answer), can answer
+// each request only a given time after it came (a slow camera), and can play
 // packets that never decode to a picture (garbage).
 class FakeRtspServer : public QObject
 {
@@ -38,6 +39,8 @@ public:
     void setColour(const QColor &colour) { m_colour = colour; }
     void setSending(bool sending) { m_sending = sending; }
     void setSilent(bool silent) { m_silent = silent; }
+    // Each answer leaves this long after its request came.
+    void setAnswerDelayMs(int ms) { m_answerDelayMs = ms; }
     // Once playing, RTP packets of random bytes in H.264 SEI units instead
     // of pictures.
     void setGarbage(bool garbage) { m_garbage = garbage; }
@@ -70,6 +73,7 @@ private:
     QColor m_colour = Qt::red;
     bool m_sending = true;
     bool m_silent = false;
+    int m_answerDelayMs = 0;
     bool m_garbage = false;
     quint16 m_garbageSequence = 0;
     int m_accepted = 0;

@@ -3052,6 +3052,15 @@
         <source>data error exists in row %d column %d</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>码流无法打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下摄像机接受了用户名和密码,但码流无法打开:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>IRDlg</name>

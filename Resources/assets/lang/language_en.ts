@@ -3052,6 +3052,16 @@
         <source>data error exists in row %d column %d</source>
         <translation>Data error in row %d, column %d</translation>
     </message>
+    <message>
+        <source>码流无法打开</source>
+        <translation>The stream did not open</translation>
+    </message>
+    <message>
+        <source>以下摄像机接受了用户名和密码,但码流无法打开:
+%1</source>
+        <translation>These cameras accepted the user name and password, but their stream did not open:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>IRDlg</name>

@@ -3052,6 +3052,16 @@
         <source>data error exists in row %d column %d</source>
         <translation>Ошибка данных в строке %d, столбце %d</translation>
     </message>
+    <message>
+        <source>码流无法打开</source>
+        <translation>Поток не открылся</translation>
+    </message>
+    <message>
+        <source>以下摄像机接受了用户名和密码,但码流无法打开:
+%1</source>
+        <translation>Эти камеры приняли имя пользователя и пароль, но их поток не открылся:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>IRDlg</name>

@@ -3052,6 +3052,16 @@
         <source>data error exists in row %d column %d</source>
         <translation>第%d行第%d列資料錯誤</translation>
     </message>
+    <message>
+        <source>码流无法打开</source>
+        <translation>碼流無法開啟</translation>
+    </message>
+    <message>
+        <source>以下摄像机接受了用户名和密码,但码流无法打开:
+%1</source>
+        <translation>以下攝影機接受了使用者名稱和密碼,但碼流無法開啟:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>IRDlg</name>
