@@ -112,6 +112,8 @@ private slots:
     void recoveryActsOnlyOnWhatTheProgramWrote_data();
     void recoveryActsOnlyOnWhatTheProgramWrote();
     void ownInterruptedInstallIsStillCompleted();
+    void aWholeDatabaseKeepsTheAdministratorAndTheNodes_data();
+    void aWholeDatabaseKeepsTheAdministratorAndTheNodes();
 
 private:
     ProjectPackageInstaller::Targets targets() const
@@ -294,6 +296,36 @@ void TstProjectPackageInstaller::ownInterruptedInstallIsStillCompleted()
     QCOMPARE(m_db->dir().readFile(kAssets + "/img/a.png"), QByteArray("new"));
     QCOMPARE(m_db->value("SELECT name FROM dp_place WHERE id = 42"), QStringLiteral("B"));
     QVERIFY(!QFileInfo::exists(staging));
+}
+
+void TstProjectPackageInstaller::aWholeDatabaseKeepsTheAdministratorAndTheNodes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("a database package") << 0 << QByteArray("/their/Trivane.db");
+    QTest::newRow("a data package") << 4 << QByteArray("database/Trivane.db");
+}
+
+// Another installation's database comes with its users and places, not with
+// its administrator or the nodes it names.
+void TstProjectPackageInstaller::aWholeDatabaseKeepsTheAdministratorAndTheNodes()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, name);
+    QVERIFY(m_db->exec("UPDATE dp_user SET pwd = 'local hash' WHERE id = 0;"
+                       "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '127.0.0.8');"));
+    const QByteArray theirs = TestDatabase::shippedWith(
+        "UPDATE dp_user SET pwd = 'their hash' WHERE id = 0;"
+        "INSERT INTO dp_user (id, name, pwd) VALUES (2, 'op', 'op hash');"
+        "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '10.9.9.9');"
+        "INSERT INTO dp_place (id, name) VALUES (5, 'their place');");
+    QStringList errors;
+    QVERIFY2(deliver(package(type, {{name, theirs}}, type == 0 ? "Trivane.db" : QByteArray()), &errors),
+             qPrintable(errors.join('|')));
+    QCOMPARE(m_db->value("SELECT name FROM dp_place WHERE id = 5"), QStringLiteral("their place"));
+    QCOMPARE(m_db->value("SELECT pwd FROM dp_user WHERE id = 2"), QStringLiteral("op hash"));
+    QCOMPARE(m_db->value("SELECT pwd FROM dp_user WHERE id = 0"), QStringLiteral("local hash"));
+    QCOMPARE(m_db->column("SELECT value FROM dp_sys_config WHERE key = 'manager_ip'"), QStringList{"127.0.0.8"});
 }
 
 QTEST_GUILESS_MAIN(TstProjectPackageInstaller)

@@ -477,6 +477,40 @@ private slots:
         QCOMPARE(log.starting(QStringLiteral("execsql:")).size(), 1);
     }
 
+    // The node asks this client to take its database, which it says is far
+    // newer and which names another administrator password and node: the
+    // operator says Yes, the database is taken, the administrator and the
+    // node list stay.
+    void updateDatabaseKeepsTheAdministratorAndTheNode()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        QVERIFY(db.exec("UPDATE dp_user SET pwd = 'local hash' WHERE id = 0;"
+                        "INSERT INTO dp_user_wall VALUES (0, 1);"
+                        "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '127.0.0.3');"));
+        RecordingNotifier notifier;
+        notifier.install();
+        FakeManagementNode node;
+        QVERIFY(node.listen(QHostAddress(kNodeA)));
+        QVERIFY(node.listenFiles(QHostAddress(kNodeA)));
+        node.setDbVersion(QStringLiteral("4000000000"));
+        node.setDatabase(TestDatabase::shippedWith("UPDATE dp_user SET pwd = 'the node''s' WHERE id = 0;"
+                                                   "INSERT INTO dp_user_wall VALUES (0, 2);"
+                                                   "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '10.9.9.9');"
+                                                   "INSERT INTO dp_place (id, name) VALUES (8, 'the node''s place');"));
+        manager()->addHost(kNodeA);
+        QVERIFY(manager()->startWork(0));
+        QTRY_VERIFY_WITH_TIMEOUT(node.connectionCount() == 1 && manager()->peer(kNodeA)->isConnected(), 5000);
+        notifier.answerNext(Notifier::Yes);
+        node.sendCommand(0, QJsonObject{{QStringLiteral("cmd"), QStringLiteral("updatedatabase")}});
+        QTRY_COMPARE_WITH_TIMEOUT(notifier.boxes.size(), 2, 10000);
+        QCOMPARE(notifier.boxes.at(1).text, QStringLiteral("更新数据成功，请重启程序!"));
+        QCOMPARE(db.value("SELECT name FROM dp_place WHERE id = 8"), QStringLiteral("the node's place"));
+        QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 0"), QStringLiteral("local hash"));
+        QCOMPARE(db.column("SELECT wall_id FROM dp_user_wall WHERE user_id = 0"), QStringList{"1"});
+        QCOMPARE(db.column("SELECT value FROM dp_sys_config WHERE key = 'manager_ip'"), QStringList{"127.0.0.3"});
+    }
+
     void thirdPartyDataIsAppliedAndNotSentBack_data()
     {
         QTest::addColumn<QJsonObject>("funcData");
