@@ -400,8 +400,8 @@ private slots:
         QTest::addColumn<QJsonArray>("sqlcmd");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("logged");
-        const QString one = QStringLiteral("INSERT INTO dp_ir (id, name) VALUES (1, 'one')");
-        const QString two = QStringLiteral("INSERT INTO dp_ir (id, name) VALUES (2, '二')");
+        const QString one = QStringLiteral("INSERT INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('e1', 'one', 'p')");
+        const QString two = QStringLiteral("INSERT INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('e2', '二', 'p')");
         QTest::newRow("texts run in order, numbers are skipped")
             << QJsonArray{one, 5, two} << QStringList{QStringLiteral("one"), QStringLiteral("二")} << false;
         QTest::newRow("a dropped table refuses all")
@@ -410,8 +410,12 @@ private slots:
             << QJsonArray{QStringLiteral("ATTACH DATABASE 'x.db' AS x"), one} << QStringList() << true;
         QTest::newRow("two statements in one text refuse all")
             << QJsonArray{one + QStringLiteral("; ") + two} << QStringList() << true;
+        QTest::newRow("the management node refuses all")
+            << QJsonArray{one, QStringLiteral("UPDATE dp_sys_config SET value = '10.9.9.9' WHERE key = 'manager_ip'")}
+            << QStringList() << true;
         QTest::newRow("a failing statement undoes the ones before")
-            << QJsonArray{one, QStringLiteral("INSERT INTO dp_ir (nosuch) VALUES (1)")} << QStringList() << true;
+            << QJsonArray{one, QStringLiteral("INSERT INTO dp_thirdparty_data (nosuch) VALUES (1)")} << QStringList()
+            << true;
     }
 
     void execSqlRunsAllOrNothing()
@@ -421,12 +425,12 @@ private slots:
         QFETCH(bool, logged);
         TestDatabase db;
         QVERIFY(db.isValid());
-        QVERIFY(db.exec("DELETE FROM dp_ir"));
+        QVERIFY(db.exec("DELETE FROM dp_thirdparty_data"));
         const QString users = db.value("SELECT count(*) FROM dp_user");
         LogCapture log;
         const QJsonObject cmd{{QStringLiteral("cmd"), QStringLiteral("execsql")}, {QStringLiteral("sqlcmd"), sqlcmd}};
         manager()->processJsonReqData(kNodeB, json(cmd).constData());
-        QCOMPARE(db.column("SELECT name FROM dp_ir ORDER BY id"), rows);
+        QCOMPARE(db.column("SELECT data FROM dp_thirdparty_data ORDER BY element_name"), rows);
         QCOMPARE(db.value("SELECT count(*) FROM dp_user"), users);
         const QStringList lines = log.starting(QStringLiteral("execsql:"));
         QCOMPARE(lines.size(), logged ? 1 : 0);
