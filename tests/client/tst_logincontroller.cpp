@@ -317,6 +317,23 @@ private slots:
         QCOMPARE(UIData::getInstance()->m_currentUserId, -1);
         QVERIFY(!LoginController::rememberedAccount(&name));
 
+        // What one who holds only the database (and so the stored record)
+        // could write as a token: a MAC under that record, as tokens once
+        // were made.
+        {
+            const QByteArray nonce(64, 'a');
+            const QByteArray user = QStringLiteral("操作员").toUtf8();
+            const QByteArray stored = db.value("SELECT pwd FROM dp_user WHERE id = 5").toLatin1();
+            const QByteArray mac = PasswordHash::hmacHex(
+                stored, "trivane remembered login" + QByteArray(1, '\0') + QByteArray::number(user.size()) + ':' + user
+                            + QByteArray(1, '\0') + nonce);
+            QSettings settings = localSettings();
+            settings.setValue("remember_account/account", QStringLiteral("操作员"));
+            settings.setValue("remember_account/token", QString::fromLatin1(nonce + '.' + mac));
+        }
+        QVERIFY(!LoginController::login(QStringLiteral("操作员"), QString(), true).ok);
+        QCOMPARE(UIData::getInstance()->m_currentUserId, -1);
+
         // A login without the box ticked forgets the account.
         QVERIFY(LoginController::login(QStringLiteral("操作员"), QStringLiteral("密码2"), true).ok);
         QVERIFY(LoginController::rememberedAccount(&name));

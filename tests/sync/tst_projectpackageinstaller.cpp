@@ -8,6 +8,7 @@
 
 #include "sync/projectpackageinstaller.h"
 #include "sync/projectpackagereader.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/projectpackagebytes.h"
 #include "tests/support/testdatabase.h"
 
@@ -112,6 +113,7 @@ private slots:
     void recoveryActsOnlyOnWhatTheProgramWrote_data();
     void recoveryActsOnlyOnWhatTheProgramWrote();
     void ownInterruptedInstallIsStillCompleted();
+    void onlyPlacedEntriesAreLoggedAsWritten();
     void aWholeDatabaseKeepsTheAdministratorAndTheNodes_data();
     void aWholeDatabaseKeepsTheAdministratorAndTheNodes();
 
@@ -296,6 +298,18 @@ void TstProjectPackageInstaller::ownInterruptedInstallIsStillCompleted()
     QCOMPARE(m_db->dir().readFile(kAssets + "/img/a.png"), QByteArray("new"));
     QCOMPARE(m_db->value("SELECT name FROM dp_place WHERE id = 42"), QStringLiteral("B"));
     QVERIFY(!QFileInfo::exists(staging));
+}
+
+// A journal under database/ is skipped: the log says so, and not that it
+// was written.
+void TstProjectPackageInstaller::onlyPlacedEntriesAreLoggedAsWritten()
+{
+    LogCapture log;
+    QStringList errors;
+    QVERIFY(deliver(package(4, {{"assets/c.txt", "c"}, {"database/Trivane.db-journal", "journal"}}), &errors));
+    QCOMPARE(log.starting(QStringLiteral("write name;")), QStringList{"write name;assets/c.txt , length 1 \n"});
+    QCOMPARE(log.lines().filter(QStringLiteral("not installed")).filter(QStringLiteral("Trivane.db-journal")).size(), 1);
+    QVERIFY(!QFileInfo::exists(kData + "/database/Trivane.db-journal"));
 }
 
 void TstProjectPackageInstaller::aWholeDatabaseKeepsTheAdministratorAndTheNodes_data()
