@@ -14,9 +14,12 @@ const char PasswordHash::kScheme[] = "pbkdf2-sha256";
 
 namespace {
 
-// Records with fewer rounds are refused outright: they would be cheap to guess.
+// Records with fewer rounds are refused outright: they would be cheap to
+// guess. Records with more rounds than the program writes are refused as
+// well: the records travel with the database, and each login would pay for
+// them (ten million rounds hold a login for seconds).
 constexpr int kMinIterations = 1000;
-constexpr int kMaxIterations = 10000000;
+constexpr int kMaxIterations = PasswordHash::kIterations;
 constexpr int kOlderFormLength = 48;
 
 bool derive(const QByteArray &password, const QByteArray &salt, int iterations, unsigned char *out)

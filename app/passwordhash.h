@@ -22,7 +22,8 @@ public:
         No,
         Yes,
         // Right, but the record is in the older form or has fewer rounds
-        // than kIterations: it should be written again with make().
+        // than kIterations: it should be written again with make(). (A
+        // record with more rounds than kIterations never matches.)
         YesRenew,
     };
 

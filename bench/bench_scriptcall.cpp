@@ -2,6 +2,9 @@
 // through the helper process (JsManager) against the in-process engine the
 // program used before (a QJSEngine on the GUI thread, armed by the same
 // watchdog), in one run. Target: a median of at most 1 ms per answer.
+// Also: how long one answer bound to six elements whose function never ends
+// holds the thread, with the answer's shared budget against calls that each
+// have the time limit; target at most the limit and 100 ms.
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "panel/jsmanager.h"
@@ -19,6 +23,7 @@ constexpr int kCalls = 3000;
 constexpr double kTargetMedianMs = 1.0;
 
 const char kScript[] = R"(
+function forever(hex) { while (true) {} }
 function level(hex, index) {
     var v = parseInt(hex.substr(index * 2, 2), 16);
     return v > 127 ? 1 : 0;
@@ -43,6 +48,7 @@ class BenchScriptCall : public QObject
     Q_OBJECT
 private slots:
     void helperAgainstInProcess();
+    void sixElementsOnASpinningFunction();
 };
 
 void BenchScriptCall::helperAgainstInProcess()
@@ -81,6 +87,34 @@ void BenchScriptCall::helperAgainstInProcess()
     qInfo("median of %d answers: helper process %.3f ms, in-process engine %.3f ms, ratio %.1f (target <= %.1f ms)",
           kCalls, viaHelper, direct, viaHelper / direct, kTargetMedianMs);
     QVERIFY2(viaHelper <= kTargetMedianMs, qPrintable(QString("median %1 ms").arg(viaHelper)));
+}
+
+void BenchScriptCall::sixElementsOnASpinningFunction()
+{
+    constexpr int kLimitMs = 200;
+    constexpr int kAnswers = 3;
+    JsManager js;
+    js.setCallTimeLimit(kLimitMs);
+    qint64 longest[2] = {0, 0};
+    for (int shared = 0; shared < 2; ++shared) {
+        for (int answer = 0; answer < kAnswers; ++answer) {
+            // A fresh script each time: no function is disabled yet.
+            QVERIFY(js.loadScript(QString::fromLatin1(kScript), QStringLiteral("feedback.js")));
+            QElapsedTimer held;
+            held.start();
+            {
+                std::unique_ptr<JsManager::AnswerScope> scope(shared ? new JsManager::AnswerScope(&js) : nullptr);
+                int result = 0;
+                for (int element = 0; element < 6; ++element)
+                    js.callWithIntArgs(QStringLiteral("forever"), QStringLiteral("00"), {element}, &result);
+            }
+            longest[shared] = std::max(longest[shared], held.elapsed());
+        }
+    }
+    qInfo("six elements on a spinning function, limit %d ms: one answer holds the thread at most %lld ms with its "
+          "budget, %lld ms with a limit per call (target <= %d ms)",
+          kLimitMs, longest[1], longest[0], kLimitMs + 100);
+    QVERIFY2(longest[1] <= kLimitMs + 100, qPrintable(QString::number(longest[1])));
 }
 
 QTEST_GUILESS_MAIN(BenchScriptCall)

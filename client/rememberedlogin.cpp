@@ -18,13 +18,17 @@ QString key(const char *name)
     return QLatin1String(RememberedLogin::kSection) + QLatin1Char('/') + QLatin1String(name);
 }
 
-QByteArray macOf(const QString &name, const QByteArray &nonce, const QByteArray &storedRecord)
+// Under this installation's own secret, of the name, the nonce and the
+// account's stored record: nothing that travels with the database makes it,
+// and a changed password ends it.
+QByteArray macOf(const QByteArray &secret, const QString &name, const QByteArray &nonce,
+                 const QByteArray &storedRecord)
 {
     // The context and the lengths keep one token from passing for another name.
     const QByteArray user = name.toUtf8();
     const QByteArray message = QByteArray(kTokenContext) + '\0' + QByteArray::number(user.size()) + ':' + user
-                               + '\0' + nonce;
-    return PasswordHash::hmacHex(storedRecord, message);
+                               + '\0' + nonce + '\0' + storedRecord;
+    return secret.size() == 2 * kNonceBytes ? PasswordHash::hmacHex(secret, message) : QByteArray();
 }
 
 } // namespace
@@ -36,13 +40,16 @@ QString RememberedLogin::filePath()
 
 bool RememberedLogin::save(const QString &name, const QByteArray &storedRecord)
 {
+    // A new secret with every token: a token made before is void.
+    const QByteArray secret = PasswordHash::randomHex(kNonceBytes);
     const QByteArray nonce = PasswordHash::randomHex(kNonceBytes);
-    const QByteArray mac = macOf(name, nonce, storedRecord);
+    const QByteArray mac = macOf(secret, name, nonce, storedRecord);
     if (nonce.isEmpty() || mac.isEmpty())
         return false;
     {
         QSettings settings(filePath(), QSettings::IniFormat);
         settings.setValue(key("account"), name);
+        settings.setValue(key("secret"), QString::fromLatin1(secret));
         settings.setValue(key("token"), QString::fromLatin1(nonce + '.' + mac));
         settings.sync();
         if (settings.status() != QSettings::NoError) {
@@ -89,6 +96,7 @@ bool RememberedLogin::matches(const QString &name, const QByteArray &storedRecor
     const int dot = token.indexOf('.');
     if (dot != 2 * kNonceBytes)
         return false;
-    const QByteArray mac = macOf(name, token.left(dot), storedRecord);
+    const QByteArray secret = settings.value(key("secret")).toString().toLatin1();
+    const QByteArray mac = macOf(secret, name, token.left(dot), storedRecord);
     return !mac.isEmpty() && PasswordHash::equalTexts(token.mid(dot + 1), mac);
 }

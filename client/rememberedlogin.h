@@ -6,10 +6,11 @@
 // "记住密码": the account name and a random token in the local settings
 // file "config.ini" beside the program (section "remember_account"), never
 // the password and never in the database, which travels to peers and
-// survives a factory reset. The token is a random number with a MAC under
-// the account's stored password record, so it stops working when the
-// password changes and cannot be made from the name alone. The file is
-// readable by its owner only once it holds a token.
+// survives a factory reset. The token is a random number with a MAC, under
+// a random secret kept beside it, of the name and the account's stored
+// password record: it stops working when the password changes, and neither
+// the name nor the database (which travels) makes it. The file is readable
+// by its owner only once it holds a token.
 class RememberedLogin
 {
 public:

@@ -12,6 +12,7 @@
 
 #include "app/dbconnection.h"
 #include "app/filehelpers.h"
+#include "db/installationidentity.h"
 
 namespace DatabaseInstaller {
 
@@ -139,14 +140,26 @@ QString siblingName(const QString &mainPath)
     return file.fileName();
 }
 
-// Under the lock: the journal of the old file goes with it to the backup
-// name (a hot journal would otherwise be rolled into the new file), the old
-// file gets the backup name as a second name, and the new one replaces it.
-bool swapIn(const QString &staged, const QString &mainPath, QString *error)
+// Under the lock: a main database first gets the local administrator and
+// peer settings (read from the old file, which no one changes meanwhile);
+// then the journal of the old file goes with it to the backup name (a hot
+// journal would otherwise be rolled into the new file), the old file gets
+// the backup name as a second name, and the new one replaces it.
+bool swapIn(const QString &staged, const QString &mainPath, Kind kind, QString *error)
 {
     if (!lockMainDbFile()) {
         setError(error, QStringLiteral("the database is in use on this thread"));
         return false;
+    }
+    if (kind == Kind::Main) {
+        bool changed = false;
+        QString why;
+        if (!InstallationIdentity::keepLocal(mainPath, staged, &changed, &why)
+            || (changed && !syncFileToDisk(staged))) {
+            unlockMainDbFile();
+            setError(error, why.isEmpty() ? QStringLiteral("the file could not be written to disk") : why);
+            return false;
+        }
     }
     const QString backup = backupPathFor(mainPath);
     const QStringList mainCompanions = companionFiles(mainPath);
@@ -255,7 +268,7 @@ bool install(const QString &incoming, const QString &mainPath, QString *error, K
         return fail(QStringLiteral("the file could not be written to disk"));
     // The new main file is for the owner alone, whatever wrote it.
     QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner);
-    if (!swapIn(staged, mainPath, &why))
+    if (!swapIn(staged, mainPath, kind, &why))
         return fail(why);
     return true;
 }

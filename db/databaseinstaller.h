@@ -13,9 +13,11 @@
 // names: the SQLite header, PRAGMA quick_check, the program's core tables of
 // that file, and no trigger or view (the shipped schemas have none, and one
 // would run with the program's rights on its next write).
-// Only then, under the main database's lock, the old main file is kept as
-// the backup copy ("Trivane.db" -> "Trivane_bak.db") and the new one renamed
-// over it in one step. Every failure leaves the main file as it was.
+// Only then, under the main database's lock, a main file takes over the
+// local administrator and peer settings (InstallationIdentity), the old main
+// file is kept as the backup copy ("Trivane.db" -> "Trivane_bak.db") and the
+// new one renamed over it in one step. Every failure leaves the main file as
+// it was.
 namespace DatabaseInstaller {
 
 // Which of the program's two database files a file is to replace.

@@ -1,6 +1,7 @@
 #include "db/dbtable.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include <sqlite3.h>
@@ -48,32 +49,75 @@ const char *columnType(int type)
     }
 }
 
-// The accounts and their password hashes are this installation's own: a
-// peer neither reads nor changes them (the administrator's password would
-// otherwise be set from the network).
-const char kAccountTable[] = "dp_user";
+// What a peer's statement may change: exactly what the program's own senders
+// write. Those are the page values (UIData::setThirdPartyData) and the
+// statement lists of the source API's add and delete (SourceTable::add2 and
+// SourceTable::del): the sources, their multicast addresses, the user's
+// source right and the places' sources. Each table with the changes made to
+// it; an UPDATE or DELETE may read its own table (its WHERE), an INSERT only
+// the tables listed.
+enum PeerAction : unsigned { kPeerInsert = 1, kPeerUpdate = 2, kPeerDelete = 4 };
 
-bool isOwnTable(const char *table)
+struct PeerWrite
 {
-    return table && sqlite3_strnicmp(table, "dp_", 3) == 0 && sqlite3_stricmp(table, kAccountTable) != 0;
+    const char *table;
+    unsigned actions;
+    const char *reads[2];
+};
+
+const PeerWrite kPeerWrites[] = {
+    {"dp_thirdparty_data", kPeerInsert | kPeerUpdate, {}},
+    {"dp_source", kPeerInsert | kPeerDelete, {}},
+    {"dp_max_multicast", kPeerInsert | kPeerUpdate, {}},
+    {"dp_recycle_multicast", kPeerInsert | kPeerDelete, {}},
+    {"dp_user_source", kPeerInsert | kPeerDelete, {}},
+    // Every place gets the new source, unless it has it already.
+    {"dp_place_source", kPeerInsert, {"dp_place", "dp_place_source"}},
+    // The input ids of the deleted source's device.
+    {"dp_input_id", kPeerDelete, {"dp_source"}},
+    {"dp_source_extension", kPeerDelete, {}},
+    {"dp_source_ipc_extension", kPeerDelete, {}},
+    {"dp_source_plan", kPeerDelete, {}},
+};
+
+const PeerWrite *peerWrite(const char *table)
+{
+    if (!table)
+        return nullptr;
+    for (const PeerWrite &w : kPeerWrites) {
+        if (sqlite3_stricmp(table, w.table) == 0)
+            return &w;
+    }
+    return nullptr;
 }
 
-// Functions that reach outside the database file.
-bool isRefusedFunction(const char *name)
+unsigned peerAction(int action)
 {
-    return name && (sqlite3_stricmp(name, "load_extension") == 0 || sqlite3_stricmp(name, "fts3_tokenizer") == 0);
+    return action == SQLITE_INSERT ? kPeerInsert : action == SQLITE_UPDATE ? kPeerUpdate : kPeerDelete;
 }
 
-// Authorizer for statements received from peers: reads and writes of the
-// program's own dp_ tables (not the accounts) in the main database, nothing
-// else. A statement must also show itself as a SELECT, INSERT, UPDATE or
-// DELETE: VACUUM and REINDEX ask the authorizer nothing at all. The first
-// refused action is kept by name (never a value) for the log.
+bool isMainDatabase(const char *dbName)
+{
+    return !dbName || std::strcmp(dbName, "main") == 0;
+}
+
+DbTable::PeerLimits g_peerLimits;
+
+// The authorizer of statements received from peers. While the statement is
+// prepared it refuses at once what no peer statement may hold (PRAGMA,
+// ATTACH, schema and transaction control, triggers and views, recursive
+// queries, any function: the program's own statements are plain literals)
+// and writes other than the ones above; it notes the tables written and
+// read, which are judged once the statement is prepared (runPeerStatement).
+// The first refused action is kept by name (never a value) for the log.
 struct PeerStatementCheck
 {
-    bool isDataStatement = false;
     bool denied = false;
     QByteArray refused;
+    QByteArray written;
+    unsigned actions = 0;
+    bool manyTables = false;
+    QList<QByteArray> reads;
 };
 
 const char *actionName(int action)
@@ -95,6 +139,8 @@ const char *actionName(int action)
         return "ATTACH";
     case SQLITE_DETACH:
         return "DETACH";
+    case SQLITE_RECURSIVE:
+        return "recursive query";
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
         return "transaction control";
@@ -132,26 +178,124 @@ int peerStatementAuthorizer(void *context, int action, const char *arg1, const c
     auto *check = static_cast<PeerStatementCheck *>(context);
     switch (action) {
     case SQLITE_SELECT:
-        check->isDataStatement = true;
         return SQLITE_OK;
     case SQLITE_FUNCTION:
-        return isRefusedFunction(arg2) ? refuse(check, action, arg2) : SQLITE_OK;
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
+        return refuse(check, action, arg2);
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-        check->isDataStatement = true;
-        [[fallthrough]];
+    case SQLITE_DELETE: {
+        const PeerWrite *w = peerWrite(arg1);
+        if (!w || !(w->actions & peerAction(action)) || !isMainDatabase(dbName))
+            return refuse(check, action, arg1);
+        if (!check->written.isEmpty() && check->written != w->table)
+            check->manyTables = true;
+        check->written = w->table;
+        check->actions |= peerAction(action);
+        return SQLITE_OK;
+    }
     case SQLITE_READ:
-        // The database name is absent for some reads (count(*)).
-        if (isOwnTable(arg1) && (!dbName || std::strcmp(dbName, "main") == 0))
-            return SQLITE_OK;
-        return refuse(check, action, arg1);
+        if (!arg1 || !isMainDatabase(dbName))
+            return refuse(check, action, arg1);
+        if (!check->reads.contains(QByteArray(arg1)))
+            check->reads.append(QByteArray(arg1));
+        return SQLITE_OK;
     default:
         return refuse(check, action, arg1);
     }
 }
+
+// Once prepared: one table written, and only the reads its change needs.
+bool judgePrepared(const PeerStatementCheck &check, QByteArray *refusal)
+{
+    if (check.written.isEmpty()) {
+        *refusal = "not a data change";
+        return false;
+    }
+    if (check.manyTables) {
+        *refusal = "a change of more than one table";
+        return false;
+    }
+    const PeerWrite *w = peerWrite(check.written.constData());
+    for (const QByteArray &table : check.reads) {
+        bool allowed = (check.actions & (kPeerUpdate | kPeerDelete)) && sqlite3_stricmp(table, w->table) == 0;
+        for (const char *read : w->reads)
+            allowed = allowed || (read && sqlite3_stricmp(table, read) == 0);
+        if (!allowed) {
+            *refusal = "read of " + table.left(64);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bounds of one peer command on its connection, from construction to
+// destruction: a number of virtual machine steps for all its statements,
+// after which the running one is interrupted, and a number of pages by which
+// the file may grow.
+class PeerCommandBounds
+{
+public:
+    explicit PeerCommandBounds(sqlite3 *db) : m_db(db)
+    {
+        const qint64 pageSize = pragmaValue("PRAGMA page_size");
+        m_oldMaxPages = pragmaValue("PRAGMA max_page_count");
+        const qint64 pages = pragmaValue("PRAGMA page_count");
+        if (pageSize > 0 && m_oldMaxPages > 0 && pages >= 0) {
+            const qint64 allowed = qMin(m_oldMaxPages, pages + qMax<qint64>(1, g_peerLimits.growthBytes / pageSize));
+            sqlite3_exec(m_db, ("PRAGMA max_page_count = " + QByteArray::number(allowed)).constData(), nullptr,
+                         nullptr, nullptr);
+            m_maxPages = pragmaValue("PRAGMA max_page_count");
+        }
+        m_callsLeft = qMax<qint64>(1, g_peerLimits.steps / kStepsPerCall);
+        sqlite3_progress_handler(m_db, kStepsPerCall, &PeerCommandBounds::onProgress, this);
+    }
+    ~PeerCommandBounds()
+    {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        if (m_oldMaxPages > 0)
+            sqlite3_exec(m_db, ("PRAGMA max_page_count = " + QByteArray::number(m_oldMaxPages)).constData(), nullptr,
+                         nullptr, nullptr);
+    }
+    PeerCommandBounds(const PeerCommandBounds &) = delete;
+    PeerCommandBounds &operator=(const PeerCommandBounds &) = delete;
+
+    // Why the statement that failed with `rc` was stopped by a bound, or
+    // nothing when it was not.
+    QByteArray stoppedBy(int rc) const
+    {
+        if (rc == SQLITE_INTERRUPT && m_callsLeft <= 0)
+            return "more work than " + QByteArray::number(g_peerLimits.steps) + " steps";
+        // The statement's pages are given back when it fails: full without a
+        // full disk is the bound.
+        if (rc == SQLITE_FULL && m_maxPages > 0 && sqlite3_system_errno(m_db) != ENOSPC)
+            return "growth of the database by more than " + QByteArray::number(g_peerLimits.growthBytes) + " bytes";
+        return QByteArray();
+    }
+
+private:
+    static constexpr int kStepsPerCall = 1000;
+
+    static int onProgress(void *context)
+    {
+        auto *self = static_cast<PeerCommandBounds *>(context);
+        return --self->m_callsLeft < 0 ? 1 : 0;
+    }
+
+    qint64 pragmaValue(const char *sql) const
+    {
+        sqlite3_stmt *st = nullptr;
+        qint64 value = -1;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return value;
+    }
+
+    sqlite3 *m_db;
+    qint64 m_oldMaxPages = -1;
+    qint64 m_maxPages = -1;
+    qint64 m_callsLeft = 0;
+};
 
 bool onlyWhitespace(const char *text)
 {
@@ -331,9 +475,11 @@ int DbTable::createTable(const char *table, const char *createSql)
 namespace {
 
 // Runs one statement received from a peer on the open transaction, under the
-// authorizer: kOk; kInvalidParam refused (nothing ran); kWriteFailed failed.
-// `refusal` gets what was refused, by name only.
-int runPeerStatement(sqlite3 *db, const char *sql, const char *op, QByteArray *refusal)
+// authorizer and within the command's bounds: kOk; kInvalidParam refused or
+// stopped by a bound (what it did is rolled back with the command);
+// kWriteFailed failed. `refusal` gets what was refused, by name only.
+int runPeerStatement(sqlite3 *db, const char *sql, const char *op, const PeerCommandBounds &bounds,
+                     QByteArray *refusal)
 {
     if (!sql || onlyWhitespace(sql)) {
         DB_ERROR(op, "param is invalid \n");
@@ -346,11 +492,7 @@ int runPeerStatement(sqlite3 *db, const char *sql, const char *op, QByteArray *r
     const char *tail = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, &tail);
     int result = kOk;
-    if (rc == SQLITE_OK && stmt && !check.isDataStatement) {
-        DB_ERROR(op, "SQLCmd:%s error\n", "not a data statement");
-        *refusal = "not a data statement";
-        result = kInvalidParam;
-    } else if (rc == SQLITE_OK && stmt && tail && *tail) {
+    if (rc == SQLITE_OK && stmt && tail && *tail) {
         // Anything after the first statement other than blanks, comments or
         // semicolons is a second statement: the whole text is refused.
         sqlite3_stmt *second = nullptr;
@@ -361,11 +503,17 @@ int runPeerStatement(sqlite3 *db, const char *sql, const char *op, QByteArray *r
             result = kInvalidParam;
         }
         sqlite3_finalize(second);
-    } else if (rc != SQLITE_OK || !stmt) {
+    }
+    if (result == kOk && (rc != SQLITE_OK || !stmt)) {
         DB_ERROR(op, "SQLCmd:%s error\n", sqlite3_errmsg(db));
         result = (check.denied || rc == SQLITE_OK) ? kInvalidParam : kWriteFailed;
         if (result == kInvalidParam)
             *refusal = check.denied ? check.refused : QByteArray("no statement");
+    } else if (result == kOk && (sqlite3_stmt_readonly(stmt) || !judgePrepared(check, refusal))) {
+        if (sqlite3_stmt_readonly(stmt))
+            *refusal = "not a data change";
+        DB_ERROR(op, "SQLCmd:%s error\n", refusal->constData());
+        result = kInvalidParam;
     }
     if (result == kOk) {
         do {
@@ -373,7 +521,10 @@ int runPeerStatement(sqlite3 *db, const char *sql, const char *op, QByteArray *r
         } while (rc == SQLITE_ROW);
         if (rc != SQLITE_DONE) {
             DB_ERROR(op, "SQLCmd:%s error\n", sqlite3_errmsg(db));
-            result = kWriteFailed;
+            const QByteArray bound = bounds.stoppedBy(rc);
+            result = bound.isEmpty() ? kWriteFailed : kInvalidParam;
+            if (!bound.isEmpty())
+                *refusal = bound;
         }
     }
     sqlite3_finalize(stmt);
@@ -394,7 +545,8 @@ int DbTable::execSql(const char *sql)
     if (!tx.isOpen())
         return kNoDatabase;
     QByteArray refusal;
-    const int result = runPeerStatement(tx.db(), sql, kOp, &refusal);
+    const PeerCommandBounds bounds(tx.db());
+    const int result = runPeerStatement(tx.db(), sql, kOp, bounds, &refusal);
     if (result == kWriteFailed)
         return tx.rollback(kWriteFailed);
     if (result != kOk)
@@ -410,6 +562,7 @@ int DbTable::execSqlList(const QStringList &statements, QString *refusal)
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
+    const PeerCommandBounds bounds(tx.db());
     for (const QString &text : statements) {
         const QByteArray sql = text.toUtf8();
         // A text holding a zero byte would run only up to it: refused whole.
@@ -418,7 +571,7 @@ int DbTable::execSqlList(const QStringList &statements, QString *refusal)
         if (sql.contains('\0'))
             refused = "a zero byte inside the text";
         else
-            result = runPeerStatement(tx.db(), sql.constData(), kOp, &refused);
+            result = runPeerStatement(tx.db(), sql.constData(), kOp, bounds, &refused);
         if (result != kOk) {
             if (refusal && result == kInvalidParam)
                 *refusal = QString::fromUtf8(refused);
@@ -426,6 +579,24 @@ int DbTable::execSqlList(const QStringList &statements, QString *refusal)
         }
     }
     return tx.commit(kOk);
+}
+
+QStringList DbTable::peerWritableTables()
+{
+    QStringList tables;
+    for (const PeerWrite &w : kPeerWrites)
+        tables << QString::fromLatin1(w.table);
+    return tables;
+}
+
+DbTable::PeerLimits DbTable::peerLimits()
+{
+    return g_peerLimits;
+}
+
+void DbTable::setPeerLimits(const PeerLimits &limits)
+{
+    g_peerLimits = limits;
 }
 
 int DbTable::clearAllData()

@@ -34,19 +34,36 @@ public:
     // Runs `createSql` when `table` does not exist: then 1 (also when the
     // statement fails); 0 when the table exists or there is no database.
     int createTable(const char *table, const char *createSql);
-    // Runs one statement received from a management node. Only a single
-    // INSERT, UPDATE, DELETE or SELECT on the program's own dp_ tables other
-    // than the accounts ("dp_user") runs; anything else (schema changes,
-    // ATTACH, DETACH, PRAGMA, triggers, views, transaction control, extension
-    // loading, the sqlite_ tables) is refused before it runs. 0 ran; 1 no
-    // database; 4 the statement failed; 7 refused.
+    // Runs one statement received from a management node. It runs only when
+    // it is one INSERT, UPDATE, DELETE or REPLACE that changes what the
+    // program's own senders change (peerWritableTables, each with the changes
+    // and reads its senders make), without functions or recursive queries;
+    // anything else (other tables, SELECT, schema changes, ATTACH, DETACH,
+    // PRAGMA, triggers, views, transaction control) is refused before it
+    // runs. It is bounded as a command (peerLimits). 0 ran; 1 no database;
+    // 4 the statement failed; 7 refused or stopped by a bound.
     int execSql(const char *sql);
     // The statements of one received command, each checked as execSql checks
-    // it, all in one transaction: either every one ran or none did; the first
-    // refused one stops the rest, and `refusal` then names what was refused
-    // ("UPDATE of dp_user", "PRAGMA writable_schema"; never a value). 0 (also
-    // for an empty list); 1 no database; 4 one failed; 7 one was refused.
+    // it, all in one transaction within one set of bounds: either every one
+    // ran or none did; the first refused one stops the rest, and `refusal`
+    // then names what was refused ("UPDATE of dp_user", "PRAGMA
+    // writable_schema", "more work than 2000000 steps"; never a value). 0
+    // (also for an empty list); 1 no database; 4 one failed; 7 one was
+    // refused or a bound stopped it.
     int execSqlList(const QStringList &statements, QString *refusal = nullptr);
+    // The tables a peer's statement may change: those of the page values and
+    // of the source API's add and delete statement lists.
+    static QStringList peerWritableTables();
+    // What one peer command may do: virtual machine steps of all its
+    // statements (the work, and so the time it holds the caller's thread)
+    // and bytes by which the database file may grow.
+    struct PeerLimits
+    {
+        qint64 steps = 2000000;
+        qint64 growthBytes = 16 * 1024 * 1024;
+    };
+    static PeerLimits peerLimits();
+    static void setPeerLimits(const PeerLimits &limits);
     // Empties every table of user data (the remembered login stays), restarts
     // the AUTOINCREMENT counters and compacts the file. 0; 1 no database; 4
     // when the deletions could not be committed.

@@ -31,8 +31,13 @@ FeedBackManager::FeedBackManager(const QString &configFolder, FeedBackMessageCli
     loadFile();
     // Before the relay, so no answer is handled before the script is there.
     loadScript();
+    // Every element bound to the answer asks the script in turn: together
+    // they get the script's time limit once.
     m_relay = connect(m_client, &FeedBackMessageClient::signalFeedBackByteArray, this,
-                      &FeedBackManager::signalFeedBackByteArray);
+                      [this](int feedUuid, int feedEventUuid, const QByteArray &ba) {
+                          const JsManager::AnswerScope answer(m_js);
+                          emit signalFeedBackByteArray(feedUuid, feedEventUuid, ba);
+                      });
 }
 
 FeedBackManager::~FeedBackManager()

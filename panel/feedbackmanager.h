@@ -17,7 +17,9 @@ class JsManager;
 // project configuration folder once, keeps one query worker per bound
 // (definition, command) pair, and relays every answer of the query thread.
 // Every bound page element connects to signalFeedBackByteArray and filters
-// the answers by its own definition and event ids. GUI thread only.
+// the answers by its own definition and event ids; the script calls one
+// answer makes share one time budget (JsManager::AnswerScope). GUI thread
+// only.
 class FeedBackManager : public QObject
 {
     Q_OBJECT

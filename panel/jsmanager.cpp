@@ -35,8 +35,36 @@ QString JsManager::defaultHelperProgram()
 JsManager::JsManager(QObject *parent)
     : QThread(parent), m_host(new ScriptHostClient(defaultHelperProgram(), kMemoryLimitMiB))
 {
+    m_elapsed.start();
     // The labels of the base library ask the page script through this rule.
     setFeedbackEvaluator(&feedbackScriptResult);
+}
+
+JsManager::AnswerScope::AnswerScope(JsManager *js) : m_js(js)
+{
+    if (m_js && m_js->m_answerDepth++ == 0)
+        m_js->m_answerDeadline = m_js->now() + m_js->m_callTimeLimitMs;
+}
+
+JsManager::AnswerScope::~AnswerScope()
+{
+    if (m_js)
+        --m_js->m_answerDepth;
+}
+
+void JsManager::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+qint64 JsManager::now() const
+{
+    return m_clock ? m_clock() : m_elapsed.elapsed();
+}
+
+int JsManager::remaining(qint64 deadline) const
+{
+    return int(qBound<qint64>(0, deadline - now(), m_callTimeLimitMs));
 }
 
 JsManager::~JsManager() = default;
@@ -56,13 +84,14 @@ void JsManager::unloadScript()
     m_loaded = false;
     m_source.clear();
     m_fileName.clear();
+    m_loadedInStart = -1;
     m_host->stop();
 }
 
 bool JsManager::loadScript(const QString &source, const QString &fileName, QString *error)
 {
     unloadScript();
-    m_reportedStops.clear();
+    m_stops.clear();
     // A fresh helper: functions of an earlier script do not linger.
     QJsonObject reply;
     const ScriptHostClient::Status status = m_host->request(
@@ -84,6 +113,7 @@ bool JsManager::loadScript(const QString &source, const QString &fileName, QStri
                   .arg(kMemoryLimitMiB);
         break;
     case ScriptHostClient::Status::NotStarted:
+    case ScriptHostClient::Status::Starting:
         why = QStringLiteral("the script helper %1 cannot be started").arg(m_host->program());
         break;
     }
@@ -97,6 +127,7 @@ bool JsManager::loadScript(const QString &source, const QString &fileName, QStri
     m_source = source;
     m_fileName = fileName;
     m_loaded = true;
+    m_loadedInStart = m_host->starts();
     return true;
 }
 
@@ -142,27 +173,34 @@ bool JsManager::callWithStringArgs(const QString &functionName, const QString &f
     return call(functionName, list, false, first, result);
 }
 
-bool JsManager::ensureLoaded()
+bool JsManager::ensureLoaded(int waitMs)
 {
-    if (m_host->isRunning())
+    if (m_host->isReady() && m_host->starts() == m_loadedInStart)
         return true;
     QJsonObject reply;
     const ScriptHostClient::Status status = m_host->request(
         QJsonObject{{QStringLiteral("op"), QStringLiteral("load")},
                     {QStringLiteral("source"), m_source},
                     {QStringLiteral("file"), m_fileName}},
-        m_callTimeLimitMs, &reply);
-    if (status == ScriptHostClient::Status::Answered && reply.value(QLatin1String("ok")).toBool())
+        waitMs, &reply);
+    if (status == ScriptHostClient::Status::Answered && reply.value(QLatin1String("ok")).toBool()) {
+        m_loadedInStart = m_host->starts();
         return true;
+    }
     m_host->stop();
     return false;
 }
 
 void JsManager::reportStop(const QString &functionName, bool timedOut)
 {
-    if (m_reportedStops.contains(functionName))
+    const int stops = ++m_stops[functionName];
+    if (stops == kStopsBeforeDisabled) {
+        qWarning().noquote() << "script function" << functionName << "was stopped" << stops
+                             << "times: it is not called again for this script";
         return;
-    m_reportedStops.insert(functionName);
+    }
+    if (stops != 1)
+        return;
     if (timedOut)
         qWarning().noquote() << "script function" << functionName << "interrupted after" << m_callTimeLimitMs
                              << "ms: its helper process was stopped and starts again for the next answer";
@@ -174,7 +212,23 @@ void JsManager::reportStop(const QString &functionName, bool timedOut)
 bool JsManager::call(const QString &functionName, const QList<QVariant> &args, bool logOutcome, const QString &first,
                      int *result)
 {
-    if (!m_loaded || !ensureLoaded())
+    if (!m_loaded || isDisabled(functionName))
+        return false;
+    const bool inAnswer = m_answerDepth > 0;
+    const qint64 deadline = inAnswer ? m_answerDeadline : now() + m_callTimeLimitMs;
+    if (remaining(deadline) == 0)
+        return false;
+    if (inAnswer && !m_host->isReady()) {
+        // Within the answer's budget: a helper still starting is left to
+        // start, and this answer goes without the script.
+        const ScriptHostClient::Status up = m_host->ready(remaining(deadline));
+        if (up != ScriptHostClient::Status::Answered) {
+            if (up != ScriptHostClient::Status::Starting)
+                m_host->stop();
+            return false;
+        }
+    }
+    if (!ensureLoaded(remaining(deadline)) || remaining(deadline) == 0)
         return false;
     QJsonArray list;
     for (const QVariant &v : args)
@@ -185,10 +239,14 @@ bool JsManager::call(const QString &functionName, const QList<QVariant> &args, b
                                     {QStringLiteral("function"), functionName},
                                     {QStringLiteral("first"), first},
                                     {QStringLiteral("args"), list}},
-                        m_callTimeLimitMs, &reply);
+                        remaining(deadline), &reply);
+    if (status == ScriptHostClient::Status::NotStarted)
+        return false;
     if (status != ScriptHostClient::Status::Answered) {
         // Logged by both forms: it is the limit at work, not an outcome of the script.
         reportStop(functionName, status == ScriptHostClient::Status::TimedOut);
+        // The next helper starts now, so the next answer need not wait for it.
+        m_host->launch();
         return false;
     }
     if (reply.value(QLatin1String("ok")).toBool()) {
@@ -196,7 +254,9 @@ bool JsManager::call(const QString &functionName, const QList<QVariant> &args, b
             *result = reply.value(QLatin1String("result")).toInt();
         return true;
     }
-    if (logOutcome && !reply.value(QLatin1String("missing")).toBool())
-        qDebug().noquote() << reply.value(QLatin1String("log")).toString();
+    if (logOutcome && !reply.value(QLatin1String("missing")).toBool()) {
+        const QString log = reply.value(QLatin1String("log")).toString();
+        qDebug().noquote() << (log.size() > kMaxLoggedChars ? log.left(kMaxLoggedChars) + QStringLiteral("...") : log);
+    }
     return false;
 }

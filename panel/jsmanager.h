@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -16,9 +19,17 @@ class ScriptHostClient;
 // network or process access) and an address space of at most
 // kMemoryLimitMiB; every call has a time limit, at which the helper is
 // killed (also inside one long built-in call) and the call fails: the
-// caller keeps its state, and the next call starts a new helper with the
-// same script. One warning line is logged per stopped function of a loaded
-// script, not per answer.
+// caller keeps its state, and a new helper starts at once, without waiting
+// for it, to serve the next call with the same script. One warning line is
+// logged at the first stop of a function of a loaded script; a function
+// stopped kStopsBeforeDisabled times is not called again for that script,
+// with one more line.
+//
+// One central-control answer reaches every element bound to it, each calling
+// its function: the calls made while an AnswerScope is open share one budget
+// of the time limit, whatever they wait for (the helper's start, the script's
+// load, the calls), so one answer never holds the thread longer than the
+// limit; calls after the budget is spent fail at once.
 //
 // A thread object whose thread is never started: every call runs in the caller's
 // thread (the GUI thread), synchronously, and waits at most the time limit
@@ -50,9 +61,32 @@ public:
     bool callWithStringArgs(const QString &functionName, const QString &first, const QList<QString> &args,
                             int *result);
 
-    // Wall-clock limit of one call or script load, in milliseconds (at least 1).
+    // Wall-clock limit of one call or script load, and of one answer's calls
+    // together, in milliseconds (at least 1).
     void setCallTimeLimit(int ms);
     int callTimeLimit() const { return m_callTimeLimitMs; }
+
+    // Open while one answer is handed to the elements; nested scopes belong
+    // to the outermost one. A null manager does nothing.
+    class AnswerScope
+    {
+    public:
+        explicit AnswerScope(JsManager *js);
+        ~AnswerScope();
+        AnswerScope(const AnswerScope &) = delete;
+        AnswerScope &operator=(const AnswerScope &) = delete;
+
+    private:
+        JsManager *m_js;
+    };
+
+    // The clock the budgets are measured on, in milliseconds; a monotonic
+    // one unless set (an empty function sets it back).
+    void setClock(std::function<qint64()> clock);
+    // How often the function was stopped at a limit since the script loaded,
+    // and whether it is no longer called.
+    int stops(const QString &functionName) const { return m_stops.value(functionName); }
+    bool isDisabled(const QString &functionName) const { return stops(functionName) >= kStopsBeforeDisabled; }
 
     // The helper program: "trivane-scripthost" beside the executable, else
     // the one of the build.
@@ -62,6 +96,9 @@ public:
     static constexpr int kDefaultCallTimeLimitMs = 500;
     static constexpr qint64 kMaxScriptBytes = 1024 * 1024;
     static constexpr int kMemoryLimitMiB = 256;
+    static constexpr int kStopsBeforeDisabled = 3;
+    // What of a text the script gave back goes into the log.
+    static constexpr int kMaxLoggedChars = 300;
 
 protected:
     void run() override {}
@@ -69,15 +106,26 @@ protected:
 private:
     bool call(const QString &functionName, const QList<QVariant> &args, bool logOutcome, const QString &first,
               int *result);
-    // A new helper gets the loaded script again; false when it cannot.
-    bool ensureLoaded();
+    // A new helper gets the loaded script again, within waitMs; false when
+    // it cannot.
+    bool ensureLoaded(int waitMs);
     void reportStop(const QString &functionName, bool timedOut);
+    qint64 now() const;
+    // Milliseconds the current call may wait: what is left of its answer's
+    // budget, or the time limit outside an answer.
+    int remaining(qint64 deadline) const;
 
     std::unique_ptr<ScriptHostClient> m_host;
     bool m_loaded = false;
     QString m_source;
     QString m_fileName;
-    // Functions whose stop was logged since the script was loaded.
-    QSet<QString> m_reportedStops;
+    // The helper start (ScriptHostClient::starts) that holds the script.
+    int m_loadedInStart = -1;
+    // Stops of each function since the script was loaded.
+    QHash<QString, int> m_stops;
     int m_callTimeLimitMs = kDefaultCallTimeLimitMs;
+    QElapsedTimer m_elapsed;
+    std::function<qint64()> m_clock;
+    int m_answerDepth = 0;
+    qint64 m_answerDeadline = 0;
 };

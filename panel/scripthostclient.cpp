@@ -53,11 +53,14 @@ void ScriptHostClient::stop()
         }
         m_pid = -1;
     }
+    m_ready = false;
     m_buffer.clear();
 }
 
-bool ScriptHostClient::start(int startMs)
+bool ScriptHostClient::launch()
 {
+    if (isRunning())
+        return true;
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
         qWarning("script helper: no socket pair: %s", std::strerror(errno));
@@ -71,8 +74,11 @@ bool ScriptHostClient::start(int startMs)
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     const QByteArray program = QFile::encodeName(m_program);
     const QByteArray limit = QByteArray::number(m_memoryLimitMiB);
+    // The helper ends when this process does, even in the middle of a script.
+    const QByteArray parent = QByteArray::number(qint64(::getpid()));
     char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>("--memory-mib"),
-                    const_cast<char *>(limit.constData()), nullptr};
+                    const_cast<char *>(limit.constData()), const_cast<char *>("--parent"),
+                    const_cast<char *>(parent.constData()), nullptr};
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -85,21 +91,39 @@ bool ScriptHostClient::start(int startMs)
     m_pid = pid;
     m_fd = fds[0];
     m_buffer.clear();
+    m_ready = false;
     ++m_starts;
+    // The greeting: the helper answers once it is up and its engine library loaded.
+    return send(QJsonObject{{QStringLiteral("op"), QStringLiteral("hello")}}, kStartAllowanceMs) == Status::Answered;
+}
+
+ScriptHostClient::Status ScriptHostClient::ready(int waitMs)
+{
+    if (!isRunning() && !launch())
+        return Status::NotStarted;
+    if (m_ready)
+        return Status::Answered;
     QJsonObject reply;
-    // The greeting: the helper is up and its engine library loaded.
-    if (exchange(QJsonObject{{QStringLiteral("op"), QStringLiteral("hello")}}, startMs, &reply) != Status::Answered) {
-        qWarning("script helper %s did not come up within %d ms", program.constData(), startMs);
+    const Status status = receive(waitMs, &reply, false);
+    m_ready = status == Status::Answered;
+    return status;
+}
+
+bool ScriptHostClient::start(int startMs)
+{
+    if (ready(startMs) == Status::Answered)
+        return true;
+    if (isRunning()) {
+        qWarning("script helper %s did not come up within %d ms", QFile::encodeName(m_program).constData(), startMs);
         stop();
-        return false;
     }
-    return true;
+    return false;
 }
 
 ScriptHostClient::Status ScriptHostClient::request(const QJsonObject &request, int limitMs, QJsonObject *reply,
                                                    int startMs)
 {
-    if (!isRunning() && !start(startMs))
+    if (!isReady() && !start(startMs))
         return Status::NotStarted;
     return exchange(request, limitMs, reply);
 }
@@ -108,8 +132,18 @@ ScriptHostClient::Status ScriptHostClient::exchange(const QJsonObject &request, 
 {
     QElapsedTimer clock;
     clock.start();
+    const Status sent = send(request, limitMs);
+    if (sent != Status::Answered)
+        return sent;
+    return receive(int(qMax<qint64>(0, limitMs - clock.elapsed())), reply, true);
+}
+
+ScriptHostClient::Status ScriptHostClient::send(const QJsonObject &message, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
     const auto remaining = [&] { return int(qMax<qint64>(0, limitMs - clock.elapsed())); };
-    const QByteArray frame = ScriptHostFrame::encode(request);
+    const QByteArray frame = ScriptHostFrame::encode(message);
     qint64 sent = 0;
     while (sent < frame.size()) {
         const ssize_t n = ::send(m_fd, frame.constData() + sent, size_t(frame.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -135,6 +169,13 @@ ScriptHostClient::Status ScriptHostClient::exchange(const QJsonObject &request, 
         stop();
         return Status::Ended;
     }
+    return Status::Answered;
+}
+
+ScriptHostClient::Status ScriptHostClient::receive(int waitMs, QJsonObject *reply, bool killAtLimit)
+{
+    QElapsedTimer clock;
+    clock.start();
     for (;;) {
         switch (ScriptHostFrame::take(&m_buffer, reply)) {
         case ScriptHostFrame::Take::Frame:
@@ -145,12 +186,14 @@ ScriptHostClient::Status ScriptHostClient::exchange(const QJsonObject &request, 
         case ScriptHostFrame::Take::NeedMore:
             break;
         }
-        const int wait = remaining();
+        const int wait = int(qMax<qint64>(0, waitMs - clock.elapsed()));
         pollfd p{m_fd, POLLIN, 0};
         const int ready = wait > 0 ? ::poll(&p, 1, wait) : 0;
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0) {
+            if (!killAtLimit)
+                return Status::Starting;
             // Killed where it stands, even inside one long built-in call.
             stop();
             return Status::TimedOut;

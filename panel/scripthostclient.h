@@ -10,8 +10,10 @@
 // starts it on demand with an address-space limit, sends it one request at
 // a time and waits for the answer at most the time given; a helper that
 // does not answer in time is killed at once (also in the middle of one long
-// built-in call), one that ends is reaped. The next request starts a new one.
-// Used from one thread.
+// built-in call), one that ends is reaped. The next request starts a new one;
+// launch() starts one without waiting for it. The helper ends by itself
+// when the program ends (it is passed the program's process id). Used from
+// one thread.
 class ScriptHostClient
 {
 public:
@@ -24,6 +26,8 @@ public:
         Ended,
         // The helper program could not be started.
         NotStarted,
+        // Started, but not ready within the wait; it goes on starting.
+        Starting,
     };
 
     ScriptHostClient(const QString &program, int memoryLimitMiB);
@@ -36,6 +40,8 @@ public:
     int memoryLimitMiB() const { return m_memoryLimitMiB; }
 
     bool isRunning() const { return m_pid > 0; }
+    // Whether the running helper has greeted (is ready for requests).
+    bool isReady() const { return m_pid > 0 && m_ready; }
     pid_t pid() const { return m_pid; }
     // How many helpers were started so far.
     int starts() const { return m_starts; }
@@ -43,6 +49,13 @@ public:
     // Starts the helper when none runs (and waits up to startMs for it to
     // answer a greeting), then sends `request` and waits up to limitMs.
     Status request(const QJsonObject &request, int limitMs, QJsonObject *reply, int startMs = kStartAllowanceMs);
+    // Starts a helper when none runs and sends its greeting, without waiting
+    // for the answer; false when it cannot be started.
+    bool launch();
+    // Waits up to waitMs for a launched helper to greet: Answered when it
+    // is ready, Starting when it is not yet (it is left to start), Ended or
+    // NotStarted when it went or never came.
+    Status ready(int waitMs);
     // Kills the helper, if one runs, and reaps it.
     void stop();
 
@@ -53,11 +66,17 @@ public:
 private:
     bool start(int startMs);
     Status exchange(const QJsonObject &request, int limitMs, QJsonObject *reply);
+    // Sends within limitMs; false (the helper stopped) when it cannot.
+    Status send(const QJsonObject &message, int limitMs);
+    // The next frame within waitMs: at the end of the wait the helper is
+    // killed (TimedOut), or, without `killAtLimit`, left running (Starting).
+    Status receive(int waitMs, QJsonObject *reply, bool killAtLimit);
 
     QString m_program;
     int m_memoryLimitMiB = 0;
     pid_t m_pid = -1;
     int m_fd = -1;
     int m_starts = 0;
+    bool m_ready = false;
     QByteArray m_buffer;
 };

@@ -70,26 +70,6 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-bool readManifest(const QString &staging, QVector<Entry> *entries)
-{
-    QFile file(staging + QLatin1Char('/') + QLatin1String(kManifest));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.isEmpty())
-            continue;
-        const QList<QByteArray> fields = line.split('\t');
-        Entry e;
-        if (fields.size() != 3 || !kindOf(fields.at(0), &e.kind))
-            return false;
-        e.staged = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.at(1)));
-        e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.at(2)));
-        entries->append(e);
-    }
-    return true;
-}
-
 QString databaseOf(const Databases &databases, Kind kind)
 {
     if (kind == Kind::MainDb)
@@ -97,6 +77,106 @@ QString databaseOf(const Databases &databases, Kind kind)
     if (!databases.logDb.isEmpty())
         return databases.logDb;
     return QFileInfo(databases.mainDb).absolutePath() + QStringLiteral("/Trivane_Log.db");
+}
+
+// A manifest is a few lines per file of a package: one far larger was not
+// written here.
+const qint64 kMaxManifestBytes = 16 * 1024 * 1024;
+// The same for a swap marker: two paths.
+const qint64 kMaxMarkerBytes = 64 * 1024;
+
+QString normalized(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool isRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+bool readSmallFile(const QString &path, qint64 limit, QByteArray *bytes)
+{
+    if (!isRegularFile(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+        return false;
+    *bytes = file.read(limit + 1);
+    return bytes->size() <= limit;
+}
+
+bool isNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// An entry as apply() lets the installer write it: the staged name is the
+// entry's number inside the staging folder; a file's target lies inside the
+// folder that holds the staging folder, below no link and outside the
+// database folder; a database's target is that database's path.
+bool isOwnEntry(const Entry &e, const QString &folder, const Databases &databases, QString *why)
+{
+    if (!isNumber(e.staged)) {
+        *why = QStringLiteral("a staged name this program does not give");
+        return false;
+    }
+    const QString target = QDir::cleanPath(e.target);
+    if (e.kind != Kind::File) {
+        if (databases.mainDb.isEmpty() || target != normalized(databaseOf(databases, e.kind))) {
+            *why = QStringLiteral("a database target that is not the database");
+            return false;
+        }
+        return true;
+    }
+    const QString prefix = folder + QLatin1Char('/');
+    const QString relative = target.startsWith(prefix) ? target.mid(prefix.size()) : QString();
+    if (relative.isEmpty() || holdsInstallerName(relative) || safeJoin(folder, relative) != target) {
+        *why = QStringLiteral("a target outside the package's folder");
+        return false;
+    }
+    if (!databases.mainDb.isEmpty()) {
+        const QString dbFolder = normalized(QFileInfo(databases.mainDb).absolutePath()) + QLatin1Char('/');
+        if (target.startsWith(dbFolder)) {
+            *why = QStringLiteral("a plain file in the database folder");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readManifest(const QString &staging, const Databases &databases, QVector<Entry> *entries, QString *why)
+{
+    QByteArray text;
+    if (!readSmallFile(staging + QLatin1Char('/') + QLatin1String(kManifest), kMaxManifestBytes, &text)) {
+        *why = QStringLiteral("the package's manifest cannot be read");
+        return false;
+    }
+    const QString folder = normalized(QFileInfo(staging).absolutePath());
+    const QList<QByteArray> lines = text.split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        Entry e;
+        if (fields.size() != 3 || !kindOf(fields.at(0), &e.kind)) {
+            *why = QStringLiteral("the package's manifest is not one this program writes");
+            return false;
+        }
+        e.staged = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.at(1)));
+        e.target = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.at(2)));
+        if (!isOwnEntry(e, folder, databases, why))
+            return false;
+        entries->append(e);
+    }
+    return true;
 }
 
 DatabaseInstaller::Kind installKind(Kind kind)
@@ -191,23 +271,43 @@ QString markerFor(const QString &folder)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".swap");
 }
 
+// The staging or old folder a marker of `folder` may name: a sibling that
+// swapFolder makes, ".<name>.package-*" or ".<name>.old-*".
+bool isSwapSibling(const QString &path, const QString &parent, const QString &name, const char *kind)
+{
+    const QString prefix = parent + QStringLiteral("/.") + name + QLatin1String(kind);
+    const QString clean = normalized(path);
+    return clean == QDir::cleanPath(path) && clean.startsWith(prefix) && clean.size() > prefix.size()
+           && !clean.mid(prefix.size()).contains(QLatin1Char('/'));
+}
+
 // A marker found at start-up: the new folder there is complete; put it in
-// place when the swap stopped between its renames, else undo nothing.
+// place when the swap stopped between its renames, else undo nothing. A
+// marker that names anything but the two siblings swapFolder makes was not
+// written here: it is removed and nothing else is touched.
 void finishSwap(const QString &marker)
 {
-    QFile file(marker);
-    QStringList paths;
-    if (file.open(QIODevice::ReadOnly))
-        paths = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    file.close();
     const QFileInfo info(marker);
+    const QString parent = normalized(info.absolutePath());
     QString name = info.fileName().mid(1);
     name.chop(int(qstrlen(".swap")));
-    const QString folder = info.absolutePath() + QLatin1Char('/') + name;
+    QByteArray text;
+    QStringList paths;
+    if (readSmallFile(marker, kMaxMarkerBytes, &text))
+        paths = QString::fromUtf8(text).split(QLatin1Char('\n'));
     const QString staging = paths.value(0);
     const QString old = paths.value(1);
+    const bool own = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+                     && paths.size() == 3 && paths.at(2).isEmpty() && isSwapSibling(staging, parent, name, ".package-")
+                     && (old.isEmpty() || isSwapSibling(old, parent, name, ".old-"));
+    if (!own) {
+        qWarning().noquote() << "project package: a swap marker this program did not write was removed:" << marker;
+        removeFile(marker);
+        return;
+    }
+    const QString folder = parent + QLatin1Char('/') + name;
     if (!exists(folder)) {
-        if (!staging.isEmpty() && QFileInfo(staging).isDir() && replaceFile(staging, folder))
+        if (QFileInfo(staging).isDir() && replaceFile(staging, folder))
             qWarning().noquote() << "project package: an interrupted swap of" << folder << "was completed";
         else if (!old.isEmpty() && exists(old) && replaceFile(old, folder))
             qWarning().noquote() << "project package: an interrupted swap of" << folder << "was undone";
@@ -215,14 +315,36 @@ void finishSwap(const QString &marker)
     if (exists(folder)) {
         if (!old.isEmpty() && exists(old))
             removeTree(old);
-        if (!staging.isEmpty() && exists(staging))
+        if (exists(staging))
             removeTree(staging);
     }
-    syncFolderToDisk(info.absolutePath());
+    syncFolderToDisk(parent);
     removeFile(marker);
 }
 
 } // namespace
+
+bool isInstallerName(const QString &level)
+{
+    if (level.contains(QLatin1String(".package-")) || level.contains(QLatin1String(".incoming.")))
+        return true;
+    // What writeWhole and the database's backup link write first.
+    const QString name = level.endsWith(QLatin1String(".new")) ? level.chopped(4) : level;
+    if (name == QLatin1String(kManifest) || name.endsWith(QLatin1String("_bak.db")))
+        return true;
+    return name.startsWith(QLatin1Char('.'))
+           && (name.endsWith(QLatin1String(".swap")) || name.contains(QLatin1String(".old-")));
+}
+
+bool holdsInstallerName(const QString &relative)
+{
+    const QStringList levels = relative.split(QLatin1Char('/'));
+    for (const QString &level : levels) {
+        if (isInstallerName(level))
+            return true;
+    }
+    return false;
+}
 
 bool commit(const QString &staging, QVector<Entry> entries, QString *error)
 {
@@ -244,9 +366,10 @@ bool commit(const QString &staging, QVector<Entry> entries, QString *error)
 bool apply(const QString &staging, const Databases &databases, bool undoOnFailure, QStringList *errors)
 {
     QVector<Entry> entries;
-    if (!readManifest(staging, &entries)) {
+    QString refused;
+    if (!readManifest(staging, databases, &entries, &refused)) {
         if (errors)
-            errors->append(QStringLiteral("the package's manifest cannot be read"));
+            errors->append(refused);
         return false;
     }
     QVector<Entry> placed;
@@ -343,14 +466,19 @@ void recover(const QStringList &packageFolders, const QString &swapParent, const
             QDir(folder).entryInfoList({QLatin1String(kStagingPrefix) + QLatin1Char('*')},
                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         for (const QFileInfo &s : stagings) {
-            if (QFileInfo::exists(s.filePath() + QLatin1Char('/') + QLatin1String(kManifest))) {
+            QVector<Entry> entries;
+            QString refused;
+            if (!QFileInfo::exists(s.filePath() + QLatin1Char('/') + QLatin1String(kManifest))) {
+                qWarning().noquote() << "project package: an unfinished staging folder was removed:" << s.filePath();
+            } else if (!readManifest(s.filePath(), databases, &entries, &refused)) {
+                qWarning().noquote() << "project package: a staging folder this program did not write was removed:"
+                                     << s.filePath() << "(" << refused << ")";
+            } else {
                 QStringList errors;
                 apply(s.filePath(), databases, false, &errors);
                 qWarning().noquote() << "project package: an interrupted install in" << s.filePath()
                                      << (errors.isEmpty() ? "was completed" : "was completed in part:")
                                      << errors.join(QStringLiteral("; "));
-            } else {
-                qWarning().noquote() << "project package: an unfinished staging folder was removed:" << s.filePath();
             }
             removeDir(s.filePath());
         }
@@ -361,10 +489,10 @@ void recover(const QStringList &packageFolders, const QString &swapParent, const
         for (const QFileInfo &m : markers)
             finishSwap(m.filePath());
         const QFileInfoList leftovers = parent.entryInfoList(
-            {QStringLiteral(".*.package-*"), QStringLiteral(".*.old-*")},
+            {QStringLiteral(".*.package-*"), QStringLiteral(".*.old-*"), QStringLiteral(".*.swap.new")},
             QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
         for (const QFileInfo &l : leftovers) {
-            qWarning().noquote() << "project package: a left-over folder was removed:" << l.filePath();
+            qWarning().noquote() << "project package: a left-over of a folder swap was removed:" << l.filePath();
             removeTree(l.filePath());
         }
     }
@@ -373,7 +501,8 @@ void recover(const QStringList &packageFolders, const QString &swapParent, const
         const QDir folder(main.absolutePath());
         const QFileInfoList halfReceived = folder.entryInfoList(
             {main.fileName() + QStringLiteral(".package-*"), QStringLiteral("*.incoming.*"),
-             QStringLiteral("db_temp.db")},
+             QStringLiteral("db_temp.db"), QFileInfo(DatabaseInstaller::backupPathFor(databases.mainDb)).fileName()
+                                               + QStringLiteral(".new")},
             QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo &f : halfReceived) {
             qWarning().noquote() << "project package: a half-received database was removed:" << f.filePath();

@@ -52,7 +52,21 @@ bool swapFolder(const QString &staging, const QString &folder, QString *error);
 // At start-up: completes or removes the staging folders (".package-*") in
 // each of `packageFolders`, completes or undoes interrupted swaps of the
 // folders in `swapParent` (and removes their left-overs), and removes the
-// half-received database files beside the main database.
+// half-received database files beside the main database. It acts only on
+// what this program writes: a manifest whose every entry is a number it
+// staged and a target inside the folder that holds the staging folder (the
+// databases only by their two paths, through the checked install), and a
+// marker naming the staging and old folder beside the one swapped. Anything
+// else is removed unapplied, with a log line.
 void recover(const QStringList &packageFolders, const QString &swapParent, const Databases &databases);
+
+// Whether one level of a path is a name the install gives its own work:
+// staging folders, manifests, swap markers, set-aside folders, database
+// backups and files on their way in (also with the ".new" of a file being
+// written). A package entry holding one is refused: the next start would
+// take it for an interrupted install.
+bool isInstallerName(const QString &level);
+// The same for any level of a "/"-separated relative path.
+bool holdsInstallerName(const QString &relative);
 
 } // namespace PackageSwap

@@ -15,6 +15,7 @@
 #include "app/filehelpers.h"
 #include "app/globaldata.h"
 #include "db/databaseinstaller.h"
+#include "sync/packageswap.h"
 #include "sync/packprojectname.h"
 #include "sync/projectpackagecodec.h"
 
@@ -26,21 +27,15 @@ namespace {
 // take a journal for a database of its own.
 bool isTransient(const QString &relative)
 {
-    const QStringList levels = relative.split(QLatin1Char('/'));
-    for (const QString &level : levels) {
-        if (level.startsWith(QLatin1String(".package-")) || (level.startsWith(QLatin1Char('.'))
-                                                             && (level.contains(QLatin1String(".package-"))
-                                                                 || level.contains(QLatin1String(".old-")))))
-            return true;
-    }
-    const QString name = levels.last();
-    static const char *const suffixes[] = {"-journal", "-wal", "-shm", "_bak.db", ".tmp", ".swap", ".new"};
+    if (PackageSwap::holdsInstallerName(relative))
+        return true;
+    const QString name = relative.section(QLatin1Char('/'), -1);
+    static const char *const suffixes[] = {"-journal", "-wal", "-shm", ".tmp", ".swap", ".new"};
     for (const char *suffix : suffixes) {
         if (name.endsWith(QLatin1String(suffix)))
             return true;
     }
-    return name == QLatin1String("db_temp.db") || name.contains(QLatin1String(".incoming."))
-           || name.contains(QLatin1String(".package-")) || name == QLatin1String(".manifest");
+    return name == QLatin1String("db_temp.db");
 }
 // What is copied between two looks at the stop flag.
 const qint64 kCopyBlock = 1 << 20;

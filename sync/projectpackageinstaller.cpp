@@ -61,10 +61,12 @@ bool isCleanEntryName(const QString &name)
     return true;
 }
 
-// The entry's place below the folder; empty when the name is refused.
+// The entry's place below the folder; empty when the name is refused: one
+// that is not clean, or that holds a name the install uses for its own work
+// (the next start would take such a file for an interrupted install).
 QString entryPath(const QString &folder, const QString &name)
 {
-    return isCleanEntryName(name) ? safeJoin(folder, name) : QString();
+    return isCleanEntryName(name) && !PackageSwap::holdsInstallerName(name) ? safeJoin(folder, name) : QString();
 }
 
 } // namespace
@@ -309,6 +311,8 @@ bool ProjectPackageInstaller::finishFiles()
     const QString logDb = absolute(m_targets.logDb());
     const QString dbFolder = QFileInfo(mainDb).absolutePath() + QLatin1Char('/');
     QVector<PackageSwap::Entry> entries;
+    // The entries put in place, by their index: only they are reported written.
+    QVector<int> placed;
     for (int i = 0; i < m_staged.size(); ++i) {
         const Staged &s = m_staged.at(i);
         if (!s.written)
@@ -345,6 +349,7 @@ bool ProjectPackageInstaller::finishFiles()
             }
         }
         entries.append(e);
+        placed.append(i);
     }
     QString why;
     if (!PackageSwap::commit(m_staging, entries, &why)) {
@@ -364,8 +369,8 @@ bool ProjectPackageInstaller::finishFiles()
         }
         return false;
     }
-    for (const Staged &s : qAsConst(m_staged))
-        qDebug("write name;%s , length %lld \n", qPrintable(s.name), s.length);
+    for (int i : qAsConst(placed))
+        qDebug("write name;%s , length %lld \n", qPrintable(m_staged.at(i).name), m_staged.at(i).length);
     return true;
 }
 

@@ -9,7 +9,9 @@
 
 // Writes the files of an arriving project package into the local folders.
 // Nothing lands there while the package arrives: every entry is checked
-// (safeJoin against its target) and streamed into a staging place on the
+// (safeJoin against its target; a name the install uses for its own work,
+// such as a staging folder, manifest, swap marker or backup, refuses the
+// package) and streamed into a staging place on the
 // target's own file system, and only a package that arrived whole is put in
 // place (finish):
 // - database (type 0): the one entry is installed over the main database

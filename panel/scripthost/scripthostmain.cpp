@@ -2,14 +2,18 @@
 // bridges, fed scripts and calls over its standard input and answering on
 // its standard output (panel/scripthostframe.h). It limits its own address
 // space before the engine exists; the program kills it at the time limit of
-// a call and starts another for the next answer.
+// a call and starts another for the next answer. It ends with the program
+// that started it, whatever the script is doing.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include <csignal>
+
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +26,15 @@
 #include "panel/scripthostframe.h"
 
 namespace {
+
+// What of a text result goes into the program's log.
+const int kMaxLoggedChars = 256;
+
+QString logged(const QString &text)
+{
+    return text.size() <= kMaxLoggedChars ? text
+                                          : text.left(kMaxLoggedChars) + QStringLiteral("... (%1 characters)").arg(text.size());
+}
 
 bool readAll(int fd, char *data, size_t n)
 {
@@ -103,15 +116,15 @@ public:
         if (value.isError()) {
             log = QStringLiteral("Uncaught exception at line %1 : %2")
                       .arg(value.property(QStringLiteral("lineNumber")).toInt())
-                      .arg(value.toString());
+                      .arg(logged(value.toString()));
         } else if (value.isNumber()) {
             return {{QStringLiteral("ok"), true}, {QStringLiteral("result"), value.toInt()}};
         } else if (value.isString()) {
-            log = QStringLiteral("string %1 %2 %3").arg(function, first, value.toString());
+            log = QStringLiteral("string %1 %2 %3").arg(function, logged(first), logged(value.toString()));
         } else if (value.isBool()) {
-            log = QStringLiteral("bool %1 %2 %3").arg(function, first, value.toBool() ? "true" : "false");
+            log = QStringLiteral("bool %1 %2 %3").arg(function, logged(first), value.toBool() ? "true" : "false");
         } else if (value.isNull()) {
-            log = QStringLiteral("null %1 %2 %3").arg(function, first, value.toBool() ? "true" : "false");
+            log = QStringLiteral("null %1 %2 %3").arg(function, logged(first), value.toBool() ? "true" : "false");
         } else {
             log = QStringLiteral("other result");
         }
@@ -137,15 +150,30 @@ void limitMemory(long mib)
         std::fprintf(stderr, "script helper: the address space cannot be limited: %s\n", std::strerror(errno));
 }
 
+// Killed when the program ends; a program that ended before this ran is not
+// waited for either.
+void endWithParent(long parent)
+{
+    if (parent <= 0)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != pid_t(parent))
+        std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     long mib = 0;
+    long parent = 0;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--memory-mib") == 0)
             mib = std::strtol(argv[i + 1], nullptr, 10);
+        else if (std::strcmp(argv[i], "--parent") == 0)
+            parent = std::strtol(argv[i + 1], nullptr, 10);
     }
+    endWithParent(parent);
     limitMemory(mib);
     QCoreApplication app(argc, argv);
     Host host;

@@ -81,6 +81,11 @@ void TstPasswordHash::verify_data()
         << "0123456789abcdef" << olderForm("0123456789abcdef").toLatin1() << renew;
     QTest::newRow("fewer rounds than today") << "secret1" << recordWith("secret1", salt, 1000) << renew;
     QTest::newRow("too few rounds to be taken") << "secret1" << recordWith("secret1", salt, 999) << no;
+    QTest::newRow("more rounds than the program writes")
+        << "secret1" << recordWith("secret1", salt, PasswordHash::kIterations + 1) << no;
+    // Refused unread: computing it would cost seconds per login.
+    QTest::newRow("ten million rounds")
+        << "secret1" << "pbkdf2-sha256$10000000$" + salt.toHex() + '$' + QByteArray(64, '0') << no;
     QByteArray flipped = good;
     flipped[flipped.size() - 1] = flipped.at(flipped.size() - 1) == '0' ? '1' : '0';
     QTest::newRow("one digit of the hash changed") << "secret1" << flipped << no;

@@ -10,6 +10,7 @@
 
 #include "app/passwordhash.h"
 #include "app/progressdialog.h"
+#include "db/administratorcheck.h"
 #include "db/uidata.h"
 #include "client/configdlg.h"
 #include "client/systemsettingform.h"
@@ -106,6 +107,8 @@ void TstConfigDlg::initTestCase()
 
 void TstConfigDlg::init()
 {
+    // Each case asks for the administrator's password afresh.
+    AdministratorCheck::forgetWrongAnswers();
     m_db.reset(new TestDatabase);
     QVERIFY(m_db->isValid());
     m_notifier.reset(new RecordingNotifier);

@@ -12,6 +12,7 @@
 #include "sync/syncfilework.h"
 #include "sync/synctcpjsondataproc.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "tests/support/fakemanagementnode.h"
 #include "tests/support/outputcapture.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
@@ -316,6 +317,23 @@ private slots:
         QCOMPARE(UIData::getInstance()->m_currentUserId, -1);
         QVERIFY(!LoginController::rememberedAccount(&name));
 
+        // What one who holds only the database (and so the stored record)
+        // could write as a token: a MAC under that record, as tokens once
+        // were made.
+        {
+            const QByteArray nonce(64, 'a');
+            const QByteArray user = QStringLiteral("操作员").toUtf8();
+            const QByteArray stored = db.value("SELECT pwd FROM dp_user WHERE id = 5").toLatin1();
+            const QByteArray mac = PasswordHash::hmacHex(
+                stored, "trivane remembered login" + QByteArray(1, '\0') + QByteArray::number(user.size()) + ':' + user
+                            + QByteArray(1, '\0') + nonce);
+            QSettings settings = localSettings();
+            settings.setValue("remember_account/account", QStringLiteral("操作员"));
+            settings.setValue("remember_account/token", QString::fromLatin1(nonce + '.' + mac));
+        }
+        QVERIFY(!LoginController::login(QStringLiteral("操作员"), QString(), true).ok);
+        QCOMPARE(UIData::getInstance()->m_currentUserId, -1);
+
         // A login without the box ticked forgets the account.
         QVERIFY(LoginController::login(QStringLiteral("操作员"), QStringLiteral("密码2"), true).ok);
         QVERIFY(LoginController::rememberedAccount(&name));
@@ -378,6 +396,40 @@ private slots:
         if (sent)
             QCOMPARE(files.at(0).at(0).toInt(), SyncFileWork::kModeSend);
         QVERIFY(peer->isCommandChannelStarted());
+    }
+
+    // A limited user logs in, and the node that "manager_ip" names offers a
+    // database it says is far newer, with its own administrator password and
+    // node list: the fetch installs it, but the administrator and the node
+    // list stay this installation's.
+    void theLoginsFetchKeepsTheAdministratorAndTheNode()
+    {
+        TestDatabase db;
+        QVERIFY(db.exec("UPDATE dp_user SET pwd = ?1 WHERE id = 0", {hashed("admin pw")}));
+        QVERIFY(addUser(db, 3, "op", hashed("op pw")));
+        QVERIFY(db.exec("INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '127.0.0.8')"));
+        UIData::getInstance()->m_managerIp = QStringLiteral("127.0.0.8");
+        FakeManagementNode node;
+        QVERIFY(node.listen(QHostAddress(QStringLiteral("127.0.0.8"))));
+        QVERIFY(node.listenFiles(QHostAddress(QStringLiteral("127.0.0.8"))));
+        node.setDbVersion(QStringLiteral("4000000000"));
+        node.setDatabase(TestDatabase::shippedWith(
+            "UPDATE dp_user SET pwd = 'the node''s' WHERE id = 0;"
+            "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '10.9.9.9');"
+            "INSERT INTO dp_wall (id, name) VALUES (4, 'the node''s wall');"));
+        QVERIFY(LoginController::login(QStringLiteral("op"), QStringLiteral("op pw"), false).ok);
+        QSignalSpy done(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::recvDBFileFinish);
+        quint64 exchange = 0;
+        QVERIFY(LoginController::startNodeFetch(&exchange));
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() && done.last().at(1).toULongLong() == exchange, 10000);
+        QCOMPARE(done.last().at(0).toInt(), 0);
+        LoginController::finishNodeFetch(0);
+        QCOMPARE(db.value("SELECT name FROM dp_wall WHERE id = 4"), QStringLiteral("the node's wall"));
+        QVERIFY(storedMatches(db, 0, QStringLiteral("admin pw")));
+        QCOMPARE(db.column("SELECT value FROM dp_sys_config WHERE key = 'manager_ip'"), QStringList{"127.0.0.8"});
+        QCOMPARE(UIData::getInstance()->m_managerIp, QStringLiteral("127.0.0.8"));
+        QVERIFY(LoginController::login(QStringLiteral("admin"), QStringLiteral("admin pw"), false).ok);
+        SyncTcpJsonDataProcManager::getInstance()->removeHostsExcept({});
     }
 };
 

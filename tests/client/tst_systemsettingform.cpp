@@ -12,6 +12,7 @@
 
 #include "app/passwordhash.h"
 #include "app/progressdialog.h"
+#include "db/administratorcheck.h"
 #include "db/uidata.h"
 #include "client/systemsettingform.h"
 #include "sync/synctcpjsondataprocmanager.h"
@@ -60,6 +61,8 @@ private slots:
     {
         // Information boxes are queued: none of a previous case may arrive here.
         QCoreApplication::processEvents();
+        // Each case asks for the administrator's password afresh.
+        AdministratorCheck::forgetWrongAnswers();
         UIData *data = UIData::getInstance();
         data->resetData();
         data->m_managerIp.clear();

@@ -140,14 +140,16 @@ private slots:
         const QByteArray incoming = TestDatabase::shippedWith("INSERT INTO dp_place (id, name) VALUES (9, '来自节点');");
         QVERIFY(!incoming.isEmpty());
         QVERIFY(db.dir().writeFile(kIncoming, incoming));
-        // What a crash in the middle of a write leaves: it belongs to the old file.
+        // What a crash in the middle of a write leaves: it belongs to the old
+        // file, which is read (for its administrator) once it is resolved;
+        // this one is no journal and goes.
         QVERIFY(db.dir().writeFile(kMain + QStringLiteral("-journal"), "journal of the old file"));
         QString why;
         QVERIFY2(DatabaseInstaller::install(db.dir().filePath(kIncoming), db.path(), &why), qPrintable(why));
         QCOMPARE(db.fileBytes(), incoming);
         QCOMPARE(db.dir().readFile(kBackup), old);
         QVERIFY(!QFile::exists(db.dir().filePath(kMain + QStringLiteral("-journal"))));
-        QCOMPARE(db.dir().readFile(kBackup + QStringLiteral("-journal")), QByteArray("journal of the old file"));
+        QVERIFY(!QFile::exists(db.dir().filePath(kBackup + QStringLiteral("-journal"))));
         QVERIFY(!QFile::exists(db.dir().filePath(kIncoming)));
         QVERIFY(leftovers(db).isEmpty());
         // The program's own access reads the new file.
@@ -158,6 +160,89 @@ private slots:
         QCOMPARE(id, 0);
         tx.commit();
         QCOMPARE(db.value("SELECT name FROM dp_place WHERE id = 9"), QStringLiteral("来自节点"));
+    }
+
+    // A whole database from elsewhere brings its users, walls and sources,
+    // but not the administrator (its record, password and rights rows), an
+    // account posing as "admin", or the peers this installation talks to.
+    void theLocalAdministratorAndPeersStay_data()
+    {
+        QTest::addColumn<QByteArray>("local");
+        QTest::addColumn<QByteArray>("arriving");
+        QTest::addColumn<bool>("untouched");
+        const QByteArray theirs = "UPDATE dp_user SET pwd = 'their hash', token = 't' WHERE id = 0;"
+                                  "INSERT INTO dp_user (id, name, pwd) VALUES (5, 'admin', 'second admin'), "
+                                  "(3, 'op', 'op from the node');"
+                                  "INSERT INTO dp_user_wall VALUES (0, 9), (5, 9), (3, 9);"
+                                  "INSERT INTO dp_user_place VALUES (5, 1);"
+                                  "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '10.9.9.9');"
+                                  "INSERT INTO dp_wall (id, name) VALUES (9, 'their wall');";
+        const QByteArray ours = "UPDATE dp_user SET pwd = 'local hash', login_cnt = 4 WHERE id = 0;"
+                                "INSERT INTO dp_user (id, name, pwd) VALUES (3, 'op', 'op here');"
+                                "INSERT INTO dp_user_wall VALUES (0, 7), (3, 7);"
+                                "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '127.0.0.8,127.0.0.9');";
+        QTest::newRow("another installation's") << ours << theirs << false;
+        QTest::newRow("no peers named here") << QByteArray("UPDATE dp_user SET pwd = 'local hash' WHERE id = 0;")
+                                             << theirs << false;
+        QTest::newRow("the same records") << ours << ours + "INSERT INTO dp_wall (id, name) VALUES (9, 'their wall');"
+                                          << true;
+    }
+
+    void theLocalAdministratorAndPeersStay()
+    {
+        QFETCH(QByteArray, local);
+        QFETCH(QByteArray, arriving);
+        QFETCH(bool, untouched);
+        TestDatabase db;
+        QVERIFY(db.exec(local));
+        const QByteArray incoming = TestDatabase::shippedWith(arriving);
+        QVERIFY(db.dir().writeFile(kIncoming, incoming));
+        const QString admin = "SELECT id, name, pwd, token, login_cnt FROM dp_user WHERE id = 0";
+        const QString rights = "SELECT user_id || ':' || wall_id FROM dp_user_wall WHERE user_id = 0 "
+                               "UNION ALL SELECT 'place ' || user_id FROM dp_user_place WHERE user_id = 0";
+        const QString peers = "SELECT value FROM dp_sys_config WHERE name = 'config' AND key = 'manager_ip'";
+        const auto before = db.rows(admin.toUtf8());
+        const QStringList rightsBefore = db.column(rights.toUtf8());
+        const QStringList peersBefore = db.column(peers.toUtf8());
+        QString why;
+        QVERIFY2(DatabaseInstaller::install(db.dir().filePath(kIncoming), db.path(), &why), qPrintable(why));
+        QCOMPARE(db.rows(admin.toUtf8()), before);
+        QCOMPARE(db.column(rights.toUtf8()), rightsBefore);
+        QCOMPARE(db.column(peers.toUtf8()), peersBefore);
+        QCOMPARE(db.column("SELECT id FROM dp_user WHERE name = 'admin'"), QStringList{"0"});
+        QCOMPARE(db.value("SELECT count(*) FROM dp_user_place WHERE user_id = 5"), QStringLiteral("0"));
+        // The rest travels.
+        QCOMPARE(db.value("SELECT name FROM dp_wall WHERE id = 9"), QStringLiteral("their wall"));
+        if (arriving.contains("op from the node"))
+            QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 3"), QStringLiteral("op from the node"));
+        QCOMPARE(db.fileBytes() == incoming, untouched);
+        QCOMPARE(integrity(db.path()), QStringLiteral("ok"));
+        QVERIFY(leftovers(db).isEmpty());
+        QVERIFY(!QFile::exists(db.path() + QStringLiteral("-journal")));
+    }
+
+    // Without a local database there is no administrator to keep: the one
+    // that arrives has no password, as a fresh installation's.
+    void withoutALocalDatabaseTheAdministratorHasNoPassword()
+    {
+        TestDatabase db(TestDatabase::Files::None);
+        QTemporaryDir elsewhere;
+        const QString path = elsewhere.filePath(QStringLiteral("in.db"));
+        QFile f(path);
+        const QByteArray incoming = TestDatabase::shippedWith("UPDATE dp_user SET pwd = 'their hash' WHERE id = 0;");
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(incoming) == incoming.size());
+        f.close();
+        const QString main = db.dir().filePath(kMain);
+        QString why;
+        QVERIFY2(DatabaseInstaller::install(path, main, &why), qPrintable(why));
+        sqlite3 *c = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(main).constData(), &c, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(c, "SELECT name || '/' || pwd FROM dp_user WHERE id = 0", -1, &st, nullptr);
+        QVERIFY(st && sqlite3_step(st) == SQLITE_ROW);
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), QStringLiteral("admin/"));
+        sqlite3_finalize(st);
+        sqlite3_close(c);
     }
 
     void aFileFromElsewhereIsCopiedFirst()

@@ -1,8 +1,16 @@
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <QFile>
+#include <QJsonArray>
+#include <QSet>
 
 #include "db/dbtable.h"
+#include "db/sourcetable.h"
+#include "db/uidata.h"
+#include "tests/support/recordingsyncmanager.h"
+#include "tests/support/sourcerecords.h"
 #include "tests/support/testdatabase.h"
 
 using SQLiteDB::DbTable;
@@ -17,6 +25,31 @@ TableFieldSpec spec(int type, const char *table, const char *column)
     qstrncpy(s.table, table, sizeof s.table);
     qstrncpy(s.column, column, sizeof s.column);
     return s;
+}
+
+int recordWrite(void *context, int action, const char *table, const char *, const char *, const char *)
+{
+    if (action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE)
+        static_cast<QSet<QString> *>(context)->insert(QString::fromUtf8(table));
+    return SQLITE_OK;
+}
+
+// The tables the statements write, as SQLite itself reports them.
+QStringList tablesWritten(const QString &dbPath, const QStringList &statements)
+{
+    QSet<QString> tables;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_set_authorizer(db, recordWrite, &tables);
+    for (const QString &text : statements) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, text.toUtf8().constData(), -1, &st, nullptr);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    QStringList out = tables.values();
+    out.sort();
+    return out;
 }
 
 QStringList names(TestDatabase &db, const QString &table)
@@ -47,6 +80,9 @@ private slots:
     void execSqlListIsAllOrNothing_data();
     void execSqlListIsAllOrNothing();
     void triggerOfTheFileCannotReachTheAccounts();
+    void peersChangeWhatTheSendersChange();
+    void aCommandsWorkIsBounded();
+    void aCommandCannotGrowTheFileWithoutBound();
     void clearAllDataKeepsRememberedLogin();
     void clearAllDataWithTablesMissing();
     void defaultGridsAfterClear();
@@ -134,44 +170,69 @@ void TstDbTable::execSqlRefuses_data()
     QTest::newRow("DETACH") << QByteArray("DETACH DATABASE main") << 7;
     QTest::newRow("PRAGMA") << QByteArray("PRAGMA writable_schema = 1") << 7;
     QTest::newRow("PRAGMA function") << QByteArray("SELECT * FROM pragma_table_info('dp_wall')") << 7;
-    QTest::newRow("DROP TABLE") << QByteArray("DROP TABLE dp_wall") << 7;
+    QTest::newRow("DROP TABLE") << QByteArray("DROP TABLE dp_source") << 7;
     QTest::newRow("CREATE TABLE") << QByteArray("CREATE TABLE dp_new (a)") << 7;
     QTest::newRow("CREATE TRIGGER")
-        << QByteArray("CREATE TRIGGER t AFTER INSERT ON dp_wall BEGIN DELETE FROM dp_grid; END") << 7;
-    QTest::newRow("ALTER TABLE") << QByteArray("ALTER TABLE dp_wall ADD COLUMN x integer") << 7;
+        << QByteArray("CREATE TRIGGER t AFTER INSERT ON dp_source BEGIN DELETE FROM dp_grid; END") << 7;
+    QTest::newRow("ALTER TABLE") << QByteArray("ALTER TABLE dp_source ADD COLUMN x integer") << 7;
     QTest::newRow("VACUUM INTO") << QByteArray("VACUUM INTO 'copy.db'") << 7;
     QTest::newRow("VACUUM") << QByteArray("VACUUM") << 7;
     QTest::newRow("REINDEX") << QByteArray("REINDEX") << 7;
     QTest::newRow("BEGIN") << QByteArray("BEGIN") << 7;
     QTest::newRow("two statements")
-        << QByteArray("UPDATE dp_grid SET name = 'x' WHERE id = 1; DELETE FROM dp_grid") << 7;
+        << QByteArray("DELETE FROM dp_source WHERE id = 'a'; DELETE FROM dp_source") << 7;
     QTest::newRow("second statement refused by itself")
-        << QByteArray("UPDATE dp_grid SET name = 'x' WHERE id = 1;DROP TABLE dp_grid") << 7;
+        << QByteArray("DELETE FROM dp_source WHERE id = 'a';DROP TABLE dp_source") << 7;
     QTest::newRow("write to sqlite_sequence") << QByteArray("DELETE FROM sqlite_sequence") << 7;
     QTest::newRow("an account's password") << QByteArray("UPDATE dp_user SET pwd = 'x' WHERE name = 'admin'") << 7;
     QTest::newRow("the accounts in other letters") << QByteArray("update `DP_User` set pwd = ''") << 7;
     QTest::newRow("a new account") << QByteArray("INSERT INTO dp_user (id, name, pwd) VALUES (9, 'x', 'y')") << 7;
     QTest::newRow("the accounts emptied") << QByteArray("DELETE FROM dp_user") << 7;
     QTest::newRow("the hashes copied into a table peers get back")
-        << QByteArray("UPDATE dp_grid SET name = (SELECT pwd FROM dp_user WHERE id = 0)") << 7;
+        << QByteArray("UPDATE dp_thirdparty_data SET data = (SELECT pwd FROM dp_user WHERE id = 0)") << 7;
+    // What re-pointed the installation and handed out rights.
+    QTest::newRow("the management node")
+        << QByteArray("UPDATE dp_sys_config SET value = '10.9.9.9' WHERE name = 'config' AND key = 'manager_ip'") << 7;
+    QTest::newRow("the management node replaced")
+        << QByteArray("REPLACE INTO dp_sys_config (name, key, value) VALUES ('config', 'manager_ip', '10.9.9.9')") << 7;
+    QTest::newRow("every wall for a user") << QByteArray("INSERT INTO dp_user_wall SELECT 5, id FROM dp_wall") << 7;
+    QTest::newRow("every source for a user")
+        << QByteArray("INSERT INTO dp_user_source (user_id, source_id) SELECT 5, id FROM dp_source") << 7;
+    QTest::newRow("a table of the program no sender writes") << QByteArray("DELETE FROM dp_grid") << 7;
+    QTest::newRow("a change its senders do not make") << QByteArray("UPDATE dp_source SET name = 'x'") << 7;
+    QTest::newRow("a page value grown from its own rows")
+        << QByteArray("INSERT INTO dp_thirdparty_data SELECT * FROM dp_thirdparty_data") << 7;
+    // What held the program's thread and filled its disk.
+    QTest::newRow("a recursive query")
+        << QByteArray("WITH RECURSIVE dp_c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM dp_c) "
+                      "DELETE FROM dp_source WHERE id IN (SELECT n FROM dp_c)")
+        << 7;
+    QTest::newRow("a value made by a function")
+        << QByteArray("INSERT INTO dp_thirdparty_data (page_name, data) VALUES ('p', zeroblob(100000000))") << 7;
+    QTest::newRow("a padded text")
+        << QByteArray("INSERT INTO dp_thirdparty_data (page_name, data) VALUES ('p', printf('%.*c', 100000000, 'x'))")
+        << 7;
     QTest::newRow("extension loading") << QByteArray("SELECT load_extension('./evil')") << 7;
     QTest::newRow("extension loading inside a write")
-        << QByteArray("UPDATE dp_grid SET name = load_extension('./evil') WHERE id = 1") << 7;
+        << QByteArray("UPDATE dp_thirdparty_data SET data = load_extension('./evil')") << 7;
     QTest::newRow("CREATE VIEW") << QByteArray("CREATE VIEW dp_v AS SELECT * FROM dp_grid") << 7;
     QTest::newRow("CREATE TEMP TRIGGER")
-        << QByteArray("CREATE TEMP TRIGGER t AFTER INSERT ON dp_grid BEGIN DELETE FROM dp_wall; END") << 7;
+        << QByteArray("CREATE TEMP TRIGGER t AFTER INSERT ON dp_source BEGIN DELETE FROM dp_wall; END") << 7;
     QTest::newRow("DROP INDEX") << QByteArray("DROP INDEX IF EXISTS dp_nosuch_index") << 7;
+    QTest::newRow("a plain SELECT") << QByteArray("SELECT count(*) FROM dp_source") << 7;
+    QTest::newRow("a plain SELECT without function") << QByteArray("SELECT id FROM dp_source") << 7;
     // SQLite itself refuses these before asking the authorizer: failed, not run.
     QTest::newRow("write to sqlite_master")
         << QByteArray("UPDATE sqlite_master SET sql = 'x' WHERE name = 'dp_wall'") << 4;
     QTest::newRow("read of sqlite_master") << QByteArray("SELECT sql FROM sqlite_master") << 7;
     QTest::newRow("read of sqlite_master inside a write")
-        << QByteArray("UPDATE dp_grid SET name = (SELECT sql FROM sqlite_master LIMIT 1)") << 7;
+        << QByteArray("UPDATE dp_thirdparty_data SET data = (SELECT sql FROM sqlite_master LIMIT 1)") << 7;
     QTest::newRow("write to a table that is not ours") << QByteArray("INSERT INTO other VALUES (1)") << 4;
     QTest::newRow("comment only") << QByteArray("-- nothing") << 7;
     QTest::newRow("empty") << QByteArray("   ") << 7;
-    QTest::newRow("syntax error") << QByteArray("UPDAT dp_grid SET name = 'x'") << 4;
-    QTest::newRow("failing at run time") << QByteArray("UPDATE dp_grid SET id = 2 WHERE id = 1") << 4;
+    QTest::newRow("syntax error") << QByteArray("UPDAT dp_thirdparty_data SET data = 'x'") << 4;
+    QTest::newRow("failing at run time")
+        << QByteArray("INSERT INTO dp_place_source (place_id, source_id) VALUES (NULL, 'a')") << 4;
 }
 
 void TstDbTable::execSqlRefuses()
@@ -180,6 +241,9 @@ void TstDbTable::execSqlRefuses()
     QFETCH(int, result);
     TestDatabase db;
     QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_source (id, name) VALUES ('a', 'A'), ('b', 'B');"
+                    "INSERT INTO dp_wall (id, name) VALUES (1, 'w');"
+                    "INSERT INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('e', '1', 'p');"));
     const QByteArray hash = db.fileHash();
     QCOMPARE(DbTable().execSql(sql.constData()), result);
     QCOMPARE(db.fileHash(), hash);
@@ -192,18 +256,26 @@ void TstDbTable::execSqlRuns_data()
     QTest::addColumn<QByteArray>("sql");
     QTest::addColumn<QByteArray>("check");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain UPDATE") << QByteArray("UPDATE dp_grid SET name = 'it''s' WHERE id = 2")
-                                  << QByteArray("SELECT name FROM dp_grid WHERE id = 2") << "it's";
+    QTest::newRow("plain UPDATE")
+        << QByteArray("UPDATE dp_thirdparty_data SET data = 'it''s' WHERE element_name = 'e' AND page_name = 'p'")
+        << QByteArray("SELECT data FROM dp_thirdparty_data WHERE element_name = 'e'") << "it's";
     QTest::newRow("trailing semicolon and comment")
-        << QByteArray("UPDATE `dp_grid` SET `sort` = 5 WHERE `id` = 3;  -- done\n")
-        << QByteArray("SELECT sort FROM dp_grid WHERE id = 3") << "5";
-    QTest::newRow("INSERT from a SELECT of our tables")
-        << QByteArray("INSERT INTO dp_place_source (place_id, source_id) SELECT d.id, 'abc' FROM dp_grid d")
-        << QByteArray("SELECT count(*) FROM dp_place_source") << "8";
-    QTest::newRow("DELETE") << QByteArray("DELETE FROM dp_grid WHERE id > 4")
-                            << QByteArray("SELECT count(*) FROM dp_grid") << "4";
-    QTest::newRow("SELECT changes nothing") << QByteArray("SELECT count(*) FROM dp_grid")
-                                            << QByteArray("SELECT count(*) FROM dp_grid") << "8";
+        << QByteArray("UPDATE `dp_thirdparty_data` SET `groupId` = 5 WHERE `page_name` = 'p';  -- done\n")
+        << QByteArray("SELECT groupId FROM dp_thirdparty_data WHERE element_name = 'e'") << "5";
+    QTest::newRow("INSERT of the places' sources")
+        << QByteArray("INSERT INTO `dp_place_source` (`place_id`, `source_id`) SELECT d.id as place_id, 'abc' FROM "
+                      "`dp_place` d WHERE NOT EXISTS (SELECT 1 FROM `dp_place_source` p WHERE p.`place_id` = d.id "
+                      "AND p.`source_id` = 'abc')")
+        << QByteArray("SELECT count(*) FROM dp_place_source WHERE source_id = 'abc'") << "2";
+    QTest::newRow("DELETE") << QByteArray("DELETE FROM dp_source WHERE id = 'a'")
+                            << QByteArray("SELECT group_concat(id) FROM dp_source") << "b";
+    QTest::newRow("DELETE reading the sources")
+        << QByteArray(" DELETE FROM `dp_input_id` WHERE `dp_input_id`.`ip` = (SELECT `ip` FROM `dp_source` WHERE "
+                      "`id` = 'a' AND `ip` <> '') ")
+        << QByteArray("SELECT count(*) FROM dp_input_id") << "0";
+    QTest::newRow("REPLACE")
+        << QByteArray("REPLACE INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('f', '2', 'p')")
+        << QByteArray("SELECT data FROM dp_thirdparty_data WHERE element_name = 'f'") << "2";
 }
 
 void TstDbTable::execSqlRuns()
@@ -213,6 +285,10 @@ void TstDbTable::execSqlRuns()
     QFETCH(QString, expected);
     TestDatabase db;
     QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_source (id, name, ip) VALUES ('a', 'A', '10.0.0.3'), ('b', 'B', '');"
+                    "INSERT INTO dp_input_id (ip) VALUES ('10.0.0.3');"
+                    "INSERT INTO dp_place (id, name) VALUES (1, 'one'), (2, 'two');"
+                    "INSERT INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('e', '1', 'p');"));
     QCOMPARE(DbTable().execSql(sql.constData()), 0);
     QCOMPARE(db.value(check), expected);
 }
@@ -223,25 +299,35 @@ void TstDbTable::execSqlListIsAllOrNothing_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("names");
     QTest::addColumn<QString>("refusal");
-    const QString one = "INSERT INTO dp_ir (id, name) VALUES (1, 'one')";
-    const QString two = "UPDATE dp_ir SET name = 'two' WHERE id = 1";
+    const QString one = "INSERT INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('e', 'one', 'p')";
+    const QString two = "UPDATE dp_thirdparty_data SET data = 'two' WHERE element_name = 'e'";
     QTest::newRow("all run, in order") << QStringList{one, two} << 0 << "two" << "";
     QTest::newRow("an empty list") << QStringList() << 0 << "" << "";
     QTest::newRow("a refused one undoes the others")
-        << QStringList{one, "DROP TABLE dp_ir"} << 7 << "" << "DELETE from sqlite_master";
+        << QStringList{one, "DROP TABLE dp_thirdparty_data"} << 7 << "" << "DELETE from sqlite_master";
     QTest::newRow("a refused one stops the rest")
         << QStringList{"PRAGMA user_version = 3", one} << 7 << "" << "PRAGMA user_version";
     QTest::newRow("the administrator's password stops the rest")
         << QStringList{one, "UPDATE dp_user SET pwd = 'x' WHERE id = 0", two} << 7 << "" << "UPDATE of dp_user";
     QTest::newRow("a read of the accounts")
-        << QStringList{"INSERT INTO dp_ir (id, name) SELECT id, pwd FROM dp_user"} << 7 << "" << "read of dp_user";
+        << QStringList{"INSERT INTO dp_thirdparty_data (element_name, data) SELECT name, pwd FROM dp_user"} << 7 << ""
+        << "read of dp_user";
+    QTest::newRow("the management node")
+        << QStringList{one, "UPDATE dp_sys_config SET value = '10.9.9.9' WHERE key = 'manager_ip'"} << 7 << ""
+        << "UPDATE of dp_sys_config";
+    QTest::newRow("a recursive query")
+        << QStringList{one, "WITH RECURSIVE dp_c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM dp_c) "
+                            "UPDATE dp_thirdparty_data SET data = 'x' WHERE groupId IN (SELECT n FROM dp_c)"}
+        << 7 << "" << "recursive query";
     QTest::newRow("extension loading") << QStringList{"SELECT load_extension('x')"} << 7 << ""
                                        << "function load_extension";
+    QTest::newRow("a plain SELECT") << QStringList{one, "SELECT data FROM dp_thirdparty_data"} << 7 << ""
+                                    << "not a data change";
     QTest::newRow("a failing one undoes the others")
-        << QStringList{one, "INSERT INTO dp_ir (nosuch) VALUES (1)"} << 4 << "" << "";
+        << QStringList{one, "INSERT INTO dp_place_source (place_id, source_id) VALUES (NULL, 'a')"} << 4 << "" << "";
     QTest::newRow("an empty text is refused") << QStringList{one, " "} << 7 << "" << "an empty statement";
     QTest::newRow("a zero byte would cut the text")
-        << QStringList{one + QChar(0) + "; DELETE FROM dp_ir"} << 7 << "" << "a zero byte inside the text";
+        << QStringList{one + QChar(0) + "; DELETE FROM dp_thirdparty_data"} << 7 << "" << "a zero byte inside the text";
 }
 
 void TstDbTable::execSqlListIsAllOrNothing()
@@ -252,12 +338,12 @@ void TstDbTable::execSqlListIsAllOrNothing()
     QFETCH(QString, refusal);
     TestDatabase db;
     QVERIFY(db.isValid());
-    QVERIFY(db.exec("DELETE FROM dp_ir"));
+    QVERIFY(db.exec("DELETE FROM dp_thirdparty_data"));
     QVERIFY(db.exec("UPDATE dp_user SET pwd = 'kept' WHERE id = 0"));
     QString refused;
     QCOMPARE(DbTable().execSqlList(statements, &refused), result);
     QCOMPARE(refused, refusal);
-    QCOMPARE(db.column("SELECT name FROM dp_ir").join(','), names);
+    QCOMPARE(db.column("SELECT data FROM dp_thirdparty_data").join(','), names);
     QCOMPARE(db.value("PRAGMA user_version"), QString("0"));
     QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 0"), QString("kept"));
 }
@@ -269,12 +355,121 @@ void TstDbTable::triggerOfTheFileCannotReachTheAccounts()
     TestDatabase db;
     QVERIFY(db.isValid());
     QVERIFY(db.exec("UPDATE dp_user SET pwd = 'kept' WHERE id = 0;"
-                    "CREATE TRIGGER dp_t AFTER INSERT ON dp_ir BEGIN UPDATE dp_user SET pwd = 'x'; END;"));
+                    "CREATE TRIGGER dp_t AFTER INSERT ON dp_thirdparty_data BEGIN UPDATE dp_user SET pwd = 'x'; END;"));
     QString refused;
-    QCOMPARE(DbTable().execSqlList({"INSERT INTO dp_ir (id, name) VALUES (7, 'seven')"}, &refused), 7);
+    const QString insert = "INSERT INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('e', '7', 'p')";
+    QCOMPARE(DbTable().execSqlList({insert}, &refused), 7);
     QCOMPARE(refused, QString("UPDATE of dp_user"));
-    QCOMPARE(db.value("SELECT count(*) FROM dp_ir WHERE id = 7"), QString("0"));
+    QCOMPARE(db.value("SELECT count(*) FROM dp_thirdparty_data WHERE element_name = 'e'"), QString("0"));
     QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 0"), QString("kept"));
+    // One that changes another of the tables peers may write is refused too.
+    QVERIFY(db.exec("DROP TRIGGER dp_t;"
+                    "CREATE TRIGGER dp_t AFTER INSERT ON dp_thirdparty_data BEGIN DELETE FROM dp_source; END;"));
+    QCOMPARE(DbTable().execSqlList({insert}, &refused), 7);
+    QCOMPARE(refused, QString("a change of more than one table"));
+}
+
+// Exactly what the program's own senders hand to the peers may run there:
+// every statement of the page values and of the source API's add and delete,
+// through each of their branches, runs; together they write every table a
+// peer may change, and no other.
+void TstDbTable::peersChangeWhatTheSendersChange()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QVERIFY(db.exec("INSERT INTO dp_place (id, name) VALUES (1, 'p');"));
+    const QString earlier = db.dir().filePath("earlier.db");
+    QVERIFY(QFile::copy(db.path(), earlier));
+    QStringList texts;
+    {
+        RecordingSyncManager mirror;
+        mirror.install();
+        // A new page value, then a changed one.
+        UIData::getInstance()->setThirdPartyData(QStringLiteral("页"), 1, QStringLiteral("e"), 5);
+        UIData::getInstance()->setThirdPartyData(QStringLiteral("页"), 1, QStringLiteral("e"), 6);
+        QCOMPARE(mirror.commands.size(), 2);
+        for (const QJsonObject &cmd : qAsConst(mirror.commands)) {
+            for (const QJsonValue &v : cmd.value(QStringLiteral("sqlcmd")).toArray())
+                texts << v.toString();
+        }
+    }
+    SQLiteDB::SourceTable sources;
+    // A free address; one in use (a new one is allocated and stored as the
+    // highest); the first deleted (its address given back); one in use
+    // again (the given-back one is taken).
+    DataSSV_Source_DevInfo a = makeSourceRecord("a", "a", "238.1.0.5");
+    DataSSV_Source_DevInfo b = makeSourceRecord("b", "b", "238.1.0.5");
+    QCOMPARE(sources.add2(&a, texts, 0), 0);
+    QCOMPARE(sources.add2(&b, texts, 0), 0);
+    QVERIFY(QByteArray(b.m_multicast_ip) != "238.1.0.5");
+    DataSSV_Source_DevInfo c = makeSourceRecord("c", "c", b.m_multicast_ip);
+    QCOMPARE(sources.del("a", texts), 0);
+    QCOMPARE(sources.add2(&c, texts, 0), 0);
+    QCOMPARE(QByteArray(c.m_multicast_ip), QByteArray("238.1.0.5"));
+    QCOMPARE(tablesWritten(db.path(), texts), [] {
+        QStringList t = DbTable::peerWritableTables();
+        t.sort();
+        return t;
+    }());
+    const QList<QStringList> after = db.rows("SELECT id, m_multicast_ip FROM dp_source ORDER BY id");
+    QVERIFY(QFile::remove(db.path()));
+    QVERIFY(QFile::copy(earlier, db.path()));
+    QString refused;
+    QCOMPARE(DbTable().execSqlList(texts, &refused), 0);
+    QCOMPARE(refused, QString());
+    QCOMPARE(db.rows("SELECT id, m_multicast_ip FROM dp_source ORDER BY id"), after);
+}
+
+// A statement that passes every rule but would run for hours (or a command
+// of many): it is stopped after its share of work, and nothing of the
+// command stays.
+void TstDbTable::aCommandsWorkIsBounded()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    QList<QVariantList> rows;
+    for (int i = 0; i < 200; ++i)
+        rows << QVariantList{QStringLiteral("s%1").arg(i)};
+    QVERIFY(db.execEach("INSERT INTO dp_source (id) VALUES (?1)", rows));
+    const QByteArray hash = db.fileHash();
+    QString refused;
+    QCOMPARE(DbTable().execSqlList({"DELETE FROM dp_source WHERE id = 's1'",
+                                    "DELETE FROM dp_source WHERE id IN (SELECT a.id FROM dp_source a, dp_source b, "
+                                    "dp_source c, dp_source d, dp_source e WHERE a.id <> e.id)"},
+                                   &refused),
+             7);
+    QCOMPARE(refused, QStringLiteral("more work than %1 steps").arg(DbTable::peerLimits().steps));
+    QCOMPARE(db.fileHash(), hash);
+    // The bound is the command's: the next one has its own.
+    QCOMPARE(DbTable().execSqlList({"DELETE FROM dp_source WHERE id = 's1'"}, &refused), 0);
+    QCOMPARE(db.value("SELECT count(*) FROM dp_source"), QString("199"));
+}
+
+// Rows copied from rows: the file grows only by the command's allowance.
+void TstDbTable::aCommandCannotGrowTheFileWithoutBound()
+{
+    TestDatabase db;
+    QVERIFY(db.isValid());
+    const DbTable::PeerLimits limits = DbTable::peerLimits();
+    DbTable::PeerLimits small = limits;
+    small.growthBytes = 1024 * 1024;
+    DbTable::setPeerLimits(small);
+    QList<QVariantList> places;
+    for (int i = 0; i < 20; ++i)
+        places << QVariantList{i};
+    QVERIFY(db.execEach("INSERT INTO dp_place (id) VALUES (?1)", places));
+    const QString big = QStringLiteral("INSERT INTO dp_place_source (place_id, source_id) VALUES (0, '%1')")
+                            .arg(QString(200 * 1024, QLatin1Char('x')));
+    const QString copies = QStringLiteral("INSERT INTO dp_place_source (place_id, source_id) SELECT d.id, p.source_id "
+                                          "FROM dp_place d, dp_place_source p");
+    const QByteArray hash = db.fileHash();
+    const qint64 size = QFileInfo(db.path()).size();
+    QString refused;
+    QCOMPARE(DbTable().execSqlList({big, copies}, &refused), 7);
+    DbTable::setPeerLimits(limits);
+    QCOMPARE(refused, QStringLiteral("growth of the database by more than 1048576 bytes"));
+    QCOMPARE(QFileInfo(db.path()).size(), size);
+    QCOMPARE(db.fileHash(), hash);
 }
 
 void TstDbTable::clearAllDataKeepsRememberedLogin()

@@ -4,10 +4,13 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
 
 #include <unistd.h>
 
 #include <QFile>
+#include <QJsonObject>
+#include <QProcess>
 
 #include "panel/jsmanager.h"
 #include "panel/scripthostclient.h"
@@ -40,6 +43,7 @@ function growAndSort(hex) {
 }
 function oneLongBuiltIn(hex) { return new Array(200000000).join("xy").length; }
 function recurse(hex) { return recurse(hex) + 1; }
+function huge(hex) { return new Array(1 << 20).join("x"); }
 Object.defineProperty(this, "slowGetter", { get: function () { for (;;) {} } });
 function bridges(hex) {
     var names = ["console", "Qt", "print", "require", "XMLHttpRequest", "process", "gc", "qsTr", "import"];
@@ -49,6 +53,41 @@ function bridges(hex) {
     return found;
 }
 )";
+const char kChildVariable[] = "TRIVANE_TEST_SCRIPT_CLIENT";
+
+// Gone, or a zombie that runs nothing any more.
+bool hasEnded(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 'X';
+    return state == 'Z' || state == 'X';
+}
+
+// Run as a program of its own (see helperEndsWithTheProgram): starts a
+// helper, says its process id, and waits in a call that never ends.
+const bool g_runAsClient = [] {
+    if (qEnvironmentVariableIsEmpty(kChildVariable))
+        return false;
+    ScriptHostClient host(JsManager::defaultHelperProgram(), JsManager::kMemoryLimitMiB);
+    QJsonObject reply;
+    const QJsonObject load{{QStringLiteral("op"), QStringLiteral("load")},
+                           {QStringLiteral("source"), QStringLiteral("function forever(h) { while (true) {} }")},
+                           {QStringLiteral("file"), QStringLiteral("t.js")}};
+    if (host.request(load, 5000, &reply) != ScriptHostClient::Status::Answered)
+        std::_Exit(2);
+    std::printf("%d\n", int(host.pid()));
+    std::fflush(stdout);
+    host.request(QJsonObject{{QStringLiteral("op"), QStringLiteral("call")},
+                             {QStringLiteral("function"), QStringLiteral("forever")},
+                             {QStringLiteral("first"), QStringLiteral("00")}},
+                 3600 * 1000, &reply);
+    std::_Exit(0);
+}();
+
 } // namespace
 
 class TstJsManager : public QObject
@@ -69,8 +108,12 @@ private slots:
     void watchdogDisarmedInTime();
     void runawayScriptsAreStopped_data();
     void runawayScriptsAreStopped();
-    void oneWarningPerStoppedScript();
+    void aFunctionStoppedThreeTimesIsNotCalledAgain();
+    void oneAnswersCallsShareTheLimit();
+    void aSpentBudgetReachesNoScript();
+    void textResultsAreLoggedShort();
     void theScriptRunsInALimitedHelper();
+    void helperEndsWithTheProgram();
     void singleton();
 
 private:
@@ -296,29 +339,121 @@ void TstJsManager::runawayScriptsAreStopped()
     QCOMPARE(log.warnings().size(), 1);
     QVERIFY2(log.warnings().first().contains("interrupted after") || log.warnings().first().contains("memory limit of 256 MiB"),
              qPrintable(log.warnings().first()));
-    QVERIFY(!m_js->host()->isRunning());
     QCOMPARE(::kill(first, 0), -1);
+    // The next helper is started at once.
+    QVERIFY(m_js->host()->isRunning());
+    QVERIFY(m_js->host()->pid() != first);
     QVERIFY(m_js->callWithIntArgs("negative", "00", {}, &out));
     QCOMPARE(out, -2);
-    QVERIFY(m_js->host()->pid() != first);
 }
 
-void TstJsManager::oneWarningPerStoppedScript()
+// One warning at a function's first stop; at its third it is no longer
+// called for this script (one more warning), so no helper is spent on it.
+void TstJsManager::aFunctionStoppedThreeTimesIsNotCalledAgain()
 {
     QVERIFY(m_js->loadScript(kScript, "t.js"));
     LogCapture log;
     int out = 99;
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(!m_js->callWithIntArgs("forever", "00", {}, &out));
-    QVERIFY(!m_js->callWithStringArgs("forever", "00", {}, &out));
+    QVERIFY(!m_js->callWithIntArgs("forever", "00", {}, &out));
     QCOMPARE(log.warnings().size(), 1);
-    QVERIFY(!m_js->callWithIntArgs("slowGetter", "00", {}, &out));
+    QVERIFY(!m_js->callWithIntArgs("forever", "00", {}, &out));
+    QVERIFY(!m_js->callWithStringArgs("forever", "00", {}, &out));
+    QCOMPARE(m_js->stops("forever"), 3);
+    QVERIFY(m_js->isDisabled("forever"));
     QCOMPARE(log.warnings().size(), 2);
+    QVERIFY2(log.warnings().last().contains("not called again"), qPrintable(log.warnings().last()));
+    const int starts = m_js->host()->starts();
+    QVERIFY(!m_js->callWithIntArgs("forever", "00", {}, &out));
+    QVERIFY(!m_js->callWithStringArgs("forever", "00", {}, &out));
+    QCOMPARE(m_js->host()->starts(), starts);
+    QCOMPARE(m_js->stops("forever"), 3);
+    QCOMPARE(log.warnings().size(), 2);
+    // Another function is called as before.
+    QVERIFY(m_js->callWithIntArgs("negative", "00", {}, &out));
+    QCOMPARE(out, -2);
+    QVERIFY(!m_js->callWithIntArgs("slowGetter", "00", {}, &out));
+    QCOMPARE(log.warnings().size(), 3);
     // A script loaded again is a new script.
     QVERIFY(m_js->loadScript(kScript, "t.js"));
+    QVERIFY(!m_js->isDisabled("forever"));
+    out = 99;
     QVERIFY(!m_js->callWithIntArgs("forever", "00", {}, &out));
-    QCOMPARE(log.warnings().size(), 3);
+    QCOMPARE(log.warnings().size(), 4);
     QCOMPARE(out, 99);
+}
+
+// Six elements bound to one answer and to a function that never ends: the
+// first call is stopped when the answer's budget is spent, the other five
+// fail without reaching a helper. So one answer costs one helper, and after
+// three answers the function is not called at all.
+void TstJsManager::oneAnswersCallsShareTheLimit()
+{
+    QVERIFY(m_js->loadScript(kScript, "t.js"));
+    LogCapture log;
+    const int starts = m_js->host()->starts();
+    int out = 99;
+    for (int answer = 1; answer <= 4; ++answer) {
+        // The helper started after a stop is up before the answer comes.
+        QCOMPARE(m_js->host()->ready(5000), ScriptHostClient::Status::Answered);
+        const JsManager::AnswerScope scope(m_js.get());
+        for (int label = 0; label < 6; ++label)
+            QVERIFY(!m_js->callWithIntArgs("forever", "00", {label}, &out));
+        QCOMPARE(m_js->stops("forever"), qMin(answer, JsManager::kStopsBeforeDisabled));
+        QCOMPARE(m_js->host()->starts(), starts + qMin(answer, JsManager::kStopsBeforeDisabled));
+    }
+    QCOMPARE(log.warnings().size(), 2);
+    QCOMPARE(out, 99);
+    // Elements of one answer before and after the one that spends its budget.
+    QCOMPARE(m_js->host()->ready(5000), ScriptHostClient::Status::Answered);
+    const JsManager::AnswerScope scope(m_js.get());
+    QVERIFY(m_js->callWithIntArgs("negative", "00", {}, &out));
+    QCOMPARE(out, -2);
+    QVERIFY(!m_js->callWithIntArgs("slowGetter", "00", {}, &out));
+    out = 99;
+    QVERIFY(!m_js->callWithIntArgs("negative", "00", {}, &out));
+    QCOMPARE(out, 99);
+    QCOMPARE(m_js->stops("slowGetter"), 1);
+}
+
+// The budget is measured on the manager's clock: an answer whose time is
+// spent calls no script, and the next answer has its own.
+void TstJsManager::aSpentBudgetReachesNoScript()
+{
+    QElapsedTimer real;
+    real.start();
+    qint64 skipped = 0;
+    m_js->setClock([&] { return real.elapsed() + skipped; });
+    QVERIFY(m_js->loadScript(kScript, "t.js"));
+    int out = 99;
+    {
+        const JsManager::AnswerScope scope(m_js.get());
+        skipped += m_js->callTimeLimit();
+        const int starts = m_js->host()->starts();
+        QVERIFY(!m_js->callWithIntArgs("forever", "00", {}, &out));
+        QVERIFY(!m_js->callWithIntArgs("negative", "00", {}, &out));
+        QCOMPARE(m_js->stops("forever"), 0);
+        QCOMPARE(m_js->host()->starts(), starts);
+        QCOMPARE(out, 99);
+        // A nested scope belongs to the answer.
+        const JsManager::AnswerScope inner(m_js.get());
+        QVERIFY(!m_js->callWithIntArgs("negative", "00", {}, &out));
+    }
+    const JsManager::AnswerScope next(m_js.get());
+    QVERIFY(m_js->callWithIntArgs("negative", "00", {}, &out));
+    QCOMPARE(out, -2);
+}
+
+// A function that returns a long text, for a long answer: the log gets a
+// few hundred characters of it.
+void TstJsManager::textResultsAreLoggedShort()
+{
+    QVERIFY(m_js->loadScript(kScript, "t.js"));
+    LogCapture log;
+    int out = 99;
+    QVERIFY(!m_js->callWithIntArgs("huge", QString(100000, QLatin1Char('A')), {}, &out));
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.lines().first().startsWith("string huge AAAA"), qPrintable(log.lines().first().left(100)));
+    QVERIFY2(log.lines().first().size() < 1000, qPrintable(QString::number(log.lines().first().size())));
 }
 
 void TstJsManager::theScriptRunsInALimitedHelper()
@@ -339,6 +474,25 @@ void TstJsManager::theScriptRunsInALimitedHelper()
     m_js->unloadScript();
     QVERIFY(!m_js->host()->isRunning());
     QCOMPARE(::kill(helper, 0), -1);
+}
+
+// A program killed while its helper runs a script that never ends: the
+// helper ends with it.
+void TstJsManager::helperEndsWithTheProgram()
+{
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kChildVariable), QStringLiteral("1"));
+    client.setProcessEnvironment(env);
+    client.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(client.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(client.canReadLine(), 10000);
+    const pid_t helper = pid_t(client.readLine().trimmed().toInt());
+    QVERIFY(helper > 0);
+    QVERIFY(!hasEnded(helper));
+    client.kill();
+    QVERIFY(client.waitForFinished());
+    QTRY_VERIFY(hasEnded(helper));
 }
 
 void TstJsManager::singleton()

@@ -13,6 +13,7 @@
 
 #include "app/globaldata.h"
 #include "app/passwordhash.h"
+#include "db/administratorcheck.h"
 #include "db/uidata.h"
 #include "sync/dataloaddlg.h"
 #include "sync/datamanager.h"
@@ -103,6 +104,8 @@ private:
 
 void TstDataManager::init()
 {
+    // Each case asks for the administrator's password afresh.
+    AdministratorCheck::forgetWrongAnswers();
     m_db.reset(new TestDatabase);
     QVERIFY(m_db->isValid());
     UIData::getInstance()->m_languageIndex = 0;

@@ -535,8 +535,9 @@ void TstDataServer::dataPackageInstallsTheDatabase()
 }
 
 // Under database/ only the two databases are installed, each checked: a
-// journal (which the checked install never sees) is skipped, a log database
-// that is no database refuses the package.
+// journal (which the checked install never sees) is skipped; the backup's
+// name is the install's own and, like a log database that is no database,
+// refuses the package.
 void TstDataServer::dataPackageDatabaseFolder_data()
 {
     QTest::addColumn<QByteArray>("name");
@@ -545,7 +546,7 @@ void TstDataServer::dataPackageDatabaseFolder_data()
     QTest::addColumn<bool>("placed");
     const QByteArray evil = TestDatabase::shippedWith("UPDATE dp_user SET password = 'owned'");
     QTest::newRow("a journal is skipped") << QByteArray("database/Trivane.db-journal") << evil << true << false;
-    QTest::newRow("a backup is skipped") << QByteArray("database/Trivane_bak.db") << evil << true << false;
+    QTest::newRow("a backup refuses the package") << QByteArray("database/Trivane_bak.db") << evil << false << false;
     QTest::newRow("any other name is skipped") << QByteArray("database/sub/x.db") << evil << true << false;
     QTest::newRow("a log database that is none") << QByteArray("database/Trivane_Log.db") << QByteArray(4096, 'g')
                                                  << false << false;

@@ -117,8 +117,13 @@ private slots:
     void leftOversAreRemoved()
     {
         QVERIFY(m_db->dir().writeFile(kConfigParent + "/.en.package-9/x.json", "x"));
+        // A kill while the swap's marker was being written: the marker's
+        // first copy, the staged folder and the fresh folder for the old one.
+        QVERIFY(m_db->dir().writeFile(kConfigParent + "/.zh_cn.swap.new", abs(kConfigParent).toUtf8()));
+        QVERIFY(m_db->dir().writeFile(kConfigParent + "/.zh_cn.package-3/p.json", "new"));
+        QVERIFY(QDir().mkpath(kConfigParent + "/.zh_cn.old-3"));
         QVERIFY(m_db->dir().writeFile(kConfigParent + "/en/keep.json", "keep"));
-        for (const char *name : {"Trivane.db.package-ab12", "Trivane.db.incoming.cd34", "db_temp.db"})
+        for (const char *name : {"Trivane.db.package-ab12", "Trivane.db.incoming.cd34", "db_temp.db", "Trivane_bak.db.new"})
             QVERIFY(m_db->dir().writeFile(kData + "/database/" + name, "half"));
         const QByteArray db = m_db->fileBytes();
         recover();

@@ -400,8 +400,8 @@ private slots:
         QTest::addColumn<QJsonArray>("sqlcmd");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("logged");
-        const QString one = QStringLiteral("INSERT INTO dp_ir (id, name) VALUES (1, 'one')");
-        const QString two = QStringLiteral("INSERT INTO dp_ir (id, name) VALUES (2, '二')");
+        const QString one = QStringLiteral("INSERT INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('e1', 'one', 'p')");
+        const QString two = QStringLiteral("INSERT INTO dp_thirdparty_data (element_name, data, page_name) VALUES ('e2', '二', 'p')");
         QTest::newRow("texts run in order, numbers are skipped")
             << QJsonArray{one, 5, two} << QStringList{QStringLiteral("one"), QStringLiteral("二")} << false;
         QTest::newRow("a dropped table refuses all")
@@ -410,8 +410,12 @@ private slots:
             << QJsonArray{QStringLiteral("ATTACH DATABASE 'x.db' AS x"), one} << QStringList() << true;
         QTest::newRow("two statements in one text refuse all")
             << QJsonArray{one + QStringLiteral("; ") + two} << QStringList() << true;
+        QTest::newRow("the management node refuses all")
+            << QJsonArray{one, QStringLiteral("UPDATE dp_sys_config SET value = '10.9.9.9' WHERE key = 'manager_ip'")}
+            << QStringList() << true;
         QTest::newRow("a failing statement undoes the ones before")
-            << QJsonArray{one, QStringLiteral("INSERT INTO dp_ir (nosuch) VALUES (1)")} << QStringList() << true;
+            << QJsonArray{one, QStringLiteral("INSERT INTO dp_thirdparty_data (nosuch) VALUES (1)")} << QStringList()
+            << true;
     }
 
     void execSqlRunsAllOrNothing()
@@ -421,12 +425,12 @@ private slots:
         QFETCH(bool, logged);
         TestDatabase db;
         QVERIFY(db.isValid());
-        QVERIFY(db.exec("DELETE FROM dp_ir"));
+        QVERIFY(db.exec("DELETE FROM dp_thirdparty_data"));
         const QString users = db.value("SELECT count(*) FROM dp_user");
         LogCapture log;
         const QJsonObject cmd{{QStringLiteral("cmd"), QStringLiteral("execsql")}, {QStringLiteral("sqlcmd"), sqlcmd}};
         manager()->processJsonReqData(kNodeB, json(cmd).constData());
-        QCOMPARE(db.column("SELECT name FROM dp_ir ORDER BY id"), rows);
+        QCOMPARE(db.column("SELECT data FROM dp_thirdparty_data ORDER BY element_name"), rows);
         QCOMPARE(db.value("SELECT count(*) FROM dp_user"), users);
         const QStringList lines = log.starting(QStringLiteral("execsql:"));
         QCOMPARE(lines.size(), logged ? 1 : 0);
@@ -475,6 +479,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT data FROM dp_thirdparty_data WHERE page_name = 'p'"),
                                   QStringLiteral("5"), 5000);
         QCOMPARE(log.starting(QStringLiteral("execsql:")).size(), 1);
+    }
+
+    // The node asks this client to take its database, which it says is far
+    // newer and which names another administrator password and node: the
+    // operator says Yes, the database is taken, the administrator and the
+    // node list stay.
+    void updateDatabaseKeepsTheAdministratorAndTheNode()
+    {
+        TestDatabase db;
+        QVERIFY(db.isValid());
+        QVERIFY(db.exec("UPDATE dp_user SET pwd = 'local hash' WHERE id = 0;"
+                        "INSERT INTO dp_user_wall VALUES (0, 1);"
+                        "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '127.0.0.3');"));
+        RecordingNotifier notifier;
+        notifier.install();
+        FakeManagementNode node;
+        QVERIFY(node.listen(QHostAddress(kNodeA)));
+        QVERIFY(node.listenFiles(QHostAddress(kNodeA)));
+        node.setDbVersion(QStringLiteral("4000000000"));
+        node.setDatabase(TestDatabase::shippedWith("UPDATE dp_user SET pwd = 'the node''s' WHERE id = 0;"
+                                                   "INSERT INTO dp_user_wall VALUES (0, 2);"
+                                                   "INSERT INTO dp_sys_config VALUES ('config', 'manager_ip', '10.9.9.9');"
+                                                   "INSERT INTO dp_place (id, name) VALUES (8, 'the node''s place');"));
+        manager()->addHost(kNodeA);
+        QVERIFY(manager()->startWork(0));
+        QTRY_VERIFY_WITH_TIMEOUT(node.connectionCount() == 1 && manager()->peer(kNodeA)->isConnected(), 5000);
+        notifier.answerNext(Notifier::Yes);
+        node.sendCommand(0, QJsonObject{{QStringLiteral("cmd"), QStringLiteral("updatedatabase")}});
+        QTRY_COMPARE_WITH_TIMEOUT(notifier.boxes.size(), 2, 10000);
+        QCOMPARE(notifier.boxes.at(1).text, QStringLiteral("更新数据成功，请重启程序!"));
+        QCOMPARE(db.value("SELECT name FROM dp_place WHERE id = 8"), QStringLiteral("the node's place"));
+        QCOMPARE(db.value("SELECT pwd FROM dp_user WHERE id = 0"), QStringLiteral("local hash"));
+        QCOMPARE(db.column("SELECT wall_id FROM dp_user_wall WHERE user_id = 0"), QStringList{"1"});
+        QCOMPARE(db.column("SELECT value FROM dp_sys_config WHERE key = 'manager_ip'"), QStringList{"127.0.0.3"});
     }
 
     void thirdPartyDataIsAppliedAndNotSentBack_data()

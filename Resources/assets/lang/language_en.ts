@@ -319,6 +319,10 @@
         <source>admin密码不正确，操作未执行!</source>
         <translation>Wrong admin password: nothing was done!</translation>
     </message>
+    <message>
+        <source>admin密码错误次数过多，请%1秒后再试!</source>
+        <translation>Too many wrong admin passwords: try again in %1 s!</translation>
+    </message>
 </context>
 <context>
     <name>AllGridSettingFrame</name>

@@ -319,6 +319,10 @@
         <source>admin密码不正确，操作未执行!</source>
         <translation>Неверный пароль admin: ничего не сделано!</translation>
     </message>
+    <message>
+        <source>admin密码错误次数过多，请%1秒后再试!</source>
+        <translation>Слишком много неверных паролей admin: повторите через %1 с!</translation>
+    </message>
 </context>
 <context>
     <name>AllGridSettingFrame</name>

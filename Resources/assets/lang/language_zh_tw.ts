@@ -319,6 +319,10 @@
         <source>admin密码不正确，操作未执行!</source>
         <translation>admin密碼不正確，操作未執行!</translation>
     </message>
+    <message>
+        <source>admin密码错误次数过多，请%1秒后再试!</source>
+        <translation>admin密碼錯誤次數過多，請%1秒後再試!</translation>
+    </message>
 </context>
 <context>
     <name>AllGridSettingFrame</name>

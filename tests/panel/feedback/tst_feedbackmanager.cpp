@@ -92,6 +92,7 @@ private slots:
     void script_data();
     void script();
     void answersReachTheGuiThread();
+    void anAnswersElementsShareOneBudget();
     void timing();
     void silentBoxesKeepTheQueueShort();
     void quitWithWorkersRunning();
@@ -322,6 +323,32 @@ void TstFeedBackManager::answersReachTheGuiThread()
     QCOMPARE(receivedIn, QCoreApplication::instance()->thread());
     QCOMPARE(box.queries().first().data, QByteArray("\xAA\x01"));
     QCOMPARE(box.queries().first().fromPort, quint16(9000));
+}
+
+// Six elements bound to one answer and to a function that never ends: the
+// answer costs the script's time limit once, not once per element.
+void TstFeedBackManager::anAnswersElementsShareOneBudget()
+{
+    FakeControlBox box;
+    QVERIFY(box.listenUdp("127.0.0.2", 5000));
+    box.setAnswer("\xAA\x01", "\x01\x02");
+    QVERIFY(m_work->writeFile("cfg/feedback.js", "function forever(h) { while (true) {} }"));
+    m_js->setCallTimeLimit(200);
+    m_client->start();
+    auto manager = makeManager(definitions());
+    int calls = 0;
+    for (int element = 0; element < 6; ++element) {
+        connect(manager.get(), &FeedBackManager::signalFeedBackByteArray, this, [this, &calls] {
+            int result = 0;
+            ++calls;
+            QVERIFY(!m_js->callWithIntArgs(QStringLiteral("forever"), QStringLiteral("0102"), {}, &result));
+        });
+    }
+    QSignalSpy spy(manager.get(), &FeedBackManager::signalFeedBackByteArray);
+    manager->startWork(3, 12);
+    QVERIFY(spy.wait(3000));
+    QCOMPARE(calls, 6);
+    QCOMPARE(m_js->stops(QStringLiteral("forever")), 1);
 }
 
 void TstFeedBackManager::timing()
