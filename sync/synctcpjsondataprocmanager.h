@@ -67,6 +67,8 @@ public:
     SyncTcpJsonDataProc *peer(const QString &ip) const;
     // Commands held while the database question is open.
     int heldCommandCount() const { return m_heldCommands.size(); }
+    // The handler of the wall commands (the scene pushes it keeps).
+    SyncWallCommandHandler *wallCommands() const { return m_wallCommands.get(); }
 
     // One reply (0x6301) and one command (0x6300) of a peer, as text; `ip`
     // is not used.
