@@ -174,6 +174,12 @@ int SyncTcpJsonDataProc::reconnectDelayMs() const
     return m_recvWork ? m_recvWork->retryDelayMs() : 0;
 }
 
+void SyncTcpJsonDataProc::setFrameDeadlineMs(int ms)
+{
+    if (m_recvWork)
+        m_recvWork->setFrameDeadlineMs(ms);
+}
+
 void SyncTcpJsonDataProc::shutdown()
 {
     if (m_tornDown.exchange(true))

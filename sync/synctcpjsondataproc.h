@@ -59,6 +59,8 @@ public:
     int receiveBufferCapacity() const;
     // The wait before the command channel's next connection attempt.
     int reconnectDelayMs() const;
+    // How long a frame may take from its first byte (tests shorten it).
+    void setFrameDeadlineMs(int ms);
 
     // Frames read but not handled yet (SyncInflow): each delivered frame is
     // counted out once the GUI thread has handled it; a command held on
