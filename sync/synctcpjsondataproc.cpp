@@ -180,6 +180,12 @@ void SyncTcpJsonDataProc::setFrameDeadlineMs(int ms)
         m_recvWork->setFrameDeadlineMs(ms);
 }
 
+void SyncTcpJsonDataProc::cancelExchange(quint64 exchange)
+{
+    if (m_fileWork)
+        m_fileWork->cancel(exchange);
+}
+
 void SyncTcpJsonDataProc::shutdown()
 {
     if (m_tornDown.exchange(true))

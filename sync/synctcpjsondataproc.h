@@ -61,6 +61,10 @@ public:
     int reconnectDelayMs() const;
     // How long a frame may take from its first byte (tests shorten it).
     void setFrameDeadlineMs(int ms);
+    // Cancels the database exchanges numbered up to `exchange` (SyncFileWork::cancel).
+    void cancelExchange(quint64 exchange);
+    // The database-file worker (tests set its clock and limits).
+    SyncFileWork *fileWork() const { return m_fileWork; }
 
     // Frames read but not handled yet (SyncInflow): each delivered frame is
     // counted out once the GUI thread has handled it; a command held on

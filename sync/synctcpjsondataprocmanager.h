@@ -51,6 +51,9 @@ public:
     // `exchange` (when given) gets the number that this call's results
     // carry in sendDBFileFinish and recvDBFileFinish; 0 for the others.
     bool startWork(int mode, quint64 *exchange = nullptr);
+    // Ends the database exchanges numbered up to `exchange` on every peer
+    // unless a file is in place already; their results say SyncFileWork::kCancelled.
+    void cancelExchange(quint64 exchange);
 
     // Queues the command unchanged on every peer. True in every case, also
     // when there is no peer (then nothing is sent).
