@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
@@ -82,6 +83,9 @@ bool LoginDlg::startNodeDataSync()
         return false;
     m_busy->setCancelBtnVisible(true);
     m_busy->setText(tr("正在同步节点数据，请稍后！"));
+    // The wait's own "取消" stands where the login's buttons were, which do
+    // nothing meanwhile.
+    setLoginButtonsVisible(false);
     // Laid over the login itself rather than opened as a window of its own:
     // a see-through window shows as a black square without a compositor.
     // It takes every press on the login until the fetch ends.
@@ -98,6 +102,12 @@ void LoginDlg::cancelFetch()
     m_busy->setText(tr("正在取消同步…"));
 }
 
+void LoginDlg::setLoginButtonsVisible(bool visible)
+{
+    ui->loginWidget->submitButton()->setVisible(visible);
+    ui->loginWidget->cancelButton()->setVisible(visible);
+}
+
 void LoginDlg::connectManagerNodes()
 {
     LoginController::connectManagerNodes();
@@ -108,6 +118,7 @@ void LoginDlg::onRecvFileFinish(int code, quint64 exchange)
     if (m_fetchExchange == 0 || exchange != m_fetchExchange)
         return;
     m_fetchExchange = 0;
+    setLoginButtonsVisible(true);
     // Said only when a database did arrive.
     if (m_dataUpdateNotice && code == SyncFileWork::kDone)
         GlobalData::getInstance()->showInformation(tr("提示"), tr("更新数据成功"), Notifier::Ok);

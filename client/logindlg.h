@@ -56,6 +56,8 @@ private slots:
     void cancelFetch();
 
 private:
+    void setLoginButtonsVisible(bool visible);
+
     Ui::LoginDlg *ui;
     int m_result = 0;
     int m_dataUpdateNotice = 0;

@@ -229,7 +229,10 @@ private slots:
         QWidget *under = dlg.childAt(submit->mapTo(&dlg, submit->rect().center()));
         QVERIFY(under == busy || busy->isAncestorOf(under));
         QCOMPARE(busy->textLabel()->text(), QStringLiteral("正在同步节点数据，请稍后！"));
+        // Its own cancel in place of the login's buttons.
         QVERIFY(busy->cancelButton()->isVisible());
+        QVERIFY(!dlg.loginWidget()->submitButton()->isVisible());
+        QVERIFY(!dlg.loginWidget()->cancelButton()->isVisible());
         QVERIFY(busy->indicator()->isAnimated());
         QCOMPARE(UIData::getInstance()->m_currentUserId, 5);
         QTRY_COMPARE(node.fileConnectionCount(), 1);
@@ -284,6 +287,8 @@ private slots:
         QVERIFY(busy->isVisible());
         QCOMPARE(accepted.count(), 0);
         QTest::mouseClick(busy->cancelButton(), Qt::LeftButton);
+        QCOMPARE(busy->textLabel()->text(), QStringLiteral("正在取消同步…"));
+        QVERIFY(!busy->cancelButton()->isVisible());
         // Well before the node's trickle could end the fetch by itself (10 s).
         QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 5000);
         QVERIFY(!busy->isVisible());
