@@ -104,8 +104,13 @@ void LoginDlg::cancelFetch()
 
 void LoginDlg::setLoginButtonsVisible(bool visible)
 {
-    ui->loginWidget->submitButton()->setVisible(visible);
-    ui->loginWidget->cancelButton()->setVisible(visible);
+    // Their room is kept: the form does not move under the wait.
+    for (QPushButton *button : {ui->loginWidget->submitButton(), ui->loginWidget->cancelButton()}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+        button->setVisible(visible);
+    }
 }
 
 void LoginDlg::connectManagerNodes()
