@@ -1,5 +1,6 @@
 #include "app/logfilewriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QVector>
 
 namespace {
 const char kCurrentFileName[] = "/Templog.log";
@@ -107,13 +109,19 @@ QString LogFileWriter::folder() const
 QString LogFileWriter::currentFilePath() const
 {
     std::lock_guard<std::mutex> lock(m_fileMutex);
-    return QFile::decodeName(QByteArray::fromStdString(m_filePath));
+    return currentPathLocked();
 }
 
 void LogFileWriter::removeOldLogs()
 {
     std::lock_guard<std::mutex> lock(m_fileMutex);
     removeOldLogsLocked();
+}
+
+void LogFileWriter::setMaxFolderBytes(int64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_fileMutex);
+    m_maxFolderBytes = bytes;
 }
 
 void LogFileWriter::run()
@@ -247,6 +255,7 @@ void LogFileWriter::removeOldLogsLocked()
     const QDate today = QDate::currentDate();
     QDirIterator it(m_folder, {QStringLiteral("*.log")}, QDir::Files | QDir::NoSymLinks | QDir::Hidden,
                     QDirIterator::Subdirectories);
+    QVector<QFileInfo> kept;
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
@@ -254,5 +263,26 @@ void LogFileWriter::removeOldLogsLocked()
             continue;
         if (info.lastModified().date().daysTo(today) >= kLogRetentionDays)
             QFile::remove(info.filePath());
+        else
+            kept.append(info);
     }
+    // The newest first; past the bound, the older ones go. The file being
+    // written is the newest.
+    std::sort(kept.begin(), kept.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const QDateTime ta = a.lastModified();
+        const QDateTime tb = b.lastModified();
+        return ta != tb ? ta > tb : a.fileName() > b.fileName();
+    });
+    const QString current = QFileInfo(currentPathLocked()).absoluteFilePath();
+    int64_t total = 0;
+    for (const QFileInfo &info : qAsConst(kept)) {
+        total += info.size();
+        if (total > m_maxFolderBytes && info.absoluteFilePath() != current)
+            QFile::remove(info.filePath());
+    }
+}
+
+QString LogFileWriter::currentPathLocked() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_filePath));
 }

@@ -14,12 +14,14 @@
 // queued by the logging thread and written in order by one writer thread, so a
 // message costs its formatting and a short lock, never a file operation. A
 // file that grows past kMaxLogFileSize is renamed to its rotation time stamp,
-// and then "*.log" files kLogRetentionDays or more days old are removed.
+// and then "*.log" files kLogRetentionDays or more days old are removed, and
+// the oldest of the others while together they pass kMaxLogFolderBytes.
 class LogFileWriter
 {
 public:
     static constexpr int64_t kMaxLogFileSize = 512000;
     static constexpr int kLogRetentionDays = 31;
+    static constexpr int64_t kMaxLogFolderBytes = int64_t(1) << 30;
 
     explicit LogFileWriter(const QString &folder);
     ~LogFileWriter();
@@ -37,8 +39,12 @@ public:
     QString currentFilePath() const;
 
     // Removes "*.log" files (not links) of the folder and its sub-folders whose
-    // last change is kLogRetentionDays or more calendar days ago.
+    // last change is kLogRetentionDays or more calendar days ago, then the
+    // least recently changed of the others while their sizes together pass
+    // the folder's bound.
     void removeOldLogs();
+    // The bound of the folder (tests lower it).
+    void setMaxFolderBytes(int64_t bytes);
 
     // True on the writer thread (whose own messages must not queue).
     static bool onWriterThread();
@@ -54,6 +60,7 @@ private:
     // Both with m_fileMutex held.
     void takeAndWriteLocked();
     void removeOldLogsLocked();
+    QString currentPathLocked() const;
     void writeBatch(const Batch &batch);
     bool ensureOpen();
     void closeFile();
@@ -83,6 +90,7 @@ private:
     // A rotation that failed (its time-stamped name taken) is retried in the
     // next second, not for every line of this one.
     int64_t m_failedRotationSecond = -1;
+    int64_t m_maxFolderBytes = kMaxLogFolderBytes;
     Batch m_writing;
 
     std::thread m_thread;

@@ -172,7 +172,8 @@ void appendSummary(LogFileWriter *writer, const LogRepeatFolder::Summary &summar
     if (!writer || summary.count <= 0)
         return;
     std::string line;
-    buildSummaryLine(line, summary.type, summary.where, LogRepeatFolder::summaryText(summary.count), currentTimeText());
+    buildSummaryLine(line, summary.type, summary.where, LogRepeatFolder::summaryText(summary.count, summary.period),
+                     currentTimeText());
     writer->append(line.data(), line.size());
 }
 
@@ -365,6 +366,59 @@ void chopLineEnd(std::string *text)
 
 } // namespace
 
+namespace {
+
+// A message FFmpeg is writing in pieces (a piece without a line end is
+// continued by the next call of the same thread, as FFmpeg's own printer
+// continues it), and its level.
+struct FfmpegPiece
+{
+    std::string text;
+    int level = 0;
+};
+
+FfmpegPiece &pendingFfmpegPiece()
+{
+    thread_local FfmpegPiece piece;
+    return piece;
+}
+
+void emitPendingFfmpegPiece(FfmpegPiece &pending)
+{
+    if (pending.text.empty())
+        return;
+    emitFfmpegLine(pending.level, pending.text.c_str());
+    pending.text.clear();
+}
+
+// The formatted message, cut to the buffer when longer (the whole text has
+// its secrets hidden before it is cut, since the cut could part a password
+// from the "@" that marks it as one). False when it cannot be formatted.
+bool formatFfmpegMessage(const char *fmt, va_list vl, std::string *out)
+{
+    char buffer[kFfmpegBufferSize];
+    std::memset(buffer, 0, sizeof buffer);
+    va_list copy;
+    va_copy(copy, vl);
+    const int needed = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
+    va_end(copy);
+    if (needed < 0)
+        return false;
+    if (needed < int(sizeof buffer)) {
+        out->assign(buffer, std::size_t(needed));
+        return true;
+    }
+    std::string full(std::size_t(needed) + 1, '\0');
+    std::vsnprintf(&full[0], full.size(), fmt, vl);
+    const QByteArray shown = redactedPrefix(QString::fromUtf8(full.data(), needed), int(sizeof buffer) - 1).toUtf8();
+    out->assign(shown.constData(), std::size_t(shown.size()));
+    // A message cut short is whole as far as it goes.
+    out->push_back('\n');
+    return true;
+}
+
+} // namespace
+
 void setFfmpegLogLevelSource(int (*currentLevel)())
 {
     g_ffmpegLevelSource.store(currentLevel);
@@ -377,36 +431,26 @@ void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl)
         return;
     // The colour FFmpeg may put in the bits above the level is no level.
     const int plain = level & 0xff;
+    FfmpegPiece &pending = pendingFfmpegPiece();
+    // Pieces of one message share its level; another level starts another.
+    if (!pending.text.empty() && plain != pending.level)
+        emitPendingFfmpegPiece(pending);
     if (int (*source)() = g_ffmpegLevelSource.load()) {
         if (plain > source())
             return;
     }
-    char buffer[kFfmpegBufferSize];
-    std::memset(buffer, 0, sizeof buffer);
-    va_list copy;
-    va_copy(copy, vl);
-    const int needed = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
-    va_end(copy);
-    if (needed < 0)
+    std::string text;
+    if (!formatFfmpegMessage(fmt, vl, &text))
         return;
-    if (needed >= int(sizeof buffer)) {
-        // Too long for the buffer: the whole text has its secrets hidden
-        // before it is cut, since the cut could part a password from the "@"
-        // that marks it as one.
-        std::string full(std::size_t(needed) + 1, '\0');
-        std::vsnprintf(&full[0], full.size(), fmt, vl);
-        const QByteArray shown =
-            redactedPrefix(QString::fromUtf8(full.data(), needed), int(sizeof buffer) - 1).toUtf8();
-        std::string text(shown.constData(), std::size_t(shown.size()));
-        chopLineEnd(&text);
-        emitFfmpegLine(plain, text.c_str());
-        return;
-    }
-    std::string text(buffer, std::size_t(needed));
+    const bool whole = !text.empty() && text.back() == '\n';
     chopLineEnd(&text);
-    if (text.empty())
-        return;
-    emitFfmpegLine(plain, text.c_str());
+    if (pending.text.size() + text.size() >= kFfmpegBufferSize)
+        emitPendingFfmpegPiece(pending);
+    if (pending.text.empty())
+        pending.level = plain;
+    pending.text += text;
+    if (whole)
+        emitPendingFfmpegPiece(pending);
 }
 
 void postLogMessage(int level, const QString &message, const QString &file, int line)

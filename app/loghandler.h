@@ -16,8 +16,9 @@ class QMessageLogContext;
 // place and text) is not written again: the repeats are counted and written
 // as one "… repeated N times" line when a different line comes, a second
 // after the last line of the run (or its previous count) was written, or on a
-// flush. A file past 512000 bytes is renamed to its rotation time stamp and
-// old "*.log" files are then removed.
+// flush; so are two lines that repeat in turn. A file past 512000 bytes is
+// renamed to its rotation time stamp, and "*.log" files that are old or that
+// pass the folder's total (the oldest first) are then removed.
 
 // Creates the log folder beside the executable and installs the handler.
 void installLogHandler();
@@ -35,14 +36,17 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const 
 void flushLog();
 
 // Removes "*.log" files of the log folder (and its sub-folders) that are 31
-// or more days old. Runs by itself after each rotation.
+// or more days old, then the oldest while all of them together pass 1 GiB.
+// Runs by itself after each rotation.
 void removeOldLogs();
 
 // Handed to av_log_set_callback, which hands every message to it whatever
 // FFmpeg's level: a message above the level FFmpeg is set to is dropped, one
 // at or below it becomes one message of the matching Qt level (panic, fatal
 // and error: critical; warning; info; verbose, debug and trace: debug),
-// without its line end. Repeats are folded by the log handler.
+// without its line end. A message FFmpeg writes in pieces (the calls of one
+// thread at one level until a line end) becomes one message. Repeats are
+// folded by the log handler.
 void ffmpegLogCallback(void *avcl, int level, const char *fmt, va_list vl);
 // Where the callback reads FFmpeg's level (av_log_get_level of the loaded
 // library); until one is set every message passes.

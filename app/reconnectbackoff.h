@@ -15,6 +15,8 @@ public:
     void reset();
     // The delay the next call to nextDelayMs() returns.
     int currentMs() const;
+    // Whether it is at the first delay (nothing to reset).
+    bool atFirst() const { return m_currentMs == m_firstMs; }
 
 private:
     int m_firstMs;

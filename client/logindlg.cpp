@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "app/globaldata.h"
 #include "app/notifier.h"
@@ -22,6 +23,7 @@ LoginDlg::LoginDlg(QWidget *parent) : QDialog(parent), ui(new Ui::LoginDlg)
     ui->setupUi(this);
     m_busy = new ProgressDialog(this);
     m_busy->installEventFilter(this);
+    connect(m_busy, &ProgressDialog::signalOnCancel, this, &LoginDlg::cancelFetch);
     connect(ui->loginWidget, &LoginWidget::submit, this, &LoginDlg::submitClicked);
     connect(ui->loginWidget, &LoginWidget::cancel, this, &LoginDlg::cancelClicked);
     connect(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::recvDBFileFinish, this,
@@ -79,13 +81,36 @@ bool LoginDlg::startNodeDataSync()
 {
     if (!LoginController::startNodeFetch(&m_fetchExchange))
         return false;
-    m_busy->setCancelBtnVisible(false);
+    m_busy->setCancelBtnVisible(true);
     m_busy->setText(tr("正在同步节点数据，请稍后！"));
+    // The wait's own "取消" stands where the login's buttons were, which do
+    // nothing meanwhile.
+    setLoginButtonsVisible(false);
     // Laid over the login itself rather than opened as a window of its own:
     // a see-through window shows as a black square without a compositor.
     // It takes every press on the login until the fetch ends.
     m_busy->showOver(this, kBusySide);
     return true;
+}
+
+void LoginDlg::cancelFetch()
+{
+    if (m_fetchExchange == 0)
+        return;
+    SyncTcpJsonDataProcManager::getInstance()->cancelExchange(m_fetchExchange);
+    m_busy->setCancelBtnVisible(false);
+    m_busy->setText(tr("正在取消同步…"));
+}
+
+void LoginDlg::setLoginButtonsVisible(bool visible)
+{
+    // Their room is kept: the form does not move under the wait.
+    for (QPushButton *button : {ui->loginWidget->submitButton(), ui->loginWidget->cancelButton()}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+        button->setVisible(visible);
+    }
 }
 
 void LoginDlg::connectManagerNodes()
@@ -98,6 +123,7 @@ void LoginDlg::onRecvFileFinish(int code, quint64 exchange)
     if (m_fetchExchange == 0 || exchange != m_fetchExchange)
         return;
     m_fetchExchange = 0;
+    setLoginButtonsVisible(true);
     // Said only when a database did arrive.
     if (m_dataUpdateNotice && code == SyncFileWork::kDone)
         GlobalData::getInstance()->showInformation(tr("提示"), tr("更新数据成功"), Notifier::Ok);
@@ -121,7 +147,7 @@ void LoginDlg::changeEvent(QEvent *event)
 
 bool LoginDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    // The busy dialog has no cancel: Escape would close it under the fetch.
+    // Only its cancel button ends the wait: Escape would close it under the fetch.
     if (watched == m_busy && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
         return true;

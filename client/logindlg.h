@@ -12,9 +12,10 @@ class LoginDlg;
 // The login of the wall-control client: checks the operator against the
 // user table (LoginController), then, when "manager_ip" names one node,
 // fetches that node's database if it is newer while a busy dialog shows
-// "正在同步节点数据，请稍后！", and is accepted when the fetch ends (also
-// when it fails). exec() returns Accepted after a login, Rejected after
-// "退出". No event loop runs inside: the login goes on in onRecvFileFinish.
+// "正在同步节点数据，请稍后！" with a cancel button, and is accepted when the
+// fetch ends (also when it fails or is cancelled: the database stays as it
+// was). exec() returns Accepted after a login, Rejected after "退出". No
+// event loop runs inside: the login goes on in onRecvFileFinish.
 class LoginDlg : public QDialog
 {
     Q_OBJECT
@@ -50,8 +51,13 @@ protected:
 private slots:
     void submitClicked();
     void cancelClicked();
+    // The busy dialog's cancel: the fetch is told to end; its end (soon)
+    // lets the login go on.
+    void cancelFetch();
 
 private:
+    void setLoginButtonsVisible(bool visible);
+
     Ui::LoginDlg *ui;
     int m_result = 0;
     int m_dataUpdateNotice = 0;

@@ -210,9 +210,13 @@ int MatrixOutputTable::deleteNode(const char *ip)
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
+    // The binding itself must go; the rows hanging on it are passed over
+    // where an older file lacks their table.
     for (const char *table : kAddressTables) {
         const QByteArray sql = QByteArray(" delete  from `") + table + "` where `ip` = ?1 ";
-        SqlStatement::run(tx.db(), sql.constData(), DB_SITE(kOp), ip);
+        if (SqlStatement::run(tx.db(), sql.constData(), DB_SITE(kOp), ip) != SQLITE_OK
+            && table == kAddressTables[0])
+            return tx.rollback(kWriteFailed);
     }
     return tx.commit(kOk);
 }

@@ -64,7 +64,8 @@ public:
     int updateGrid(const char *ip, int gridStandard, int gridMode, int gridRow, int gridCol, int gridTw, int gridTh);
     // Unbinds the address: its rows in the output, grid, window, scene-window,
     // audio-state, scene-audio-state and subtitle tables go. Its device row
-    // stays. 0; 4 not committed; 7; 1.
+    // stays. 0; 4 the binding could not be deleted (nothing kept) or not
+    // committed; 7; 1.
     int deleteNode(const char *ip);
     // On an open handle: whether the address is bound to some matrix.
     static bool checkIpExist(sqlite3 *db, const char *ip);

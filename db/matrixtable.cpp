@@ -152,6 +152,25 @@ int MatrixTable::updateOne(const MatrixInfo *info)
                         info->id, info->name, info->row, info->col, info->audio_mode);
 }
 
+int MatrixTable::updateWithProtocol(const MatrixInfo *info)
+{
+    static const char *const kOp = "SQLiteDB::MatrixTable::updateWithProtocol";
+    if (!info || !fieldFits(info->name)) {
+        DB_ERROR(kOp, "param is invalid \n");
+        return kInvalidParam;
+    }
+    DbTransaction tx;
+    if (!tx.isOpen())
+        return kNoDatabase;
+    if (SqlStatement::run(tx.db(),
+                          "update `dp_matrix` set `name` = ?2, `row` = ?3, `col` = ?4, `audio_mode` = ?5 where `id` = ?1",
+                          DB_SITE(kOp), info->id, info->name, info->row, info->col, info->audio_mode)
+            != SQLITE_OK
+        || OwnerRows::setProtocolIn(tx.db(), "dp_matrix", kProtocolTables, info->id, info->protocol, kOp) != SQLITE_OK)
+        return tx.rollback(kWriteFailed);
+    return tx.commit(kOk);
+}
+
 int MatrixTable::updateRowCol(int matrixId, int row, int col)
 {
     return updateMatrix("SQLiteDB::MatrixTable::updateRowCol",

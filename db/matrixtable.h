@@ -38,6 +38,9 @@ public:
     int insertOne(const MatrixInfo *info);
     // Writes name, rows, columns and audio mode. 0; 4; 7; 1.
     int updateOne(const MatrixInfo *info);
+    // Writes name, rows, columns, audio mode and protocol, and the protocol
+    // of the rows updateProtocol reaches, all or nothing. 0; 4; 7; 1.
+    int updateWithProtocol(const MatrixInfo *info);
     // 0; 4; 1.
     int updateRowCol(int matrixId, int row, int col);
     int updatePlace(int matrixId, int placeId);

@@ -40,18 +40,39 @@ int linkAdministrator(sqlite3 *db, const char *linkTable, int id, const char *op
     return SqlStatement::run(db, sql.constData(), DB_SITE(op), id);
 }
 
+namespace {
+bool hasTable(sqlite3 *db, const char *table, const char *op)
+{
+    SqlStatement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", DB_SITE(op));
+    st.bind(1, table);
+    return st.next();
+}
+} // namespace
+
+int setProtocolIn(sqlite3 *db, const char *owner, TableList tables, int id, int protocol, const char *op)
+{
+    const QByteArray own = QByteArray("UPDATE `") + owner + "` set `protocol` = ?2 WHERE `id` = ?1";
+    int rc = SqlStatement::run(db, own.constData(), DB_SITE(op), id, protocol);
+    for (const char *table : tables) {
+        if (rc != SQLITE_OK)
+            break;
+        // A table that an older file lacks is passed over; one that refuses
+        // the change refuses it all.
+        if (!hasTable(db, table, op))
+            continue;
+        const QByteArray sql = QByteArray("UPDATE `") + table + "` set `protocol` = ?2 WHERE `wall_id` = ?1";
+        rc = SqlStatement::run(db, sql.constData(), DB_SITE(op), id, protocol);
+    }
+    return rc;
+}
+
 int setProtocol(const char *owner, TableList tables, int id, int protocol, const char *op)
 {
     DbTransaction tx;
     if (!tx.isOpen())
         return kNoDatabase;
-    const QByteArray own = QByteArray("UPDATE `") + owner + "` set `protocol` = ?2 WHERE `id` = ?1";
-    if (SqlStatement::run(tx.db(), own.constData(), DB_SITE(op), id, protocol) != SQLITE_OK)
+    if (setProtocolIn(tx.db(), owner, tables, id, protocol, op) != SQLITE_OK)
         return tx.rollback(kWriteFailed);
-    for (const char *table : tables) {
-        const QByteArray sql = QByteArray("UPDATE `") + table + "` set `protocol` = ?2 WHERE `wall_id` = ?1";
-        SqlStatement::run(tx.db(), sql.constData(), DB_SITE(op), id, protocol);
-    }
     return tx.commit(kOk);
 }
 

@@ -31,9 +31,11 @@ int checkPlaceBind(const char *owner, int placeId, const char *op);
 // result.
 int linkAdministrator(sqlite3 *db, const char *linkTable, int id, const char *op);
 // Sets the protocol of the owner and of its rows in the tables (a table that
-// an older file lacks is passed over). 0; 4 when the owner's row could not be
-// written (nothing kept) or nothing could be committed; 1.
+// an older file lacks is passed over). 0; 4 when a row could not be written
+// (nothing kept) or nothing could be committed; 1.
 int setProtocol(const char *owner, TableList tables, int id, int protocol, const char *op);
+// The same on an open handle, inside the caller's transaction: SQLite's result.
+int setProtocolIn(sqlite3 *db, const char *owner, TableList tables, int id, int protocol, const char *op);
 // Deletes the owner's rows in the tables, in order, then the owner's own row.
 // The tables' outcomes are ignored: a table that an older file lacks must not
 // keep the owner alive. 0; 4 when the owner's own row could not be deleted

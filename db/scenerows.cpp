@@ -126,6 +126,15 @@ int syncIn(sqlite3 *db, const Tables &t, const char *op, int wallId, int sceneId
     return kOk;
 }
 
+// On an open handle: whether the owner has the scene.
+bool sceneIn(sqlite3 *db, const Tables &t, const char *op, int wallId, int sceneId)
+{
+    const QByteArray text = sql({"SELECT `id` FROM `", t.scene, "` WHERE `wall_id` = ?1 AND `id` = ?2 limit 1"});
+    SqlStatement st(db, text.constData(), DB_SITE(op));
+    st.bindAll(wallId, sceneId);
+    return st.next();
+}
+
 template <typename Info>
 bool writeRecord(sqlite3 *db, const char *op, const char *text, const Info &info)
 {
@@ -181,6 +190,7 @@ int storeSynced(const Tables &t, int wallId, const QVector<SyncedSceneStep> &ste
         DB_ERROR(op.constData(), "cann't store the scenes , because the wall(%d) is not exist\n", wallId);
         return tx.rollback(kWriteFailed);
     }
+    int orphans = 0;
     for (const SyncedSceneStep &step : steps) {
         bool ok = true;
         switch (step.kind) {
@@ -192,18 +202,29 @@ int storeSynced(const Tables &t, int wallId, const QVector<SyncedSceneStep> &ste
             break;
         case SyncedSceneStep::Window:
             // A record a single insert would refuse is left out, as it was
-            // when each came in a transaction of its own.
-            if (isValidRecord(step.window))
+            // when each came in a transaction of its own; so is one of a
+            // scene that is not there (nothing would ever remove it).
+            if (!isValidRecord(step.window))
+                break;
+            if (!sceneIn(db, t, op.constData(), wallId, step.window.scene_id))
+                ++orphans;
+            else
                 ok = writeRecord(db, op.constData(), t.sceneWindowInsert, step.window);
             break;
         case SyncedSceneStep::Audio:
-            if (isValidRecord(step.audio))
+            if (!isValidRecord(step.audio))
+                break;
+            if (!sceneIn(db, t, op.constData(), wallId, step.audio.scene_id))
+                ++orphans;
+            else
                 ok = writeRecord(db, op.constData(), t.sceneAudioInsert, step.audio);
             break;
         }
         if (!ok)
             return tx.rollback(kWriteFailed);
     }
+    if (orphans > 0)
+        DB_ERROR(op.constData(), "%d saved windows or audio states of scenes that do not exist left out\n", orphans);
     return tx.commit(kOk);
 }
 

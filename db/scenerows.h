@@ -51,8 +51,9 @@ int create(const Tables &t, int wallId, int sceneId, const char *name, bool with
 // scene. 0; 4 (nothing changed); 7 null name; 1.
 int replace(const Tables &t, int wallId, int sceneId, const char *name, bool withAudio);
 // Stores the frames of a scene push in their order (the owner's scenes
-// cleared, scene rows replaced by id, saved windows and audio states added),
-// all in one transaction. 0; 4 owner missing or a write failed (nothing
+// cleared, scene rows replaced by id, saved windows and audio states added;
+// those of a scene that is not there by then left out), all in one
+// transaction. 0; 4 owner missing or a write failed (nothing
 // changed); 1.
 int storeSynced(const Tables &t, int wallId, const QVector<SyncedSceneStep> &steps);
 // Makes the scene live: the user's windows of the owner are replaced by the

@@ -147,6 +147,7 @@ void AddMatrixNodeDlg::deleteBtnClicked()
 {
     QTableWidget *members = ui->tableWidget_2;
     int removed = 0;
+    QStringList kept;
     for (int row = 0; row < members->rowCount();) {
         const QTableWidgetItem *select = members->item(row, SelectColumn);
         if (select->checkState() != Qt::Checked) {
@@ -154,13 +155,21 @@ void AddMatrixNodeDlg::deleteBtnClicked()
             continue;
         }
         const QString ip = select->data(kIpRole).toString();
-        m_binder.unbind(ip);
+        // One the tables keep stays bound, its device untold.
+        if (!m_binder.unbind(ip)) {
+            kept << ip;
+            ++row;
+            continue;
+        }
         setBoundByIp(ip, false);
         members->removeRow(row);
         ++removed;
     }
     if (removed > 0)
         emit signalDataChange();
+    if (!kept.isEmpty())
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("删除失败：%1").arg(kept.join(QStringLiteral(", "))),
+                                                   Notifier::Ok);
 }
 
 void AddMatrixNodeDlg::onSearchFinish() {}

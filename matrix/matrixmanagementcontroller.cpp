@@ -143,22 +143,23 @@ MatrixManagementController::Update MatrixManagementController::update(const SQLi
     for (SQLiteDB::MatrixInfo &m : m_matrices) {
         if (m.id != matrix.id)
             continue;
-        // The model takes each value only once the database holds it.
+        // All of the change or none of it, and the model takes it only once
+        // the database holds it.
         SQLiteDB::MatrixInfo stored = m;
         std::memcpy(stored.name, matrix.name, sizeof stored.name);
         stored.row = matrix.row;
         stored.col = matrix.col;
         stored.audio_mode = matrix.audio_mode;
-        if (SQLiteDB::MatrixTable().updateOne(&stored) != 0)
+        const bool newProtocol = m.protocol != matrix.protocol;
+        stored.protocol = matrix.protocol;
+        const int rc = newProtocol ? SQLiteDB::MatrixTable().updateWithProtocol(&stored)
+                                   : SQLiteDB::MatrixTable().updateOne(&stored);
+        if (rc != 0)
             return Update::NotStored;
         m = stored;
         m_changed = true;
-        if (m.protocol != matrix.protocol) {
-            if (SQLiteDB::MatrixTable().updateProtocol(m.id, matrix.protocol) != 0)
-                return Update::NotStored;
-            m.protocol = matrix.protocol;
+        if (newProtocol)
             sendProtocol(m.id, m.protocol);
-        }
         return Update::Updated;
     }
     addMatrix(matrix, defaultPlaceName, userId);

@@ -58,9 +58,10 @@ bool MatrixOutputBinder::bind(int outputId, const QString &ip, int width, int he
 bool MatrixOutputBinder::unbind(const QString &ip)
 {
     const QByteArray ipText = ip.toLatin1();
-    const bool removed = SQLiteDB::MatrixOutputTable().deleteNode(ipText.constData()) == 0;
+    if (SQLiteDB::MatrixOutputTable().deleteNode(ipText.constData()) != 0)
+        return false;
     sendUdpJsonMessage(ip, command(QStringLiteral("deletewall")));
     sendUdpJsonMessage(ip, command(QStringLiteral("clearwindows")));
     sendUdpJsonMessage(ip, command(QStringLiteral("closeaudio")));
-    return removed;
+    return true;
 }

@@ -23,9 +23,10 @@ public:
     // failed write): a device told it joined a matrix that does not list it
     // would show windows nobody can close.
     bool bind(int outputId, const QString &ip, int width, int height, int hz);
-    // Removes the output from every matrix table and sends "deletewall",
-    // "clearwindows" and "closeaudio". False when the tables kept it (the
-    // commands are sent all the same: the device is reset either way).
+    // Removes the output from every matrix table, then sends "deletewall",
+    // "clearwindows" and "closeaudio". False, sending nothing, when the
+    // tables kept it: a device reset out of a matrix that still lists it
+    // would show nothing the matrix sends.
     bool unbind(const QString &ip);
 
     static QJsonObject command(const QString &cmd);

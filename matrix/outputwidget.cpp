@@ -332,17 +332,26 @@ void OutputWidget::onDelete()
         return;
     QTableWidget *t = ui->tableWidget_2;
     int deleted = 0;
+    QStringList kept;
     for (int row = 0; row < t->rowCount();) {
         if (t->item(row, StoredSelect)->checkState() != Qt::Checked) {
             ++row;
             continue;
         }
         const QString ip = t->item(row, StoredIp)->text();
-        OutputDeviceStore::forget(ip);
+        // Told to drop its wall only once no wall or matrix lists it.
+        if (!OutputDeviceStore::forget(ip)) {
+            kept << ip;
+            ++row;
+            continue;
+        }
         OutputDeviceStore::sendDeleteWall(ip);
         t->removeRow(row);
         ++deleted;
     }
+    if (!kept.isEmpty())
+        GlobalData::getInstance()->showInformation(tr("提示"), tr("删除失败：%1").arg(kept.join(QStringLiteral(", "))),
+                                                   Notifier::Ok);
     if (deleted == 0)
         return;
     emit signalNodeChange();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <QDebug>
 #include <QJsonObject>
 
 #include "db/uidata.h"
@@ -29,6 +30,14 @@ QByteArray cutUtf8(const QString &text, int maxBytes)
         --end;
     bytes.truncate(end);
     return bytes;
+}
+
+QJsonObject deleteWallCommand(int id)
+{
+    QJsonObject command;
+    command.insert(QStringLiteral("cmd"), QStringLiteral("deletewall"));
+    command.insert(QStringLiteral("id"), id);
+    return command;
 }
 
 } // namespace
@@ -196,16 +205,22 @@ void PlaceController::deletePlace(int id, const QVector<Row> &members)
 
 int PlaceController::deleteWall(int kind, int id)
 {
+    // Read before the rows go; told only once the delete is stored.
+    const QStringList targets = deleteWallTargets(kind, id);
+    const int rc = kind != MatrixKind ? SQLiteDB::WallTable().deleteOne(id) : SQLiteDB::MatrixTable().deleteOne(id);
+    if (rc != 0) {
+        qWarning() << (kind != MatrixKind ? "wall" : "matrix") << id << "could not be deleted:" << rc;
+        return rc;
+    }
     PollManager::getInstance()->endWallPlan(kind, id);
-    sendDeleteWall(kind, id);
-    return kind != MatrixKind ? SQLiteDB::WallTable().deleteOne(id) : SQLiteDB::MatrixTable().deleteOne(id);
+    const QJsonObject command = deleteWallCommand(id);
+    for (const QString &ip : targets)
+        sendUdpJsonMessage(ip, command);
+    return rc;
 }
 
-int PlaceController::sendDeleteWall(int kind, int id)
+QStringList PlaceController::deleteWallTargets(int kind, int id)
 {
-    QJsonObject command;
-    command.insert(QStringLiteral("cmd"), QStringLiteral("deletewall"));
-    command.insert(QStringLiteral("id"), id);
     QStringList targets;
     if (kind == WallKind) {
         QVector<SQLiteDB::WallNodeInfo> nodes;
@@ -224,8 +239,14 @@ int PlaceController::sendDeleteWall(int kind, int id)
         for (const SQLiteDB::MatrixOutputInfo &output : outputs)
             targets << QString::fromUtf8(output.ip);
     }
+    return targets;
+}
+
+int PlaceController::sendDeleteWall(int kind, int id)
+{
+    const QJsonObject command = deleteWallCommand(id);
     int sent = 0;
-    for (const QString &ip : qAsConst(targets))
+    for (const QString &ip : deleteWallTargets(kind, id))
         sent += sendUdpJsonMessage(ip, command) ? 1 : 0;
     return sent;
 }

@@ -75,13 +75,16 @@ public:
     void release(int kind, int id);
     // Releases the members and deletes the place with its links.
     void deletePlace(int id, const QVector<Row> &members);
-    // Stops the wall's polling plan, tells its nodes and deletes it with
-    // everything that hangs on it. The table's code.
+    // Deletes the wall or matrix with everything that hangs on it, then
+    // stops its polling plan and tells its nodes. A refused delete (the
+    // table's code, not 0) leaves it, its plan and its nodes as they were.
     int deleteWall(int kind, int id);
     // {"cmd":"deletewall","id":n} to every node of a wall that has an IP,
     // then to its audio nodes that have one, or to every output of a
     // matrix. The number of datagrams handed over.
     static int sendDeleteWall(int kind, int id);
+    // The addresses sendDeleteWall tells, in its order.
+    static QStringList deleteWallTargets(int kind, int id);
 
 private:
     void setCachedPlace(int kind, int id, int placeId);

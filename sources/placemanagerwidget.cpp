@@ -442,6 +442,7 @@ void PlaceManagerWidget::onDelete()
         return;
     QTableWidget *table = ui->tableWidget;
     bool deleted = false;
+    QStringList refused;
     int row = 0;
     while (row < table->rowCount()) {
         if (table->item(row, 0)->checkState() != Qt::Checked) {
@@ -450,13 +451,20 @@ void PlaceManagerWidget::onDelete()
         }
         const int id = table->item(row, 1)->data(kIdRole).toInt();
         const int kind = table->item(row, 3)->data(kIdRole).toInt();
-        m_controller.deleteWall(kind, id);
+        // A refused delete keeps its row and told no node.
+        if (m_controller.deleteWall(kind, id) != 0) {
+            refused << table->item(row, 2)->text();
+            ++row;
+            continue;
+        }
         table->removeRow(row);
         deleted = true;
     }
     reloadPage();
     if (deleted)
         UIData::getInstance()->setDataChanged();
+    if (!refused.isEmpty())
+        showInfo(tr("删除失败：%1").arg(refused.join(QStringLiteral(", "))));
 }
 
 void PlaceManagerWidget::onTableWidgetHeadClicked(int col)

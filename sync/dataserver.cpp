@@ -1,6 +1,6 @@
 #include "sync/dataserver.h"
 
-#include <limits>
+#include <chrono>
 
 #include <QDebug>
 #include <QHostAddress>
@@ -17,26 +17,31 @@ bool isLinkLocal(const QHostAddress &address)
 {
     return address.isInSubnet(QHostAddress(QStringLiteral("169.254.0.0")), 16);
 }
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
-DataServer::DataServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
+DataServer::DataServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)), m_clock(steadyMs)
 {
     m_piece.resize(kReadPiece);
-    m_deadline.setSingleShot(true);
-    m_deadline.setTimerType(Qt::PreciseTimer);
+    m_check.setInterval(kCheckIntervalMs);
     connect(m_server, &QTcpServer::newConnection, this, &DataServer::onConnected);
     connect(this, &DataServer::recvCompleted, this, &DataServer::onRecvCompleted);
-    connect(&m_deadline, &QTimer::timeout, this, &DataServer::onDeadline);
+    connect(&m_check, &QTimer::timeout, this, &DataServer::judgeSenders);
 }
 
 DataServer::~DataServer()
 {
     disconnect(this, nullptr, nullptr, nullptr);
-    m_deadline.stop();
+    m_check.stop();
     dropConnection();
-    for (const QPointer<QTcpSocket> &waiting : qAsConst(m_waiting)) {
-        if (waiting)
-            waiting->abort();
+    for (const Waiting &waiting : qAsConst(m_waiting)) {
+        if (waiting.socket)
+            waiting.socket->abort();
     }
     m_waiting.clear();
     m_reader.reset();
@@ -50,10 +55,34 @@ void DataServer::setPort(quint16 port)
     m_port = port;
 }
 
-void DataServer::setDeadline(int baseMs, qint64 minBytesPerSecond)
+void DataServer::setProgressLimits(int windowMs, qint64 minBytesPerSecond, int idleMs)
 {
-    m_deadlineBaseMs = baseMs;
-    m_minBytesPerSecond = qMax<qint64>(1, minBytesPerSecond);
+    m_windowMs = qMax(1, windowMs);
+    m_minBytesPerSecond = qMax<qint64>(0, minBytesPerSecond);
+    m_idleMs = qMax(1, idleMs);
+}
+
+void DataServer::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(steadyMs);
+}
+
+void DataServer::setCheckInterval(int ms)
+{
+    m_check.setInterval(qMax(1, ms));
+}
+
+qint64 DataServer::received() const
+{
+    return m_socket && m_reader ? m_reader->received() : 0;
+}
+
+int DataServer::waitingSenders() const
+{
+    int count = 0;
+    for (const Waiting &waiting : m_waiting)
+        count += waiting.socket ? 1 : 0;
+    return count;
 }
 
 void DataServer::setTargets(const ProjectPackageInstaller::Targets &targets)
@@ -80,13 +109,14 @@ void DataServer::stopServer()
         return;
     if (m_socket)
         failPackage(QString());
-    for (const QPointer<QTcpSocket> &waiting : qAsConst(m_waiting)) {
-        if (waiting) {
-            waiting->abort();
-            waiting->deleteLater();
+    for (const Waiting &waiting : qAsConst(m_waiting)) {
+        if (waiting.socket) {
+            waiting.socket->abort();
+            waiting.socket->deleteLater();
         }
     }
     m_waiting.clear();
+    updateCheck();
     m_server->close();
     m_listening = false;
 }
@@ -107,7 +137,7 @@ void DataServer::onConnected()
         // The previous sender may be ending just now: it is served first, and
         // this one waits for its turn instead of being turned away.
         for (int i = m_waiting.size() - 1; i >= 0; --i) {
-            if (!m_waiting.at(i))
+            if (!m_waiting.at(i).socket)
                 m_waiting.removeAt(i);
         }
         if (m_socket || !m_waiting.isEmpty()) {
@@ -122,11 +152,15 @@ void DataServer::onConnected()
             socket->setReadBufferSize(kReadPiece);
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 if (socket != m_socket && socket->bytesAvailable() == 0) {
-                    m_waiting.removeAll(socket);
+                    for (int i = m_waiting.size() - 1; i >= 0; --i) {
+                        if (m_waiting.at(i).socket == socket)
+                            m_waiting.removeAt(i);
+                    }
                     socket->deleteLater();
                 }
             });
-            m_waiting.append(socket);
+            m_waiting.append(Waiting{socket, m_clock()});
+            updateCheck();
             continue;
         }
         serve(socket);
@@ -143,9 +177,13 @@ void DataServer::serve(QTcpSocket *socket)
     m_reader.reset(new ProjectPackageReader(m_installer.get(), m_maxPacketSize, m_maxFileCount));
     connect(socket, &QTcpSocket::readyRead, this, &DataServer::onReadData);
     connect(socket, &QTcpSocket::disconnected, this, &DataServer::onDisconnected);
-    m_turn.start();
-    m_deadlineExtended = false;
-    m_deadline.start(m_deadlineBaseMs);
+    const qint64 now = m_clock();
+    m_windowStartMs = now;
+    m_windowStartBytes = 0;
+    m_lastByteMs = now;
+    m_lastReceived = 0;
+    m_judgedWindows = 0;
+    updateCheck();
     bool v4 = false;
     const quint32 ip = socket->peerAddress().toIPv4Address(&v4);
     emit connected(v4 ? QHostAddress(ip).toString() : socket->peerAddress().toString());
@@ -164,7 +202,7 @@ void DataServer::serveNextLater()
 void DataServer::serveNext()
 {
     while (!m_socket && !m_waiting.isEmpty()) {
-        QPointer<QTcpSocket> next = m_waiting.takeFirst();
+        QPointer<QTcpSocket> next = m_waiting.takeFirst().socket;
         if (!next)
             continue;
         if (next->state() != QAbstractSocket::ConnectedState && next->bytesAvailable() == 0) {
@@ -173,17 +211,6 @@ void DataServer::serveNext()
         }
         serve(next);
     }
-}
-
-void DataServer::extendDeadline()
-{
-    if (m_deadlineExtended || !m_reader || m_reader->state() == ProjectPackageReader::State::Header)
-        return;
-    m_deadlineExtended = true;
-    const qint64 size = qMax<qint64>(0, m_reader->header().packetSize);
-    const qint64 total = m_deadlineBaseMs + size * 1000 / m_minBytesPerSecond;
-    const qint64 left = qMax<qint64>(0, total - m_turn.elapsed());
-    m_deadline.start(int(qMin<qint64>(left, std::numeric_limits<int>::max())));
 }
 
 void DataServer::onReadData()
@@ -199,7 +226,10 @@ void DataServer::onReadData()
             failPackage(m_reader->error());
             return;
         }
-        extendDeadline();
+    }
+    if (m_reader->received() != m_lastReceived) {
+        m_lastReceived = m_reader->received();
+        m_lastByteMs = m_clock();
     }
     if (!m_reader->isComplete()) {
         if (m_reader->state() == ProjectPackageReader::State::Header)
@@ -208,8 +238,8 @@ void DataServer::onReadData()
         return;
     }
     // What follows the package is not taken; the sender is done.
-    m_deadline.stop();
     dropConnection();
+    updateCheck();
     emit recvCompleted();
     serveNextLater();
 }
@@ -240,19 +270,74 @@ void DataServer::onRecvCompleted()
     emit disconnected(ok);
 }
 
-void DataServer::onDeadline()
+void DataServer::judgeSenders()
 {
-    if (!m_socket)
-        return;
-    qWarning().noquote() << "DataServer: the sender did not finish in time:" << m_socket->peerAddress().toString()
-                         << m_reader->received() << "bytes in" << m_turn.elapsed() << "ms";
-    failPackage(tr("%1 秒内未收完文件包，连接已断开").arg(qMax<qint64>(1, m_turn.elapsed() / 1000)));
+    const qint64 now = m_clock();
+    if (m_socket && m_reader) {
+        const qint64 received = m_reader->received();
+        if (now - m_lastByteMs >= m_idleMs) {
+            dropSlowSender(now - m_lastByteMs, 0);
+            return;
+        }
+        // Every whole window of the turn, however the clock moved.
+        while (now - m_windowStartMs >= m_windowMs) {
+            const qint64 got = received - m_windowStartBytes;
+            ++m_judgedWindows;
+            if (got < m_minBytesPerSecond * m_windowMs / 1000) {
+                dropSlowSender(m_windowMs, got);
+                return;
+            }
+            m_windowStartMs += m_windowMs;
+            m_windowStartBytes = received;
+        }
+    }
+    judgeWaiting(now);
+}
+
+void DataServer::dropSlowSender(qint64 windowMs, qint64 bytes)
+{
+    qWarning().noquote() << "DataServer: the sender is too slow:" << m_socket->peerAddress().toString() << bytes
+                         << "bytes in the last" << windowMs << "ms," << m_reader->received() << "in all";
+    failPackage(tr("发送方过慢：最近 %1 秒只收到 %2 字节，连接已断开")
+                    .arg(qMax<qint64>(1, windowMs / 1000))
+                    .arg(bytes));
+}
+
+void DataServer::judgeWaiting(qint64 now)
+{
+    for (int i = m_waiting.size() - 1; i >= 0; --i) {
+        QTcpSocket *socket = m_waiting.at(i).socket;
+        if (!socket) {
+            m_waiting.removeAt(i);
+            continue;
+        }
+        const qint64 waited = now - m_waiting.at(i).sinceMs;
+        const bool silent = socket->bytesAvailable() == 0 && waited >= m_idleMs;
+        if (!silent && waited < m_maxWaitMs)
+            continue;
+        qWarning().noquote() << "DataServer: a waiting sender is turned away," << (silent ? "silent" : "waiting")
+                             << "for" << waited << "ms:" << socket->peerAddress().toString();
+        m_waiting.removeAt(i);
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+    updateCheck();
+}
+
+void DataServer::updateCheck()
+{
+    const bool needed = m_socket || !m_waiting.isEmpty();
+    if (needed && !m_check.isActive())
+        m_check.start();
+    else if (!needed)
+        m_check.stop();
 }
 
 void DataServer::failPackage(const QString &why)
 {
-    m_deadline.stop();
     dropConnection();
+    updateCheck();
     m_reader.reset();
     m_installer.reset();
     if (!why.isEmpty()) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -22,18 +22,27 @@ class QTcpSocket;
 // away). The package is read as it arrives and staged on disk
 // (ProjectPackageReader, ProjectPackageInstaller), so one sender can make it
 // hold no more than a read buffer in memory, a package of at most
-// maxPacketSize bytes and maxFileCount files on disk, and its connection for
-// no longer than its deadline: 30 s plus the announced size at 64 KiB/s from
-// its turn, however the bytes trickle. Only a package that arrived whole is
-// put in place, and `disconnected` reports success only once every file is.
+// maxPacketSize bytes and maxFileCount files on disk. Senders are judged by
+// what they send, never by what they announce: the one served must bring at
+// least 64 KiB/s over every 30 s of its turn and is dropped after 30 s
+// without a byte; one waiting its turn is turned away when it has sent
+// nothing for 30 s, or after 2 minutes of waiting. Only a package that
+// arrived whole is put in place, and `disconnected` reports success only
+// once every file is.
 class DataServer : public QObject
 {
     Q_OBJECT
 public:
     static constexpr quint16 kDefaultPort = 65535;
-    static constexpr int kDeadlineBaseMs = 30000;
-    // The slowest rate a package is given time for.
+    // The sender served must bring kMinBytesPerSecond over every window of
+    // its turn, and send a byte at least every kIdleMs.
+    static constexpr int kProgressWindowMs = 30000;
     static constexpr qint64 kMinBytesPerSecond = 65536;
+    static constexpr int kIdleMs = 30000;
+    // The longest a sender waits for its turn.
+    static constexpr int kMaxWaitMs = 120000;
+    // How often the senders are judged.
+    static constexpr int kCheckIntervalMs = 1000;
     // Senders that wait while another one is served; more are turned away.
     static constexpr int kMaxWaitingSenders = 32;
     static constexpr int kReadBufferSize = 1 << 20;
@@ -52,12 +61,24 @@ public:
     // loopback or link-local (169.254.0.0/16) one; "127.0.0.1" when none.
     static QString getLocalIp();
 
-    // Limits on what one sender can make the server hold (tests lower them).
-    void setDeadline(int baseMs, qint64 minBytesPerSecond = kMinBytesPerSecond);
+    // Limits on what one sender can make the server hold (tests change them).
+    void setProgressLimits(int windowMs, qint64 minBytesPerSecond, int idleMs);
+    void setMaxWaitMs(int ms) { m_maxWaitMs = ms; }
+    // The time the senders are judged by (milliseconds of a monotonic clock)
+    // and how often they are.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+    void setCheckInterval(int ms);
     void setMaxPacketSize(qint64 bytes) { m_maxPacketSize = bytes; }
     void setMaxFileCount(int count) { m_maxFileCount = count; }
     // Where packages are written; the program's own folders unless set.
     void setTargets(const ProjectPackageInstaller::Targets &targets);
+
+    // The bytes the sender served has sent so far (0 when none is), how many
+    // windows of its turn were judged, and how many senders wait.
+    qint64 received() const;
+    int judgedWindows() const { return m_judgedWindows; }
+    int waitingSenders() const;
 
 signals:
     void serverStartError(const QString &errString);
@@ -73,7 +94,7 @@ public slots:
     void onRecvCompleted();
 
 private slots:
-    void onDeadline();
+    void judgeSenders();
 
 private:
     // Ends the current connection; an unfinished package is dropped.
@@ -83,17 +104,33 @@ private:
     void serveNextLater();
     void serveNext();
     void serve(QTcpSocket *socket);
-    // Once the header tells the size: the deadline from the turn's start.
-    void extendDeadline();
+    // Ends the served sender's turn for too little progress.
+    void dropSlowSender(qint64 windowMs, qint64 bytes);
+    void judgeWaiting(qint64 now);
+    void updateCheck();
+
+    struct Waiting
+    {
+        QPointer<QTcpSocket> socket;
+        qint64 sinceMs = 0;
+    };
 
     QTcpServer *m_server = nullptr;
     QPointer<QTcpSocket> m_socket;
-    QList<QPointer<QTcpSocket>> m_waiting;
-    QTimer m_deadline;
-    QElapsedTimer m_turn;
-    bool m_deadlineExtended = false;
-    int m_deadlineBaseMs = kDeadlineBaseMs;
+    QList<Waiting> m_waiting;
+    QTimer m_check;
+    Clock m_clock;
+    int m_windowMs = kProgressWindowMs;
     qint64 m_minBytesPerSecond = kMinBytesPerSecond;
+    int m_idleMs = kIdleMs;
+    int m_maxWaitMs = kMaxWaitMs;
+    // The served sender: where its current window began, what it had sent
+    // then, and when its last byte came.
+    qint64 m_windowStartMs = 0;
+    qint64 m_windowStartBytes = 0;
+    qint64 m_lastByteMs = 0;
+    qint64 m_lastReceived = 0;
+    int m_judgedWindows = 0;
     QByteArray m_piece;
     std::unique_ptr<ProjectPackageInstaller> m_installer;
     std::unique_ptr<ProjectPackageReader> m_reader;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include <QDebug>
 #include <QDir>
@@ -25,6 +26,12 @@ const qint64 kProgressStep = 1048576;
 // so the sync before the install waits for little.
 const qint64 kWriteBackStep = 8 * 1048576;
 
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Workers of several nodes share the file a fetch is received in: one
 // fetch at a time writes and installs it.
 QMutex &incomingFileMutex()
@@ -36,8 +43,36 @@ QMutex &incomingFileMutex()
 } // namespace
 
 SyncFileWork::SyncFileWork(const QString &dbPath, const QString &tempDbPath)
-    : m_dbPath(dbPath), m_tempDbPath(tempDbPath)
+    : m_dbPath(dbPath), m_tempDbPath(tempDbPath), m_clock(steadyMs)
 {
+}
+
+void SyncFileWork::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(steadyMs);
+}
+
+void SyncFileWork::setFetchLimits(int baseMs, qint64 minBytesPerSecond, int windowMs)
+{
+    m_fetchBaseMs = qMax(0, baseMs);
+    m_minFetchBytesPerSecond = qMax<qint64>(1, minBytesPerSecond);
+    m_fetchWindowMs = qMax(1, windowMs);
+}
+
+void SyncFileWork::cancel(quint64 exchange)
+{
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    if (exchange == 0 || exchange <= m_lastEnded)
+        return;
+    m_cancelled.insert(exchange);
+    if (m_exchange == exchange)
+        m_running = false;
+}
+
+bool SyncFileWork::cancelled(quint64 exchange) const
+{
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    return m_cancelled.count(exchange) > 0;
 }
 
 void SyncFileWork::setAddress(const QString &ip)
@@ -56,9 +91,10 @@ void SyncFileWork::doWork(int mode, quint64 exchange, quint32 localDbVersion)
     if (mode != kModeSend && mode != kModeFetch && mode != kModeFetchIfNewer)
         return;
     int result = kFailedBeforeTransfer;
-    // Set first, then checked: a stop() between the two clears it again.
+    // Set first, then checked: a stop() or cancel() between the two clears it again.
+    m_exchange = exchange;
     m_running = true;
-    if (m_stopped)
+    if (m_stopped || cancelled(exchange))
         m_running = false;
     if (m_running) {
         if (m_client.create(m_ip, kFilePort)) {
@@ -69,6 +105,17 @@ void SyncFileWork::doWork(int mode, quint64 exchange, quint32 localDbVersion)
         }
         m_client.close();
         m_running = false;
+    }
+    // Cancelled before a file was in place: the one who asked learns so.
+    if (result != kDone && cancelled(exchange)) {
+        qInfo("database exchange %llu with %s cancelled", exchange, qPrintable(m_ip));
+        result = kCancelled;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_cancelMutex);
+        m_exchange = 0;
+        m_lastEnded = std::max(m_lastEnded, exchange);
+        m_cancelled.erase(m_cancelled.begin(), m_cancelled.upper_bound(m_lastEnded));
     }
     if (mode == kModeSend)
         emit signalSendWorkState(result, exchange);
@@ -106,7 +153,7 @@ int SyncFileWork::fetchExchange(bool onlyIfNewer, quint32 localDbVersion)
 int SyncFileWork::readAnswer()
 {
     QByteArray header(SyncFileCodec::kHeaderSize, '\0');
-    const int got = receiveWhole(header.data(), header.size(), kAnswerWaitMs);
+    const int got = receiveWhole(header.data(), header.size(), kAnswerWaitMs, m_clock() + kAnswerDeadlineMs);
     header.truncate(got);
     switch (SyncFileCodec::parseAnswer(header)) {
     case SyncFileCodec::Answer::Accepted:
@@ -121,8 +168,9 @@ int SyncFileWork::readAnswer()
 
 int SyncFileWork::readVersionAnswer(quint32 localDbVersion)
 {
+    const qint64 until = m_clock() + kAnswerDeadlineMs;
     QByteArray header(SyncFileCodec::kHeaderSize, '\0');
-    const int got = receiveWhole(header.data(), header.size(), kAnswerWaitMs);
+    const int got = receiveWhole(header.data(), header.size(), kAnswerWaitMs, until);
     if (got != header.size())
         return kFailedBeforeTransfer;
     const uint32_t length = SyncFileCodec::versionPayloadLength(header);
@@ -130,7 +178,7 @@ int SyncFileWork::readVersionAnswer(quint32 localDbVersion)
     if (length == 0 || length > SyncFileCodec::kMaxVersionPayload)
         return kRefused;
     QByteArray payload(int(length), '\0');
-    if (receiveWhole(payload.data(), payload.size(), kDataWaitMs) != payload.size())
+    if (receiveWhole(payload.data(), payload.size(), kDataWaitMs, until) != payload.size())
         return kRefused;
     switch (SyncFileCodec::compareDbVersion(payload, localDbVersion)) {
     case SyncFileCodec::Newer:
@@ -201,7 +249,7 @@ bool SyncFileWork::SendDBFile()
 bool SyncFileWork::RecvDBFile()
 {
     QByteArray header(SyncFileCodec::kFileHeaderSize, '\0');
-    header.truncate(receiveWhole(header.data(), header.size(), kAnswerWaitMs));
+    header.truncate(receiveWhole(header.data(), header.size(), kAnswerWaitMs, m_clock() + kAnswerDeadlineMs));
     uint32_t size = 0;
     if (!SyncFileCodec::parseFileHeader(header, &size))
         return false;
@@ -232,14 +280,38 @@ bool SyncFileWork::RecvDBFile()
     qint64 nextProgress = kProgressStep;
     qint64 writtenBack = 0;
     bool written = true;
+    // Judged by what arrives, not by what was announced: a node that
+    // trickles is cut at the end of a window without enough, and none is
+    // given more than the whole file at the least rate.
+    const qint64 start = m_clock();
+    const qint64 deadline = start + m_fetchBaseMs + qint64(size) * 1000 / m_minFetchBytesPerSecond;
+    const qint64 windowBytes = m_minFetchBytesPerSecond * m_fetchWindowMs / 1000;
+    qint64 windowEnd = start + m_fetchWindowMs;
+    qint64 windowStartBytes = 0;
     while (received < qint64(size) && m_running) {
         const int want = int(std::min<qint64>(kReceivePiece, qint64(size) - received));
-        const int n = receiveWhole(buffer.data(), want, kDataWaitMs);
+        const int n = receiveWhole(buffer.data(), want, kDataWaitMs, std::min(deadline, windowEnd));
         if (n > 0 && file.write(buffer.constData(), n) != n) {
             written = false;
             break;
         }
         received += n;
+        const qint64 now = m_clock();
+        if (received < qint64(size) && now >= deadline) {
+            qWarning("RecvDBFile: %lld of %u bytes within %lld ms: given up", received, size, now - start);
+            break;
+        }
+        if (now >= windowEnd) {
+            if (received < qint64(size) && received - windowStartBytes < windowBytes) {
+                qWarning("RecvDBFile: %lld bytes in %d ms, fewer than %lld: given up (%lld of %u)",
+                         received - windowStartBytes, m_fetchWindowMs, windowBytes, received, size);
+                break;
+            }
+            windowStartBytes = received;
+            windowEnd = now + m_fetchWindowMs;
+            if (n < want)
+                continue;
+        }
         if (received - writtenBack >= kWriteBackStep && file.flush()) {
             startWriteBack(file.handle(), writtenBack, received - writtenBack);
             writtenBack = received;
@@ -259,6 +331,10 @@ bool SyncFileWork::RecvDBFile()
         return discard();
     }
     if (received != qint64(size) || QFileInfo(m_tempDbPath).size() != qint64(size))
+        return discard();
+    // Cancelled while it was arriving: the old file stays, as the one who
+    // asked was told.
+    if (cancelled(m_exchange))
         return discard();
     QString why;
     if (!DatabaseInstaller::install(m_tempDbPath, m_dbPath, &why)) {
@@ -304,10 +380,12 @@ bool SyncFileWork::sendWhole(const char *data, int length)
     return true;
 }
 
-int SyncFileWork::receiveWhole(char *buffer, int count, int idleMs)
+int SyncFileWork::receiveWhole(char *buffer, int count, int idleMs, qint64 untilMs)
 {
     int got = 0;
     while (got < count) {
+        if (untilMs >= 0 && m_clock() >= untilMs)
+            break;
         if (!waitReadable(idleMs))
             break;
         const int n = m_client.recv(buffer + got, count - got);

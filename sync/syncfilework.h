@@ -1,6 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <mutex>
+#include <set>
 
 #include <QObject>
 #include <QString>
@@ -14,8 +17,11 @@
 // greater than the local one (which the caller passes in). A fetched file
 // is received beside the main database, checked and installed in its place
 // (DatabaseInstaller) before the result goes out; a failure leaves the main
-// file as it was. Every exchange carries the number its caller gave it, so
-// the results reach the one who asked.
+// file as it was. A fetch must bring at least 256 KiB/s over every 10 s and
+// be whole within 10 s plus its size at that rate, however its bytes
+// trickle; the one who asked may cancel it until the file is whole. Every
+// exchange carries the number its caller gave it, so the results reach the
+// one who asked.
 class SyncFileWork : public QObject
 {
     Q_OBJECT
@@ -23,18 +29,27 @@ public:
     static constexpr int kFilePort = 6100;
     static constexpr int kConnectTimeoutMs = 500;
     static constexpr int kAnswerWaitMs = 1000;
+    // An answer or a file header must be whole within this, however it trickles.
+    static constexpr int kAnswerDeadlineMs = 5000;
     static constexpr int kSendWaitMs = 500;
     // A node silent this long during a transfer ends it.
     static constexpr int kDataWaitMs = 1000;
     static constexpr int kReceivePiece = 65536;
     static constexpr int kSendBlock = 1048576;
     static constexpr int kReceiveBufferSize = 1048576;
+    // What a fetched file must keep up: kMinFetchBytesPerSecond over every
+    // window, and the whole file within kFetchBaseMs plus its size at that rate.
+    static constexpr qint64 kMinFetchBytesPerSecond = 262144;
+    static constexpr int kFetchWindowMs = 10000;
+    static constexpr int kFetchBaseMs = 10000;
 
     // Result codes of an exchange.
     static constexpr int kDone = 0;
     static constexpr int kFailedBeforeTransfer = 1;
     static constexpr int kRefused = 2;
     static constexpr int kTransferFailed = 3;
+    // Cancelled by the one who asked before the file was whole.
+    static constexpr int kCancelled = 4;
     static constexpr int kNotNewer = 99;
 
     // Exchange modes.
@@ -51,6 +66,15 @@ public:
     // Ends a running exchange soon (within a wait slice) and refuses later
     // ones; any thread.
     void stop();
+    // Ends the exchange with this number, running or still to come, with
+    // kCancelled unless its file is in place already; any thread.
+    void cancel(quint64 exchange);
+
+    // The time a fetch is judged by (milliseconds of a monotonic clock), and
+    // its limits; tests set them before the exchanges.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+    void setFetchLimits(int baseMs, qint64 minBytesPerSecond, int windowMs);
 
 public slots:
     void doWork(int mode, quint64 exchange, quint32 localDbVersion);
@@ -78,8 +102,9 @@ private:
     bool sendWhole(const char *data, int length);
     bool sendWhole(const QByteArray &bytes) { return sendWhole(bytes.constData(), bytes.size()); }
     // Up to `count` bytes; fewer when the node closes, fails or stays silent
-    // for `idleMs`.
-    int receiveWhole(char *buffer, int count, int idleMs);
+    // for `idleMs`, or (when given) once the clock reaches `untilMs`.
+    int receiveWhole(char *buffer, int count, int idleMs, qint64 untilMs = -1);
+    bool cancelled(quint64 exchange) const;
 
     QString m_ip;
     QString m_dbPath;
@@ -87,4 +112,13 @@ private:
     TcpClient m_client;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopped{false};
+    std::atomic<quint64> m_exchange{0};
+    // Exchanges cancelled before they ended; those that ended are forgotten.
+    mutable std::mutex m_cancelMutex;
+    std::set<quint64> m_cancelled;
+    quint64 m_lastEnded = 0;
+    Clock m_clock;
+    int m_fetchBaseMs = kFetchBaseMs;
+    qint64 m_minFetchBytesPerSecond = kMinFetchBytesPerSecond;
+    int m_fetchWindowMs = kFetchWindowMs;
 };

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 
+#include "app/untrustedjson.h"
 #include "net/devicemessagecodec.h"
 
 namespace SyncFrame {
@@ -43,6 +44,15 @@ QByteArray payloadText(const QByteArray &frame)
     if (zero >= 0)
         text.truncate(zero);
     return text;
+}
+
+bool carriesCommand(const QByteArray &frame)
+{
+    const uint32_t kind = type(frame);
+    if (kind != kCommand && kind != kReply)
+        return false;
+    const QJsonDocument doc = parseUntrustedJson(payloadText(frame));
+    return doc.isObject() && doc.object().value(QLatin1String("cmd")).isString();
 }
 
 } // namespace SyncFrame

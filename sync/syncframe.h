@@ -32,4 +32,8 @@ uint32_t payloadLength(const QByteArray &frame);
 // byte.
 QByteArray payloadText(const QByteArray &frame);
 
+// Whether the frame is a command or a reply whose payload is a JSON object
+// naming its "cmd" with a text: what a node that works sends.
+bool carriesCommand(const QByteArray &frame);
+
 } // namespace SyncFrame

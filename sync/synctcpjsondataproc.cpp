@@ -174,6 +174,18 @@ int SyncTcpJsonDataProc::reconnectDelayMs() const
     return m_recvWork ? m_recvWork->retryDelayMs() : 0;
 }
 
+void SyncTcpJsonDataProc::setFrameDeadlineMs(int ms)
+{
+    if (m_recvWork)
+        m_recvWork->setFrameDeadlineMs(ms);
+}
+
+void SyncTcpJsonDataProc::cancelExchange(quint64 exchange)
+{
+    if (m_fileWork)
+        m_fileWork->cancel(exchange);
+}
+
 void SyncTcpJsonDataProc::shutdown()
 {
     if (m_tornDown.exchange(true))

@@ -59,6 +59,12 @@ public:
     int receiveBufferCapacity() const;
     // The wait before the command channel's next connection attempt.
     int reconnectDelayMs() const;
+    // How long a frame may take from its first byte (tests shorten it).
+    void setFrameDeadlineMs(int ms);
+    // Cancels the database exchanges numbered up to `exchange` (SyncFileWork::cancel).
+    void cancelExchange(quint64 exchange);
+    // The database-file worker (tests set its clock and limits).
+    SyncFileWork *fileWork() const { return m_fileWork; }
 
     // Frames read but not handled yet (SyncInflow): each delivered frame is
     // counted out once the GUI thread has handled it; a command held on

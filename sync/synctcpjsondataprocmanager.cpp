@@ -157,6 +157,13 @@ bool SyncTcpJsonDataProcManager::startWork(int mode, quint64 *exchange)
     return true;
 }
 
+void SyncTcpJsonDataProcManager::cancelExchange(quint64 exchange)
+{
+    QMutexLocker lock(&m_hostMutex);
+    for (SyncTcpJsonDataProc *peer : qAsConst(m_hosts))
+        peer->cancelExchange(exchange);
+}
+
 bool SyncTcpJsonDataProcManager::sendCmdToAll(const QJsonObject &cmd)
 {
     QMutexLocker lock(&m_hostMutex);

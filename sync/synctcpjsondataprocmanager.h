@@ -51,6 +51,9 @@ public:
     // `exchange` (when given) gets the number that this call's results
     // carry in sendDBFileFinish and recvDBFileFinish; 0 for the others.
     bool startWork(int mode, quint64 *exchange = nullptr);
+    // Ends the database exchanges numbered up to `exchange` on every peer
+    // unless a file is in place already; their results say SyncFileWork::kCancelled.
+    void cancelExchange(quint64 exchange);
 
     // Queues the command unchanged on every peer. True in every case, also
     // when there is no peer (then nothing is sent).
@@ -67,6 +70,8 @@ public:
     SyncTcpJsonDataProc *peer(const QString &ip) const;
     // Commands held while the database question is open.
     int heldCommandCount() const { return m_heldCommands.size(); }
+    // The handler of the wall commands (the scene pushes it keeps).
+    SyncWallCommandHandler *wallCommands() const { return m_wallCommands.get(); }
 
     // One reply (0x6301) and one command (0x6300) of a peer, as text; `ip`
     // is not used.

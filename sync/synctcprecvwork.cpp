@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "sync/syncconnection.h"
+#include "sync/syncframe.h"
 #include "sync/syncinflow.h"
 
 SyncTCPRecvWork::SyncTCPRecvWork(SyncConnection *connection, Delivery delivery)
@@ -76,8 +77,9 @@ void SyncTCPRecvWork::fail(int state, const char *line)
 void SyncTCPRecvWork::readFrame()
 {
     m_reader.reset();
-    QElapsedTimer sinceLastByte;
-    sinceLastByte.start();
+    // From the frame's first byte: a node that trickles must not hold the
+    // channel for ever.
+    QElapsedTimer sinceFirstByte;
     for (;;) {
         const bool header = m_reader.inHeader();
         if (!m_running) {
@@ -87,22 +89,28 @@ void SyncTCPRecvWork::readFrame()
         }
         const int n = m_connection->receive(m_reader.writePosition(), m_reader.missing());
         if (n > 0) {
-            sinceLastByte.restart();
+            if (!sinceFirstByte.isValid())
+                sinceFirstByte.start();
             const SyncFrameReader::Status status = m_reader.commit(n);
             m_capacity = m_reader.capacity();
             if (status == SyncFrameReader::Complete) {
-                // A good exchange: the next loss is retried soon again.
-                m_backoff.reset();
-                m_retryDelayMs = m_backoff.currentMs();
                 const QByteArray frame = m_reader.frame();
+                // A good exchange: the next loss is retried soon again. A
+                // node that answers junk in whole frames is no good one.
+                if (!m_backoff.atFirst() && SyncFrame::carriesCommand(frame)) {
+                    m_backoff.reset();
+                    m_retryDelayMs = m_backoff.currentMs();
+                }
                 // Waits here, reading nothing, while too much waits to be handled.
                 if (m_inflow && !m_inflow->admit(frame.size(), m_running))
                     return;
                 m_delivery(frame);
                 return;
             }
-            if (status == SyncFrameReader::Empty)
+            if (status == SyncFrameReader::Empty) {
+                sinceFirstByte.invalidate();
                 return;
+            }
             if (status == SyncFrameReader::TooLong) {
                 fail(1, "SyncTCPRecvWork header valid disconnnect");
                 return;
@@ -113,13 +121,15 @@ void SyncTCPRecvWork::readFrame()
             else
                 fail(2, "SyncTCPRecvWork body valid disconnnect");
             return;
+        } else if (!sinceFirstByte.isValid()) {
+            // Nothing begun: the channel waits for a frame as before.
+            return;
         }
-        // A node that stops half-way would hold the channel for ever.
-        if (sinceLastByte.hasExpired(kFrameStallMs)) {
+        if (sinceFirstByte.hasExpired(m_frameDeadlineMs)) {
             if (m_reader.inHeader())
-                fail(1, "SyncTCPRecvWork header stalled: disconnect");
+                fail(1, "SyncTCPRecvWork header not whole in time: disconnect");
             else
-                fail(2, "SyncTCPRecvWork body stalled: disconnect");
+                fail(2, "SyncTCPRecvWork body not whole in time: disconnect");
             return;
         }
         // More is missing: wait for it, piece by piece, while the worker runs.

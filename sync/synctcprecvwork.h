@@ -16,10 +16,11 @@ class SyncInflow;
 // The receive worker of a peer's command channel: keeps the shared
 // connection to the node open and hands every whole frame it reads to its
 // owner. A header or a payload comes in pieces, each awaited up to 200 ms; a
-// broken-off frame, one announcing more than 10 MiB, or one that gets no byte
-// for 10 s closes the connection. Every attempt after the first waits the
-// back-off first (0.5 s doubling to 30 s, back to 0.5 s once a whole frame
-// came), so a node that refuses, closes at once or sends garbage costs a few
+// broken-off frame, one announcing more than 10 MiB, or one not whole 10 s
+// after its first byte (however its bytes trickle) closes the connection.
+// Every attempt after the first waits the back-off first (0.5 s doubling to
+// 30 s, back to 0.5 s once a whole, valid command came), so a node that
+// refuses, closes at once or sends garbage, even in whole frames, costs a few
 // connections a minute.
 class SyncTCPRecvWork : public QObject
 {
@@ -28,8 +29,8 @@ public:
     static constexpr int kConnectTimeoutMs = 500;
     static constexpr int kDataWaitMs = 2000;
     static constexpr int kPieceWaitMs = 200;
-    // A frame begun that gets no further byte for this long is given up.
-    static constexpr int kFrameStallMs = 10000;
+    // A frame not whole this long after its first byte is given up.
+    static constexpr int kFrameDeadlineMs = 10000;
 
     // Called on the worker's thread with a copy of each whole frame.
     using Delivery = std::function<void(const QByteArray &frame)>;
@@ -46,6 +47,8 @@ public:
     int bufferCapacity() const { return m_capacity; }
     // The wait before the next connection attempt.
     int retryDelayMs() const { return m_retryDelayMs; }
+    // Tests shorten the frame deadline; any thread.
+    void setFrameDeadlineMs(int ms) { m_frameDeadlineMs = ms; }
 
 public slots:
     void doWork();
@@ -71,5 +74,6 @@ private:
     std::atomic<int> m_capacity{SyncFrameReader::kInitialCapacity};
     ReconnectBackoff m_backoff;
     std::atomic<int> m_retryDelayMs{0};
+    std::atomic<int> m_frameDeadlineMs{kFrameDeadlineMs};
     bool m_attempted = false;
 };

@@ -10,6 +10,7 @@
 #include "db/audiostateinfo.h"
 #include "db/dbresult.h"
 #include "db/matrixaudiostatetable.h"
+#include "db/matrixoutputtable.h"
 #include "db/matrixsceneaudiostatetable.h"
 #include "db/matrixscenetable.h"
 #include "db/matrixscenewindowtable.h"
@@ -50,6 +51,28 @@ bool ownerExists(int type, int id)
     }
     SQLiteDB::MatrixInfo matrix{};
     return SQLiteDB::MatrixTable().getOne(id, &matrix) == SQLiteDB::kOk;
+}
+
+// Whether the wall or matrix has the scene; logged when not (a saved window
+// of a scene that is not there would never be removed).
+bool sceneExists(int type, int wallId, int sceneId, const char *cmd)
+{
+    const bool exists = type == kSplicingWall
+                            ? SQLiteDB::WallSceneTable().CheckSceneExist(wallId, sceneId) == SQLiteDB::kOk
+                            : SQLiteDB::MatrixSceneTable().CheckSceneExist(wallId, sceneId) == SQLiteDB::kOk;
+    if (!exists)
+        qWarning().noquote() << "peer command" << cmd << "for scene" << sceneId << "of"
+                             << (type == kSplicingWall ? "wall" : "matrix") << wallId
+                             << "which does not exist: ignored";
+    return exists;
+}
+
+// Whether the output belongs to the matrix: a window of another output
+// would show on no page of it.
+bool isOutputOf(int matrixId, const QString &ip)
+{
+    SQLiteDB::MatrixOutputInfo output{};
+    return SQLiteDB::MatrixOutputTable().getOne(matrixId, ip.toUtf8().constData(), &output) == SQLiteDB::kOk;
 }
 
 bool has(const QJsonObject &obj, const char *key)
@@ -126,7 +149,17 @@ const SyncWallCommandHandler::Command SyncWallCommandHandler::kCommands[] = {
     {"syncscenefinish", kWallKeys, &SyncWallCommandHandler::syncSceneFinish, true},
 };
 
-SyncWallCommandHandler::SyncWallCommandHandler(SyncTcpJsonDataProcManager *manager) : m_manager(manager) {}
+SyncWallCommandHandler::SyncWallCommandHandler(SyncTcpJsonDataProcManager *manager) : m_manager(manager)
+{
+    m_stallCheck.setSingleShot(true);
+    QObject::connect(&m_stallCheck, &QTimer::timeout, manager, [this] { dropStalled(); });
+}
+
+void SyncWallCommandHandler::setLimits(qint64 maxStagedBytes, int stallMs)
+{
+    m_maxStagedBytes = maxStagedBytes;
+    m_stallMs = stallMs;
+}
 
 bool SyncWallCommandHandler::handle(QJsonObject &obj, const QString &cmd)
 {
@@ -191,10 +224,16 @@ void SyncWallCommandHandler::openWindow(QJsonObject &obj, const Target &target)
     copyUtf8Field(info.server_ip, utf8Of(obj, "ip"));
     info.user_id = 0;
     emit m_manager->signalOpenWindowProcess(obj, target.type, target.wallId, target.signalIp);
-    if (target.type == kSplicingWall)
+    if (target.type == kSplicingWall) {
         SQLiteDB::WallWindowTable().Create_Window(&info);
-    else if (!target.outputIp.isEmpty())
+    } else if (target.outputIp.isEmpty()) {
+        return;
+    } else if (!isOutputOf(target.wallId, target.outputIp)) {
+        qWarning().noquote() << "peer command openwindow for output" << target.outputIp << "which is not one of"
+                             << "matrix" << target.wallId << ": not stored";
+    } else {
         SQLiteDB::MatrixWindowTable().Create_Window(&info);
+    }
 }
 
 void SyncWallCommandHandler::closeWindow(QJsonObject &obj, const Target &target)
@@ -343,21 +382,22 @@ void SyncWallCommandHandler::callScene(QJsonObject &obj, const Target &target)
     emit m_manager->signalCallSceneProcess(obj, target.type, target.wallId, target.signalIp);
 }
 
-void SyncWallCommandHandler::clearScenes(QJsonObject &obj, const Target &target)
+void SyncWallCommandHandler::clearScenes(QJsonObject &, const Target &target)
 {
     // Only a scene push begins with it: the clearing is stored with the
     // push's last frame. A push still open for the wall lost its end.
     const auto open = m_pushes.find(pushKey(target));
     if (open != m_pushes.end()) {
-        qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
-                             << "ended without its last frame:" << open.value().steps.size() << "frames not stored";
-        m_pushes.erase(open);
+        if (!open.value().dropped)
+            qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
+                                 << "ended without its last frame:" << open.value().steps.size()
+                                 << "frames not stored";
+        erasePush(open);
     }
     ScenePush *push = pushFor(target, true);
     SyncedSceneStep step;
     step.kind = SyncedSceneStep::Clear;
-    if (addStep(*push, target, step))
-        push->deferred.append(obj);
+    addStep(*push, target, step);
 }
 
 void SyncWallCommandHandler::syncScene(QJsonObject &obj, const Target &target)
@@ -367,8 +407,7 @@ void SyncWallCommandHandler::syncScene(QJsonObject &obj, const Target &target)
     step.kind = SyncedSceneStep::Scene;
     step.sceneId = jsonIntOrZero(obj, "id");
     step.name = utf8Of(obj, "name");
-    if (addStep(*push, target, std::move(step)))
-        push->deferred.append(obj);
+    addStep(*push, target, std::move(step));
 }
 
 void SyncWallCommandHandler::syncSceneVideo(QJsonObject &obj, const Target &target)
@@ -396,6 +435,8 @@ void SyncWallCommandHandler::syncSceneVideo(QJsonObject &obj, const Target &targ
         step.kind = SyncedSceneStep::Window;
         step.window = info;
         addStep(*push, target, std::move(step));
+    } else if (!sceneExists(target.type, target.wallId, info.scene_id, "syncscenevideo")) {
+        return;
     } else if (target.type == kSplicingWall) {
         SQLiteDB::WallSceneWindowTable().insertSceneWindow(&info);
     } else {
@@ -420,6 +461,8 @@ void SyncWallCommandHandler::syncSceneAudio(QJsonObject &obj, const Target &targ
         step.kind = SyncedSceneStep::Audio;
         step.audio = info;
         addStep(*push, target, std::move(step));
+    } else if (!sceneExists(target.type, target.wallId, info.scene_id, "syncsceneaudio")) {
+        return;
     } else if (target.type == kSplicingWall) {
         SQLiteDB::WallSceneAudioStateTable().insertOne(&info);
     } else {
@@ -431,20 +474,19 @@ void SyncWallCommandHandler::syncSceneFinish(QJsonObject &obj, const Target &tar
 {
     const auto it = m_pushes.find(pushKey(target));
     if (it != m_pushes.end()) {
-        const ScenePush push = std::move(it.value());
-        m_pushes.erase(it);
-        if (push.overflowed) {
-            qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
-                                 << "was larger than" << kMaxPushSteps << "frames: not stored";
-        } else {
+        const bool dropped = it.value().dropped;
+        const QVector<SyncedSceneStep> steps = std::move(it.value().steps);
+        erasePush(it);
+        // A dropped push said so when it was dropped.
+        if (!dropped) {
             const int rc = target.type == kSplicingWall
-                               ? SQLiteDB::WallSceneTable().Store_Synced_Scenes(target.wallId, push.steps)
-                               : SQLiteDB::MatrixSceneTable().Store_Synced_Scenes(target.wallId, push.steps);
+                               ? SQLiteDB::WallSceneTable().Store_Synced_Scenes(target.wallId, steps)
+                               : SQLiteDB::MatrixSceneTable().Store_Synced_Scenes(target.wallId, steps);
             if (rc != SQLiteDB::kOk)
                 qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
                                      << "not stored:" << rc;
-            for (const QJsonObject &cmd : push.deferred)
-                emitDeferred(cmd, target);
+            for (const SyncedSceneStep &step : steps)
+                emitStep(step, target);
         }
     }
     emit m_manager->signalSyncSceneFinishProcess(obj, target.type, target.wallId, target.signalIp);
@@ -457,16 +499,6 @@ quint64 SyncWallCommandHandler::pushKey(const Target &target)
 
 SyncWallCommandHandler::ScenePush *SyncWallCommandHandler::pushFor(const Target &target, bool starts)
 {
-    // A push whose sender went away is given up, so it holds no memory.
-    for (auto it = m_pushes.begin(); it != m_pushes.end();) {
-        if (it.value().lastFrame.hasExpired(kPushIdleMs)) {
-            qWarning().noquote() << "scene push without its last frame given up:" << it.value().steps.size()
-                                 << "frames not stored";
-            it = m_pushes.erase(it);
-        } else {
-            ++it;
-        }
-    }
     const quint64 key = pushKey(target);
     auto it = m_pushes.find(key);
     if (it == m_pushes.end()) {
@@ -475,34 +507,94 @@ SyncWallCommandHandler::ScenePush *SyncWallCommandHandler::pushFor(const Target 
         it = m_pushes.insert(key, ScenePush());
     }
     it.value().lastFrame.start();
+    armStallCheck();
     return &it.value();
 }
 
-bool SyncWallCommandHandler::addStep(ScenePush &push, const Target &target, SyncedSceneStep step)
+namespace {
+// What a kept step costs: its record and the name it carries.
+qint64 stepBytes(const SyncedSceneStep &step)
 {
-    if (push.overflowed)
-        return false;
-    int held = 0;
-    for (const ScenePush &p : qAsConst(m_pushes))
-        held += p.steps.size();
-    if (held >= kMaxPushSteps) {
-        qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type
-                             << "passes" << kMaxPushSteps << "frames: dropped";
-        push.overflowed = true;
-        push.steps.clear();
-        push.steps.squeeze();
-        push.deferred.clear();
-        return false;
+    return qint64(sizeof(SyncedSceneStep)) + step.name.size();
+}
+} // namespace
+
+void SyncWallCommandHandler::addStep(ScenePush &push, const Target &target, SyncedSceneStep step)
+{
+    if (push.dropped)
+        return;
+    const qint64 bytes = stepBytes(step);
+    if (m_stagedBytes + bytes > m_maxStagedBytes) {
+        qWarning().noquote() << "scene push for wall" << target.wallId << "type" << target.type << "dropped:"
+                             << push.steps.size() + 1 << "frames would keep more than" << m_maxStagedBytes
+                             << "bytes; nothing of it is stored";
+        release(push);
+        push.dropped = true;
+        return;
     }
     push.steps.append(std::move(step));
-    return true;
+    push.bytes += bytes;
+    m_stagedBytes += bytes;
 }
 
-void SyncWallCommandHandler::emitDeferred(const QJsonObject &cmd, const Target &target)
+void SyncWallCommandHandler::release(ScenePush &push)
 {
-    QJsonObject copy = cmd;
-    if (jsonStringOrEmpty(cmd, "cmd") == QLatin1String("clearscenes"))
-        emit m_manager->signalClearScenesProcess(copy, target.type, target.wallId, target.signalIp);
-    else
-        emit m_manager->signalSyncSceneProcess(copy, target.type, target.wallId, target.signalIp);
+    m_stagedBytes -= push.bytes;
+    push.bytes = 0;
+    push.steps.clear();
+    push.steps.squeeze();
+}
+
+void SyncWallCommandHandler::erasePush(QHash<quint64, ScenePush>::iterator it)
+{
+    release(it.value());
+    m_pushes.erase(it);
+    if (m_pushes.isEmpty())
+        m_stallCheck.stop();
+}
+
+void SyncWallCommandHandler::armStallCheck()
+{
+    if (!m_stallCheck.isActive())
+        m_stallCheck.start(m_stallMs);
+}
+
+void SyncWallCommandHandler::dropStalled()
+{
+    qint64 soonest = m_stallMs;
+    for (auto it = m_pushes.begin(); it != m_pushes.end();) {
+        const qint64 idle = it.value().lastFrame.elapsed();
+        if (idle < m_stallMs) {
+            soonest = qMin(soonest, m_stallMs - idle);
+            ++it;
+            continue;
+        }
+        if (!it.value().dropped)
+            qWarning().noquote() << "scene push for wall" << quint32(it.key()) << "type" << (it.key() >> 32)
+                                 << "dropped: no frame for" << idle << "ms;" << it.value().steps.size()
+                                 << "frames not stored";
+        release(it.value());
+        it = m_pushes.erase(it);
+    }
+    if (!m_pushes.isEmpty())
+        m_stallCheck.start(int(qMax<qint64>(1, soonest)));
+}
+
+void SyncWallCommandHandler::emitStep(const SyncedSceneStep &step, const Target &target)
+{
+    // The commands as the receivers read them, made again from what was kept.
+    QJsonObject cmd;
+    cmd.insert(QStringLiteral("wallid"), target.wallId);
+    cmd.insert(QStringLiteral("walltype"), target.type);
+    if (target.type == kMatrixOutput)
+        cmd.insert(QStringLiteral("outputip"), target.outputIp);
+    if (step.kind == SyncedSceneStep::Clear) {
+        cmd.insert(QStringLiteral("cmd"), QStringLiteral("clearscenes"));
+        emit m_manager->signalClearScenesProcess(cmd, target.type, target.wallId, target.signalIp);
+    } else if (step.kind == SyncedSceneStep::Scene) {
+        cmd.insert(QStringLiteral("cmd"), QStringLiteral("syncscene"));
+        cmd.insert(QStringLiteral("id"), step.sceneId);
+        cmd.insert(QStringLiteral("name"), QString::fromUtf8(step.name));
+        emit m_manager->signalSyncSceneProcess(cmd, target.type, target.wallId, target.signalIp);
+    }
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 #include "db/syncedscenestep.h"
@@ -19,21 +20,31 @@ class SyncTcpJsonDataProcManager;
 // A scene push ("clearscenes" or "syncscene" ... "syncscenefinish") is kept
 // until its last frame and then stored in one transaction, its signals
 // following in order, so that an interrupted push leaves the old scenes.
+// What the pushes keep meanwhile is bounded by its bytes: a push that passes
+// the bound, or that gets no frame for a while, is dropped with one log line,
+// stores nothing and frees what it held; its later frames are ignored.
 // GUI thread.
 class SyncWallCommandHandler
 {
 public:
-    // The pushes being received hold at most this many frames together (about
-    // 1 KiB each); a push that would pass it is dropped whole.
-    static constexpr int kMaxPushSteps = 10000;
-    // A push that has had no frame for this long is given up (its peer went).
-    static constexpr int kPushIdleMs = 60000;
+    // The bytes the pushes being received may keep together (the records of
+    // their frames and the scene names), as much as the peer channel holds.
+    static constexpr qint64 kMaxStagedBytes = qint64(64) << 20;
+    // A push that has had no frame for this long is dropped (its peer went).
+    static constexpr int kPushStallMs = 30000;
 
     explicit SyncWallCommandHandler(SyncTcpJsonDataProcManager *manager);
 
     // True when `cmd` is a wall command: it was applied, or ignored for a
     // missing key or a wall type other than 0 and 1. False for other names.
     bool handle(QJsonObject &obj, const QString &cmd);
+
+    // Tests lower the bounds.
+    void setLimits(qint64 maxStagedBytes, int stallMs);
+    // What the open pushes keep, in bytes, and how many are open (a dropped
+    // push still waiting for its last frame counts, holding nothing).
+    qint64 stagedBytes() const { return m_stagedBytes; }
+    int openPushes() const { return m_pushes.size(); }
 
 private:
     struct Target
@@ -70,26 +81,40 @@ private:
     void syncSceneAudio(QJsonObject &obj, const Target &target);
     void syncSceneFinish(QJsonObject &obj, const Target &target);
 
-    // A scene push being received for one wall or matrix.
+    // A scene push being received for one wall or matrix. Its "clearscenes"
+    // and "syncscene" steps give the signals that follow the store.
     struct ScenePush
     {
         QVector<SQLiteDB::SyncedSceneStep> steps;
-        // The "clearscenes" and "syncscene" commands, whose signals follow the store.
-        QVector<QJsonObject> deferred;
+        qint64 bytes = 0;
         QElapsedTimer lastFrame;
-        bool overflowed = false;
+        // Passed the bound: kept, empty, only so that its later frames are
+        // not taken for commands of their own.
+        bool dropped = false;
     };
 
     static quint64 pushKey(const Target &target);
     // The push the frame belongs to; a new one for a frame that starts a
     // push. Null when none is open and the frame starts none.
     ScenePush *pushFor(const Target &target, bool starts);
-    // False (with a log line) when the push has grown past its bound.
-    bool addStep(ScenePush &push, const Target &target, SQLiteDB::SyncedSceneStep step);
-    void emitDeferred(const QJsonObject &cmd, const Target &target);
+    // Adds the step unless the push was dropped; drops the push (one log
+    // line) when the step would pass the bound.
+    void addStep(ScenePush &push, const Target &target, SQLiteDB::SyncedSceneStep step);
+    // Frees what the push keeps.
+    void release(ScenePush &push);
+    void erasePush(QHash<quint64, ScenePush>::iterator it);
+    // Drops the pushes that had no frame for the stall time; re-arms the
+    // check while pushes are open.
+    void dropStalled();
+    void armStallCheck();
+    void emitStep(const SQLiteDB::SyncedSceneStep &step, const Target &target);
 
     static const Command kCommands[];
 
     SyncTcpJsonDataProcManager *m_manager;
     QHash<quint64, ScenePush> m_pushes;
+    qint64 m_stagedBytes = 0;
+    qint64 m_maxStagedBytes = kMaxStagedBytes;
+    int m_stallMs = kPushStallMs;
+    QTimer m_stallCheck;
 };

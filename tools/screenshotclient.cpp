@@ -4,6 +4,7 @@
 // and serves a test stream (RTSP on 127.0.0.61, so run it inside
 // scripts/netns-run) that a window on the place page plays.
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 
 #include "app/appstyle.h"
 #include "app/globaldata.h"
+#include "app/progressdialog.h"
 #include "app/startup.h"
 #include "db/uidata.h"
 #include "db/recordfield.h"
@@ -24,6 +26,7 @@
 #include "db/walltable.h"
 #include "client/configdlg.h"
 #include "client/initdlg.h"
+#include "client/logindlg.h"
 #include "client/mainwindow.h"
 #include "client/selectlangdlg.h"
 #include "client/welcomedlg.h"
@@ -33,6 +36,8 @@
 #include "panel/page/samplepanel.h"
 #include "panel/stackpage.h"
 #include "sources/sourcesconfigpages.h"
+#include "sync/synctcpjsondataprocmanager.h"
+#include "tests/support/fakemanagementnode.h"
 #include "tests/support/fakertspserver.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testdatabase.h"
@@ -143,6 +148,32 @@ int main(int argc, char **argv)
     WelcomeDlg welcome;
     welcome.checkTimer()->stop();
     grab(&welcome, out + "/welcome" + suffix);
+    {
+        // The login waiting for a node's database (which trickles in), with
+        // its cancel, and just after the cancel.
+        const QHostAddress nodeAddress(QStringLiteral("127.0.0.62"));
+        FakeManagementNode node;
+        node.listen(nodeAddress);
+        node.listenFiles(nodeAddress);
+        node.setDbVersion(QStringLiteral("999999"));
+        node.setDatabase(QByteArray(1 << 20, 'x'));
+        node.setFileTrickle(20);
+        ui->m_managerIp = nodeAddress.toString();
+        LoginDlg login;
+        login.show();
+        if (login.startNodeDataSync()) {
+            grab(&login, out + "/login_busy" + suffix);
+            login.busyDialog()->cancelButton()->click();
+            login.grab().save(out + "/login_cancelling" + suffix);
+            QElapsedTimer clock;
+            clock.start();
+            while (login.isVisible() && clock.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ui->m_managerIp.clear();
+        SyncTcpJsonDataProcManager::getInstance()->removeHostsExcept({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     {
         ConfigDlg config;
         config.resize(1366, 740);

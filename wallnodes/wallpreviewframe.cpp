@@ -54,26 +54,42 @@ bool WallPreviewFrame::bindNode(const QString &ip, const QString &name)
 
 bool WallPreviewFrame::unbindNode(const QString &ip)
 {
-    m_wall.releaseNode(ip);
-    return true;
+    if (m_wall.releaseNode(ip))
+        return true;
+    showNotice(tr("节点解绑保存失败!"));
+    return false;
 }
 
 bool WallPreviewFrame::unbindAllNodes(QList<QStringList> *removed)
 {
     QList<QStringList> freed;
+    QList<CellFrame *> bound;
     for (CellFrame *cell : qAsConst(m_cells)) {
         if (!cell->isBound())
             continue;
         freed.append(QStringList{cell->getNodeIp(), cell->getNodeText()});
-        cell->setNode(QString(), QString());
+        bound.append(cell);
     }
     if (freed.isEmpty())
         return false;
     // Each node leaves as one unbind would make it leave, the wall's audio
-    // states included; then no cell of the wall keeps any address.
-    for (const QStringList &pair : qAsConst(freed))
-        m_wall.releaseNode(pair.at(0));
-    SQLiteDB::WallNodeTable().unbindAllWallNodes(m_wall.wallId());
+    // states included; then no cell of the wall keeps any address. A node
+    // the database keeps stays in its cell, told nothing.
+    QList<QStringList> released;
+    for (int i = 0; i < freed.size(); ++i) {
+        if (!m_wall.releaseNode(freed.at(i).at(0)))
+            continue;
+        bound.at(i)->setNode(QString(), QString());
+        released.append(freed.at(i));
+    }
+    const bool kept = released.size() < freed.size();
+    freed = released;
+    if (kept)
+        showNotice(tr("节点解绑保存失败!"));
+    else
+        SQLiteDB::WallNodeTable().unbindAllWallNodes(m_wall.wallId());
+    if (freed.isEmpty())
+        return false;
     if (removed)
         removed->append(freed);
     return true;
@@ -100,7 +116,8 @@ void WallPreviewFrame::onUnbindClicked()
         showNotice(tr("IP为空，解绑失败!"));
         return;
     }
+    if (!unbindNode(ip))
+        return;
     cell->setNode(QString(), QString());
-    unbindNode(ip);
     emit unBindNode2(ip, text);
 }

@@ -62,11 +62,19 @@ bool WallPushController::claimAudio(const QString &ip) const
     return true;
 }
 
-void WallPushController::releaseNode(const QString &ip) const
+bool WallPushController::releaseNode(const QString &ip) const
 {
+    // Stored first: a node told to leave a wall that still lists it would
+    // show nothing the wall sends.
+    const QByteArray ipBytes = ip.toUtf8();
+    if (SQLiteDB::WallNodeTable().unbindWallNode(m_wallId, ipBytes.constData()) != SQLiteDB::kOk) {
+        qWarning() << "node" << ip << "could not be taken out of wall" << m_wallId;
+        return false;
+    }
+    // Out of the cells, the node leaves the wall whatever becomes of its audio row.
+    if (SQLiteDB::WallAudioNodeTable().deleteOne(m_wallId, ipBytes.constData()) != SQLiteDB::kOk)
+        qWarning() << "node" << ip << "is still listed as an audio node of wall" << m_wallId;
     sendUnbindAudio(ip);
     sendDeleteWall(ip);
-    const QByteArray ipBytes = ip.toUtf8();
-    SQLiteDB::WallAudioNodeTable().deleteOne(m_wallId, ipBytes.constData());
-    SQLiteDB::WallNodeTable().unbindWallNode(m_wallId, ipBytes.constData());
+    return true;
 }

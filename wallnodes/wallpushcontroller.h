@@ -41,10 +41,11 @@ public:
     // wall's or is a matrix output: it is then stored as this wall's audio
     // node and told "bindaudio". False when it already was one.
     bool claimAudio(const QString &ip) const;
-    // Takes the node out of the wall: "unbindaudio", "deletewall", then its
-    // audio-node row and its cells go, and the wall's audio states lose their
-    // output address.
-    void releaseNode(const QString &ip) const;
+    // Takes the node out of the wall: its cells go and the wall's audio
+    // states lose their output address, then its audio-node row; then the
+    // node is told "unbindaudio" and "deletewall". False, telling the node
+    // nothing, when the database kept it in its cells.
+    bool releaseNode(const QString &ip) const;
 
 private:
     WallPushCodec::Form m_form;

@@ -80,7 +80,11 @@ private slots:
     void rotationNeverOverwrites();
     void newFileNotRotatedByItsFirstLine();
     void removesOldLogs();
+    void folderKeepsTheNewestWithinItsTotal();
     void ffmpegMessages();
+    void ffmpegPiecesMakeOneLine_data();
+    void ffmpegPiecesMakeOneLine();
+    void ffmpegMessagesInTurnFolded();
     void ffmpegLevels_data();
     void ffmpegLevels();
     void manyThreads();
@@ -322,9 +326,48 @@ void TstLogHandler::removesOldLogs()
     QVERIFY(QFile::exists(outside));
 }
 
+// Past the folder's total (1 GiB, here 2500 bytes) the least recently
+// changed logs go, sub-folders included; other files and links stay.
+void TstLogHandler::folderKeepsTheNewestWithinItsTotal()
+{
+    const QString folder = m_dir->filePath("bounded");
+    struct Fixture
+    {
+        const char *name;
+        int bytes;
+        int days;
+        bool kept;
+    };
+    const Fixture fixtures[] = {
+        {"20240103000000.log", 1000, 0, true}, {"sub/20240102000000.log", 1000, 1, true},
+        {"20240101000000.log", 1000, 2, false}, {"sub/20231231000000.log", 100, 3, false},
+        {"notes.txt", 5000, 4, true},
+    };
+    for (const Fixture &f : fixtures) {
+        const QString path = folder + "/" + f.name;
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(f.bytes, 'x')), qint64(f.bytes));
+        file.close();
+        setAge(path, f.days);
+    }
+    const QString outside = m_dir->filePath("outside.log");
+    QVERIFY(QFile(outside).open(QIODevice::WriteOnly));
+    setAge(outside, 9);
+    QVERIFY(QFile::link(outside, folder + "/link.log"));
+    LogFileWriter writer(folder);
+    writer.setMaxFolderBytes(2500);
+    writer.removeOldLogs();
+    for (const Fixture &f : fixtures)
+        QVERIFY2(QFile::exists(folder + "/" + f.name) == f.kept, f.name);
+    QVERIFY(QFileInfo(folder + "/link.log").isSymLink());
+    QVERIFY(QFile::exists(outside));
+}
+
 void TstLogHandler::ffmpegMessages()
 {
-    callFfmpeg("%s at %d%%", "50%s", 7);
+    callFfmpeg("%s at %d%%\n", "50%s", 7);
     QVERIFY(readLog().endsWith(" | 50%s at 7%\n"));
     // Cut to the 10240-byte buffer, still one line.
     const QByteArray longText(20000, 'f');
@@ -332,6 +375,57 @@ void TstLogHandler::ffmpegMessages()
     const QList<QByteArray> lines = readLog().split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.at(1).endsWith(" | " + QByteArray(10239, 'f')));
+}
+
+// FFmpeg writes some messages in pieces ("Packet corrupt (...)" and then
+// "."): they make one line, not a line and a lone ".".
+void TstLogHandler::ffmpegPiecesMakeOneLine_data()
+{
+    QTest::addColumn<QList<int>>("levels");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a message and its end")
+        << QList<int>{24, 24} << QStringList{"Packet corrupt (stream = 0, dts = 5)", ".\n"}
+        << QStringList{"Warning  Packet corrupt (stream = 0, dts = 5)."};
+    QTest::newRow("three pieces") << QList<int>{16, 16, 16} << QStringList{"a", "b", "c\n"}
+                                  << QStringList{"Critical abc"};
+    QTest::newRow("another level is another message")
+        << QList<int>{24, 16} << QStringList{"half", "error\n"} << QStringList{"Warning  half", "Critical error"};
+    QTest::newRow("whole messages stay apart") << QList<int>{24, 24} << QStringList{"one\n", "two\n"}
+                                               << QStringList{"Warning  one", "Warning  two"};
+}
+
+void TstLogHandler::ffmpegPiecesMakeOneLine()
+{
+    QFETCH(QList<int>, levels);
+    QFETCH(QStringList, pieces);
+    QFETCH(QStringList, lines);
+    for (int i = 0; i < pieces.size(); ++i)
+        callFfmpegAt(levels.at(i), "%s", pieces.at(i).toUtf8().constData());
+    const QStringList written = QString::fromUtf8(readLog()).split('\n', Qt::SkipEmptyParts);
+    QStringList seen;
+    for (const QString &line : written)
+        seen << line.left(8) + " " + line.section(" | ", 3);
+    QCOMPARE(seen, lines);
+}
+
+// At a stream's join FFmpeg writes a pair of messages in turn, hundreds of
+// times: the pair is written once more, then counted.
+void TstLogHandler::ffmpegMessagesInTurnFolded()
+{
+    for (int i = 0; i < 750; ++i) {
+        callFfmpegAt(24, "non-existing PPS %d referenced\n", 0);
+        callFfmpegAt(16, "decode_slice_header error\n");
+    }
+    callFfmpegAt(24, "done\n");
+    const QStringList lines = QString::fromUtf8(readLog()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines.at(0).endsWith(" | non-existing PPS 0 referenced"));
+    QVERIFY(lines.at(1).endsWith(" | decode_slice_header error"));
+    QVERIFY(lines.at(2).endsWith(" | non-existing PPS 0 referenced"));
+    QVERIFY2(lines.at(3).endsWith(QString::fromUtf8(" | … the last 2 lines repeated in turn, 1497 more lines")),
+             qPrintable(lines.at(3)));
+    QVERIFY(lines.at(4).endsWith(" | done"));
 }
 
 void TstLogHandler::ffmpegLevels_data()

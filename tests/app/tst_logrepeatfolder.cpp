@@ -11,7 +11,7 @@ QStringList play(const QStringList &events)
     LogRepeatFolder folder(1000);
     QStringList written;
     auto summary = [&written](const LogRepeatFolder::Summary &s) {
-        written << QString::fromStdString(s.where) + " x" + QString::number(s.count);
+        written << QString::fromStdString(s.where) + " x" + QString::number(s.count) + (s.period == 2 ? " in turn" : "");
     };
     for (const QString &event : events) {
         const QStringList parts = event.split('@');
@@ -75,6 +75,20 @@ void TstLogRepeatFolder::folding_data()
     QTest::newRow("flush writes the count and the run goes on")
         << QStringList{"a@0", "a@1", "flush@2", "a@3", "b@4"} << QStringList{"a", "a x1", "a x1", "b"};
     QTest::newRow("flush with nothing counted") << QStringList{"a@0", "flush@1", "b@2"} << QStringList{"a", "b"};
+    // Two lines in turn are folded once they have alternated.
+    QTest::newRow("two lines in turn")
+        << QStringList{"a@0", "b@1", "a@2", "b@3", "a@4", "b@5", "c@6"} << QStringList{"a", "b", "a", "b x3 in turn", "c"};
+    QTest::newRow("a line that breaks the turn ends it and is written")
+        << QStringList{"a@0", "b@1", "a@2", "b@3", "a@4", "a@5", "a@6", "b@7"}
+        << QStringList{"a", "b", "a", "b x2 in turn", "a", "a x1", "b"};
+    QTest::newRow("one line, then two in turn")
+        << QStringList{"a@0", "a@1", "a@2", "b@3", "a@4", "b@5", "flush@6"}
+        << QStringList{"a", "a x2", "b", "a", "b x1 in turn"};
+    QTest::newRow("two lines in turn, counted per interval")
+        << QStringList{"a@0", "b@1", "a@2", "b@3", "a@500", "tick@1002", "b@1100", "a@1200", "c@1300"}
+        << QStringList{"a", "b", "a", "b x2 in turn", "b x2 in turn", "c"};
+    QTest::newRow("three lines in turn are not folded")
+        << QStringList{"a@0", "b@1", "c@2", "a@3", "b@4", "c@5"} << QStringList{"a", "b", "c", "a", "b", "c"};
 }
 
 void TstLogRepeatFolder::folding()
@@ -118,6 +132,8 @@ void TstLogRepeatFolder::nextDue()
 void TstLogRepeatFolder::summaryText()
 {
     QCOMPARE(QString::fromStdString(LogRepeatFolder::summaryText(12)), QString::fromUtf8("… repeated 12 times"));
+    QCOMPARE(QString::fromStdString(LogRepeatFolder::summaryText(12, 2)),
+             QString::fromUtf8("… the last 2 lines repeated in turn, 12 more lines"));
 }
 
 QTEST_GUILESS_MAIN(TstLogRepeatFolder)

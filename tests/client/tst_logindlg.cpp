@@ -229,7 +229,10 @@ private slots:
         QWidget *under = dlg.childAt(submit->mapTo(&dlg, submit->rect().center()));
         QVERIFY(under == busy || busy->isAncestorOf(under));
         QCOMPARE(busy->textLabel()->text(), QStringLiteral("正在同步节点数据，请稍后！"));
-        QVERIFY(!busy->cancelButton()->isVisible());
+        // Its own cancel in place of the login's buttons.
+        QVERIFY(busy->cancelButton()->isVisible());
+        QVERIFY(!dlg.loginWidget()->submitButton()->isVisible());
+        QVERIFY(!dlg.loginWidget()->cancelButton()->isVisible());
         QVERIFY(busy->indicator()->isAnimated());
         QCOMPARE(UIData::getInstance()->m_currentUserId, 5);
         QTRY_COMPARE(node.fileConnectionCount(), 1);
@@ -258,6 +261,43 @@ private slots:
         QVERIFY(results.wait(10000));
         QCOMPARE(accepted.count(), 1);
         QCOMPARE(node.fileConnectionCount(), 2);
+    }
+
+    // A node that trickles its database does not hold the login: the
+    // operator cancels the wait, the database stays and the login goes on.
+    void theFetchCanBeCancelled()
+    {
+        auto db = database();
+        FakeManagementNode node;
+        QVERIFY(node.listen(QHostAddress(kNode)));
+        QVERIFY(node.listenFiles(QHostAddress(kNode)));
+        node.setDatabase(TestDatabase::shippedWith("INSERT INTO dp_place (id, name) VALUES (7, 'far')"));
+        node.setDbVersion(QStringLiteral("900"));
+        node.setFileTrickle(20);
+        UIData::getInstance()->m_managerIp = kNode;
+        UIData::getInstance()->m_dbVersion = 205;
+        LoginDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QSignalSpy accepted(&dlg, &QDialog::accepted);
+        type(dlg, QStringLiteral("op1"), QStringLiteral("secret1"));
+        QTest::mouseClick(dlg.loginWidget()->submitButton(), Qt::LeftButton);
+        ProgressDialog *busy = dlg.busyDialog();
+        QTRY_VERIFY(node.trickledBytes() > 0);
+        QVERIFY(busy->isVisible());
+        QCOMPARE(accepted.count(), 0);
+        QTest::mouseClick(busy->cancelButton(), Qt::LeftButton);
+        QCOMPARE(busy->textLabel()->text(), QStringLiteral("正在取消同步…"));
+        QVERIFY(!busy->cancelButton()->isVisible());
+        // Well before the node's trickle could end the fetch by itself (10 s).
+        QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 5000);
+        QVERIFY(!busy->isVisible());
+        QCOMPARE(dlg.loginResult(), 1);
+        QCOMPARE(UIData::getInstance()->m_currentUserId, 5);
+        QVERIFY(node.trickledBytes() < node.database().size());
+        // Nothing of the node's file is installed (an install keeps the old one as the backup).
+        QCOMPARE(db->value("SELECT count(*) FROM dp_place WHERE id = 7"), QString("0"));
+        QVERIFY(!QFile::exists(db->dir().filePath("Resources/data/database/Trivane_bak.db")));
     }
 
     void theRememberedAccountIsFilledIn()

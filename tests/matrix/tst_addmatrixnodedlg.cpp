@@ -90,6 +90,7 @@ private slots:
     void bindSendsTheFourCommands();
     void failedBindSendsNothing();
     void unbindAndBindAgain();
+    void refusedUnbindSendsNothing();
     void headers();
 
 private:
@@ -351,6 +352,29 @@ void TstAddMatrixNodeDlg::unbindAndBindAgain()
     QCOMPARE(sentTo("127.0.0.2").size(), 4);
     QCOMPARE(column(bound, Dlg::IpColumn), (QStringList{"127.0.0.2", "127.0.0.4"}));
     QCOMPARE(changes.count(), 2);
+}
+
+// The tables first: an output they keep stays bound, its device is not
+// reset, and the dialog says so.
+void TstAddMatrixNodeDlg::refusedUnbindSendsNothing()
+{
+    QVERIFY(storeFixture());
+    QVERIFY(m_env.db->exec("CREATE TRIGGER refuse BEFORE DELETE ON dp_matrix_outputs WHEN old.ip = '127.0.0.4' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    auto dlg = openDialog();
+    QVERIFY(dlg);
+    // What the opening asked the devices is not of interest here.
+    sentTo("127.0.0.4");
+    m_env.nodes->farm().clearReceived();
+    QSignalSpy changes(dlg.get(), &Dlg::signalDataChange);
+    QTableWidget *bound = dlg->boundTable();
+    tick(bound, "127.0.0.4");
+    QTest::mouseClick(dlg->findChild<QPushButton *>("deleteBtn"), Qt::LeftButton);
+    QVERIFY(sentTo("127.0.0.4").isEmpty());
+    QCOMPARE(column(bound, Dlg::IpColumn), QStringList{"127.0.0.4"});
+    QCOMPARE(changes.count(), 0);
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{QString::fromUtf8("删除失败：127.0.0.4")});
+    QCOMPARE(m_env.db->column("SELECT wall_id FROM dp_matrix_outputs WHERE ip = '127.0.0.4'"), QStringList{"1"});
 }
 
 void TstAddMatrixNodeDlg::headers()

@@ -243,7 +243,10 @@ void TstMatrixManagementController::refusedWritesChangeNothing_data()
     QTest::addColumn<QString>("edit");
     QTest::newRow("add") << QByteArray("BEFORE INSERT ON dp_matrix") << "add";
     QTest::newRow("update") << QByteArray("BEFORE UPDATE OF name ON dp_matrix") << "update";
+    // Renamed and given another stream mode: neither is stored.
     QTest::newRow("update of the stream mode") << QByteArray("BEFORE UPDATE OF protocol ON dp_matrix") << "protocol";
+    QTest::newRow("update of a window's stream mode")
+        << QByteArray("BEFORE UPDATE OF protocol ON dp_matrix_window") << "protocol";
     QTest::newRow("delete") << QByteArray("BEFORE DELETE ON dp_matrix") << "delete";
 }
 
@@ -256,10 +259,12 @@ void TstMatrixManagementController::refusedWritesChangeNothing()
         QVERIFY(c.addMatrix(matrix(3, "Hall", 2, 2, 0), kPlace, 0));
     }
     QVERIFY(storeOutputs(3, {"127.0.0.2"}));
+    QVERIFY(m_env.db->exec("INSERT INTO dp_matrix_window (id, wall_id, ip, protocol) VALUES (1, 3, '127.0.0.2', 0)"));
     QVERIFY(m_env.db->exec("CREATE TRIGGER refuse " + trigger + " BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     C c;
     c.load();
-    const QByteArray probe = "SELECT group_concat(id||name||protocol) FROM dp_matrix";
+    const QByteArray probe = "SELECT (SELECT group_concat(id||name||protocol) FROM dp_matrix)||'/'||"
+                             "(SELECT group_concat(protocol) FROM dp_matrix_window)";
     const QString before = m_env.db->value(probe);
     if (edit == "add") {
         QVERIFY(!c.addMatrix(matrix(4, "New"), kPlace, 0));
@@ -268,8 +273,9 @@ void TstMatrixManagementController::refusedWritesChangeNothing()
         QCOMPARE(c.update(matrix(3, "Other", 2, 2, 0), kPlace, 0), C::Update::NotStored);
         QCOMPARE(QString::fromUtf8(c.find(3)->name), QStringLiteral("Hall"));
     } else if (edit == "protocol") {
-        QCOMPARE(c.update(matrix(3, "Hall", 2, 2, 255), kPlace, 0), C::Update::NotStored);
+        QCOMPARE(c.update(matrix(3, "Other", 2, 2, 255), kPlace, 0), C::Update::NotStored);
         QCOMPARE(c.find(3)->protocol, 0);
+        QCOMPARE(QString::fromUtf8(c.find(3)->name), QStringLiteral("Hall"));
     } else {
         QVERIFY(!c.deleteMatrix(3));
         QVERIFY(c.find(3));

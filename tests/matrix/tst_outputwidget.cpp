@@ -114,6 +114,7 @@ private slots:
     void addStoresTheTickedRows();
     void addRefusesRepeatedIds();
     void deleteForgetsEverywhere();
+    void refusedDeleteTellsNoDevice();
     void headersAndClicks();
     void outputListDeletes();
 
@@ -500,6 +501,26 @@ void TstOutputWidget::deleteForgetsEverywhere()
     QCOMPARE(m_env.nodes->datagramsTo("127.0.0.2"), QList<QByteArray>{R"({"cmd":"deletewall"})"});
     QCOMPARE(changes.count(), 1);
     QVERIFY(UIData::getInstance()->m_dataChanged);
+}
+
+// A device the database keeps (a refused delete) keeps its row and is not
+// told to drop its wall; the page says so, and the others go.
+void TstOutputWidget::refusedDeleteTellsNoDevice()
+{
+    QVERIFY(storeOutputs());
+    QVERIFY(m_env.db->exec("CREATE TRIGGER refuse BEFORE DELETE ON dp_output_id WHEN old.ip = '127.0.0.2' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    W page;
+    QTableWidget *t = page.storedTable();
+    // Rows 0 and 1: .4 and .2.
+    for (int row = 0; row < 2; ++row)
+        t->item(row, StoredSelect)->setCheckState(Qt::Checked);
+    m_env.notifier->answerNext(Notifier::Yes);
+    QTest::mouseClick(page.findChild<QPushButton *>("deleteBtn"), Qt::LeftButton);
+    QCOMPARE(m_env.nodes->commands(), QStringList{"127.0.0.4 deletewall"});
+    QVERIFY(column(t, StoredIp).contains("127.0.0.2"));
+    QVERIFY(!column(t, StoredIp).contains("127.0.0.4"));
+    QTRY_COMPARE(m_env.notifier->texts(), (QStringList{"确定删除吗?", QString::fromUtf8("删除失败：127.0.0.2")}));
 }
 
 void TstOutputWidget::headersAndClicks()

@@ -10,6 +10,7 @@
 #include "app/notifier.h"
 #include "db/uidata.h"
 #include "matrix/genmatrixwalldlg.h"
+#include "scenes/pollmanager.h"
 #include "sources/placemanagerwidget.h"
 #include "sources/placesourcedlg.h"
 #include "tests/support/fakejsondevice.h"
@@ -35,6 +36,8 @@ private slots:
     void deleteFromTree_data();
     void deleteFromTree();
     void deleteTickedWalls();
+    void aRefusedDeleteKeepsItsRowAndTellsNoNode_data();
+    void aRefusedDeleteKeepsItsRowAndTellsNoNode();
     void headerTicksAndSorts();
     void dialogsOpenModal();
 
@@ -310,6 +313,55 @@ void TstPlaceManagerWidget::deleteTickedWalls()
     QCOMPARE(b.received().first().object().value("id").toInt(), 3);
     QCOMPARE(w.reloadCount(), 1);
     QVERIFY(UIData::getInstance()->m_dataChanged);
+}
+
+// The database first: a wall or matrix whose delete is refused keeps its
+// row, its nodes are not told, and the page says so; the others go.
+void TstPlaceManagerWidget::aRefusedDeleteKeepsItsRowAndTellsNoNode_data()
+{
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QByteArray>("left");
+    QTest::newRow("wall")
+        << QByteArray("INSERT INTO dp_wall_node (ip, wall_id) VALUES ('127.0.0.2', 2), ('127.0.0.2', 3);"
+                      "CREATE TRIGGER refuse BEFORE DELETE ON dp_wall WHEN old.id = 2 "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+        << "W2" << "W3" << QByteArray("SELECT group_concat(id) FROM dp_wall WHERE id > 1");
+    QTest::newRow("matrix")
+        << QByteArray("INSERT INTO dp_matrix_outputs (wall_id, ip, sort) VALUES (9, '127.0.0.2', 0), (10, '127.0.0.2', 0);"
+                      "CREATE TRIGGER refuse BEFORE DELETE ON dp_matrix WHEN old.id = 9 "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+        << "M9" << "M10" << QByteArray("SELECT group_concat(id) FROM dp_matrix");
+}
+
+void TstPlaceManagerWidget::aRefusedDeleteKeepsItsRowAndTellsNoNode()
+{
+    QFETCH(QByteArray, setup);
+    QFETCH(QString, refused);
+    QFETCH(QString, deleted);
+    QFETCH(QByteArray, left);
+    QVERIFY(m_db->exec(setup));
+    FakeJsonDevice node(QHostAddress(QStringLiteral("127.0.0.2")), 6004);
+    QVERIFY(node.start());
+    PlaceManagerWidget w;
+    QTableWidget *t = table(w);
+    // The refused one comes first in the table: had it been told, its
+    // datagram would come first.
+    tick(t, refused);
+    tick(t, deleted);
+    m_notifier->answerNext(Notifier::Yes);
+    QSignalSpy ended(PollManager::getInstance(), &PollManager::signalEndWallPlan);
+    button(w, "deleteWallBtn")->click();
+    // Only the deleted one's polling plan is stopped.
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(1).toInt(), deleted.mid(1).toInt());
+    QVERIFY(rowOf(t, refused) >= 0);
+    QCOMPARE(rowOf(t, deleted), -1);
+    QCOMPARE(m_db->value(left), refused.mid(1));
+    QTRY_VERIFY(node.count() >= 1);
+    QCOMPARE(node.received().first().object().value("id").toInt(), deleted.mid(1).toInt());
+    QTRY_COMPARE(m_notifier->texts(), (QStringList{"确定删除吗?", QString::fromUtf8("删除失败：") + refused}));
 }
 
 void TstPlaceManagerWidget::headerTicksAndSorts()

@@ -440,6 +440,21 @@ void FakeManagementNode::sendDatabase(int index)
     std::memcpy(header.data() + 20, name.constData(), size_t(name.size()));
     qToLittleEndian<quint32>(size, header.data() + 84);
     socket->write(header);
+    if (m_trickleGapMs > 0) {
+        auto *timer = new QTimer(socket);
+        auto *at = new int(0);
+        connect(timer, &QTimer::destroyed, [at] { delete at; });
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer, at] {
+            if (*at >= m_database.size()) {
+                timer->stop();
+                return;
+            }
+            socket->write(m_database.mid((*at)++, 1));
+            ++m_trickled;
+        });
+        timer->start(m_trickleGapMs);
+        return;
+    }
     if (m_cutAfter < 0) {
         socket->write(m_database);
         emit signalFileSent(index);

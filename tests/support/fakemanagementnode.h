@@ -109,6 +109,10 @@ public:
         m_cutAfter = afterBytes;
         m_cutWithReset = reset;
     }
+    // Sends the file one byte every gapMs after its header (0: at once).
+    void setFileTrickle(int gapMs) { m_trickleGapMs = gapMs; }
+    // The bytes of files trickled so far, over all connections.
+    qint64 trickledBytes() const { return m_trickled; }
     // The "value" of the version answer; a null text reads "db_version" of
     // the database held (0 without one).
     void setDbVersion(const QString &value) { m_dbVersion = value; }
@@ -175,6 +179,8 @@ private:
     QByteArray m_versionPayload;
     QByteArray m_versionBytes;
     bool m_holdFiles = false;
+    int m_trickleGapMs = 0;
+    qint64 m_trickled = 0;
     QList<Connection> m_connections;
     bool m_reading = true;
     bool m_relay = true;

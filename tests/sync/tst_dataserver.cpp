@@ -64,10 +64,18 @@ struct Receiver
     QSignalSpy connected{&server, &DataServer::connected};
     QSignalSpy startErrors{&server, &DataServer::serverStartError};
 
+    // The time the server judges its senders by, moved by the test.
+    qint64 clockMs = 0;
+
     Receiver()
     {
         server.setPort(kPort);
         server.startServer();
+    }
+    void useTestClock()
+    {
+        server.setClock([this] { return clockMs; });
+        server.setCheckInterval(5);
     }
     // Waits for the end of one package: its result.
     bool result()
@@ -152,7 +160,9 @@ private slots:
     void successIsReportedOnlyOnceEveryFileIsWritten();
     void secondSenderWaitsItsTurn();
     void backToBackSendersAreAllServed();
-    void aTricklingSenderIsDroppedAtItsDeadline();
+    void senderIsJudgedByWhatItSends_data();
+    void senderIsJudgedByWhatItSends();
+    void waitingSendersHaveADeadline();
     void incompletePackagesWriteNothing_data();
     void incompletePackagesWriteNothing();
     void writeFailureIsReported();
@@ -286,59 +296,139 @@ void TstDataServer::backToBackSendersAreAllServed()
     qDeleteAll(senders);
 }
 
-// The deadline runs from the sender's turn, whatever trickles in: 30 s and
-// the announced size at 64 KiB/s (here 300 ms and 1 MiB/s).
-void TstDataServer::aTricklingSenderIsDroppedAtItsDeadline()
+// The sender served is judged by what it sends over each window of its
+// turn (64 KiB/s over 30 s) and by its silence (30 s), never by the size it
+// announces.
+void TstDataServer::senderIsJudgedByWhatItSends_data()
 {
+    QTest::addColumn<qint64>("minRate");
+    QTest::addColumn<QByteArray>("first");
+    // Sent 25 s into the turn: no silence of 30 s.
+    QTest::addColumn<QByteArray>("later");
+    QTest::addColumn<QString>("error");
+    const QByteArray p = picturesPackage();
+    QTest::newRow("a trickle behind 1 GiB announced")
+        << DataServer::kMinBytesPerSecond
+        << header(3, 1, 1 << 30) + entryHead("big.bin", (1 << 30) - 72) + QByteArray(1000, 'x')
+        << QByteArray("x") << QString::fromUtf8("发送方过慢：最近 30 秒只收到 1149 字节，连接已断开");
+    QTest::newRow("silence after a start") << qint64(1) << p.left(1000) << QByteArray()
+                                           << QString::fromUtf8("发送方过慢：最近 30 秒只收到 0 字节，连接已断开");
+    QTest::newRow("enough in every window") << qint64(1) << p.left(1000) << QByteArray() << QString();
+}
+
+void TstDataServer::senderIsJudgedByWhatItSends()
+{
+    QFETCH(qint64, minRate);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, later);
+    QFETCH(QString, error);
     Receiver r;
-    r.server.setDeadline(300, 1 << 20);
-    const QByteArray bytes = picturesPackage();
+    r.useTestClock();
+    r.server.setProgressLimits(DataServer::kProgressWindowMs, minRate, DataServer::kIdleMs);
+    const QByteArray p = picturesPackage();
     Sender s;
     QVERIFY(s.open());
-    QElapsedTimer since;
-    since.start();
-    QTimer trickle;
-    int at = 0;
-    connect(&trickle, &QTimer::timeout, &s, [&] {
-        if (at < bytes.size())
-            s.write(bytes.mid(at++, 1));
-    });
-    trickle.start(20);
+    s.write(first);
+    QTRY_COMPARE(r.server.received(), qint64(first.size()));
+    if (error.isEmpty()) {
+        // Another piece within the window, and the next one after it.
+        r.clockMs = 20000;
+        s.write(p.mid(first.size(), 1000));
+        QTRY_COMPARE(r.server.received(), qint64(first.size() + 1000));
+        r.clockMs = 35000;
+        QTRY_COMPARE(r.server.judgedWindows(), 1);
+        QVERIFY(r.done.isEmpty());
+        s.write(p.mid(first.size() + 1000));
+        s.close();
+        QVERIFY(r.result());
+        checkPictures(m_db->dir());
+        return;
+    }
+    if (!later.isEmpty()) {
+        r.clockMs = 25000;
+        s.write(later);
+        QTRY_COMPARE(r.server.received(), qint64(first.size() + later.size()));
+    }
+    r.clockMs = 30000;
     QVERIFY(!r.result());
-    // 300 ms + about 55 KB at 1 MiB/s: dropped after well under a second,
-    // though a byte came every 20 ms.
-    QVERIFY2(since.elapsed() >= 300 && since.elapsed() < 2000, qPrintable(QString::number(since.elapsed())));
-    QCOMPARE(r.errors.count(), 1);
+    QCOMPARE(r.errorLines(), QStringList{error});
     QTRY_VERIFY(s.closedByServer);
-    trickle.stop();
     QCOMPARE(filesUnder(kAssets), QStringList());
+}
+
+// A sender waiting for its turn is turned away when it has sent nothing
+// for 30 s, or when it has waited too long (here 40 s); the one served goes on.
+void TstDataServer::waitingSendersHaveADeadline()
+{
+    Receiver r;
+    r.useTestClock();
+    r.server.setProgressLimits(DataServer::kProgressWindowMs, 1, DataServer::kIdleMs);
+    r.server.setMaxWaitMs(40000);
+    const QByteArray p = picturesPackage();
+    Sender served;
+    QVERIFY(served.open());
+    served.write(p.left(1000));
+    QTRY_COMPARE(r.server.received(), qint64(1000));
+    Sender silent;
+    QVERIFY(silent.open());
+    Sender patient;
+    QVERIFY(patient.open());
+    patient.write(package(3, {{"patient.txt", "p"}}));
+    QTRY_COMPARE(r.server.waitingSenders(), 2);
+    // The one served sends a piece now and then, enough to go on.
+    const auto servedSends = [&](qint64 at, int upTo) {
+        r.clockMs = at;
+        served.write(p.mid(int(r.server.received()), upTo - int(r.server.received())));
+        QTRY_COMPARE(r.server.received(), qint64(upTo));
+    };
+
+    servedSends(20000, 2000);
+    servedSends(29000, 3000);
+    r.clockMs = 31000;
+    QTRY_VERIFY(silent.closedByServer);
+    QCOMPARE(r.server.waitingSenders(), 1);
+    QVERIFY(!patient.closedByServer);
+    servedSends(39000, 4000);
+    r.clockMs = 41000;
+    QTRY_VERIFY(patient.closedByServer);
+    QCOMPARE(r.server.waitingSenders(), 0);
+
+    served.write(p.mid(4000));
+    served.close();
+    QVERIFY(r.result());
+    checkPictures(m_db->dir());
+    QCOMPARE(r.connected.count(), 1);
+    QVERIFY(!QFile::exists(kAssets + "/patient.txt"));
 }
 
 void TstDataServer::incompletePackagesWriteNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("idleMs");
+    QTest::addColumn<bool>("silent");
     const QByteArray p = picturesPackage();
-    QTest::newRow("40 bytes then close") << p.left(40) << 0;
-    QTest::newRow("header and half the body then close") << p.left(p.size() / 2) << 0;
-    QTest::newRow("all but the last byte then close") << p.left(p.size() - 1) << 0;
-    QTest::newRow("a silent sender is dropped") << p.left(p.size() / 2) << 300;
+    QTest::newRow("40 bytes then close") << p.left(40) << false;
+    QTest::newRow("header and half the body then close") << p.left(p.size() / 2) << false;
+    QTest::newRow("all but the last byte then close") << p.left(p.size() - 1) << false;
+    QTest::newRow("a silent sender is dropped") << p.left(p.size() / 2) << true;
 }
 
 void TstDataServer::incompletePackagesWriteNothing()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, idleMs);
+    QFETCH(bool, silent);
     Receiver r;
-    if (idleMs > 0)
-        r.server.setDeadline(idleMs);
+    r.useTestClock();
     Sender s;
     QVERIFY(s.open());
     s.write(bytes);
-    if (idleMs == 0)
+    if (silent) {
+        QTRY_COMPARE(r.server.received(), qint64(bytes.size()));
+        r.clockMs = DataServer::kIdleMs;
+    } else {
         s.close();
+    }
     QVERIFY(!r.result());
-    if (idleMs > 0) {
+    if (silent) {
         QTRY_VERIFY(s.closedByServer);
         QCOMPARE(r.errors.count(), 1);
     } else {

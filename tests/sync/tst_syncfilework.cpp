@@ -205,6 +205,89 @@ private slots:
                  QStringList());
     }
 
+    // A node that trickles is judged by what arrives: under 256 KiB/s over a
+    // window (10 s), or the whole file not in within 10 s plus its size at
+    // that rate, ends the fetch; the main file stays. The test moves the
+    // clock the fetch is judged by.
+    void aTricklingNodeIsCut_data()
+    {
+        QTest::addColumn<int>("windowMs");
+        QTest::addColumn<qint64>("clockAt");
+        const qint64 size = nodeDatabase().size();
+        QTest::newRow("too little in a window") << SyncFileWork::kFetchWindowMs << qint64(SyncFileWork::kFetchWindowMs);
+        // No window ends here: only the whole file's time does.
+        QTest::newRow("not whole in time")
+            << (1 << 30)
+            << qint64(SyncFileWork::kFetchBaseMs) + size * 1000 / SyncFileWork::kMinFetchBytesPerSecond;
+    }
+
+    void aTricklingNodeIsCut()
+    {
+        QFETCH(int, windowMs);
+        QFETCH(qint64, clockAt);
+        TestDatabase db;
+        const QByteArray old = db.fileBytes();
+        FakeManagementNode node;
+        QVERIFY(node.listenFiles(QHostAddress(kNodeIp)));
+        node.setDatabase(nodeDatabase());
+        node.setFileTrickle(20);
+        SyncTcpJsonDataProc peer;
+        peer.setAddress(kNodeIp);
+        std::atomic<qint64> clock{0};
+        peer.fileWork()->setClock([&clock] { return clock.load(); });
+        peer.fileWork()->setFetchLimits(SyncFileWork::kFetchBaseMs, SyncFileWork::kMinFetchBytesPerSecond, windowMs);
+        Exchange x(&peer);
+        LogCapture log;
+        emit peer.startFile(SyncFileWork::kModeFetch, 6, 0);
+        QTRY_VERIFY(node.trickledBytes() >= 5);
+        clock = clockAt - 1;
+        QTRY_VERIFY(node.trickledBytes() >= 10);
+        QVERIFY(x.received.isEmpty());
+        clock = clockAt;
+        QVERIFY(x.received.wait(10000));
+        QCOMPARE(x.received.at(0).at(0).toInt(), SyncFileWork::kTransferFailed);
+        QVERIFY(node.trickledBytes() < nodeDatabase().size());
+        QCOMPARE(log.warnings().filter("RecvDBFile").size(), 1);
+        QCOMPARE(db.fileBytes(), old);
+        QVERIFY(!QFile::exists(db.dir().filePath(kTemp)));
+    }
+
+    // The one who asked may cancel a fetch: it ends at once with
+    // kCancelled and the main file stays; other exchanges go on as usual.
+    void aFetchCanBeCancelled()
+    {
+        TestDatabase db;
+        const QByteArray old = db.fileBytes();
+        FakeManagementNode node;
+        QVERIFY(node.listenFiles(QHostAddress(kNodeIp)));
+        node.setDatabase(nodeDatabase());
+        node.setFileTrickle(20);
+        SyncTcpJsonDataProc peer;
+        peer.setAddress(kNodeIp);
+        Exchange x(&peer);
+        emit peer.startFile(SyncFileWork::kModeFetch, 7, 0);
+        QTRY_VERIFY(node.trickledBytes() >= 5);
+        // Another number changes nothing.
+        peer.cancelExchange(8);
+        peer.cancelExchange(7);
+        QVERIFY(x.received.wait(10000));
+        QCOMPARE(x.received.at(0).at(0).toInt(), SyncFileWork::kCancelled);
+        QCOMPARE(x.received.at(0).at(1).toULongLong(), 7ull);
+        QCOMPARE(db.fileBytes(), old);
+        QVERIFY(!QFile::exists(db.dir().filePath(kTemp)));
+        // Cancelled before it ran: it does not connect.
+        peer.cancelExchange(9);
+        emit peer.startFile(SyncFileWork::kModeFetch, 9, 0);
+        QVERIFY(x.received.wait(10000));
+        QCOMPARE(x.received.at(1).at(0).toInt(), SyncFileWork::kCancelled);
+        QCOMPARE(node.fileConnectionCount(), 1);
+        node.setFileTrickle(0);
+        emit peer.startFile(SyncFileWork::kModeFetch, 10, 0);
+        QVERIFY(x.received.wait(10000));
+        QCOMPARE(x.received.at(2).at(0).toInt(), SyncFileWork::kDone);
+        QCOMPARE(db.fileBytes(), nodeDatabase());
+    }
+
     void fetchIfNewer_data()
     {
         QTest::addColumn<QByteArray>("payload");

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include "sync/syncframe.h"
 #include "sync/synctcpjsondataproc.h"
 #include "tests/support/fakemanagementnode.h"
 #include "tests/support/testenv.h"
@@ -168,13 +169,18 @@ private slots:
         QCOMPARE(peer.receiveBufferCapacity() % 1024, 0);
     }
 
-    // A node that closes every connection at once, or answers garbage, is
-    // retried after 0.5 s, 1 s, 2 s... not thousands of times a second.
+    // A node that closes every connection at once, or answers garbage (also
+    // in whole frames), is retried after 0.5 s, 1 s, 2 s... not thousands of
+    // times a second: only a whole, valid command resets the wait.
     void aNodeThatClosesAtOnceIsRetriedWithBackOff_data()
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("closes at once") << QByteArray();
         QTest::newRow("garbage") << QByteArray(64, '\xff');
+        QTest::newRow("a whole frame of junk") << FakeManagementNode::frame(0x6300, "junk");
+        QTest::newRow("a whole frame without a command") << FakeManagementNode::frame(0x6300, "{\"x\":1}");
+        QTest::newRow("a command in a frame of another type")
+            << FakeManagementNode::frame(0x6302, "{\"cmd\":\"keepalive\"}");
     }
 
     void aNodeThatClosesAtOnceIsRetriedWithBackOff()
@@ -197,10 +203,9 @@ private slots:
         peer.setAddress(kNodeIp);
         QCOMPARE(peer.reconnectDelayMs(), 500);
         peer.startCommandChannel();
-        QTest::qWait(5000);
-        // 0, 0.5, 1.5, 3.5 s (and the connect and read times): about four.
-        QVERIFY2(accepted >= 3 && accepted <= 6, qPrintable(QString::number(accepted)));
-        QVERIFY(peer.reconnectDelayMs() >= 4000);
+        // Three connections, 0.5 s and 1 s apart, and the next waits 4 s.
+        QTRY_VERIFY_WITH_TIMEOUT(peer.reconnectDelayMs() >= 4000, 10000);
+        QCOMPARE(accepted, 3);
     }
 
     void aGoodExchangeResetsTheBackOff()
@@ -230,32 +235,38 @@ private slots:
         QVERIFY2(since.elapsed() < 1500, qPrintable(QString::number(since.elapsed())));
     }
 
-    // A frame that stops half-way holds the channel no longer than 10 s.
-    void aFrameStalledHalfWayIsClosed_data()
+    // A frame that is not whole in time (10 s from its first byte, here
+    // 300 ms) closes the connection, however its bytes trickle.
+    void aFrameNotWholeInTimeIsClosed_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("pieces");
         QTest::addColumn<int>("state");
-        QTest::newRow("in the header") << header(0x6300, 100).left(10) << 1;
-        QTest::newRow("in the payload") << header(0x6300, 100) + QByteArray(50, 'a') << 2;
+        QTest::newRow("stalled in the header") << header(0x6300, 100).left(10) << QList<int>{} << 1;
+        QTest::newRow("stalled in the payload") << header(0x6300, 100) + QByteArray(50, 'a') << QList<int>{} << 2;
+        const QByteArray frame = FakeManagementNode::commandFrame(command(QStringLiteral("slow"), 1));
+        QList<int> trickle{SyncFrame::kHeaderSize};
+        for (int i = SyncFrame::kHeaderSize; i < frame.size(); ++i)
+            trickle << 1;
+        QTest::newRow("a byte every 50 ms") << frame << trickle << 2;
     }
 
-    void aFrameStalledHalfWayIsClosed()
+    void aFrameNotWholeInTimeIsClosed()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, pieces);
         QFETCH(int, state);
         TestWorkDir dir;
         FakeManagementNode node;
         QVERIFY(node.listen(QHostAddress(kNodeIp)));
         SyncTcpJsonDataProc peer;
         peer.setAddress(kNodeIp);
+        peer.setFrameDeadlineMs(300);
         Collector got(&peer);
         peer.startCommandChannel();
         QTRY_COMPARE_WITH_TIMEOUT(node.connectionCount(), 1, 5000);
-        QElapsedTimer since;
-        since.start();
-        node.sendRaw(0, bytes);
-        QTRY_COMPARE_WITH_TIMEOUT(got.states, QList<int>{state}, 16000);
-        QVERIFY2(since.elapsed() >= 9500, qPrintable(QString::number(since.elapsed())));
+        node.sendInPieces(0, bytes, pieces, 50);
+        QTRY_COMPARE_WITH_TIMEOUT(got.states, QList<int>{state}, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!node.isOpen(0), 5000);
         // And it connects again, after the first wait.
         QTRY_COMPARE_WITH_TIMEOUT(node.connectionCount(), 2, 5000);

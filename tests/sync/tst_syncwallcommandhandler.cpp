@@ -4,8 +4,10 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include "db/syncedscenestep.h"
 #include "sync/synctcpjsondataprocmanager.h"
 #include "sync/syncwallcommandhandler.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testdatabase.h"
 
 namespace {
@@ -17,6 +19,7 @@ const char kFixture[] =
     "DELETE FROM dp_matrix_scene_window; DELETE FROM dp_matrix_scene_audiostate;"
     "INSERT INTO dp_wall (id, name) VALUES (2, 'w2');"
     "INSERT INTO dp_matrix (id, name) VALUES (2, 'm2');"
+    "DELETE FROM dp_matrix_outputs; INSERT INTO dp_matrix_outputs (wall_id, ip) VALUES (2, '10.0.0.9');"
     "INSERT INTO dp_wall_window (id, wall_id, user_id, left, top, width, height, level) VALUES"
     " (1, 2, 0, 0, 0, 10, 10, 1), (2, 2, 0, 0, 0, 10, 10, 2), (3, 2, 0, 10, 20, 100, 50, 1);"
     "INSERT INTO dp_matrix_window (id, wall_id, ip, user_id, left, top, width, height, level) VALUES"
@@ -113,7 +116,12 @@ private slots:
         QVERIFY(m_db->isValid());
         QVERIFY(m_db->exec(kFixture));
     }
-    void cleanup() { m_db.reset(); }
+    void cleanup()
+    {
+        SyncTcpJsonDataProcManager::getInstance()->wallCommands()->setLimits(
+            SyncWallCommandHandler::kMaxStagedBytes, SyncWallCommandHandler::kPushStallMs);
+        m_db.reset();
+    }
 
     void theSignalComesBeforeOrAfterTheChange_data()
     {
@@ -254,6 +262,10 @@ private slots:
         QTest::addColumn<QJsonObject>("cmd");
         QTest::addColumn<QByteArray>("probe");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("setup");
+        const QByteArray wallScene9 = "INSERT INTO dp_wall_scene (id, user_id, wall_id, sort, name) VALUES (9, 0, 2, 1, 'n')";
+        const QByteArray matrixScene9 =
+            "INSERT INTO dp_matrix_scene (id, user_id, wall_id, sort, name) VALUES (9, 0, 2, 1, 'n')";
 
         const QJsonObject open{{"cmd", "openwindow"}, {"id", 7},      {"x", 1},          {"y", 2},
                                {"width", 3},          {"height", 4},  {"devid", 11},     {"url", "rtsp://s/1"},
@@ -266,24 +278,24 @@ private slots:
                                   "source_id FROM dp_wall_window WHERE id = 7 AND wall_id = 2";
         const QString fields = "1,2,3,4,11,6,5,rtsp://s/1,rtsp://s/2,1,1,2,1,10.1.1.1,0,";
         QTest::newRow("openwindow without source_id takes the URL's digest")
-            << open << window << fields + md5("rtsp://s/1");
+            << open << window << fields + md5("rtsp://s/1") << QByteArray();
         QTest::newRow("openwindow with an empty source_id too")
-            << withKeys(open, {{"source_id", ""}}) << window << fields + md5("rtsp://s/1");
+            << withKeys(open, {{"source_id", ""}}) << window << fields + md5("rtsp://s/1") << QByteArray();
         QTest::newRow("openwindow with a source_id keeps it")
-            << withKeys(open, {{"source_id", "abc"}}) << window << fields + "abc";
+            << withKeys(open, {{"source_id", "abc"}}) << window << fields + "abc" << QByteArray();
         // 601 UTF-8 bytes: the field's 255 would end inside a character.
         const QString wide = QStringLiteral("a") + QString(200, QChar(0x754C));
         QTest::newRow("a URL longer than its field is cut between characters")
             << withKeys(open, {{"url", wide}})
             << QByteArray("SELECT length(media_url)||','||length(CAST(media_url AS BLOB))||','||source_id "
                           "FROM dp_wall_window WHERE id = 7")
-            << "85,253," + md5(wide);
+            << "85,253," + md5(wide) << QByteArray();
         QTest::newRow("openwindow on a matrix output")
             << withKeys(open, {{"walltype", 0}, {"outputip", "10.0.0.9"}})
-            << QByteArray("SELECT ip||','||left FROM dp_matrix_window WHERE id = 7") << "10.0.0.9,1";
+            << QByteArray("SELECT ip||','||left FROM dp_matrix_window WHERE id = 7") << "10.0.0.9,1" << QByteArray();
         QTest::newRow("openwindow on a matrix output without its address stores nothing")
             << withKeys(open, {{"walltype", 0}}) << QByteArray("SELECT count(*) FROM dp_matrix_window WHERE id = 7")
-            << "0";
+            << "0" << QByteArray();
 
         const QJsonObject video{{"cmd", "syncscenevideo"}, {"id", 3},     {"sceneid", 9},    {"x", 1},
                                 {"y", 2},                  {"width", 3},  {"height", 4},     {"type", 5},
@@ -295,10 +307,10 @@ private slots:
                           "source_type||','||stream_type||','||protocol||','||input_id||','||media_url||','||"
                           "sub_media_url||','||has_audio||','||b_server||','||level||','||source_id "
                           "FROM dp_wall_scene_window WHERE wall_id = 2")
-            << "3,9,1,2,3,4,5,1,2,11,rtsp://s/1,rtsp://s/2,1,1,0," + md5("rtsp://s/1");
+            << "3,9,1,2,3,4,5,1,2,11,rtsp://s/1,rtsp://s/2,1,1,0," + md5("rtsp://s/1") << wallScene9;
         QTest::newRow("syncscenevideo on a matrix output")
             << withKeys(video, {{"walltype", 0}, {"outputip", "10.0.0.9"}})
-            << QByteArray("SELECT ip||','||scene_id FROM dp_matrix_scene_window WHERE wall_id = 2") << "10.0.0.9,9";
+            << QByteArray("SELECT ip||','||scene_id FROM dp_matrix_scene_window WHERE wall_id = 2") << "10.0.0.9,9" << matrixScene9;
         // As the wall canvas mirrors it: no window rectangle, stream or URLs
         // besides "url", and no "id" when no window plays the audio.
         const QJsonObject audio{{"cmd", "syncsceneaudio"}, {"sceneid", 9}, {"type", 5},    {"vol", 30},
@@ -309,13 +321,13 @@ private slots:
                                       "source_url||','||b_server||','||server_ip||','||source_id "
                                       "FROM dp_wall_scene_audiostate WHERE wall_id = 2";
         QTest::newRow("syncsceneaudio without id plays no window")
-            << audio << sceneAudio << "-1,9,30,1,2,rtsp://a/9,0,," + md5("rtsp://a/9");
+            << audio << sceneAudio << "-1,9,30,1,2,rtsp://a/9,0,," + md5("rtsp://a/9") << wallScene9;
         QTest::newRow("syncsceneaudio with id") << withKeys(audio, {{"id", 4}}) << sceneAudio
-                                                << "4,9,30,1,2,rtsp://a/9,0,," + md5("rtsp://a/9");
+                                                << "4,9,30,1,2,rtsp://a/9,0,," + md5("rtsp://a/9") << wallScene9;
         QJsonObject noUrl = audio;
         noUrl.remove("url");
         QTest::newRow("syncsceneaudio without url is not stored")
-            << noUrl << QByteArray("SELECT count(*) FROM dp_wall_scene_audiostate") << "0";
+            << noUrl << QByteArray("SELECT count(*) FROM dp_wall_scene_audiostate") << "0" << wallScene9;
     }
 
     void recordsAreBuiltFromTheCommand()
@@ -323,6 +335,9 @@ private slots:
         QFETCH(QJsonObject, cmd);
         QFETCH(QByteArray, probe);
         QFETCH(QString, stored);
+        QFETCH(QByteArray, setup);
+        if (!setup.isEmpty())
+            QVERIFY(m_db->exec(setup));
         receive(cmd);
         QCOMPARE(m_db->value(probe), stored);
     }
@@ -358,6 +373,8 @@ private slots:
         receive(withKeys(sceneVideo(8), wall));
         receive(withKeys(sceneVideo(8), withKeys(wall, {{"id", 4}})));
         receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 9}, {"name", "九"}}, wall));
+        // A saved window of a scene neither pushed nor stored is left out.
+        receive(withKeys(sceneVideo(6), wall));
         // Until the last frame nothing is stored and nothing is announced.
         QCOMPARE(m_db->value(scenes), before);
         QCOMPARE(m_db->value(windows), QString("0"));
@@ -365,6 +382,7 @@ private slots:
         receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
         QCOMPARE(m_db->value(scenes), QString("8,9"));
         QCOMPARE(m_db->value(windows), QString("2"));
+        QCOMPARE(m_db->value(QByteArray(windows).replace("scene_id = 8", "scene_id = 6")), QString("0"));
         QStringList names;
         for (const SignalLog::Entry &e : qAsConst(log.entries)) {
             names << e.name;
@@ -418,24 +436,133 @@ private slots:
         }
     }
 
-    void oversizedPushIsDroppedWhole()
+    // A push keeps the records of its frames and its scene names, nothing
+    // else of them, and no more than the bound: the frame that would pass
+    // it drops the push (one log line), freeing what it held, and the rest
+    // of that push is ignored.
+    void aPushKeepsNoMoreThanItsBound()
     {
+        SyncWallCommandHandler *handler = SyncTcpJsonDataProcManager::getInstance()->wallCommands();
+        const qint64 step = sizeof(SQLiteDB::SyncedSceneStep);
+        const QString name(4096, QLatin1Char('n'));
+        // Room for the clearing, the named scene and two windows.
+        handler->setLimits(4 * step + name.size(), SyncWallCommandHandler::kPushStallMs);
         const QJsonObject wall{{"wallid", 2}, {"walltype", 1}};
+        const QJsonObject padded = withKeys(sceneVideo(8), withKeys(wall, {{"padding", QString(1 << 20, 'p')}}));
+        LogCapture log;
+        SignalLog signalled(*m_db, QByteArray());
         receive(withKeys(QJsonObject{{"cmd", "clearscenes"}}, wall));
-        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", "eight"}}, wall));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("passes 10000 frames: dropped"));
-        for (int i = 0; i < SyncWallCommandHandler::kMaxPushSteps; ++i)
-            receive(withKeys(sceneVideo(8), withKeys(wall, {{"id", i}})));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("was larger than 10000 frames: not stored"));
+        QCOMPARE(handler->stagedBytes(), step);
+        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", name}}, wall));
+        QCOMPARE(handler->stagedBytes(), 2 * step + name.size());
+        receive(padded);
+        receive(padded);
+        QCOMPARE(handler->stagedBytes(), 4 * step + name.size());
+        QCOMPARE(log.warnings().filter("scene push"), QStringList());
+        receive(padded);
+        QCOMPARE(handler->stagedBytes(), qint64(0));
+        receive(padded);
+        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 9}, {"name", "nine"}}, wall));
+        QCOMPARE(handler->stagedBytes(), qint64(0));
         receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
+        QCOMPARE(handler->openPushes(), 0);
+        const QStringList lines = log.warnings().filter("scene push");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains("dropped"), qPrintable(lines.first()));
         QCOMPARE(m_db->value("SELECT group_concat(id) FROM dp_wall_scene"), QString("4"));
         QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_scene_window"), QString("0"));
-        // The bound is given back: the next push is stored.
-        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", "eight"}}, wall));
+        QCOMPARE(signalled.entries.size(), 1);
+        QCOMPARE(signalled.entries.first().name, QString("syncscenefinish"));
+        // The bound is given back: the next push is stored, and its signals
+        // carry what they did.
+        QJsonObject scene{{"cmd", "syncscene"}, {"id", 8}, {"name", "eight"}};
+        scene = withKeys(scene, wall);
+        connect(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::signalSyncSceneProcess,
+                this, [&scene](QJsonObject &obj) { QCOMPARE(obj, scene); });
+        receive(scene);
         receive(withKeys(sceneVideo(8), wall));
         receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
-        QCOMPARE(m_db->value("SELECT group_concat(id) FROM dp_wall_scene ORDER BY id"), QString("4,8"));
+        disconnect(SyncTcpJsonDataProcManager::getInstance(), &SyncTcpJsonDataProcManager::signalSyncSceneProcess,
+                   this, nullptr);
+        QCOMPARE(m_db->value("SELECT group_concat(id) FROM (SELECT id FROM dp_wall_scene ORDER BY id)"),
+                 QString("4,8"));
         QCOMPARE(m_db->value("SELECT count(*) FROM dp_wall_scene_window"), QString("1"));
+        QCOMPARE(handler->stagedBytes(), qint64(0));
+    }
+
+    // A push whose sender went silent is dropped (one log line) and frees
+    // what it held; its last frame coming late stores nothing.
+    void aStalledPushIsDropped()
+    {
+        SyncWallCommandHandler *handler = SyncTcpJsonDataProcManager::getInstance()->wallCommands();
+        handler->setLimits(SyncWallCommandHandler::kMaxStagedBytes, 50);
+        const QJsonObject wall{{"wallid", 2}, {"walltype", 0}, {"outputip", "10.0.0.9"}};
+        LogCapture log;
+        receive(withKeys(QJsonObject{{"cmd", "clearscenes"}}, wall));
+        receive(withKeys(QJsonObject{{"cmd", "syncscene"}, {"id", 8}, {"name", "eight"}}, wall));
+        receive(withKeys(sceneVideo(8), wall));
+        QVERIFY(handler->stagedBytes() > 0);
+        QTRY_COMPARE(handler->openPushes(), 0);
+        QCOMPARE(handler->stagedBytes(), qint64(0));
+        const QStringList lines = log.warnings().filter("scene push");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains("no frame"), qPrintable(lines.first()));
+        receive(withKeys(sceneVideo(8), wall));
+        receive(withKeys(QJsonObject{{"cmd", "syncscenefinish"}}, wall));
+        QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_scene"), QString("0"));
+        QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_scene_window"), QString("0"));
+    }
+
+    // Saved windows and audio states of a scene that is not there, and a
+    // matrix window of an output that is not the matrix's, are not stored:
+    // nothing would ever remove them.
+    void commandsForMissingScenesOrOutputsStoreNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("cmd");
+        QTest::addColumn<QByteArray>("probe");
+        QTest::addColumn<QString>("message");
+        const QJsonObject wall{{"wallid", 2}, {"walltype", 1}};
+        const QJsonObject matrix{{"wallid", 2}, {"walltype", 0}, {"outputip", "10.0.0.9"}};
+        QTest::newRow("wall syncscenevideo") << withKeys(sceneVideo(77), wall)
+                                             << QByteArray("SELECT count(*) FROM dp_wall_scene_window")
+                                             << "syncscenevideo for scene 77 of wall 2 which does not exist";
+        QTest::newRow("matrix syncscenevideo") << withKeys(sceneVideo(77), matrix)
+                                               << QByteArray("SELECT count(*) FROM dp_matrix_scene_window")
+                                               << "syncscenevideo for scene 77 of matrix 2 which does not exist";
+        QTest::newRow("wall syncsceneaudio")
+            << withKeys(QJsonObject{{"cmd", "syncsceneaudio"}, {"sceneid", 77}, {"type", 5}, {"protocol", 0},
+                                    {"url", "rtsp://a/1"}},
+                        wall)
+            << QByteArray("SELECT count(*) FROM dp_wall_scene_audiostate")
+            << "syncsceneaudio for scene 77 of wall 2 which does not exist";
+        QTest::newRow("openwindow of another output")
+            << withKeys(QJsonObject{{"cmd", "openwindow"}, {"id", 7}, {"x", 1}, {"y", 2}, {"width", 3},
+                                    {"height", 4}, {"devid", 11}, {"url", "rtsp://s/1"}, {"suburl", "rtsp://s/2"},
+                                    {"type", 5}, {"level", 6}},
+                        withKeys(matrix, {{"outputip", "10.0.0.7"}}))
+            << QByteArray("SELECT count(*) FROM dp_matrix_window WHERE id = 7")
+            << "openwindow for output 10.0.0.7 which is not one of matrix 2";
+    }
+
+    void commandsForMissingScenesOrOutputsStoreNothing()
+    {
+        QFETCH(QJsonObject, cmd);
+        QFETCH(QByteArray, probe);
+        QFETCH(QString, message);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(message)));
+        receive(cmd);
+        QCOMPARE(m_db->value(probe), QString("0"));
+        // The same command for what is there is stored.
+        const bool scene = cmd.value("cmd").toString() != QLatin1String("openwindow");
+        if (scene) {
+            const QByteArray family = cmd.value("walltype").toInt() == 1 ? "wall" : "matrix";
+            QVERIFY(m_db->exec("INSERT INTO dp_" + family + "_scene (id, user_id, wall_id, sort, name) VALUES "
+                               "(77, 0, 2, 1, 'x')"));
+        } else {
+            cmd.insert("outputip", "10.0.0.9");
+        }
+        receive(cmd);
+        QCOMPARE(m_db->value(probe), QString("1"));
     }
 
     // "savescene" deletes and saves again in one transaction: a refused save

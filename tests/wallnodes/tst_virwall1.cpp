@@ -366,8 +366,19 @@ void TstVirWall1::unbindButton()
     wall->show();
     QVERIFY(QTest::qWaitForWindowExposed(wall.get()));
     QSignalSpy unbound(wall.get(), &VirWall1::unBindNode2);
+    // Refused by the database: the node stays in its cell, told nothing.
+    QVERIFY(m_env.db->exec("CREATE TRIGGER refuse BEFORE UPDATE ON dp_wall_node "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     QTest::mouseClick(wall->cellAt(0, 1)->findChild<QPushButton *>("pushButton"), Qt::LeftButton);
+    QVERIFY(sentCommands().isEmpty());
+    QCOMPARE(unbound.count(), 0);
+    QCOMPARE(wall->cellAt(0, 1)->getNodeIp(), QStringLiteral("127.0.0.2"));
+    QTRY_COMPARE(m_env.notifier->texts(), QStringList{"节点解绑保存失败!"});
+    QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_wall_audio_node WHERE wall_id = 5"), QStringLiteral("1"));
+    QVERIFY(m_env.db->exec("DROP TRIGGER refuse"));
+    m_env.notifier->boxes.clear();
 
+    QTest::mouseClick(wall->cellAt(0, 1)->findChild<QPushButton *>("pushButton"), Qt::LeftButton);
     QCOMPARE(unbound.count(), 1);
     QCOMPARE(unbound.at(0), (QVariantList{"127.0.0.2", "127.0.0.2"}));
     QVERIFY(wall->cellAt(0, 1)->getNodeIp().isEmpty());

@@ -130,6 +130,10 @@
         <source>已绑定到矩阵，不能再次绑定</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AddRtspDlg</name>
@@ -1429,7 +1433,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 秒内未收完文件包，连接已断开</source>
+        <source>发送方过慢：最近 %1 秒只收到 %2 字节，连接已断开</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3547,6 +3551,10 @@
         <source>两次输入的密码不一致，admin密码未设置!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>正在取消同步…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -4409,6 +4417,10 @@
         <source>确定删除吗?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PageWidget</name>
@@ -4660,6 +4672,10 @@
     </message>
     <message>
         <source>场所名称不能超过%1个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -7125,6 +7141,10 @@
     </message>
     <message>
         <source>IP为空，解绑失败!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点解绑保存失败!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

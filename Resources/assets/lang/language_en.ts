@@ -130,6 +130,10 @@
         <source>已绑定到矩阵，不能再次绑定</source>
         <translation>Bound to a matrix already, not bound again</translation>
     </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>Deleting failed: %1</translation>
+    </message>
 </context>
 <context>
     <name>AddRtspDlg</name>
@@ -1429,8 +1433,8 @@
         <translation>The database file was not taken: </translation>
     </message>
     <message>
-        <source>%1 秒内未收完文件包，连接已断开</source>
-        <translation>The package did not arrive in full within %1 s; the connection was closed</translation>
+        <source>发送方过慢：最近 %1 秒只收到 %2 字节，连接已断开</source>
+        <translation>The sender is too slow: only %2 bytes in the last %1 s; the connection was closed</translation>
     </message>
 </context>
 <context>
@@ -3548,6 +3552,10 @@
         <source>两次输入的密码不一致，admin密码未设置!</source>
         <translation>The two passwords differ: the admin password was not set!</translation>
     </message>
+    <message>
+        <source>正在取消同步…</source>
+        <translation>Cancelling the synchronisation…</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -4410,6 +4418,10 @@
         <source>确定删除吗?</source>
         <translation>Delete, are you sure?</translation>
     </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>Deleting failed: %1</translation>
+    </message>
 </context>
 <context>
     <name>PageWidget</name>
@@ -4663,6 +4675,10 @@
     <message>
         <source>场所名称不能超过%1个字节</source>
         <translation>The place name must not be longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>Deleting failed: %1</translation>
     </message>
 </context>
 <context>
@@ -7128,6 +7144,10 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP is empty, unbinding failed!</translation>
+    </message>
+    <message>
+        <source>节点解绑保存失败!</source>
+        <translation>The node unbinding could not be saved!</translation>
     </message>
 </context>
 <context>

@@ -130,6 +130,10 @@
         <source>已绑定到矩阵，不能再次绑定</source>
         <translation>Уже привязаны к матрице, повторная привязка невозможна</translation>
     </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>Не удалось удалить: %1</translation>
+    </message>
 </context>
 <context>
     <name>AddRtspDlg</name>
@@ -1429,8 +1433,8 @@
         <translation>Файл базы данных не принят: </translation>
     </message>
     <message>
-        <source>%1 秒内未收完文件包，连接已断开</source>
-        <translation>Пакет не получен полностью за %1 с, соединение закрыто</translation>
+        <source>发送方过慢：最近 %1 秒只收到 %2 字节，连接已断开</source>
+        <translation>Отправитель слишком медленный: за последние %1 с получено только %2 байт; соединение разорвано</translation>
     </message>
 </context>
 <context>
@@ -3548,6 +3552,10 @@
         <source>两次输入的密码不一致，admin密码未设置!</source>
         <translation>Пароли не совпадают: пароль admin не задан!</translation>
     </message>
+    <message>
+        <source>正在取消同步…</source>
+        <translation>Отмена синхронизации…</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -4410,6 +4418,10 @@
         <source>确定删除吗?</source>
         <translation>Удалить? Вы уверены?</translation>
     </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>Не удалось удалить: %1</translation>
+    </message>
 </context>
 <context>
     <name>PageWidget</name>
@@ -4663,6 +4675,10 @@
     <message>
         <source>场所名称不能超过%1个字节</source>
         <translation>Имя места не может быть длиннее %1 байт</translation>
+    </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>Не удалось удалить: %1</translation>
     </message>
 </context>
 <context>
@@ -7128,6 +7144,10 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP пуст, отвязка не удалась!</translation>
+    </message>
+    <message>
+        <source>节点解绑保存失败!</source>
+        <translation>Не удалось сохранить отвязку узла!</translation>
     </message>
 </context>
 <context>

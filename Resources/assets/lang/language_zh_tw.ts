@@ -130,6 +130,10 @@
         <source>已绑定到矩阵，不能再次绑定</source>
         <translation>已綁定到矩陣，不能再次綁定</translation>
     </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>刪除失敗：%1</translation>
+    </message>
 </context>
 <context>
     <name>AddRtspDlg</name>
@@ -1429,8 +1433,8 @@
         <translation>資料庫檔案未被採用：</translation>
     </message>
     <message>
-        <source>%1 秒内未收完文件包，连接已断开</source>
-        <translation>%1 秒內未收完檔案包，連線已中斷</translation>
+        <source>发送方过慢：最近 %1 秒只收到 %2 字节，连接已断开</source>
+        <translation>發送方過慢：最近 %1 秒只收到 %2 位元組，連線已斷開</translation>
     </message>
 </context>
 <context>
@@ -3548,6 +3552,10 @@
         <source>两次输入的密码不一致，admin密码未设置!</source>
         <translation>兩次輸入的密碼不一致，admin密碼未設定!</translation>
     </message>
+    <message>
+        <source>正在取消同步…</source>
+        <translation>正在取消同步…</translation>
+    </message>
 </context>
 <context>
     <name>LoginWidget</name>
@@ -4410,6 +4418,10 @@
         <source>确定删除吗?</source>
         <translation>確定刪除嗎?</translation>
     </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>刪除失敗：%1</translation>
+    </message>
 </context>
 <context>
     <name>PageWidget</name>
@@ -4663,6 +4675,10 @@
     <message>
         <source>场所名称不能超过%1个字节</source>
         <translation>場所名稱不能超過%1個字節</translation>
+    </message>
+    <message>
+        <source>删除失败：%1</source>
+        <translation>刪除失敗：%1</translation>
     </message>
 </context>
 <context>
@@ -7128,6 +7144,10 @@
     <message>
         <source>IP为空，解绑失败!</source>
         <translation>IP為空，解綁失敗!</translation>
+    </message>
+    <message>
+        <source>节点解绑保存失败!</source>
+        <translation>節點解綁儲存失敗!</translation>
     </message>
 </context>
 <context>
