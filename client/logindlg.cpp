@@ -1,5 +1,8 @@
 #include "client/logindlg.h"
 
+#include <initializer_list>
+
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -104,12 +107,15 @@ void LoginDlg::cancelFetch()
 
 void LoginDlg::setLoginButtonsVisible(bool visible)
 {
-    // Their room is kept: the form does not move under the wait.
-    for (QPushButton *button : {ui->loginWidget->submitButton(), ui->loginWidget->cancelButton()}) {
-        QSizePolicy policy = button->sizePolicy();
+    // Their room is kept: the form does not move under the wait. The
+    // "remember password" box goes too: the wait's text stands on its row.
+    for (QWidget *widget : std::initializer_list<QWidget *>{ui->loginWidget->submitButton(),
+                                                            ui->loginWidget->cancelButton(),
+                                                            ui->loginWidget->rememberBox()}) {
+        QSizePolicy policy = widget->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
-        button->setSizePolicy(policy);
-        button->setVisible(visible);
+        widget->setSizePolicy(policy);
+        widget->setVisible(visible);
     }
 }
 

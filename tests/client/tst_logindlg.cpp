@@ -233,6 +233,17 @@ private slots:
         QVERIFY(busy->cancelButton()->isVisible());
         QVERIFY(!dlg.loginWidget()->submitButton()->isVisible());
         QVERIFY(!dlg.loginWidget()->cancelButton()->isVisible());
+        // The wait's text stands over nothing of the form that still shows.
+        const QLabel *text = busy->textLabel();
+        const QRect drawn = text->fontMetrics().boundingRect(text->rect(), int(text->alignment()), text->text());
+        const QRect onLogin(text->mapTo(&dlg, drawn.topLeft()), drawn.size());
+        for (const QWidget *w : dlg.loginWidget()->findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->isWindow() || !w->findChildren<QWidget *>().isEmpty())
+                continue;
+            const QRect at(w->mapTo(&dlg, QPoint(0, 0)), w->size());
+            QVERIFY2(!at.intersects(onLogin), qPrintable(w->metaObject()->className() + QStringLiteral(" ")
+                                                          + w->objectName() + QStringLiteral(" under the text")));
+        }
         QVERIFY(busy->indicator()->isAnimated());
         QCOMPARE(UIData::getInstance()->m_currentUserId, 5);
         QTRY_COMPARE(node.fileConnectionCount(), 1);
