@@ -260,7 +260,7 @@ void SourceGroupTreeView::inform(const QString &text)
 bool SourceGroupTreeView::confirmDelete()
 {
     return GlobalData::getInstance()->showMessageBox(tr("提示"), tr("确定删除吗?"), Notifier::Yes | Notifier::No,
-                                                     Notifier::Yes)
+                                                     Notifier::No)
            == Notifier::Yes;
 }
 

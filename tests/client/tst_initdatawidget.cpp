@@ -142,6 +142,8 @@ void TstInitDataWidget::restoreOverAnExistingFolder_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("yes") << int(Notifier::Yes);
     QTest::newRow("no") << int(Notifier::No);
+    // The question's default, what Enter gives: the old data stays.
+    QTest::newRow("unanswered") << int(Notifier::NoButton);
 }
 
 void TstInitDataWidget::restoreOverAnExistingFolder()
@@ -155,8 +157,9 @@ void TstInitDataWidget::restoreOverAnExistingFolder()
     QTRY_VERIFY(!m_notifier->boxes.isEmpty());
     QCOMPARE(m_notifier->boxes[0].text, QStringLiteral("文件已经存在，是否删除原来文件，继续恢复默认文件?"));
     QCOMPARE(m_notifier->boxes[0].buttons, int(Notifier::Yes | Notifier::No));
-    if (answer == Notifier::No) {
-        QTest::qWait(50);
+    if (answer != Notifier::Yes) {
+        // A message would be queued by now.
+        QCoreApplication::processEvents();
         QVERIFY2(m_notifier->boxes.size() == 1, qPrintable(m_notifier->texts().join('|')));
         QVERIFY(QFileInfo::exists(m_work + "/Resources/data/notes/mine.txt"));
         QVERIFY(!QFileInfo::exists(m_work + "/Resources/data/shipped.qss"));

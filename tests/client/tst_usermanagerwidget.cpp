@@ -322,6 +322,8 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::newRow("yes") << int(Notifier::Yes);
         QTest::newRow("no") << int(Notifier::No);
+        // The question's default, what Enter gives.
+        QTest::newRow("unanswered") << int(Notifier::NoButton);
     }
 
     void deletingAskesAndRemovesEveryRight()

@@ -365,7 +365,7 @@ void TstSourceGroupTreeView::deleteTickedGroup()
     m_view->deleteItem();
     QCOMPARE(m_notifier->texts(), QStringList{"确定删除吗?"});
     QCOMPARE(m_notifier->boxes.first().buttons, int(Notifier::Yes | Notifier::No));
-    QCOMPARE(m_notifier->boxes.first().defaultButton, int(Notifier::Yes));
+    QCOMPARE(m_notifier->boxes.first().defaultButton, int(Notifier::No));
     QCOMPARE(tree(), QStringLiteral("信号列表[B s1 s2]"));
     QCOMPARE(m_db->column("SELECT id FROM dp_sourcegroup"), QStringList{"2"});
     QCOMPARE(m_db->column("SELECT id FROM dp_source ORDER BY id"), (QStringList{"id1", "id2"}));
@@ -405,7 +405,7 @@ void TstSourceGroupTreeView::deleteAskedAndDeclined()
     build();
     tick("B");
     tick("s1");
-    m_notifier->answerNext(Notifier::No);
+    // Unanswered (Enter), the question deletes nothing.
     m_view->deleteItem();
     QCOMPARE(m_notifier->boxes.size(), 1);
     QCOMPARE(tree(), QString::fromUtf8(kTree));

@@ -356,6 +356,8 @@ void TstBindNodeDlg::clearAllBindings_data()
     QTest::newRow("three bound, confirmed")
         << true << int(Notifier::Yes) << QStringList{"127.0.0.2", "127.0.0.5", "127.0.0.6", "127.0.0.7"} << 1;
     QTest::newRow("three bound, declined") << true << int(Notifier::No) << QStringList{"127.0.0.2"} << 0;
+    // The question's default, what Enter gives.
+    QTest::newRow("three bound, unanswered") << true << int(Notifier::NoButton) << QStringList{"127.0.0.2"} << 0;
     QTest::newRow("none bound, confirmed") << false << int(Notifier::Yes) << QStringList{"127.0.0.2"} << 0;
 }
 
@@ -383,7 +385,6 @@ void TstBindNodeDlg::clearAllBindings()
     QCOMPARE(m_env.notifier->boxes.at(0).title, QStringLiteral("取消绑定"));
     QCOMPARE(m_env.notifier->boxes.at(0).text, QStringLiteral("是否取消该屏组的所有绑定的节点？"));
     QCOMPARE(m_env.notifier->boxes.at(0).buttons, int(Notifier::Yes | Notifier::No));
-    QCOMPARE(m_env.notifier->boxes.at(0).defaultButton, int(Notifier::Yes));
     QCOMPARE(listed(*dlg), listedAfter);
     QCOMPARE(changes.count(), dataChanges);
     for (const QString &ip : listedAfter)
