@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLocalServer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -38,6 +39,8 @@ private slots:
     void unusableDefaultDataIsRefused();
     void uploadServiceDialog();
     void languagePage();
+    void firstRunDialogsSpeakTheChosenLanguage_data();
+    void firstRunDialogsSpeakTheChosenLanguage();
 
 private:
     void answeredInfo(const QString &text);
@@ -254,6 +257,41 @@ void TstInitDataWidget::languagePage()
     QSignalSpy accepted(&dlg, &QDialog::accepted);
     QTest::mouseClick(page->findChild<QPushButton *>("nextBtn"), Qt::LeftButton);
     QCOMPARE(accepted.count(), 1);
+}
+
+void TstInitDataWidget::firstRunDialogsSpeakTheChosenLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions"); // title and heading, next, language label
+    QTest::newRow("simplified Chinese") << 0 << QStringList{"选择语言", "下一步", "语言"};
+    QTest::newRow("traditional Chinese") << 1 << QStringList{"選擇語言", "下一步", "語言"};
+    QTest::newRow("English") << 2 << QStringList{"Select Language", "Next", "Language"};
+    QTest::newRow("Russian") << 3 << QStringList{"Выбор языка", "Далее", "Язык"};
+}
+
+// Whatever the desktop's language was, both first-run dialogs show every
+// caption in the language chosen on the first of them.
+void TstInitDataWidget::firstRunDialogsSpeakTheChosenLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    for (const char *file : {"language_cn.qm", "language_zh_tw.qm", "language_en.qm", "language_ru.qm"})
+        QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QLatin1String(file)));
+    // Chosen away from some other language.
+    UIData::getInstance()->setLanguage(language == 3 ? 0 : 3);
+    SelectLangDlg dlg;
+    dlg.page()->languageBox()->setCurrentIndex(language);
+    QCOMPARE(UIData::getInstance()->m_languageIndex, language);
+    // The first-run page comes next, as at the first start.
+    InitDlg init(m_shipped->path(), m_work);
+    // The new translation reaches the widgets as a posted event.
+    const auto shown = [&] {
+        return QStringList{dlg.windowTitle(), dlg.page()->findChild<QLabel *>("titleLabel")->text(),
+                           dlg.page()->findChild<QPushButton *>("nextBtn")->text(),
+                           init.page()->findChild<QLabel *>("langLabel")->text()};
+    };
+    QTRY_COMPARE(shown(), (QStringList{captions.at(0), captions.at(0), captions.at(1), captions.at(2)}));
+    QCOMPARE(init.page()->languageBox()->currentIndex(), language);
 }
 
 QTEST_MAIN(TstInitDataWidget)

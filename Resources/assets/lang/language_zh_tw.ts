@@ -3209,6 +3209,10 @@
         <source>初始化成功!</source>
         <translation>初始化成功!</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
 </context>
 <context>
     <name>InitDlg</name>
@@ -5618,6 +5622,13 @@
     </message>
 </context>
 <context>
+    <name>SelectLangDlg</name>
+    <message>
+        <source>Select Language</source>
+        <translation>選擇語言</translation>
+    </message>
+</context>
+<context>
     <name>SelectLangWidget</name>
     <message>
         <source>Form</source>
@@ -5626,6 +5637,10 @@
     <message>
         <source>next</source>
         <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Select Language</source>
+        <translation>選擇語言</translation>
     </message>
 </context>
 <context>
