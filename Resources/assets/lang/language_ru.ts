@@ -300,6 +300,10 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation>Пользователь «%1» добавлен</translation>
     </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
+        <translation>Пароль — не более 16 символов; лишние символы удалены!</translation>
+    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>

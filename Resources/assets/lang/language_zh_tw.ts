@@ -300,6 +300,10 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation>用戶&quot;%1&quot;已添加</translation>
     </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
+        <translation>密碼最多16個字元，多出的字元已去掉!</translation>
+    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>
