@@ -2397,7 +2397,7 @@
     </message>
     <message>
         <source>未监控</source>
-        <translation>Не отслеж.</translation>
+        <translation>Не отслеживается</translation>
     </message>
     <message>
         <source>设备应答搜索，但连不上它的状态端口9722，无法监控它的状态</source>
