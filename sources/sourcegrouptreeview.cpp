@@ -305,12 +305,9 @@ void SourceGroupTreeView::collectSources(const QTreeWidgetItem *item, QStringLis
 
 void SourceGroupTreeView::addSrcGroup()
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
-    if (!current)
-        return;
-    QTreeWidgetItem *parent = isGroup(current) ? current : current->parent();
-    if (!parent)
-        return;
+    // With nothing chosen the new group goes to the top of the tree, as a
+    // source added then does.
+    QTreeWidgetItem *const parent = targetGroupItem();
     QStringList texts;
     int firstSource = parent->childCount();
     for (int i = 0; i < parent->childCount(); ++i) {
