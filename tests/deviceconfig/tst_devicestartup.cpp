@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QProcess>
+#include <QTcpServer>
 #include <QUdpSocket>
 
 #include "app/startup.h"
@@ -26,6 +27,7 @@ private slots:
     void programRunsAndQuits();
     void firstRunWritesConfig();
     void externalControlServerAnswers();
+    void portsHeldByTheOtherProgramAreTold();
     void firstWindowInTheChosenLanguage_data();
     void firstWindowInTheChosenLanguage();
 };
@@ -133,6 +135,38 @@ void TstDeviceStartup::externalControlServerAnswers()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// Started while the other program of the pair runs: its fixed ports are
+// taken, and one message says which functions are unavailable and why.
+void TstDeviceStartup::portsHeldByTheOtherProgramAreTold()
+{
+    TRIVANE_REQUIRE_NETNS();
+    QUdpSocket control;
+    QVERIFY(control.bind(QHostAddress::Any, 6104, QAbstractSocket::DontShareAddress));
+    QTcpServer logViewers;
+    QVERIFY(logViewers.listen(QHostAddress(QHostAddress::LocalHost), 8863));
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile("config.ini", "[log]\non=0\n[av_log]\non=0\n"));
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(name);
+    env.insert("LANG", "zh_CN.UTF-8");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The captions on screen are logged at the end: the message is open then.
+    env.insert("TRIVANE_TEST_QUIT_AFTER_MS", "3000");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(TRIVANE_EXE), QStringList());
+    QVERIFY2(program.waitForFinished(60000), "program did not quit");
+    const QString out = QString::fromUtf8(program.readAll());
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(out.count(QStringLiteral("以下功能无法使用:")), 1);
+    for (const char *line : {"外部控制 (UDP 端口 6104): 端口已被占用, 可能 trivane 或 trivane-client 已在运行",
+                             "日志转发 (TCP 端口 8863): 端口已被占用, 可能 trivane 或 trivane-client 已在运行"})
+        QVERIFY2(out.contains(QString::fromUtf8(line)), qPrintable(out));
 }
 
 void TstDeviceStartup::firstWindowInTheChosenLanguage_data()

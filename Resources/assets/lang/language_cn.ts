@@ -6621,6 +6621,33 @@
     </message>
 </context>
 <context>
+    <name>UnavailableServices</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下功能无法使用:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外部控制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日志转发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口已被占用, 可能 trivane 或 trivane-client 已在运行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2 端口 %3): %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>

@@ -6622,6 +6622,33 @@
     </message>
 </context>
 <context>
+    <name>UnavailableServices</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>以下功能无法使用:</source>
+        <translation>Эти функции недоступны:</translation>
+    </message>
+    <message>
+        <source>外部控制</source>
+        <translation>Внешнее управление</translation>
+    </message>
+    <message>
+        <source>日志转发</source>
+        <translation>Пересылка журнала</translation>
+    </message>
+    <message>
+        <source>端口已被占用, 可能 trivane 或 trivane-client 已在运行</source>
+        <translation>порт занят; возможно, trivane или trivane-client уже запущена</translation>
+    </message>
+    <message>
+        <source>%1 (%2 端口 %3): %4</source>
+        <translation>%1 (%2, порт %3): %4</translation>
+    </message>
+</context>
+<context>
     <name>UnavailableSettingDialog</name>
     <message>
         <source>此设置在当前版本中暂不可用</source>
