@@ -222,7 +222,8 @@ void DevsStatusWidget::fitCell(int row, int column)
     // Only ever wider: a column does not jump back and forth as figures
     // change. One cell at a time, so a large table stays quick to fill.
     QTableWidget *t = ui->tableWidget;
-    const int needed = t->sizeHintForIndex(t->model()->index(row, column)).width();
+    // A cell gives its right edge to the grid line.
+    const int needed = t->sizeHintForIndex(t->model()->index(row, column)).width() + (t->showGrid() ? 1 : 0);
     if (needed > t->columnWidth(column))
         t->setColumnWidth(column, needed);
 }

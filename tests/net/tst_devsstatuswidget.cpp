@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QtMath>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableWidget>
@@ -451,13 +453,15 @@ void TstDevsStatusWidget::cellsShowTheirWholeTexts()
         ScriptedConnMoudle::current()->reportSysInfo(QStringLiteral("127.0.0.3"),
                                                      sysInfo(4096000, 2048000, 987654, 123456, 9999));
         QTRY_VERIFY(t->item(other, C::ColSend)->text().endsWith(QStringLiteral("Mbps")));
-        // The text margins the item views keep on either side.
-        const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        // The text margins the item views keep on either side, and the grid
+        // line that a cell's right edge gives up.
+        const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1)
+                            + (t->showGrid() ? 1 : 0);
         QStringList cut;
         for (int row = 0; row < t->rowCount(); ++row) {
             for (int c = C::ColName; c < C::ColMem; ++c) {
                 const QString text = t->item(row, c)->text();
-                const int needed = t->fontMetrics().horizontalAdvance(text) + margins;
+                const int needed = qCeil(QFontMetricsF(t->font()).horizontalAdvance(text)) + margins;
                 if (needed > t->columnWidth(c))
                     cut << QStringLiteral("\"%1\" needs %2, has %3").arg(text).arg(needed).arg(t->columnWidth(c));
             }
