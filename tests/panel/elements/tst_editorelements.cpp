@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "app/commonstackedwidget.h"
@@ -22,6 +23,7 @@
 #include "scenes/scenelistframe.h"
 #include "scenes/scenepreviewframe.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "tests/support/pagecover.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
@@ -72,6 +74,8 @@ private slots:
     void gridButtonSendsItsLayout();
     void chooserNeedsAWallAndIsKept();
     void openingIsDroppedWhileAPopupOpens();
+    void editorsLieOverTheirPage_data();
+    void editorsLieOverTheirPage();
 
 private:
     PageWidget *makePage(const QByteArray &controls);
@@ -259,14 +263,14 @@ void TstEditorElements::sceneEditorIsMadeOnce()
     QVERIFY(!page->newSceneFrame()); // queued
     QTRY_VERIFY(page->newSceneFrame());
     QPointer<NewSceneFrame> editor = page->newSceneFrame();
-    QVERIFY(editor->isVisible());
+    QVERIFY(editor->isVisibleTo(page.get()));
     QCOMPARE(editor->size(), page->targetSize());
     emit editor->signalExit();
-    QVERIFY(!editor->isVisible());
+    QVERIFY(!editor->isVisibleTo(page.get()));
 
     page->slotOnWallChange(0, 3);
     emit button->clicked();
-    QTRY_VERIFY(editor->isVisible());
+    QTRY_VERIFY(editor->isVisibleTo(page.get()));
     QCOMPARE(page->newSceneFrame(), editor.data());
     QCOMPARE(page->findChildren<NewSceneFrame *>().size(), 1);
 
@@ -300,7 +304,7 @@ void TstEditorElements::editorsNeedAWallAndNoPresetLayout()
 
     page->slotGetPreLayoutData(1, 9, 0);
     page->slotOnPlanSaveButtonClick();
-    QVERIFY(page->newPlanFrame() && page->newPlanFrame()->isVisible());
+    QVERIFY(page->newPlanFrame() && page->newPlanFrame()->isVisibleTo(page.get()));
     rec->log.clear();
     emit page->newPlanFrame()->signalApplyWallPlan(1, 9, 7);
     QCOMPARE(rec->log, QStringList{QStringLiteral("applyplan 1 9 7")});
@@ -395,7 +399,7 @@ void TstEditorElements::overlayRefusals()
     QCOMPARE(frames[editor] != nullptr, message.isEmpty());
     if (!frames[editor])
         return;
-    QVERIFY(frames[editor]->isVisible());
+    QVERIFY(frames[editor]->isVisibleTo(page.get()));
     QCOMPARE(frames[editor]->size(), page->targetSize());
     QCOMPARE(frames[editor]->dialog()->wallType(), wallType);
     QCOMPARE(frames[editor]->dialog()->wallId(), 6);
@@ -414,11 +418,11 @@ void TstEditorElements::subtitleEditorServesTheNextWall()
     QPointer<NewWallOsdFrame> frame = page->wallOsdFrame();
     QCOMPARE(frame->dialog()->wallId(), 9);
     emit frame->signalExit();
-    QVERIFY(!frame->isVisible());
+    QVERIFY(!frame->isVisibleTo(page.get()));
 
     page->slotOnWallChange(1, 12);
     emit button->clicked();
-    QTRY_VERIFY(frame->isVisible());
+    QTRY_VERIFY(frame->isVisibleTo(page.get()));
     QCOMPARE(page->wallOsdFrame(), frame.data());
     QCOMPARE(frame->dialog()->wallType(), 1);
     QCOMPARE(frame->dialog()->wallId(), 12);
@@ -512,12 +516,12 @@ void TstEditorElements::chooserNeedsAWallAndIsKept()
     emit button->clicked();
     QTRY_VERIFY(page->popLayoutFrame());
     QPointer<PopLayoutFrame> chooser = page->popLayoutFrame();
-    QVERIFY(chooser->isVisible());
+    QVERIFY(chooser->isVisibleTo(page.get()));
     QCOMPARE(chooser->size(), page->targetSize());
     emit chooser->signalExit();
-    QVERIFY(!chooser->isVisible());
+    QVERIFY(!chooser->isVisibleTo(page.get()));
     emit button->clicked();
-    QTRY_VERIFY(chooser->isVisible());
+    QTRY_VERIFY(chooser->isVisibleTo(page.get()));
     QCOMPARE(page->findChildren<PopLayoutFrame *>().size(), 1);
 
     // "清屏" is the page's clear-all; it reaches the shown wall.
@@ -578,6 +582,55 @@ void TstEditorElements::openingIsDroppedWhileAPopupOpens()
     // Once the opening is over the page takes requests again.
     page->slotOnAllGridSettingButtonClick();
     QVERIFY(page->popLayoutFrame());
+}
+
+using OpenEditor = std::function<QWidget *(PageWidget *)>;
+Q_DECLARE_METATYPE(OpenEditor)
+
+void TstEditorElements::editorsLieOverTheirPage_data()
+{
+    QTest::addColumn<OpenEditor>("open");
+    QTest::newRow("scene editor") << OpenEditor([](PageWidget *p) -> QWidget * {
+        p->slotOnSceneSaveButtonClick();
+        return p->newSceneFrame();
+    });
+    QTest::newRow("plan editor") << OpenEditor([](PageWidget *p) -> QWidget * {
+        p->slotOnPlanSaveButtonClick();
+        return p->newPlanFrame();
+    });
+    QTest::newRow("subtitles") << OpenEditor([](PageWidget *p) -> QWidget * {
+        p->slotOnOSDButtonClick();
+        return p->wallOsdFrame();
+    });
+    QTest::newRow("banner") << OpenEditor([](PageWidget *p) -> QWidget * {
+        p->slotOnTableLogoButtonClick();
+        return p->wallTableLogoFrame();
+    });
+    QTest::newRow("background") << OpenEditor([](PageWidget *p) -> QWidget * {
+        p->slotOnBackgroundImageButtonClick();
+        return p->wallLayoutFrame();
+    });
+    QTest::newRow("grid chooser") << OpenEditor([](PageWidget *p) -> QWidget * {
+        p->slotOnAllGridSettingButtonClick();
+        return p->popLayoutFrame();
+    });
+}
+
+// Each editor lies over its page as a child: the page shows through beside
+// the editor's panel, even where no compositor runs.
+void TstEditorElements::editorsLieOverTheirPage()
+{
+    QFETCH(OpenEditor, open);
+    RecordingWallPage *rec = nullptr;
+    std::unique_ptr<PageWidget> page(pageWithRecorder(&rec, 1, 9, 53, QByteArray(), QStringLiteral("10.0.0.7")));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QWidget *frame = open(page.get());
+    QVERIFY(frame);
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->size(), page->targetSize());
+    const QString problem = PageCover::problem(frame, page.get(), QPoint(2, 2));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(TstEditorElements)
