@@ -17,6 +17,37 @@
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
 
+namespace {
+struct Run
+{
+    bool quit = false;
+    int exitCode = -1;
+    QString output;
+};
+
+// The program in `folder` under the locale `lang`, offscreen, until its test
+// hook quits it after quitMs, logging the captions on screen first.
+Run runUntilQuit(const QString &folder, const QString &lang, int quitMs)
+{
+    QProcess program;
+    program.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(name);
+    env.insert("LANG", lang);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TRIVANE_TEST_QUIT_AFTER_MS", QString::number(quitMs));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(TRIVANE_EXE), QStringList());
+    Run run;
+    run.quit = program.waitForFinished(60000);
+    run.exitCode = program.exitCode();
+    run.output = QString::fromUtf8(program.readAll());
+    return run;
+}
+} // namespace
+
 // The device configuration program: its start-up as a whole, run as the
 // real executable.
 class TstDeviceStartup : public QObject
@@ -148,21 +179,11 @@ void TstDeviceStartup::portsHeldByTheOtherProgramAreTold()
     QVERIFY(logViewers.listen(QHostAddress(QHostAddress::LocalHost), 8863));
     TestWorkDir dir;
     QVERIFY(dir.writeFile("config.ini", "[log]\non=0\n[av_log]\non=0\n"));
-    QProcess program;
-    program.setWorkingDirectory(dir.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-        env.remove(name);
-    env.insert("LANG", "zh_CN.UTF-8");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
     // The captions on screen are logged at the end: the message is open then.
-    env.insert("TRIVANE_TEST_QUIT_AFTER_MS", "3000");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(TRIVANE_EXE), QStringList());
-    QVERIFY2(program.waitForFinished(60000), "program did not quit");
-    const QString out = QString::fromUtf8(program.readAll());
-    QCOMPARE(program.exitCode(), 0);
+    const Run run = runUntilQuit(dir.path(), QStringLiteral("zh_CN.UTF-8"), 3000);
+    QVERIFY2(run.quit, "program did not quit");
+    QCOMPARE(run.exitCode, 0);
+    const QString &out = run.output;
     QCOMPARE(out.count(QStringLiteral("以下功能无法使用:")), 1);
     for (const char *line : {"外部控制 (UDP 端口 6104): 端口已被占用, 可能 trivane 或 trivane-client 已在运行",
                              "日志转发 (TCP 端口 8863): 端口已被占用, 可能 trivane 或 trivane-client 已在运行"})
@@ -196,22 +217,11 @@ void TstDeviceStartup::firstWindowInTheChosenLanguage()
     for (const char *file : {"language_cn.qm", "language_en.qm", "language_ru.qm", "language_zh_tw.qm"})
         QVERIFY(db.dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QString::fromLatin1(file)));
     QVERIFY(db.dir().writeFile("config.ini", "[log]\non=0\n[av_log]\non=0\n"));
-    QProcess program;
-    program.setWorkingDirectory(db.dir().path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-        env.remove(name);
-    env.insert("LANG", lang);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TRIVANE_TEST_QUIT_AFTER_MS", "500");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(TRIVANE_EXE), QStringList());
-    QVERIFY2(program.waitForFinished(60000), "program did not quit");
-    const QString out = QString::fromUtf8(program.readAll());
-    QCOMPARE(program.exitCode(), 0);
+    const Run run = runUntilQuit(db.dir().path(), lang, 500);
+    QVERIFY2(run.quit, "program did not quit");
+    QCOMPARE(run.exitCode, 0);
     for (const QString &line : lines)
-        QVERIFY2(out.contains(line), qPrintable(out));
+        QVERIFY2(run.output.contains(line), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(TstDeviceStartup)

@@ -587,33 +587,27 @@ void TstEditorElements::openingIsDroppedWhileAPopupOpens()
 using OpenEditor = std::function<QWidget *(PageWidget *)>;
 Q_DECLARE_METATYPE(OpenEditor)
 
+namespace {
+// Opens an editor by the page's slot and gives the frame it opened.
+template <typename Frame>
+OpenEditor opener(void (PageWidget::*open)(), Frame *(PageWidget::*frame)() const)
+{
+    return [open, frame](PageWidget *page) -> QWidget * {
+        (page->*open)();
+        return (page->*frame)();
+    };
+}
+} // namespace
+
 void TstEditorElements::editorsLieOverTheirPage_data()
 {
     QTest::addColumn<OpenEditor>("open");
-    QTest::newRow("scene editor") << OpenEditor([](PageWidget *p) -> QWidget * {
-        p->slotOnSceneSaveButtonClick();
-        return p->newSceneFrame();
-    });
-    QTest::newRow("plan editor") << OpenEditor([](PageWidget *p) -> QWidget * {
-        p->slotOnPlanSaveButtonClick();
-        return p->newPlanFrame();
-    });
-    QTest::newRow("subtitles") << OpenEditor([](PageWidget *p) -> QWidget * {
-        p->slotOnOSDButtonClick();
-        return p->wallOsdFrame();
-    });
-    QTest::newRow("banner") << OpenEditor([](PageWidget *p) -> QWidget * {
-        p->slotOnTableLogoButtonClick();
-        return p->wallTableLogoFrame();
-    });
-    QTest::newRow("background") << OpenEditor([](PageWidget *p) -> QWidget * {
-        p->slotOnBackgroundImageButtonClick();
-        return p->wallLayoutFrame();
-    });
-    QTest::newRow("grid chooser") << OpenEditor([](PageWidget *p) -> QWidget * {
-        p->slotOnAllGridSettingButtonClick();
-        return p->popLayoutFrame();
-    });
+    QTest::newRow("scene editor") << opener(&PageWidget::slotOnSceneSaveButtonClick, &PageWidget::newSceneFrame);
+    QTest::newRow("plan editor") << opener(&PageWidget::slotOnPlanSaveButtonClick, &PageWidget::newPlanFrame);
+    QTest::newRow("subtitles") << opener(&PageWidget::slotOnOSDButtonClick, &PageWidget::wallOsdFrame);
+    QTest::newRow("banner") << opener(&PageWidget::slotOnTableLogoButtonClick, &PageWidget::wallTableLogoFrame);
+    QTest::newRow("background") << opener(&PageWidget::slotOnBackgroundImageButtonClick, &PageWidget::wallLayoutFrame);
+    QTest::newRow("grid chooser") << opener(&PageWidget::slotOnAllGridSettingButtonClick, &PageWidget::popLayoutFrame);
 }
 
 // Each editor lies over its page as a child: the page shows through beside
