@@ -222,7 +222,7 @@ void TstBindNodeDlg::listsTheFreeNodesOfTheWallsModel()
 {
     QVERIFY(storeWall(regularWall(5, 1, 2)));
     QVERIFY(bindStored(5, "127.0.0.5", 0, 1));
-    for (const QString &ip : {"127.0.0.2", "127.0.0.3", "127.0.0.5"})
+    for (const QString &ip : QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.5"})
         QVERIFY(addOutput(ip, kModel));
     QVERIFY(addOutput("127.0.0.4", kOtherModel));
     // The wall's own three seconds.
@@ -230,7 +230,7 @@ void TstBindNodeDlg::listsTheFreeNodesOfTheWallsModel()
     QVERIFY(dlg);
 
     QCOMPARE(listed(*dlg), (QStringList{"127.0.0.2", "127.0.0.3"}));
-    for (const QString &ip : {"127.0.0.2", "127.0.0.3"}) {
+    for (const QString &ip : QStringList{"127.0.0.2", "127.0.0.3"}) {
         QListWidgetItem *item = itemOf(*dlg, ip);
         QCOMPARE(colourOf(*dlg, ip), QStringLiteral("red"));
         QCOMPARE(item->text(), ip);
@@ -242,7 +242,7 @@ void TstBindNodeDlg::listsTheFreeNodesOfTheWallsModel()
 
     // The first probes: one search request to port 7000 of each listed node.
     QTRY_COMPARE(m_search->count(), 2);
-    for (const QString &ip : {"127.0.0.2", "127.0.0.3"}) {
+    for (const QString &ip : QStringList{"127.0.0.2", "127.0.0.3"}) {
         const QList<FakeDeviceFarm::Datagram> got = m_search->receivedBy(QHostAddress(ip));
         QCOMPARE(got.size(), 1);
         QCOMPARE(got.at(0).data.size(), 36);
