@@ -392,7 +392,10 @@ void TstEditorElements::overlayRefusals()
                      : pageWithRecorder(&rec, wallType, 6, nodeType, QByteArray(), QStringLiteral("10.0.0.7")));
     void (PageWidget::*openers[])() = {&PageWidget::slotOnOSDButtonClick, &PageWidget::slotOnTableLogoButtonClick,
                                       &PageWidget::slotOnBackgroundImageButtonClick};
-    (page.get()->*openers[editor])();
+    // Through a local: GCC (at -O1, with the sanitizers) takes the indexed
+    // member pointer for uninitialised when it is called in place.
+    const auto open = openers[editor];
+    (page.get()->*open)();
     QCoreApplication::processEvents();
     QCOMPARE(m_notifier->texts(), message.isEmpty() ? QStringList() : QStringList{message});
     WallOverlayFrame *frames[] = {page->wallOsdFrame(), page->wallTableLogoFrame(), page->wallLayoutFrame()};
