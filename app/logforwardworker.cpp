@@ -33,14 +33,15 @@ void LogForwardWorker::start()
     connect(m_server, &QTcpServer::newConnection, this, &LogForwardWorker::onNewConnection);
     if (!m_server->listen(m_address, m_port)) {
         const QString error = m_server->errorString();
+        const int socketError = int(m_server->serverError());
         qWarning("log forwarding: cannot listen on %s:%u: %s", qPrintable(m_address.toString()), unsigned(m_port),
                  qPrintable(error));
         delete m_server;
         m_server = nullptr;
-        emit signalListening(false, error);
+        emit signalListening(false, socketError, error);
         return;
     }
-    emit signalListening(true, QString());
+    emit signalListening(true, 0, QString());
 }
 
 void LogForwardWorker::onNewConnection()

@@ -34,7 +34,8 @@ public slots:
     void slotDrain();
 
 signals:
-    void signalListening(bool listening, const QString &error);
+    // socketError is a QAbstractSocket::SocketError when listening failed.
+    void signalListening(bool listening, int socketError, const QString &error);
     void signalViewerCount(int count);
 
 private slots:

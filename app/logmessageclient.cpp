@@ -4,6 +4,7 @@
 
 #include "app/logforwardworker.h"
 #include "app/loglinequeue.h"
+#include "app/unavailableservices.h"
 
 namespace {
 const char kConfigIni[] = "config.ini";
@@ -12,7 +13,15 @@ const char kForwardAddressKey[] = "/log/forward_address";
 
 LogMessageClient *LogMessageClient::getInstance()
 {
-    static LogMessageClient *instance = new LogMessageClient(configuredBindAddress(), kPort, kMaxViewers);
+    static LogMessageClient *instance = [] {
+        auto *client = new LogMessageClient(configuredBindAddress(), kPort, kMaxViewers);
+        // Connected before the event loop can deliver the worker's answer.
+        connect(client, &LogMessageClient::signalListenFailed, client, [](int socketError, const QString &error) {
+            UnavailableServices::getInstance()->report(UnavailableServices::LogForwarding, false, kPort, socketError,
+                                                       error);
+        });
+        return client;
+    }();
     return instance;
 }
 
@@ -43,7 +52,12 @@ LogMessageClient::LogMessageClient(const QHostAddress &address, quint16 port, in
     connect(
         worker, &LogForwardWorker::signalListening, this,
         [this](bool listening) { m_listening = listening; }, Qt::DirectConnection);
-    connect(worker, &LogForwardWorker::signalListening, this, &LogMessageClient::signalListening);
+    connect(worker, &LogForwardWorker::signalListening, this,
+            [this](bool listening, int socketError, const QString &error) {
+                emit signalListening(listening);
+                if (!listening)
+                    emit signalListenFailed(socketError, error);
+            });
     connect(
         worker, &LogForwardWorker::signalViewerCount, this, [this](int count) { m_viewerCount = count; },
         Qt::DirectConnection);

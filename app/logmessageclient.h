@@ -49,6 +49,8 @@ public:
 
 signals:
     void signalListening(bool listening);
+    // The server could not listen; socketError is a QAbstractSocket::SocketError.
+    void signalListenFailed(int socketError, const QString &error);
 
 private:
     std::shared_ptr<LogLineQueue> m_queue;

@@ -20,6 +20,8 @@ public:
 
     // A modal information box with these buttons; returns the button pressed.
     // Without a window system it logs the text and answers defaultButton.
+    // A question whose Yes deletes or overwrites something passes No as
+    // defaultButton, so that Enter never confirms it.
     virtual int messageBox(const QString &title, const QString &text, int buttons, int defaultButton);
 
     // A notification window in a screen corner (0 top-left, 1 top-right,

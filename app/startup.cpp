@@ -26,7 +26,9 @@
 #include "app/inifile.h"
 #include "app/loghandler.h"
 #include "app/logmessageclient.h"
+#include "app/notifier.h"
 #include "app/respmsg.h"
+#include "app/unavailableservices.h"
 #include "app/widgetnotifier.h"
 
 namespace {
@@ -146,6 +148,11 @@ void startServices(QApplication &app, const StartupHooks &hooks)
 
     GlobalData *global = GlobalData::getInstance();
     global->setNotifier(new WidgetNotifier(&app));
+    // Before any server starts: a port it cannot open is told in a message.
+    QObject::connect(UnavailableServices::getInstance(), &UnavailableServices::signalUnavailable, global,
+                     [global](const QString &text) {
+                         global->showInformation(UnavailableServices::tr("提示"), text, Notifier::Ok);
+                     });
     global->m_openWall = openWallFromConfig(configPath);
     global->m_ipcNum = ipcNumFromConfig(configPath);
     global->m_softVersion = readSoftwareVersion(GlobalData::programFile(QString::fromLatin1(kVersionTxt)));

@@ -59,8 +59,23 @@ void AddUserDlg::onQuitBtnClicked()
 void AddUserDlg::checkInputText(const QString &text)
 {
     auto *edit = qobject_cast<QLineEdit *>(sender());
-    if (edit && text.size() > kMaxInputChars)
+    if (!edit)
+        return;
+    const bool password = edit == ui->lineEdit_2;
+    if (text.size() > kMaxInputChars) {
         edit->setText(text.left(kMaxInputChars));
+        // The password is not shown: without a word, the operator would
+        // take the cut-off characters for a part of it. Told once until the
+        // field is below the limit again.
+        if (password && !m_passwordCutTold) {
+            m_passwordCutTold = true;
+            GlobalData::getInstance()->showInformation(tr("提示"), tr("密码最多16个字符，多出的字符已去掉!"),
+                                                       Notifier::Ok);
+        }
+        return;
+    }
+    if (password && text.size() < kMaxInputChars)
+        m_passwordCutTold = false;
 }
 
 void AddUserDlg::changeEvent(QEvent *event)

@@ -32,4 +32,5 @@ protected:
 private:
     Ui::AddUserDlg *ui;
     QList<SQLiteDB::UserInfo> *m_users;
+    bool m_passwordCutTold = false;
 };

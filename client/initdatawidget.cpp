@@ -114,7 +114,7 @@ void InitDataWidget::slotInitDefaultDataConfig()
         return;
     }
     if (GlobalData::getInstance()->showMessageBox(tr("提示"), tr("文件已经存在，是否删除原来文件，继续恢复默认文件?"),
-                                                  Notifier::Yes | Notifier::No, Notifier::Yes) != Notifier::Yes)
+                                                  Notifier::Yes | Notifier::No, Notifier::No) != Notifier::Yes)
         return;
     if (!copyDirectoryFiles(source, target, true)) {
         info(tr("初始化默认配置失败!"));

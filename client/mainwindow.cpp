@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -134,10 +135,16 @@ void MainWindow::initPlaceList()
         label->setFixedHeight(PlacePaging::kLabelHeight);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
-        label->setText(QString::fromUtf8(place.name));
+        // The label has room for one line: a longer name ends in "…" on it
+        // and shows whole as the tile's tool tip.
+        const QString name = QString::fromUtf8(place.name);
+        const QString shown = label->fontMetrics().elidedText(name, Qt::ElideRight, m_tileWidth);
+        label->setText(shown);
+        if (shown != name)
+            label->setToolTip(name);
         layout->addWidget(picture);
         layout->addWidget(label);
-        qDebug() << label->text() << " id: " << place.id;
+        qDebug() << name << " id: " << place.id;
 
         item->setTextAlignment(Qt::AlignCenter);
         item->setSizeHint(QSize(m_tileWidth, m_tileHeight));

@@ -5,6 +5,7 @@
 class SelectLangWidget;
 
 // Hosts the language page at the first start; accepted when the page ends.
+// Its title, like the page, is in the language chosen on it.
 class SelectLangDlg : public QDialog
 {
     Q_OBJECT
@@ -13,6 +14,9 @@ public:
     ~SelectLangDlg() override;
 
     SelectLangWidget *page() const { return m_page; }
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void onExit();

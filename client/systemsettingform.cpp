@@ -270,7 +270,7 @@ bool SystemSettingForm::startExchange(bool send)
     GlobalData *g = GlobalData::getInstance();
     const QString question = send ? tr("请确定管理IP是否正确？此操作将发送配置到管理节点?")
                                   : tr("请确定管理IP是否正确？此操作将下载管理节点数据到本地?");
-    if (g->showMessageBox(tr("提示"), question, Notifier::Yes | Notifier::No, Notifier::Yes) != Notifier::Yes)
+    if (g->showMessageBox(tr("提示"), question, Notifier::Yes | Notifier::No, Notifier::No) != Notifier::Yes)
         return false;
     const QString ip = ui->managerIpEdit->toPlainText();
     if (ip.isEmpty()) {

@@ -357,7 +357,7 @@ void UserManagerWidget::onDeleteBtnClicked()
         g->showInformation(tr("提示"), tr("admin用户无法被删除!"), Notifier::Ok);
         return;
     }
-    if (g->showMessageBox(tr("提示"), tr("确定删除吗?"), Notifier::Yes | Notifier::No, Notifier::Yes) != Notifier::Yes)
+    if (g->showMessageBox(tr("提示"), tr("确定删除吗?"), Notifier::Yes | Notifier::No, Notifier::No) != Notifier::Yes)
         return;
     const UserAccounts::Outcome outcome = UserAccounts::remove(name, &m_users);
     if (!outcome.ok) {

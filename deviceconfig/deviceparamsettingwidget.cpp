@@ -922,7 +922,7 @@ void DeviceParamSettingWidget::onSubmitBtnClicked()
     case Refusal::DeviceIdOutOfRange: tell(tr("设备ID超出范围(1-65535)")); return;
     default: return;
     }
-    if (!ask(tr("此操作将会改变设备ID!是否继续修改?"), Notifier::NoButton))
+    if (!ask(tr("此操作将会改变设备ID!是否继续修改?"), Notifier::No))
         return;
     m_sender->submit(planBatch(targets, v));
 }
@@ -952,7 +952,7 @@ void DeviceParamSettingWidget::onSubmitBtnClicked3()
     v.dhcpValue = ui->dhcpAutoRadio0->isChecked() ? 1 : 0;
     v.nodeType = ui->kvmCheckBox->isChecked();
     v.nodeTypeValue = ui->kvmRadio1->isChecked() ? 0 : ui->enRadio1->isChecked() ? 1 : 2;
-    if (!ask(tr("此操作将会改变设备信息!是否继续修改?"), Notifier::NoButton))
+    if (!ask(tr("此操作将会改变设备信息!是否继续修改?"), Notifier::No))
         return;
     m_sender->submit(planAdvanced(targets, v));
 }
@@ -1028,12 +1028,11 @@ void DeviceParamSettingWidget::onReboot()
 
 void DeviceParamSettingWidget::onReset()
 {
-    runCommand(DeviceRequest::ResetDevice, tr("所有配置都会被置为默认值，是否要复位设备？"), Notifier::Yes);
+    runCommand(DeviceRequest::ResetDevice, tr("所有配置都会被置为默认值，是否要复位设备？"), Notifier::No);
 }
 
 void DeviceParamSettingWidget::onResetFactory()
 {
-    // Nothing undoes a factory reset: Enter must not confirm it.
     runCommand(DeviceRequest::ResetFactory, tr("所有配置都会被置为默认值，是否要恢复出厂设置"), Notifier::No);
 }
 

@@ -30,7 +30,13 @@ QByteArray buildHead(quint32 code, qint64 fileSize)
     qToLittleEndian<quint32>(code, p + kCodeOffset);
     qToLittleEndian<quint32>(quint32(fileSize + kPayloadExtra), p + kPayloadLengthOffset);
     std::memcpy(head.data() + kNameOffset, name.constData(), size_t(qMin(name.size(), kNameSize - 1)));
+    // GCC 12 takes p for the 24-byte block header in front of QByteArray's
+    // bytes, not the kHeadSize bytes allocated after it, and warns of a write
+    // past it; the offset lies inside `head`.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     qToLittleEndian<quint32>(quint32(fileSize), p + kFileSizeOffset);
+#pragma GCC diagnostic pop
     return head;
 }
 

@@ -143,7 +143,7 @@ void GenMatrixWallDlg::onUpdate()
 {
     GlobalData *g = GlobalData::getInstance();
     if (g->showMessageBox(tr("提示"), tr("此操作将会更新矩阵信息,是否继续?"), Notifier::Yes | Notifier::No,
-                          Notifier::Yes)
+                          Notifier::No)
         != Notifier::Yes)
         return;
     if (!tell(MatrixManagementController::checkId(ui->matrixID->text())))
@@ -175,7 +175,7 @@ void GenMatrixWallDlg::onDelete()
     if (!item)
         return;
     if (GlobalData::getInstance()->showMessageBox(tr("提示"), tr("确定删除吗?"), Notifier::Yes | Notifier::No,
-                                                  Notifier::Yes)
+                                                  Notifier::No)
         != Notifier::Yes)
         return;
     const int id = item->data(kMatrixIdRole).toInt();

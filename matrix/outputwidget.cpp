@@ -327,7 +327,7 @@ void OutputWidget::onAddDev()
 void OutputWidget::onDelete()
 {
     if (GlobalData::getInstance()->showMessageBox(tr("提示"), tr("确定删除吗?"), Notifier::Yes | Notifier::No,
-                                                  Notifier::Yes)
+                                                  Notifier::No)
         != Notifier::Yes)
         return;
     QTableWidget *t = ui->tableWidget_2;

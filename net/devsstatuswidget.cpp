@@ -36,6 +36,10 @@ constexpr int kCpuLoad = 7;
 // The monitor's last word on a row's device, kept on its state cell.
 constexpr int kMonitorOnlineRole = Qt::UserRole;
 
+// The columns' widths as the page opens; a column whose texts (in the chosen
+// language) need more grows to fit them. The memory column takes the rest.
+constexpr int kColumnWidths[DevsStatusWidget::ColCount] = {50, 140, 200, 100, 100, 100, 140, 140, 140, 0};
+
 bool isInputType(int type)
 {
     for (int t : kInputTypes) {
@@ -122,6 +126,7 @@ void DevsStatusWidget::showState(int row)
         state->setText(tr("离线"));
         state->setToolTip(QString());
     }
+    fitCell(row, ColState);
 }
 
 DevsStatusWidget::~DevsStatusWidget()
@@ -156,9 +161,8 @@ void DevsStatusWidget::setupTable()
     for (int c = 0; c < ColCount; ++c)
         t->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_header = t->horizontalHeader();
-    const int widths[ColCount] = {50, 140, 200, 100, 100, 100, 140, 140, 140, 0};
     for (int c = 0; c < ColMem; ++c)
-        t->setColumnWidth(c, widths[c]);
+        t->setColumnWidth(c, qMax(kColumnWidths[c], m_header->sectionSizeHint(c)));
     m_header->setSectionResizeMode(ColId, QHeaderView::Fixed);
     m_header->setStretchLastSection(true);
     m_header->setSectionsClickable(true);
@@ -213,6 +217,17 @@ void DevsStatusWidget::fillDevices(int userId)
     }
 }
 
+void DevsStatusWidget::fitCell(int row, int column)
+{
+    // Only ever wider: a column does not jump back and forth as figures
+    // change. One cell at a time, so a large table stays quick to fill.
+    QTableWidget *t = ui->tableWidget;
+    // A cell gives its right edge to the grid line.
+    const int needed = t->sizeHintForIndex(t->model()->index(row, column)).width() + (t->showGrid() ? 1 : 0);
+    if (needed > t->columnWidth(column))
+        t->setColumnWidth(column, needed);
+}
+
 void DevsStatusWidget::appendRow(const DevNode &node)
 {
     QTableWidget *t = ui->tableWidget;
@@ -229,6 +244,8 @@ void DevsStatusWidget::appendRow(const DevNode &node)
     t->setItem(row, ColProtocol, readOnly(new QTableWidgetItem(tr("N/A"))));
     for (int c : {int(ColSend), int(ColRecv), int(ColCpu), int(ColMem)})
         t->setItem(row, c, readOnly(new QTableWidgetItem(figure)));
+    for (int c = ColName; c < ColMem; ++c)
+        fitCell(row, c);
 }
 
 void DevsStatusWidget::refreshDevices()
@@ -323,6 +340,8 @@ void DevsStatusWidget::applyDevStatus(const QString &ip, int online, const DEV_S
     t->item(row, ColMem)->setText(QString::asprintf("total:%0.2lf MB, used:%0.2lf MB",
                                                     double(float(v[kMemTotal]) / 1024.0f),
                                                     double(float(v[kMemUsed]) / 1024.0f)));
+    for (int c : {int(ColSend), int(ColRecv), int(ColCpu)})
+        fitCell(row, c);
 }
 
 void DevsStatusWidget::onReturnData(const QString &ip, const QByteArray &ba)
@@ -353,6 +372,7 @@ void DevsStatusWidget::setProtocol(int row, int protocol)
         break;
     }
     ui->tableWidget->item(row, ColProtocol)->setText(text);
+    fitCell(row, ColProtocol);
 }
 
 void DevsStatusWidget::onTableWidgetHeadClicked(int col)

@@ -81,6 +81,7 @@ private:
     void queryProtocol(const QString &ip);
     void applyDevStatus(const QString &ip, int online, const DEV_SysInfo &sysInfo);
     void setProtocol(int row, int protocol);
+    void fitCell(int row, int column);
     int rowOf(const QString &ip) const;
     void connectStatus();
     void disconnectStatus();

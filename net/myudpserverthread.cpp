@@ -18,6 +18,7 @@ MyUDPServerThread::MyUDPServerThread(QObject *parent)
     connect(this, &MyUDPServerThread::sigAnswerError, m_worker, &MyUDPServerWorker::slotAnswerError);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &MyUDPServerWorker::sigReceiveDatagram, this, &MyUDPServerThread::slotReceiveDatagram);
+    connect(m_worker, &MyUDPServerWorker::sigBindFailed, this, &MyUDPServerThread::sigBindFailed);
 }
 
 MyUDPServerThread::~MyUDPServerThread()

@@ -34,6 +34,9 @@ signals:
     void sigAnswerError(const QHostAddress &host, quint16 port);
     void sigReceiveData(const QByteArray &data);
     void sigReceiveDatagram(const QByteArray &data, const QHostAddress &sender, quint16 port);
+    // A bind that failed, in the owner's thread (socketError is a
+    // QAbstractSocket::SocketError).
+    void sigBindFailed(quint16 port, int socketError, const QString &error);
 
 public slots:
     void slotReceiveUdpData(const QByteArray &data);

@@ -30,14 +30,18 @@ MyUDPServerWorker::~MyUDPServerWorker()
 
 void MyUDPServerWorker::slotBind(quint16 port)
 {
-    if (!m_socket->bind(QHostAddress::Any, port))
+    if (!m_socket->bind(QHostAddress::Any, port)) {
         qWarning() << "UDP server: bind to port" << port << "failed:" << m_socket->errorString();
+        emit sigBindFailed(port, int(m_socket->error()), m_socket->errorString());
+    }
 }
 
 void MyUDPServerWorker::slotBind(const QString &ip, quint16 port)
 {
-    if (!m_socket->bind(QHostAddress(ip), port))
+    if (!m_socket->bind(QHostAddress(ip), port)) {
         qWarning() << "UDP server: bind to" << ip << port << "failed:" << m_socket->errorString();
+        emit sigBindFailed(port, int(m_socket->error()), m_socket->errorString());
+    }
 }
 
 void MyUDPServerWorker::slotUnBind()

@@ -43,6 +43,8 @@ public:
 
 signals:
     void sigReceiveDatagram(const QByteArray &data, const QHostAddress &sender, quint16 port);
+    // socketError is a QAbstractSocket::SocketError.
+    void sigBindFailed(quint16 port, int socketError, const QString &error);
 
 public slots:
     void slotBind(quint16 port);

@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include "app/globaldata.h"
+#include "app/unavailableservices.h"
 #include "net/myudpserverthread.h"
 #include "net/thirdcontrolcodec.h"
 
@@ -42,6 +43,10 @@ void ThirdDataManager::startUdpServer()
         return;
     m_server = new MyUDPServerThread(this);
     connect(m_server, &MyUDPServerThread::sigReceiveDatagram, this, &ThirdDataManager::slotServerDatagram);
+    connect(m_server, &MyUDPServerThread::sigBindFailed, this, [](quint16 port, int socketError, const QString &error) {
+        UnavailableServices::getInstance()->report(UnavailableServices::ExternalControl, true, port, socketError,
+                                                   error);
+    });
     // Queued to the worker: runs once the thread's event loop starts.
     emit m_server->sigBind(kPort);
     m_server->start();

@@ -9,7 +9,9 @@ WallOverlayFrame::WallOverlayFrame(const QString &objectName, WallOverlayDlg *di
     : QFrame(parent), m_dialog(dialog)
 {
     setObjectName(objectName);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A child of the page it covers: a see-through window of its own shows
+    // black wherever no compositor runs.
+    setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     // Embedded: the dialog is a part of the frame, not a window of its own.
     m_dialog->setParent(this, Qt::Widget);
@@ -51,6 +53,7 @@ void WallOverlayFrame::resizeEvent(QResizeEvent *event)
 void WallOverlayFrame::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
+    raise();
     // A dialog closed by its button is hidden; the next opening shows it.
     m_dialog->show();
     centreDialog();

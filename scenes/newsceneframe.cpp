@@ -299,7 +299,7 @@ void NewSceneFrame::onDeleteBtnClicked()
 void NewSceneFrame::onApplyBtnClicked()
 {
     const int answer = GlobalData::getInstance()->showMessageBox(
-        tr("提示"), tr("确定要将所有场景应用下发到节点吗？"), Notifier::Yes | Notifier::No, Notifier::Yes);
+        tr("提示"), tr("确定要将所有场景应用下发到节点吗？"), Notifier::Yes | Notifier::No, Notifier::No);
     if (answer == Notifier::Yes)
         emit signalApplyWallScene(m_wallType, m_wallId, 0);
 }

@@ -20,7 +20,9 @@ constexpr int kMinPanelSide = 480;
 PopupEditorFrame::PopupEditorFrame(QWidget *parent) : QFrame(parent)
 {
     initAppIcons();
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A child of the page it covers, not a window of its own: a see-through
+    // window shows black wherever no compositor blends it with the page.
+    setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -114,6 +116,14 @@ void PopupEditorFrame::paintEvent(QPaintEvent *event)
     // presses beside the panel through to the page below.
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 127, 127, 1));
+}
+
+void PopupEditorFrame::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    // Over the page's elements, and the keys to the editor.
+    raise();
+    setFocus();
 }
 
 void PopupEditorFrame::resizeEvent(QResizeEvent *event)

@@ -9,8 +9,8 @@ class QLineEdit;
 class QTableWidgetItem;
 
 // The base of the editors a control page opens over itself: a frameless,
-// nearly invisible frame the size of the page with the visible panel centred
-// in it. A press beside the panel asks to close (signalExit), Return and
+// nearly invisible child frame the size of the page with the visible panel
+// centred in it. A press beside the panel asks to close (signalExit), Return and
 // Enter save, Escape is swallowed so that a stray key never closes the editor.
 class PopupEditorFrame : public QFrame
 {
@@ -110,6 +110,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *m_panel = nullptr;

@@ -145,7 +145,7 @@ void PlaceManagerWidget::showInfo(const QString &text)
 
 bool PlaceManagerWidget::confirm(const QString &text)
 {
-    return GlobalData::getInstance()->showMessageBox(tr("提示"), text, Notifier::Yes | Notifier::No, Notifier::Yes)
+    return GlobalData::getInstance()->showMessageBox(tr("提示"), text, Notifier::Yes | Notifier::No, Notifier::No)
            == Notifier::Yes;
 }
 

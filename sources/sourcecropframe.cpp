@@ -23,7 +23,9 @@ SourceCropFrame::SourceCropFrame(QWidget *parent)
 {
     initAppIcons();
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A child of the page it covers: a see-through window of its own shows
+    // black wherever no compositor runs.
+    setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocus();
     // Over a whole page the panel keeps its own size, centred.

@@ -260,7 +260,7 @@ void SourceGroupTreeView::inform(const QString &text)
 bool SourceGroupTreeView::confirmDelete()
 {
     return GlobalData::getInstance()->showMessageBox(tr("提示"), tr("确定删除吗?"), Notifier::Yes | Notifier::No,
-                                                     Notifier::Yes)
+                                                     Notifier::No)
            == Notifier::Yes;
 }
 
@@ -305,12 +305,9 @@ void SourceGroupTreeView::collectSources(const QTreeWidgetItem *item, QStringLis
 
 void SourceGroupTreeView::addSrcGroup()
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
-    if (!current)
-        return;
-    QTreeWidgetItem *parent = isGroup(current) ? current : current->parent();
-    if (!parent)
-        return;
+    // With nothing chosen the new group goes to the top of the tree, as a
+    // source added then does.
+    QTreeWidgetItem *const parent = targetGroupItem();
     QStringList texts;
     int firstSource = parent->childCount();
     for (int i = 0; i < parent->childCount(); ++i) {

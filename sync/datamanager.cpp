@@ -237,7 +237,7 @@ bool DataManager::askLanguageQuestion()
         text = tr("该配置在简体中文下使用,请确保接收端语言也为简体中文，否则将造成接收端配置的语言和软件语言不一致，是否继续?");
         break;
     }
-    return GlobalData::getInstance()->showMessageBox(tr("提示"), text, Notifier::Yes | Notifier::No, Notifier::Yes)
+    return GlobalData::getInstance()->showMessageBox(tr("提示"), text, Notifier::Yes | Notifier::No, Notifier::No)
         == Notifier::Yes;
 }
 

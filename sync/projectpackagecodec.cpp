@@ -46,9 +46,15 @@ QByteArray encodeHeader(const PackProjectName &header)
     QByteArray out(kHeaderSize, '\0');
     char *d = out.data();
     putName(d, header.name);
+    // GCC 12 takes d for the 24-byte block header in front of QByteArray's
+    // bytes, not the kHeaderSize bytes allocated after it, and warns of a
+    // write past it; every offset here lies inside `out`.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     qToLittleEndian<qint32>(header.type, d + kTypeOffset);
     qToLittleEndian<qint32>(header.fileCount, d + kCountOffset);
     qToLittleEndian<qint32>(header.packetSize, d + kPacketSizeOffset);
+#pragma GCC diagnostic pop
     return out;
 }
 
@@ -60,7 +66,11 @@ QByteArray encodeEntryHead(const QByteArray &name, qint32 length)
     char *d = out.data();
     std::memcpy(d, magic().constData(), kMagicSize);
     putName(d + kEntryNameOffset, name);
+    // The same mistaken warning as in encodeHeader.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     qToLittleEndian<qint32>(length, d + kEntryLengthOffset);
+#pragma GCC diagnostic pop
     return out;
 }
 

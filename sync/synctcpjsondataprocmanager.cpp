@@ -322,7 +322,7 @@ void SyncTcpJsonDataProcManager::askUpdateDatabase()
 {
     m_questionOpen = true;
     const int answer = GlobalData::getInstance()->showMessageBox(
-        tr("提示"), tr("有数据文件正在同步,是否立刻更新本机数据?"), Notifier::Yes | Notifier::No, Notifier::Yes);
+        tr("提示"), tr("有数据文件正在同步,是否立刻更新本机数据?"), Notifier::Yes | Notifier::No, Notifier::No);
     m_questionOpen = false;
     if (answer == Notifier::Yes) {
         const quint64 exchange = nextExchange();

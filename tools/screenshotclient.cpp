@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLinearGradient>
@@ -19,11 +21,13 @@
 #include "app/appstyle.h"
 #include "app/globaldata.h"
 #include "app/progressdialog.h"
+#include "app/unavailableservices.h"
 #include "app/startup.h"
 #include "db/uidata.h"
 #include "db/recordfield.h"
 #include "db/sourcetable.h"
 #include "db/walltable.h"
+#include "client/adduserdlg.h"
 #include "client/configdlg.h"
 #include "client/initdlg.h"
 #include "client/logindlg.h"
@@ -36,7 +40,10 @@
 #include "panel/page/samplepanel.h"
 #include "panel/stackpage.h"
 #include "sources/sourcesconfigpages.h"
+#include "net/devsstatuswidget.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "tests/support/fakedevice.h"
+#include "tests/support/fakejsondevice.h"
 #include "tests/support/fakemanagementnode.h"
 #include "tests/support/fakertspserver.h"
 #include "tests/support/recordingnotifier.h"
@@ -51,6 +58,22 @@ void grab(QWidget *w, const QString &file)
         QApplication::processEvents();
     if (!file.isEmpty())
         w->grab().save(file);
+}
+
+// What the screen shows, windows of their own included (without a
+// compositor, a see-through window shows black there).
+void grabScreen(const QString &file)
+{
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+}
+
+// A message as the program's notifier shows it.
+void grabMessage(const QString &title, const QString &text, const QString &file)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+    grab(&box, file);
 }
 
 // Lets the event loop run: streams connect and their pictures arrive.
@@ -79,8 +102,10 @@ int main(int argc, char **argv)
         db.dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QString::fromLatin1(f));
     for (int n = 1; n <= 6; ++n)
         db.dir().copyRunFile(QStringLiteral("Resources/data/assets/img/room_%1.png").arg(n));
+    // Place 4's name is wider than its tile.
     db.exec("INSERT INTO dp_place (id, name, sort) VALUES (1, '一号会议室', 1), (2, 'Control room', 2),"
-            "(3, '大厅', 3), (4, 'Lobby', 4), (5, '五楼', 5), (6, 'Hall B', 6);"
+            "(3, '大厅', 3), (4, 'Lobby of the north building, second floor', 4), (5, '五楼', 5),"
+            "(6, 'Hall B', 6);"
             "INSERT INTO dp_user_place (user_id, place_id) VALUES (0,1),(0,2),(0,3),(0,4),(0,5),(0,6);");
     // Two splicing walls and a matrix of place 1, whose pages are drawn.
     for (int id : {1, 2}) {
@@ -266,5 +291,53 @@ int main(int argc, char **argv)
             more->click();
     }
     grab(&pages, out + "/stackpage_popup" + suffix);
+    // The scene editor over the scene page, as the screen shows it.
+    pages.slotSwitchPage(QStringLiteral("scenes.json"));
+    for (PageWidget *page : pages.pageList())
+        page->setVisible(page->pageFileName() == QLatin1String("scenes.json"));
+    for (PageWidget *page : pages.pageList()) {
+        if (page->isVisible())
+            page->slotOnSceneSaveButtonClick();
+    }
+    grabScreen(out + "/scene_editor_screen" + suffix);
+    pages.hide();
+
+    // The device status page, with an encoder that answers the search but
+    // not the monitor and a protocol from each input.
+    {
+        db.exec("INSERT INTO dp_output_id (id, ip, name) VALUES (1, '127.0.0.31', 'Decoder 1');");
+        FakeDevice::Options options;
+        options.multicast = false;
+        options.broadcast = false;
+        FakeDevice alive(QHostAddress(QStringLiteral("127.0.0.21")));
+        alive.start(options, nullptr);
+        FakeJsonDevice first(QHostAddress(QStringLiteral("127.0.0.21")), 6004);
+        FakeJsonDevice second(QHostAddress(QStringLiteral("127.0.0.24")), 6004);
+        first.setReplies({{QStringLiteral("getprotocol"), QByteArray(R"({"cmd":"getprotocol","protocol":0})")}});
+        second.setReplies({{QStringLiteral("getprotocol"), QByteArray(R"({"cmd":"getprotocol","protocol":2})")}});
+        first.start();
+        second.start();
+        ConfigDlg config;
+        config.resize(1366, 740);
+        config.tabWidget()->setCurrentWidget(config.statusPage());
+        config.show();
+        // The first search cycle ends after four quiet seconds.
+        settle(6000);
+        grab(&config, out + "/config_status" + suffix);
+    }
+    // The add-user dialog, and the two messages it and the start-up show.
+    {
+        QList<SQLiteDB::UserInfo> users;
+        AddUserDlg add(&users);
+        grab(&add, out + "/adduser" + suffix);
+        grabMessage(AddUserDlg::tr("提示"), AddUserDlg::tr("密码最多16个字符，多出的字符已去掉!"),
+                    out + "/adduser_cut" + suffix);
+        UnavailableServices::Entry control{UnavailableServices::ExternalControl, true, 6104,
+                                           QAbstractSocket::AddressInUseError, QString()};
+        UnavailableServices::Entry log{UnavailableServices::LogForwarding, false, 8863,
+                                       QAbstractSocket::AddressInUseError, QString()};
+        grabMessage(UnavailableServices::tr("提示"), UnavailableServices::message({control, log}),
+                    out + "/ports_taken" + suffix);
+    }
     return 0;
 }

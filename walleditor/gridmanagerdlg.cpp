@@ -181,7 +181,7 @@ void GridManagerDlg::onAdd()
 void GridManagerDlg::onRemove()
 {
     GlobalData *g = GlobalData::getInstance();
-    if (g->showMessageBox(tr("提示"), tr("确定删除吗?"), Notifier::Yes | Notifier::No, Notifier::Yes) != Notifier::Yes)
+    if (g->showMessageBox(tr("提示"), tr("确定删除吗?"), Notifier::Yes | Notifier::No, Notifier::No) != Notifier::Yes)
         return;
     QTableWidget *table = ui->tableWidget;
     bool failed = false;

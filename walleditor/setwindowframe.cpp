@@ -19,7 +19,9 @@ SetWindowFrame::SetWindowFrame(QWidget *parent) : QFrame(parent), ui(new Ui::Set
 {
     initAppIcons();
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A child of the page it covers: a see-through window of its own shows
+    // black wherever no compositor runs.
+    setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     setFocus();

@@ -172,7 +172,7 @@ void CreateScreenDlg::tell(const QString &text) const
 
 bool CreateScreenDlg::ask(const QString &text) const
 {
-    return GlobalData::getInstance()->showMessageBox(tr("提示"), text, Notifier::Yes | Notifier::No, Notifier::Yes)
+    return GlobalData::getInstance()->showMessageBox(tr("提示"), text, Notifier::Yes | Notifier::No, Notifier::No)
            == Notifier::Yes;
 }
 

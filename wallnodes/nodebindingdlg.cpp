@@ -183,7 +183,7 @@ void NodeBindingDlg::onSubmitClicked() {}
 void NodeBindingDlg::onClearAllBind()
 {
     if (GlobalData::getInstance()->showMessageBox(tr("取消绑定"), tr("是否取消该屏组的所有绑定的节点？"),
-                                                  Notifier::Yes | Notifier::No, Notifier::Yes)
+                                                  Notifier::Yes | Notifier::No, Notifier::No)
         != Notifier::Yes)
         return;
     QList<QStringList> removed;

@@ -47,7 +47,9 @@ PopLayoutFrame::PopLayoutFrame(QWidget *parent) : QFrame(parent), ui(new Ui::Pop
     // Without the picture in the resources the button still says what it does.
     if (ui->btnExit->icon().availableSizes().isEmpty())
         ui->btnExit->setText(QStringLiteral("×"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A child of the page it covers: a see-through window of its own shows
+    // black wherever no compositor runs.
+    setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::StrongFocus);
     setFocus();

@@ -319,6 +319,8 @@ void PageEditorFrames::openGridChooser()
         frame->move(0, 0);
     }
     m_popLayoutFrame->show();
+    // A child of the page: over every element of it.
+    m_popLayoutFrame->raise();
     m_state.popupBusy = false;
 }
 

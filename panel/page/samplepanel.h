@@ -24,7 +24,7 @@ public:
         QString picture;
         QString pressPicture;
         QString link; // "goto" of a page link
-        QJsonObject extra; // keys of the kind's own
+        QJsonObject extra{}; // keys of the kind's own; most elements have none
     };
     struct Page
     {

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <vector>
+
 #include <QtTest>
 
 #include <QDir>
@@ -154,9 +156,11 @@ void TstFileHelpers::copyFileBytes()
     QVERIFY(::pipe(fds) == 0);
     QVERIFY(::lseek(src.handle(), 0, SEEK_SET) == 0);
     QCOMPARE(::copyFileBytes(src.handle(), fds[1], 1000), qint64(1000));
-    QByteArray piped(1000, '\0');
-    QCOMPARE(::read(fds[0], piped.data(), 1000), ssize_t(1000));
-    QCOMPARE(piped, content.left(1000));
+    // A plain buffer: GCC takes a QByteArray's data() for the 24-byte block
+    // header in front of its bytes and warns of an overflow that is none.
+    std::vector<char> piped(1000);
+    QCOMPARE(::read(fds[0], piped.data(), piped.size()), ssize_t(1000));
+    QCOMPARE(QByteArray(piped.data(), int(piped.size())), content.left(1000));
     ::close(fds[0]);
     ::close(fds[1]);
     QCOMPARE(::copyFileBytes(-1, dest.handle(), 10), qint64(-1));

@@ -87,6 +87,7 @@ private slots:
     void configuredAddress_data();
     void configuredAddress();
     void singletonForwardsViewerLines();
+    void portInUseIsReported();
 
 private:
     std::unique_ptr<LogMessageClient> m_client;
@@ -331,6 +332,18 @@ void TstLogMessageClient::singletonForwardsViewerLines()
     client->stop();
     QVERIFY(!client->isListening());
     client->postLog("dropped after stop\n");
+}
+
+// The port is taken (here by the client of init()): the failure says why.
+void TstLogMessageClient::portInUseIsReported()
+{
+    LogMessageClient second(QHostAddress(QHostAddress::LocalHost), kPort);
+    QSignalSpy failed(&second, &LogMessageClient::signalListenFailed);
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(failed.at(0).at(0).toInt(), int(QAbstractSocket::AddressInUseError));
+    QVERIFY(!failed.at(0).at(1).toString().isEmpty());
+    QVERIFY(!second.isListening());
+    QVERIFY(m_client->isListening());
 }
 
 QTEST_GUILESS_MAIN(TstLogMessageClient)

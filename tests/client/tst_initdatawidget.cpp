@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLocalServer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -38,6 +39,8 @@ private slots:
     void unusableDefaultDataIsRefused();
     void uploadServiceDialog();
     void languagePage();
+    void firstRunDialogsSpeakTheChosenLanguage_data();
+    void firstRunDialogsSpeakTheChosenLanguage();
 
 private:
     void answeredInfo(const QString &text);
@@ -142,6 +145,8 @@ void TstInitDataWidget::restoreOverAnExistingFolder_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("yes") << int(Notifier::Yes);
     QTest::newRow("no") << int(Notifier::No);
+    // The question's default, what Enter gives: the old data stays.
+    QTest::newRow("unanswered") << int(Notifier::NoButton);
 }
 
 void TstInitDataWidget::restoreOverAnExistingFolder()
@@ -155,8 +160,9 @@ void TstInitDataWidget::restoreOverAnExistingFolder()
     QTRY_VERIFY(!m_notifier->boxes.isEmpty());
     QCOMPARE(m_notifier->boxes[0].text, QStringLiteral("文件已经存在，是否删除原来文件，继续恢复默认文件?"));
     QCOMPARE(m_notifier->boxes[0].buttons, int(Notifier::Yes | Notifier::No));
-    if (answer == Notifier::No) {
-        QTest::qWait(50);
+    if (answer != Notifier::Yes) {
+        // A message would be queued by now.
+        QCoreApplication::processEvents();
         QVERIFY2(m_notifier->boxes.size() == 1, qPrintable(m_notifier->texts().join('|')));
         QVERIFY(QFileInfo::exists(m_work + "/Resources/data/notes/mine.txt"));
         QVERIFY(!QFileInfo::exists(m_work + "/Resources/data/shipped.qss"));
@@ -251,6 +257,41 @@ void TstInitDataWidget::languagePage()
     QSignalSpy accepted(&dlg, &QDialog::accepted);
     QTest::mouseClick(page->findChild<QPushButton *>("nextBtn"), Qt::LeftButton);
     QCOMPARE(accepted.count(), 1);
+}
+
+void TstInitDataWidget::firstRunDialogsSpeakTheChosenLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions"); // title and heading, next, language label
+    QTest::newRow("simplified Chinese") << 0 << QStringList{"选择语言", "下一步", "语言"};
+    QTest::newRow("traditional Chinese") << 1 << QStringList{"選擇語言", "下一步", "語言"};
+    QTest::newRow("English") << 2 << QStringList{"Select Language", "Next", "Language"};
+    QTest::newRow("Russian") << 3 << QStringList{"Выбор языка", "Далее", "Язык"};
+}
+
+// Whatever the desktop's language was, both first-run dialogs show every
+// caption in the language chosen on the first of them.
+void TstInitDataWidget::firstRunDialogsSpeakTheChosenLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    for (const char *file : {"language_cn.qm", "language_zh_tw.qm", "language_en.qm", "language_ru.qm"})
+        QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QLatin1String(file)));
+    // Chosen away from some other language.
+    UIData::getInstance()->setLanguage(language == 3 ? 0 : 3);
+    SelectLangDlg dlg;
+    dlg.page()->languageBox()->setCurrentIndex(language);
+    QCOMPARE(UIData::getInstance()->m_languageIndex, language);
+    // The first-run page comes next, as at the first start.
+    InitDlg init(m_shipped->path(), m_work);
+    // The new translation reaches the widgets as a posted event.
+    const auto shown = [&] {
+        return QStringList{dlg.windowTitle(), dlg.page()->findChild<QLabel *>("titleLabel")->text(),
+                           dlg.page()->findChild<QPushButton *>("nextBtn")->text(),
+                           init.page()->findChild<QLabel *>("langLabel")->text()};
+    };
+    QTRY_COMPARE(shown(), (QStringList{captions.at(0), captions.at(0), captions.at(1), captions.at(2)}));
+    QCOMPARE(init.page()->languageBox()->currentIndex(), language);
 }
 
 QTEST_MAIN(TstInitDataWidget)

@@ -70,6 +70,7 @@ private slots:
     void paging();
     void tilesAndNames_data();
     void tilesAndNames();
+    void longNamesEndInAnEllipsis();
     void openingAndLeavingAPlace();
     void configurationButton();
     void exitPausesThePolling();
@@ -254,6 +255,29 @@ void TstMainWindow::tilesAndNames()
     QCOMPARE(label->height(), 30);
     QCOMPARE(label->font().pixelSize(), 20);
     QVERIFY(label->wordWrap());
+}
+
+// A name wider than its tile is cut with "…" on the tile's one line and
+// shown whole as the tool tip; one that fits is shown as it is.
+void TstMainWindow::longNamesEndInAnEllipsis()
+{
+    const QString longLatin = QStringLiteral("Main control room of the north building, second floor");
+    const QString longChinese = QString(40, QChar(0x4F1A));
+    addPlaces(3, {longLatin, QStringLiteral("Hall"), longChinese});
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int row : {0, 2}) {
+        auto *label = tile(window, row)->findChild<QLabel *>("placeLabel");
+        const QString full = row == 0 ? longLatin : longChinese;
+        QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(full.startsWith(label->text().chopped(1)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QCOMPARE(label->toolTip(), full);
+    }
+    auto *hall = tile(window, 1)->findChild<QLabel *>("placeLabel");
+    QCOMPARE(hall->text(), QStringLiteral("Hall"));
+    QVERIFY(hall->toolTip().isEmpty());
 }
 
 void TstMainWindow::openingAndLeavingAPlace()

@@ -213,6 +213,8 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         const QString ask = QStringLiteral("请确定管理IP是否正确？此操作将发送配置到管理节点?");
         QTest::newRow("No") << kNode << int(Notifier::No) << QStringList{ask};
+        // The question's default, what Enter gives.
+        QTest::newRow("unanswered") << kNode << int(Notifier::NoButton) << QStringList{ask};
         QTest::newRow("none") << QString() << int(Notifier::Yes) << QStringList{ask, "管理IP不存在!"};
         QTest::newRow("two") << QStringLiteral("127.0.0.7,127.0.0.8") << int(Notifier::Yes)
                              << QStringList{ask, "管理IP不合法!"};

@@ -22,12 +22,12 @@ void TstTabWidgetCorner::pictureFollowsTheState()
     QVERIFY(corner.timer()->isActive());
     // The first look shows a picture whatever the state.
     QTRY_COMPARE(corner.picture(), QStringLiteral(":/Resources/img/disconnected.png"));
-    QVERIFY(!corner.statusLabel()->pixmap()->isNull());
+    QVERIFY(!corner.statusLabel()->pixmap(Qt::ReturnByValue).isNull());
     QVERIFY(!corner.isOnline());
     online = true;
     corner.onTimeout();
     QCOMPARE(corner.picture(), QStringLiteral(":/Resources/img/connected.png"));
-    QVERIFY(!corner.statusLabel()->pixmap()->isNull());
+    QVERIFY(!corner.statusLabel()->pixmap(Qt::ReturnByValue).isNull());
     QVERIFY(corner.isOnline());
     online = false;
     corner.onTimeout();

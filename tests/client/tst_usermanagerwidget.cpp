@@ -322,6 +322,8 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::newRow("yes") << int(Notifier::Yes);
         QTest::newRow("no") << int(Notifier::No);
+        // The question's default, what Enter gives.
+        QTest::newRow("unanswered") << int(Notifier::NoButton);
     }
 
     void deletingAskesAndRemovesEveryRight()
@@ -491,15 +493,34 @@ private slots:
     void aSeventeenthCharacterIsCutAtOnce()
     {
         auto db = database();
+        RecordingNotifier notifier;
+        notifier.install();
         UserManagerWidget w;
         QLineEdit *username = child<QLineEdit>(&w, "username");
         QTest::keyClicks(username, QString(17, QLatin1Char('a')));
         QCOMPARE(username->text(), QString(16, QLatin1Char('a')));
         QList<SQLiteDB::UserInfo> list;
         AddUserDlg dlg(&list);
+        QLineEdit *name = dlg.findChild<QLineEdit *>("lineEdit");
+        QTest::keyClicks(name, QString(17, QLatin1Char('n')));
+        QCOMPARE(name->text(), QString(16, QLatin1Char('n')));
+        // The hidden password says that it was cut, once for the two extra
+        // characters; the shown name needs no word.
+        const QString cut = QStringLiteral("密码最多16个字符，多出的字符已去掉!");
         QLineEdit *password = dlg.findChild<QLineEdit *>("lineEdit_2");
-        QTest::keyClicks(password, QString(17, QLatin1Char('b')));
+        QTest::keyClicks(password, QString(18, QLatin1Char('b')));
         QCOMPARE(password->text(), QString(16, QLatin1Char('b')));
+        QTRY_COMPARE(notifier.texts(), QStringList{cut});
+        // Pasted over the limit again after it was below it: said again.
+        password->clear();
+        password->setText(QString(20, QLatin1Char('c')));
+        QCOMPARE(password->text(), QString(16, QLatin1Char('c')));
+        QTRY_COMPARE(notifier.texts(), (QStringList{cut, cut}));
+        // What is stored is what is in the field, as the message said.
+        name->setText(QStringLiteral("op9"));
+        QTest::mouseClick(dlg.findChild<QPushButton *>("submitBtn"), Qt::LeftButton);
+        QTRY_COMPARE(notifier.texts().size(), 3);
+        QVERIFY(isStoredHashOf(db->value("SELECT pwd FROM dp_user WHERE name = 'op9'"), QString(16, QLatin1Char('c'))));
     }
 
     void refreshTreesRebuildsWithoutCheckBoxes()

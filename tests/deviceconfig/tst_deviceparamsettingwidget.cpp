@@ -934,6 +934,8 @@ void TstDeviceParamSettingWidget::networkChange()
     m_notifier->answerNext(Notifier::Yes);
     widget<QPushButton>("pushButton_4")->click();
     QCOMPARE(m_notifier->boxes.first().text, QStringLiteral("此操作将会改变设备ID!是否继续修改?"));
+    // It overwrites the devices' addresses: Enter answers No.
+    QCOMPARE(m_notifier->boxes.first().defaultButton, int(Notifier::No));
     for (int i = 0; i < 3; ++i) {
         FakeDevice *d = devs.at(i);
         QTRY_COMPARE(d->count(0x7604), 1);
@@ -1089,6 +1091,7 @@ void TstDeviceParamSettingWidget::macChangeThenReset()
     m_notifier->answerNext(Notifier::Yes);
     widget<QPushButton>("pushButton_9")->click();
     QCOMPARE(m_notifier->boxes.first().text, QStringLiteral("此操作将会改变设备信息!是否继续修改?"));
+    QCOMPARE(m_notifier->boxes.first().defaultButton, int(Notifier::No));
     const char *macs[] = {"00:11:22:33:44:FF", "00:11:22:33:45:00"};
     for (int i = 0; i < 2; ++i) {
         FakeDevice *d = devs.at(i);
@@ -1224,9 +1227,9 @@ void TstDeviceParamSettingWidget::commands_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("defaultButton");
     QTest::newRow("reboot") << 0 << quint32(0x760E) << 90 << "是否需要重启选中设备?" << int(Notifier::Yes);
+    // Both put every setting back to its default: Enter answers No.
     QTest::newRow("reset") << 1 << quint32(0x7616) << 89 << "所有配置都会被置为默认值，是否要复位设备？"
-                           << int(Notifier::Yes);
-    // Destructive without an undo: Enter answers No.
+                           << int(Notifier::No);
     QTest::newRow("factory reset") << 2 << quint32(0x7614) << 89 << "所有配置都会被置为默认值，是否要恢复出厂设置"
                                    << int(Notifier::No);
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QProcess>
+#include <QTcpServer>
 #include <QUdpSocket>
 
 #include "app/startup.h"
@@ -15,6 +16,37 @@
 #include "tests/support/testdatabase.h"
 #include "tests/support/testenv.h"
 #include "tests/support/testworkdir.h"
+
+namespace {
+struct Run
+{
+    bool quit = false;
+    int exitCode = -1;
+    QString output;
+};
+
+// The program in `folder` under the locale `lang`, offscreen, until its test
+// hook quits it after quitMs, logging the captions on screen first.
+Run runUntilQuit(const QString &folder, const QString &lang, int quitMs)
+{
+    QProcess program;
+    program.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(name);
+    env.insert("LANG", lang);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TRIVANE_TEST_QUIT_AFTER_MS", QString::number(quitMs));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(TRIVANE_EXE), QStringList());
+    Run run;
+    run.quit = program.waitForFinished(60000);
+    run.exitCode = program.exitCode();
+    run.output = QString::fromUtf8(program.readAll());
+    return run;
+}
+} // namespace
 
 // The device configuration program: its start-up as a whole, run as the
 // real executable.
@@ -26,6 +58,7 @@ private slots:
     void programRunsAndQuits();
     void firstRunWritesConfig();
     void externalControlServerAnswers();
+    void portsHeldByTheOtherProgramAreTold();
     void firstWindowInTheChosenLanguage_data();
     void firstWindowInTheChosenLanguage();
 };
@@ -135,6 +168,28 @@ void TstDeviceStartup::externalControlServerAnswers()
     QCOMPARE(program.exitCode(), 0);
 }
 
+// Started while the other program of the pair runs: its fixed ports are
+// taken, and one message says which functions are unavailable and why.
+void TstDeviceStartup::portsHeldByTheOtherProgramAreTold()
+{
+    TRIVANE_REQUIRE_NETNS();
+    QUdpSocket control;
+    QVERIFY(control.bind(QHostAddress::Any, 6104, QAbstractSocket::DontShareAddress));
+    QTcpServer logViewers;
+    QVERIFY(logViewers.listen(QHostAddress(QHostAddress::LocalHost), 8863));
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile("config.ini", "[log]\non=0\n[av_log]\non=0\n"));
+    // The captions on screen are logged at the end: the message is open then.
+    const Run run = runUntilQuit(dir.path(), QStringLiteral("zh_CN.UTF-8"), 3000);
+    QVERIFY2(run.quit, "program did not quit");
+    QCOMPARE(run.exitCode, 0);
+    const QString &out = run.output;
+    QCOMPARE(out.count(QStringLiteral("以下功能无法使用:")), 1);
+    for (const char *line : {"外部控制 (UDP 端口 6104): 端口已被占用, 可能 trivane 或 trivane-client 已在运行",
+                             "日志转发 (TCP 端口 8863): 端口已被占用, 可能 trivane 或 trivane-client 已在运行"})
+        QVERIFY2(out.contains(QString::fromUtf8(line)), qPrintable(out));
+}
+
 void TstDeviceStartup::firstWindowInTheChosenLanguage_data()
 {
     QTest::addColumn<QString>("lang");
@@ -162,22 +217,11 @@ void TstDeviceStartup::firstWindowInTheChosenLanguage()
     for (const char *file : {"language_cn.qm", "language_en.qm", "language_ru.qm", "language_zh_tw.qm"})
         QVERIFY(db.dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QString::fromLatin1(file)));
     QVERIFY(db.dir().writeFile("config.ini", "[log]\non=0\n[av_log]\non=0\n"));
-    QProcess program;
-    program.setWorkingDirectory(db.dir().path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
-        env.remove(name);
-    env.insert("LANG", lang);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TRIVANE_TEST_QUIT_AFTER_MS", "500");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(TRIVANE_EXE), QStringList());
-    QVERIFY2(program.waitForFinished(60000), "program did not quit");
-    const QString out = QString::fromUtf8(program.readAll());
-    QCOMPARE(program.exitCode(), 0);
+    const Run run = runUntilQuit(db.dir().path(), lang, 500);
+    QVERIFY2(run.quit, "program did not quit");
+    QCOMPARE(run.exitCode, 0);
     for (const QString &line : lines)
-        QVERIFY2(out.contains(line), qPrintable(out));
+        QVERIFY2(run.output.contains(line), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(TstDeviceStartup)

@@ -225,7 +225,7 @@ void TstGenMatrixWallDlg::update()
     Dlg dlg;
     dlg.onItemClicked(dlg.listWidget()->item(0));
     fill(dlg, "3", "H", "4", "4");
-    m_env.notifier->answerNext(Notifier::No);
+    // Unanswered (Enter), the question changes nothing.
     click(dlg, "updateBtn");
     QCOMPARE(m_env.db->value("SELECT name FROM dp_matrix WHERE id = 3"), QStringLiteral("Hall"));
     QCOMPARE(m_env.notifier->boxes.last().text, QStringLiteral("此操作将会更新矩阵信息,是否继续?"));
@@ -280,7 +280,7 @@ void TstGenMatrixWallDlg::deleteMatrix()
 {
     QVERIFY(storeFixture());
     Dlg dlg;
-    m_env.notifier->answerNext(Notifier::No);
+    // Unanswered (Enter), the question deletes nothing.
     click(dlg, "deleteBtn");
     QCOMPARE(dlg.listWidget()->count(), 2);
     QVERIFY(!dlg.changed());

@@ -898,7 +898,8 @@ void TstMatrix::hideAndShow()
     // On the page: cleaned, then the cell's own silence and restore.
     const QList<QJsonObject> shown = sent(0);
     QCOMPARE(cmds(shown).mid(0, 4), (QStringList{"clearwindows", "closeaudio", "closeaudio", "check"}));
-    QCOMPARE(cmds(shown).mid(4).toSet(), QSet<QString>{"closeaudio"});
+    const QStringList later = cmds(shown).mid(4);
+    QCOMPARE(QSet<QString>(later.begin(), later.end()), QSet<QString>{"closeaudio"});
     const QList<QJsonObject> peerCmds = mirrored();
     QVERIFY(cmds(peerCmds).contains("openwindow"));
     for (const QJsonObject &o : peerCmds)

@@ -478,7 +478,7 @@ void TstOutputWidget::deleteForgetsEverywhere()
     // Rows 0 to 2: .4, .2, .3, adjacent.
     for (int row = 0; row < 3; ++row)
         t->item(row, StoredSelect)->setCheckState(Qt::Checked);
-    m_env.notifier->answerNext(Notifier::No);
+    // Unanswered (Enter), the question deletes nothing.
     QTest::mouseClick(page.findChild<QPushButton *>("deleteBtn"), Qt::LeftButton);
     QCOMPARE(t->rowCount(), 4);
     QCOMPARE(m_env.db->value("SELECT count(*) FROM dp_output_id"), QStringLiteral("4"));

@@ -1,7 +1,14 @@
 #include <QtTest>
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QtMath>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
+
+#include "app/globaldata.h"
+#include "db/uidata.h"
 
 #include "net/devsstatuswidget.h"
 #include "net/devicemessagecodec.h"
@@ -72,6 +79,8 @@ private slots:
     void headerClicksSort();
     void refillOnShowing();
     void destroyWhileMonitorReports();
+    void cellsShowTheirWholeTexts_data();
+    void cellsShowTheirWholeTexts();
 
 private:
     void fillDatabase();
@@ -397,6 +406,70 @@ void TstDevsStatusWidget::destroyWhileMonitorReports()
     }
     monitor->stopFlood();
     QCOMPARE(log.starting(QStringLiteral("DevsStatusWidget release ok")).size(), 20);
+}
+
+void TstDevsStatusWidget::cellsShowTheirWholeTexts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("shown"); // state of the watched-less device, its protocol, the other protocol
+    QTest::newRow("English") << 2 << QStringList{"Not watched", "UDP Multicast", "Automatic"};
+    QTest::newRow("Russian") << 3 << QStringList{"Не отслеживается", "UDP многоадресная", "Автоматически"};
+}
+
+// In the program's font and a longer language, no cell of a column that has
+// room to grow is cut: the column is as wide as its widest text.
+void TstDevsStatusWidget::cellsShowTheirWholeTexts()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, shown);
+    for (const char *file : {"language_en.qm", "language_ru.qm"})
+        QVERIFY(m_db->dir().copyRunFile(QStringLiteral("Resources/assets/lang/") + QLatin1String(file)));
+    const QFont before = QGuiApplication::font();
+    GlobalData::getInstance()->initFonts();
+    // Chosen away from another language: the translation is read now.
+    UIData::getInstance()->setLanguage(language == 3 ? 2 : 3);
+    UIData::getInstance()->setLanguage(language);
+    FakeDevice::Options options;
+    options.multicast = false;
+    options.broadcast = false;
+    FakeDevice alive(QHostAddress("127.0.0.21"));
+    QVERIFY(alive.start(options));
+    FakeJsonDevice multicast(QHostAddress("127.0.0.21"), 6004);
+    FakeJsonDevice automatic(QHostAddress("127.0.0.3"), 6004);
+    multicast.setReplies({{QStringLiteral("getprotocol"), QByteArray(R"({"cmd":"getprotocol","protocol":0})")}});
+    automatic.setReplies({{QStringLiteral("getprotocol"), QByteArray(R"({"cmd":"getprotocol","protocol":2})")}});
+    QVERIFY(multicast.start() && automatic.start());
+    {
+        DevsStatusWidget page;
+        page.setSearchTiming(100, 4);
+        page.show();
+        QTableWidget *t = page.table();
+        const int watchless = rowOf(t, QStringLiteral("127.0.0.21"));
+        const int other = rowOf(t, QStringLiteral("127.0.0.3"));
+        ScriptedConnMoudle::current()->reportOnline(QStringLiteral("127.0.0.21"), false);
+        QTRY_COMPARE_WITH_TIMEOUT(t->item(watchless, C::ColState)->text(), shown.at(0), 10000);
+        QTRY_COMPARE(t->item(watchless, C::ColProtocol)->text(), shown.at(1));
+        QTRY_COMPARE(t->item(other, C::ColProtocol)->text(), shown.at(2));
+        ScriptedConnMoudle::current()->reportSysInfo(QStringLiteral("127.0.0.3"),
+                                                     sysInfo(4096000, 2048000, 987654, 123456, 9999));
+        QTRY_VERIFY(t->item(other, C::ColSend)->text().endsWith(QStringLiteral("Mbps")));
+        // The text margins the item views keep on either side, and the grid
+        // line that a cell's right edge gives up.
+        const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1)
+                            + (t->showGrid() ? 1 : 0);
+        QStringList cut;
+        for (int row = 0; row < t->rowCount(); ++row) {
+            for (int c = C::ColName; c < C::ColMem; ++c) {
+                const QString text = t->item(row, c)->text();
+                const int needed = qCeil(QFontMetricsF(t->font()).horizontalAdvance(text)) + margins;
+                if (needed > t->columnWidth(c))
+                    cut << QStringLiteral("\"%1\" needs %2, has %3").arg(text).arg(needed).arg(t->columnWidth(c));
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+    UIData::getInstance()->setLanguage(0);
+    QGuiApplication::setFont(before);
 }
 
 QTEST_MAIN(TstDevsStatusWidget)

@@ -65,6 +65,7 @@ private slots:
     void sendsFromItsPort();
     void bindsToOneAddress();
     void unbindFreesThePort();
+    void portInUseIsReported();
     void boundsWhatWaitsForTheOwner_data();
     void boundsWhatWaitsForTheOwner();
     void answerableSender_data();
@@ -208,6 +209,22 @@ void TstMyUDPServerThread::unbindFreesThePort()
     QVERIFY(other.waitForReadyRead(5000));
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 0);
+}
+
+// Another program holds the port: the owner hears which port and why.
+void TstMyUDPServerThread::portInUseIsReported()
+{
+    QUdpSocket holder;
+    QVERIFY(holder.bind(QHostAddress::Any, kPort, QAbstractSocket::DontShareAddress));
+    MyUDPServerThread server;
+    QSignalSpy failed(&server, &MyUDPServerThread::sigBindFailed);
+    emit server.sigBind(kPort);
+    server.start();
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).value<quint16>(), kPort);
+    QCOMPARE(failed.at(0).at(1).toInt(), int(QAbstractSocket::AddressInUseError));
+    QVERIFY(!failed.at(0).at(2).toString().isEmpty());
 }
 
 void TstMyUDPServerThread::boundsWhatWaitsForTheOwner_data()

@@ -10,11 +10,6 @@ namespace Pc = PeripheralCommandCodec;
 namespace {
 const QString kDevice = QStringLiteral("127.0.0.2");
 
-QJsonObject obj(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 UartInfo uart(int id, int baud, int width, int stop, int parity)
 {
     UartInfo u;

@@ -463,11 +463,11 @@ void TstNewSceneFrame::callAndApply()
     // Calling writes nothing.
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_matrix_window"), QString("1"));
 
-    m_notifier->answerNext(Notifier::No);
+    // Unanswered (Enter), the question keeps what the nodes hold.
     click("newSFrameApplyBtn");
     QCOMPARE(applied.count(), 0);
     QCOMPARE(m_notifier->texts(), QStringList{"确定要将所有场景应用下发到节点吗？"});
-    QCOMPARE(m_notifier->boxes.at(0).defaultButton, int(Notifier::Yes));
+    QCOMPARE(m_notifier->boxes.at(0).defaultButton, int(Notifier::No));
     m_notifier->answerNext(Notifier::Yes);
     click("newSFrameApplyBtn");
     QCOMPARE(applied.count(), 1);

@@ -272,8 +272,7 @@ void TstPlaceManagerWidget::deleteFromTree()
     else if (target != "root")
         item = place(w, target);
     tree(w)->setCurrentItem(item);
-    // No first: nothing changes.
-    m_notifier->answerNext(Notifier::No);
+    // Unanswered (Enter) first: nothing changes.
     button(w, "deletePlaceBtn")->click();
     QCOMPARE(m_db->value("SELECT count(*) FROM dp_place"), QStringLiteral("2"));
     QCOMPARE(m_notifier->boxes.last().text, QStringLiteral("确定删除吗?"));
@@ -305,7 +304,7 @@ void TstPlaceManagerWidget::deleteTickedWalls()
     tick(t, "W3");
     m_notifier->answerNext(Notifier::Yes);
     button(w, "deleteWallBtn")->click();
-    QCOMPARE(m_notifier->boxes.first().defaultButton, int(Notifier::Yes));
+    QCOMPARE(m_notifier->boxes.first().defaultButton, int(Notifier::No));
     QCOMPARE(column(t, 2), (QStringList{"M9", "M10", "W1"}));
     QCOMPARE(m_db->column("SELECT id FROM dp_wall"), QStringList{"1"});
     QTRY_COMPARE(a.commands(), QStringList{"deletewall"});

@@ -187,8 +187,10 @@ void TstSourceCropDlg::popUpCloses()
     page.resize(1280, 720);
     SourceCropFrame frame(&page);
     frame.resize(page.size());
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    // A child of the page it covers.
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(frame.isVisible());
     QSignalSpy exit(&frame, &SourceCropFrame::signalExit);
     QWidget *panel = child<QWidget>(&frame, "PopWidget");
     QCOMPARE(panel->size(), QSize(605, 460));

@@ -204,10 +204,13 @@ void TstSourceGroupTreeView::newGroups()
     QCOMPARE(tree(), QStringLiteral("信号列表[A[A1[s4] 未定义分组_7 未定义分组_x 未定义分组_8 s3] B s1 s2]"));
     QCOMPARE(m_db->rows("SELECT id, parent_id FROM dp_sourcegroup WHERE name = '未定义分组_8'"),
              (QList<QStringList>{{"10", "1"}}));
-    // Without a current item nothing happens.
+    // Without a current item the group goes to the top of the tree, before
+    // its sources.
     m_tree->setCurrentItem(nullptr);
     m_view->addSrcGroup();
-    QCOMPARE(m_db->value("SELECT count(*) FROM dp_sourcegroup"), QStringLiteral("6"));
+    QCOMPARE(tree(), QStringLiteral("信号列表[A[A1[s4] 未定义分组_7 未定义分组_x 未定义分组_8 s3] B 未定义分组_0 s1 s2]"));
+    QCOMPARE(m_db->rows("SELECT id, parent_id FROM dp_sourcegroup WHERE name = '未定义分组_0'"),
+             (QList<QStringList>{{"11", "0"}}));
 }
 
 void TstSourceGroupTreeView::newGroupThatCannotBeStored()
@@ -365,7 +368,7 @@ void TstSourceGroupTreeView::deleteTickedGroup()
     m_view->deleteItem();
     QCOMPARE(m_notifier->texts(), QStringList{"确定删除吗?"});
     QCOMPARE(m_notifier->boxes.first().buttons, int(Notifier::Yes | Notifier::No));
-    QCOMPARE(m_notifier->boxes.first().defaultButton, int(Notifier::Yes));
+    QCOMPARE(m_notifier->boxes.first().defaultButton, int(Notifier::No));
     QCOMPARE(tree(), QStringLiteral("信号列表[B s1 s2]"));
     QCOMPARE(m_db->column("SELECT id FROM dp_sourcegroup"), QStringList{"2"});
     QCOMPARE(m_db->column("SELECT id FROM dp_source ORDER BY id"), (QStringList{"id1", "id2"}));
@@ -405,7 +408,7 @@ void TstSourceGroupTreeView::deleteAskedAndDeclined()
     build();
     tick("B");
     tick("s1");
-    m_notifier->answerNext(Notifier::No);
+    // Unanswered (Enter), the question deletes nothing.
     m_view->deleteItem();
     QCOMPARE(m_notifier->boxes.size(), 1);
     QCOMPARE(tree(), QString::fromUtf8(kTree));

@@ -438,7 +438,12 @@ void FakeManagementNode::sendDatabase(int index)
     qToLittleEndian<quint32>(size + 68, header.data() + 12);
     const QByteArray name = "Trivane.db";
     std::memcpy(header.data() + 20, name.constData(), size_t(name.size()));
+    // GCC 12 takes data() for the 24-byte block header in front of
+    // QByteArray's bytes and warns of a write past it; it lies inside.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     qToLittleEndian<quint32>(size, header.data() + 84);
+#pragma GCC diagnostic pop
     socket->write(header);
     if (m_trickleGapMs > 0) {
         auto *timer = new QTimer(socket);

@@ -21,7 +21,8 @@ int RecordingNotifier::messageBox(const QString &title, const QString &text, int
     boxes.append({title, text, buttons, defaultButton});
     if (!m_whileOpen.isEmpty())
         m_whileOpen.dequeue()();
-    return m_answers.isEmpty() ? defaultButton : m_answers.dequeue();
+    const int answer = m_answers.isEmpty() ? int(NoButton) : m_answers.dequeue();
+    return answer == NoButton ? defaultButton : answer;
 }
 
 void RecordingNotifier::notify(const QString &title, const QString &body, int corner, int displayMs)

@@ -52,6 +52,7 @@ public:
     // Installs this recorder in GlobalData for its lifetime.
     void install();
 
+    // NoButton answers with the box's default, as Enter does.
     void answerNext(int button) { m_answers.enqueue(button); }
     // Runs while the next box is open, before it is answered (what arrives
     // while a real box's own event loop runs).

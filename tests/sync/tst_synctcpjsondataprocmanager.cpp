@@ -280,13 +280,13 @@ private slots:
                 [&order](QJsonObject &obj) { order.append(obj.value(QStringLiteral("n")).toInt()); });
         const QByteArray update = "{\"cmd\":\"updatedatabase\"}";
 
-        notifier.answerNext(Notifier::No);
+        // Unanswered (Enter), the question keeps the local data.
         manager()->processJsonReqData(QString(), update.constData());
         QCOMPARE(notifier.boxes.size(), 1);
         QCOMPARE(notifier.boxes.at(0).title, QStringLiteral("提示"));
         QCOMPARE(notifier.boxes.at(0).text, QStringLiteral("有数据文件正在同步,是否立刻更新本机数据?"));
         QCOMPARE(notifier.boxes.at(0).buttons, int(Notifier::Yes | Notifier::No));
-        QCOMPARE(notifier.boxes.at(0).defaultButton, int(Notifier::Yes));
+        QCOMPARE(notifier.boxes.at(0).defaultButton, int(Notifier::No));
         QCOMPARE(filesA.count() + filesB.count(), 0);
 
         notifier.answerNext(Notifier::Yes);

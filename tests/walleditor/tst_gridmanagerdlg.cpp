@@ -256,7 +256,7 @@ void TstGridManagerDlg::deleteAndSelectAll()
     button(QStringLiteral("删除"))->click();
     QCOMPARE(m_notifier->boxes.size(), 1);
     QCOMPARE(m_notifier->boxes.at(0).text, QStringLiteral("确定删除吗?"));
-    QCOMPARE(m_notifier->boxes.at(0).defaultButton, int(Notifier::Yes));
+    QCOMPARE(m_notifier->boxes.at(0).defaultButton, int(Notifier::No));
     QCOMPARE(table()->rowCount(), 8);
     QVERIFY(!m_dlg->changed());
 
@@ -273,7 +273,7 @@ void TstGridManagerDlg::deleteAndSelectAll()
     table()->item(1, 0)->setCheckState(Qt::Checked);
     table()->item(2, 0)->setCheckState(Qt::Checked);
     table()->item(5, 0)->setCheckState(Qt::Checked);
-    m_notifier->answerNext(Notifier::No);
+    // Unanswered (Enter), the question deletes nothing.
     button(QStringLiteral("删除"))->click();
     QCOMPARE(table()->rowCount(), 8);
     m_notifier->answerNext(Notifier::Yes);

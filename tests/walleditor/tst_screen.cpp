@@ -57,11 +57,6 @@ QByteArray json(const QJsonObject &o)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject parse(const QByteArray &text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
 SQLiteDB::WallInfo wallRow(int rows, int cols, int nodeType)
 {
     SQLiteDB::WallInfo w;
@@ -1628,7 +1623,7 @@ std::unique_ptr<Screen> TstScreen::opsCanvas(int nodeType, RecordingWallSender *
     wall.edge_right = edgeRight;
     if (!storeWall(wall))
         qFatal("wall not stored");
-    for (const QByteArray &id : {"s1", "s2", "s3", "s4", "s5"}) {
+    for (const QByteArray &id : QList<QByteArray>{"s1", "s2", "s3", "s4", "s5"}) {
         if (!storeSource({id}))
             qFatal("source not stored");
     }

@@ -302,6 +302,8 @@ void TstBindGraphicsSplicingDlg::clearAllBindings_data()
     QTest::newRow("two bound, confirmed") << true << int(Notifier::Yes)
                                           << QStringList{"127.0.0.9", kEnc3, kEnc2} << 1;
     QTest::newRow("two bound, declined") << true << int(Notifier::No) << QStringList{"127.0.0.9"} << 0;
+    // The question's default, what Enter gives.
+    QTest::newRow("two bound, unanswered") << true << int(Notifier::NoButton) << QStringList{"127.0.0.9"} << 0;
     QTest::newRow("none bound, confirmed") << false << int(Notifier::Yes) << QStringList{kEnc2, kEnc3, "127.0.0.9"}
                                            << 0;
 }

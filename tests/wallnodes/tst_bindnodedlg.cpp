@@ -222,7 +222,7 @@ void TstBindNodeDlg::listsTheFreeNodesOfTheWallsModel()
 {
     QVERIFY(storeWall(regularWall(5, 1, 2)));
     QVERIFY(bindStored(5, "127.0.0.5", 0, 1));
-    for (const QString &ip : {"127.0.0.2", "127.0.0.3", "127.0.0.5"})
+    for (const QString &ip : QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.5"})
         QVERIFY(addOutput(ip, kModel));
     QVERIFY(addOutput("127.0.0.4", kOtherModel));
     // The wall's own three seconds.
@@ -230,7 +230,7 @@ void TstBindNodeDlg::listsTheFreeNodesOfTheWallsModel()
     QVERIFY(dlg);
 
     QCOMPARE(listed(*dlg), (QStringList{"127.0.0.2", "127.0.0.3"}));
-    for (const QString &ip : {"127.0.0.2", "127.0.0.3"}) {
+    for (const QString &ip : QStringList{"127.0.0.2", "127.0.0.3"}) {
         QListWidgetItem *item = itemOf(*dlg, ip);
         QCOMPARE(colourOf(*dlg, ip), QStringLiteral("red"));
         QCOMPARE(item->text(), ip);
@@ -242,7 +242,7 @@ void TstBindNodeDlg::listsTheFreeNodesOfTheWallsModel()
 
     // The first probes: one search request to port 7000 of each listed node.
     QTRY_COMPARE(m_search->count(), 2);
-    for (const QString &ip : {"127.0.0.2", "127.0.0.3"}) {
+    for (const QString &ip : QStringList{"127.0.0.2", "127.0.0.3"}) {
         const QList<FakeDeviceFarm::Datagram> got = m_search->receivedBy(QHostAddress(ip));
         QCOMPARE(got.size(), 1);
         QCOMPARE(got.at(0).data.size(), 36);
@@ -356,6 +356,8 @@ void TstBindNodeDlg::clearAllBindings_data()
     QTest::newRow("three bound, confirmed")
         << true << int(Notifier::Yes) << QStringList{"127.0.0.2", "127.0.0.5", "127.0.0.6", "127.0.0.7"} << 1;
     QTest::newRow("three bound, declined") << true << int(Notifier::No) << QStringList{"127.0.0.2"} << 0;
+    // The question's default, what Enter gives.
+    QTest::newRow("three bound, unanswered") << true << int(Notifier::NoButton) << QStringList{"127.0.0.2"} << 0;
     QTest::newRow("none bound, confirmed") << false << int(Notifier::Yes) << QStringList{"127.0.0.2"} << 0;
 }
 
@@ -383,7 +385,6 @@ void TstBindNodeDlg::clearAllBindings()
     QCOMPARE(m_env.notifier->boxes.at(0).title, QStringLiteral("取消绑定"));
     QCOMPARE(m_env.notifier->boxes.at(0).text, QStringLiteral("是否取消该屏组的所有绑定的节点？"));
     QCOMPARE(m_env.notifier->boxes.at(0).buttons, int(Notifier::Yes | Notifier::No));
-    QCOMPARE(m_env.notifier->boxes.at(0).defaultButton, int(Notifier::Yes));
     QCOMPARE(listed(*dlg), listedAfter);
     QCOMPARE(changes.count(), dataChanges);
     for (const QString &ip : listedAfter)

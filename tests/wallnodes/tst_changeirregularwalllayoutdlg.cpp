@@ -126,7 +126,7 @@ void TstChangeIrregularWallLayoutDlg::form()
     QVERIFY(!lineEdit(dlg, "lineEdit_6")->isEnabled());
     dlg.findChild<QRadioButton *>("radioButton")->setChecked(true);
     QVERIFY(lineEdit(dlg, "lineEdit_5")->isEnabled());
-    for (const QString &text : {"设置", "删除", "应用"})
+    for (const QString &text : QStringList{"设置", "删除", "应用"})
         QVERIFY2(button(dlg, text), qPrintable(text));
     QVERIFY(!dlg.findChild<QLabel *>("label_5"));
 }

@@ -756,11 +756,12 @@ void TstCreateScreenDlg::update_data()
         spin(d, "egdeRightSpin")->setValue(3);
     }) << int(Notifier::Yes) << QByteArray()
        << QStringList{question, "更新成功"} << "W 0 0 0 7 3 0" << QStringList() << true;
-    QTest::newRow("No changes nothing") << Fill([](CreateScreenDlg &d) {
+    // Unanswered: the question's default, what Enter gives.
+    QTest::newRow("unanswered changes nothing") << Fill([](CreateScreenDlg &d) {
         choose(d, "comboBox", "tcp");
         type(d, "nameLineEdit", "W2");
         spin(d, "spinBoxSort")->setValue(9);
-    }) << int(Notifier::No) << QByteArray()
+    }) << int(Notifier::NoButton) << QByteArray()
        << QStringList{question} << before << QStringList() << false;
     QTest::newRow("nothing changed") << Fill([](CreateScreenDlg &) {}) << int(Notifier::Yes) << QByteArray()
                                      << QStringList{question} << before << QStringList() << false;
@@ -840,6 +841,7 @@ void TstCreateScreenDlg::deleteWall_data()
     QTest::addColumn<bool>("refuse");
     QTest::newRow("deleted") << int(Notifier::Yes) << false;
     QTest::newRow("No") << int(Notifier::No) << false;
+    QTest::newRow("unanswered (Enter)") << int(Notifier::NoButton) << false;
     QTest::newRow("delete refused") << int(Notifier::Yes) << true;
 }
 

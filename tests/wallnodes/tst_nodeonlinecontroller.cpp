@@ -55,7 +55,7 @@ void TstNodeOnlineController::probesEachUnicastNodeOnce()
     LogCapture log;
     // Stored addresses that would reach every device, or none, are listed
     // but never asked.
-    for (const QString &ip : {"127.0.0.3", "127.0.0.2", "127.0.0.3", "255.255.255.255", "239.1.1.1", "", "127.0.0.300"})
+    for (const QString &ip : QStringList{"127.0.0.3", "127.0.0.2", "127.0.0.3", "255.255.255.255", "239.1.1.1", "", "127.0.0.300"})
         online.addProbe(ip);
     QCOMPARE(online.probes(),
              (QStringList{"127.0.0.3", "127.0.0.2", "255.255.255.255", "239.1.1.1", "", "127.0.0.300"}));

@@ -304,6 +304,10 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>
@@ -3234,6 +3238,10 @@
         <source>初始化成功!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
 </context>
 <context>
     <name>InitDlg</name>
@@ -5650,6 +5658,13 @@
     </message>
 </context>
 <context>
+    <name>SelectLangDlg</name>
+    <message>
+        <source>Select Language</source>
+        <translation>选择语言</translation>
+    </message>
+</context>
+<context>
     <name>SelectLangWidget</name>
     <message>
         <source>Form</source>
@@ -5658,6 +5673,10 @@
     <message>
         <source>next</source>
         <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Select Language</source>
+        <translation>选择语言</translation>
     </message>
 </context>
 <context>
@@ -6632,6 +6651,33 @@
     <message>
         <source>unknow-type</source>
         <translation>未知类型</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableServices</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下功能无法使用:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外部控制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日志转发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口已被占用, 可能 trivane 或 trivane-client 已在运行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2 端口 %3): %4</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

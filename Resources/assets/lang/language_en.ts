@@ -304,6 +304,10 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation>User &quot;%1&quot; added</translation>
     </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
+        <translation>A password has at most 16 characters; the extra ones were removed!</translation>
+    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>
@@ -3235,6 +3239,10 @@
         <source>初始化成功!</source>
         <translation>Restored!</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
 </context>
 <context>
     <name>InitDlg</name>
@@ -5652,6 +5660,13 @@
     </message>
 </context>
 <context>
+    <name>SelectLangDlg</name>
+    <message>
+        <source>Select Language</source>
+        <translation>Select Language</translation>
+    </message>
+</context>
+<context>
     <name>SelectLangWidget</name>
     <message>
         <source>Form</source>
@@ -5660,6 +5675,10 @@
     <message>
         <source>next</source>
         <translation>Next</translation>
+    </message>
+    <message>
+        <source>Select Language</source>
+        <translation>Select Language</translation>
     </message>
 </context>
 <context>
@@ -6634,6 +6653,33 @@
     <message>
         <source>unknow-type</source>
         <translation>Unknown type</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableServices</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>以下功能无法使用:</source>
+        <translation>These functions are unavailable:</translation>
+    </message>
+    <message>
+        <source>外部控制</source>
+        <translation>External control</translation>
+    </message>
+    <message>
+        <source>日志转发</source>
+        <translation>Log forwarding</translation>
+    </message>
+    <message>
+        <source>端口已被占用, 可能 trivane 或 trivane-client 已在运行</source>
+        <translation>the port is taken; trivane or trivane-client may be running already</translation>
+    </message>
+    <message>
+        <source>%1 (%2 端口 %3): %4</source>
+        <translation>%1 (%2 port %3): %4</translation>
     </message>
 </context>
 <context>

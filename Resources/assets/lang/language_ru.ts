@@ -304,6 +304,10 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation>Пользователь «%1» добавлен</translation>
     </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
+        <translation>Пароль — не более 16 символов; лишние символы удалены!</translation>
+    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>
@@ -2397,7 +2401,7 @@
     </message>
     <message>
         <source>未监控</source>
-        <translation>Не отслеж.</translation>
+        <translation>Не отслеживается</translation>
     </message>
     <message>
         <source>设备应答搜索，但连不上它的状态端口9722，无法监控它的状态</source>
@@ -3234,6 +3238,10 @@
     <message>
         <source>初始化成功!</source>
         <translation>Восстановлено!</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
     </message>
 </context>
 <context>
@@ -5652,6 +5660,13 @@
     </message>
 </context>
 <context>
+    <name>SelectLangDlg</name>
+    <message>
+        <source>Select Language</source>
+        <translation>Выбор языка</translation>
+    </message>
+</context>
+<context>
     <name>SelectLangWidget</name>
     <message>
         <source>Form</source>
@@ -5660,6 +5675,10 @@
     <message>
         <source>next</source>
         <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Select Language</source>
+        <translation>Выбор языка</translation>
     </message>
 </context>
 <context>
@@ -6634,6 +6653,33 @@
     <message>
         <source>unknow-type</source>
         <translation>Неизвестный тип</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableServices</name>
+    <message>
+        <source>提示</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>以下功能无法使用:</source>
+        <translation>Эти функции недоступны:</translation>
+    </message>
+    <message>
+        <source>外部控制</source>
+        <translation>Внешнее управление</translation>
+    </message>
+    <message>
+        <source>日志转发</source>
+        <translation>Пересылка журнала</translation>
+    </message>
+    <message>
+        <source>端口已被占用, 可能 trivane 或 trivane-client 已在运行</source>
+        <translation>порт занят; возможно, trivane или trivane-client уже запущена</translation>
+    </message>
+    <message>
+        <source>%1 (%2 端口 %3): %4</source>
+        <translation>%1 (%2, порт %3): %4</translation>
     </message>
 </context>
 <context>

@@ -304,6 +304,10 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation>用戶&quot;%1&quot;已添加</translation>
     </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
+        <translation>密碼最多16個字元，多出的字元已去掉!</translation>
+    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>
@@ -3235,6 +3239,10 @@
         <source>初始化成功!</source>
         <translation>初始化成功!</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
 </context>
 <context>
     <name>InitDlg</name>
@@ -5652,6 +5660,13 @@
     </message>
 </context>
 <context>
+    <name>SelectLangDlg</name>
+    <message>
+        <source>Select Language</source>
+        <translation>選擇語言</translation>
+    </message>
+</context>
+<context>
     <name>SelectLangWidget</name>
     <message>
         <source>Form</source>
@@ -5660,6 +5675,10 @@
     <message>
         <source>next</source>
         <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Select Language</source>
+        <translation>選擇語言</translation>
     </message>
 </context>
 <context>
@@ -6634,6 +6653,33 @@
     <message>
         <source>unknow-type</source>
         <translation>未知類型</translation>
+    </message>
+</context>
+<context>
+    <name>UnavailableServices</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>以下功能无法使用:</source>
+        <translation>以下功能無法使用:</translation>
+    </message>
+    <message>
+        <source>外部控制</source>
+        <translation>外部控制</translation>
+    </message>
+    <message>
+        <source>日志转发</source>
+        <translation>日誌轉發</translation>
+    </message>
+    <message>
+        <source>端口已被占用, 可能 trivane 或 trivane-client 已在运行</source>
+        <translation>連接埠已被佔用, 可能 trivane 或 trivane-client 已在執行</translation>
+    </message>
+    <message>
+        <source>%1 (%2 端口 %3): %4</source>
+        <translation>%1 (%2 連接埠 %3): %4</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "app/commonstackedwidget.h"
@@ -25,6 +26,7 @@
 #include "scenes/scenelistframe.h"
 #include "scenes/scenepreviewframe.h"
 #include "sync/synctcpjsondataprocmanager.h"
+#include "tests/support/pagecover.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
@@ -78,6 +80,8 @@ private slots:
     void gridButtonSendsItsLayout();
     void chooserNeedsAWallAndIsKept();
     void openingIsDroppedWhileAPopupOpens();
+    void editorsLieOverTheirPage_data();
+    void editorsLieOverTheirPage();
 
 private:
     PageWidget *makePage(const QByteArray &controls);
@@ -266,14 +270,14 @@ void TstEditorElements::sceneEditorIsMadeOnce()
     QVERIFY(!page->newSceneFrame()); // queued
     QTRY_VERIFY(page->newSceneFrame());
     QPointer<NewSceneFrame> editor = page->newSceneFrame();
-    QVERIFY(editor->isVisible());
+    QVERIFY(editor->isVisibleTo(page.get()));
     QCOMPARE(editor->size(), page->targetSize());
     emit editor->signalExit();
-    QVERIFY(!editor->isVisible());
+    QVERIFY(!editor->isVisibleTo(page.get()));
 
     page->slotOnWallChange(0, 3);
     emit button->clicked();
-    QTRY_VERIFY(editor->isVisible());
+    QTRY_VERIFY(editor->isVisibleTo(page.get()));
     QCOMPARE(page->newSceneFrame(), editor.data());
     QCOMPARE(page->findChildren<NewSceneFrame *>().size(), 1);
 
@@ -307,7 +311,7 @@ void TstEditorElements::editorsNeedAWallAndNoPresetLayout()
 
     page->slotGetPreLayoutData(1, 9, 0);
     page->slotOnPlanSaveButtonClick();
-    QVERIFY(page->newPlanFrame() && page->newPlanFrame()->isVisible());
+    QVERIFY(page->newPlanFrame() && page->newPlanFrame()->isVisibleTo(page.get()));
     rec->log.clear();
     emit page->newPlanFrame()->signalApplyWallPlan(1, 9, 7);
     QCOMPARE(rec->log, QStringList{QStringLiteral("applyplan 1 9 7")});
@@ -395,14 +399,17 @@ void TstEditorElements::overlayRefusals()
                      : pageWithRecorder(&rec, wallType, 6, nodeType, QByteArray(), QStringLiteral("10.0.0.7")));
     void (PageWidget::*openers[])() = {&PageWidget::slotOnOSDButtonClick, &PageWidget::slotOnTableLogoButtonClick,
                                       &PageWidget::slotOnBackgroundImageButtonClick};
-    (page.get()->*openers[editor])();
+    // Through a local: GCC (at -O1, with the sanitizers) takes the indexed
+    // member pointer for uninitialised when it is called in place.
+    const auto open = openers[editor];
+    (page.get()->*open)();
     QCoreApplication::processEvents();
     QCOMPARE(m_notifier->texts(), message.isEmpty() ? QStringList() : QStringList{message});
     WallOverlayFrame *frames[] = {page->wallOsdFrame(), page->wallTableLogoFrame(), page->wallLayoutFrame()};
     QCOMPARE(frames[editor] != nullptr, message.isEmpty());
     if (!frames[editor])
         return;
-    QVERIFY(frames[editor]->isVisible());
+    QVERIFY(frames[editor]->isVisibleTo(page.get()));
     QCOMPARE(frames[editor]->size(), page->targetSize());
     QCOMPARE(frames[editor]->dialog()->wallType(), wallType);
     QCOMPARE(frames[editor]->dialog()->wallId(), 6);
@@ -421,11 +428,11 @@ void TstEditorElements::subtitleEditorServesTheNextWall()
     QPointer<NewWallOsdFrame> frame = page->wallOsdFrame();
     QCOMPARE(frame->dialog()->wallId(), 9);
     emit frame->signalExit();
-    QVERIFY(!frame->isVisible());
+    QVERIFY(!frame->isVisibleTo(page.get()));
 
     page->slotOnWallChange(1, 12);
     emit button->clicked();
-    QTRY_VERIFY(frame->isVisible());
+    QTRY_VERIFY(frame->isVisibleTo(page.get()));
     QCOMPARE(page->wallOsdFrame(), frame.data());
     QCOMPARE(frame->dialog()->wallType(), 1);
     QCOMPARE(frame->dialog()->wallId(), 12);
@@ -581,12 +588,12 @@ void TstEditorElements::chooserNeedsAWallAndIsKept()
     emit button->clicked();
     QTRY_VERIFY(page->popLayoutFrame());
     QPointer<PopLayoutFrame> chooser = page->popLayoutFrame();
-    QVERIFY(chooser->isVisible());
+    QVERIFY(chooser->isVisibleTo(page.get()));
     QCOMPARE(chooser->size(), page->targetSize());
     emit chooser->signalExit();
-    QVERIFY(!chooser->isVisible());
+    QVERIFY(!chooser->isVisibleTo(page.get()));
     emit button->clicked();
-    QTRY_VERIFY(chooser->isVisible());
+    QTRY_VERIFY(chooser->isVisibleTo(page.get()));
     QCOMPARE(page->findChildren<PopLayoutFrame *>().size(), 1);
 
     // "清屏" is the page's clear-all; it reaches the shown wall.
@@ -647,6 +654,49 @@ void TstEditorElements::openingIsDroppedWhileAPopupOpens()
     // Once the opening is over the page takes requests again.
     page->slotOnAllGridSettingButtonClick();
     QVERIFY(page->popLayoutFrame());
+}
+
+using OpenEditor = std::function<QWidget *(PageWidget *)>;
+Q_DECLARE_METATYPE(OpenEditor)
+
+namespace {
+// Opens an editor by the page's slot and gives the frame it opened.
+template <typename Frame>
+OpenEditor opener(void (PageWidget::*open)(), Frame *(PageWidget::*frame)() const)
+{
+    return [open, frame](PageWidget *page) -> QWidget * {
+        (page->*open)();
+        return (page->*frame)();
+    };
+}
+} // namespace
+
+void TstEditorElements::editorsLieOverTheirPage_data()
+{
+    QTest::addColumn<OpenEditor>("open");
+    QTest::newRow("scene editor") << opener(&PageWidget::slotOnSceneSaveButtonClick, &PageWidget::newSceneFrame);
+    QTest::newRow("plan editor") << opener(&PageWidget::slotOnPlanSaveButtonClick, &PageWidget::newPlanFrame);
+    QTest::newRow("subtitles") << opener(&PageWidget::slotOnOSDButtonClick, &PageWidget::wallOsdFrame);
+    QTest::newRow("banner") << opener(&PageWidget::slotOnTableLogoButtonClick, &PageWidget::wallTableLogoFrame);
+    QTest::newRow("background") << opener(&PageWidget::slotOnBackgroundImageButtonClick, &PageWidget::wallLayoutFrame);
+    QTest::newRow("grid chooser") << opener(&PageWidget::slotOnAllGridSettingButtonClick, &PageWidget::popLayoutFrame);
+}
+
+// Each editor lies over its page as a child: the page shows through beside
+// the editor's panel, even where no compositor runs.
+void TstEditorElements::editorsLieOverTheirPage()
+{
+    QFETCH(OpenEditor, open);
+    RecordingWallPage *rec = nullptr;
+    std::unique_ptr<PageWidget> page(pageWithRecorder(&rec, 1, 9, 53, QByteArray(), QStringLiteral("10.0.0.7")));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QWidget *frame = open(page.get());
+    QVERIFY(frame);
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->size(), page->targetSize());
+    const QString problem = PageCover::problem(frame, page.get(), QPoint(2, 2));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(TstEditorElements)

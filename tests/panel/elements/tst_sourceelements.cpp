@@ -27,6 +27,7 @@
 #include "sources/sourcemodebutton.h"
 #include "sources/sourcestackedwidget.h"
 #include "sources/srcgrouplistwidget.h"
+#include "tests/support/pagecover.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/recordingvideosink.h"
 #include "tests/support/recordingwallpage.h"
@@ -651,7 +652,8 @@ void TstSourceElements::cropFrame()
     QPointer<SourceCropFrame> crop = page->sourceCropFrame();
     QVERIFY(crop);
     QCOMPARE(crop->size(), page->targetSize());
-    QCOMPARE(crop->pos(), QPoint(0, 0));
+    const QString cover = PageCover::problem(crop, page.get(), QPoint(2, 2));
+    QVERIFY2(cover.isEmpty(), qPrintable(cover));
     page->slotOnSourceCrop();
     QCOMPARE(page->sourceCropFrame(), crop.data());
     QCOMPARE(page->findChildren<SourceCropFrame *>().size(), 1);

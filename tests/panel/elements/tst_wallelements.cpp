@@ -20,6 +20,7 @@
 #include "panel/page/pagescreen.h"
 #include "panel/page/pagewidget.h"
 #include "tests/support/fakejsondevice.h"
+#include "tests/support/pagecover.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/recordingwallpage.h"
 #include "tests/support/testdatabase.h"
@@ -608,6 +609,8 @@ void TstWallElements::windowSettingFrame()
     QCOMPARE(frame->parentWidget(), page.get());
     QCOMPARE(frame->geometry(), QRect(0, 0, 1920, 1040));
     QVERIFY(frame->isVisibleTo(page.get()));
+    const QString cover = PageCover::problem(frame, page.get(), QPoint(2, 2));
+    QVERIFY2(cover.isEmpty(), qPrintable(cover));
     QCOMPARE(frame->m_winWidth, 0);
     // A second open leaves the open frame as it is.
     frame->m_winLeft = 77;
