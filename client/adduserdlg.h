@@ -24,7 +24,6 @@ signals:
 public slots:
     void onSubmitBtnClicked();
     void onQuitBtnClicked();
-    void checkInputText(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -32,5 +31,4 @@ protected:
 private:
     Ui::AddUserDlg *ui;
     QList<SQLiteDB::UserInfo> *m_users;
-    bool m_passwordCutTold = false;
 };

@@ -13,6 +13,7 @@
 #include "app/notifier.h"
 #include "db/uidata.h"
 #include "client/adduserdlg.h"
+#include "client/inputlengthguard.h"
 #include "client/useraccounts.h"
 #include "client/userrightstreeitem.h"
 #include "db/userrightstable.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const char kPasswordMask[] = "******";
-constexpr int kMaxInputChars = 16;
 
 const UserRightsTreeItem::Icons &icons()
 {
@@ -47,10 +47,8 @@ UserManagerWidget::UserManagerWidget(QWidget *parent) : QWidget(parent), ui(new 
                                                  "palette(mid); padding-left: 4px; }"
                                                  "QComboBox::drop-down { width: 0px; border: none; }"
                                                  "QComboBox::down-arrow { image: none; }"));
-    for (QLineEdit *edit : {ui->username, ui->passwd}) {
-        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-        connect(edit, &QLineEdit::textChanged, this, &UserManagerWidget::checkInputText);
-    }
+    new InputLengthGuard(ui->username, false, this);
+    new InputLengthGuard(ui->passwd, true, this);
     ui->passwd->setEchoMode(QLineEdit::Password);
     ui->passwd->setPlaceholderText(tr("不修改密码请留空"));
     connect(ui->addBtn, &QPushButton::clicked, this, &UserManagerWidget::onAddBtnClicked);
@@ -264,13 +262,6 @@ void UserManagerWidget::onItemClicked(QTableWidgetItem *item)
         ui->permission->setCurrentText(rightsItem->text());
     m_curUserId = idItem->data(Qt::UserRole).toInt();
     showRights(UserAccounts::isAdmin(name));
-}
-
-void UserManagerWidget::checkInputText(const QString &text)
-{
-    auto *edit = qobject_cast<QLineEdit *>(sender());
-    if (edit && text.size() > kMaxInputChars)
-        edit->setText(text.left(kMaxInputChars));
 }
 
 void UserManagerWidget::onItemExpanded(QTreeWidgetItem *item)

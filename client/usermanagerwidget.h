@@ -53,7 +53,6 @@ private slots:
     void onDeleteBtnClicked();
     void onModifyUser();
     void onItemClicked(QTableWidgetItem *item);
-    void checkInputText(const QString &text);
     void onItemExpanded(QTreeWidgetItem *item);
     void onItemCollapsed(QTreeWidgetItem *item);
     void onSourceTreeItemChanged(QTreeWidgetItem *item, int column);

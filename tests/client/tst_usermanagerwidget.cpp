@@ -521,6 +521,12 @@ private slots:
         QTest::mouseClick(dlg.findChild<QPushButton *>("submitBtn"), Qt::LeftButton);
         QTRY_COMPARE(notifier.texts().size(), 3);
         QVERIFY(isStoredHashOf(db->value("SELECT pwd FROM dp_user WHERE name = 'op9'"), QString(16, QLatin1Char('c'))));
+        // The page's own field, where a password is changed, says so too.
+        QLineEdit *changed = child<QLineEdit>(&w, "passwd");
+        QTest::keyClicks(changed, QString(17, QLatin1Char('d')));
+        QCOMPARE(changed->text(), QString(16, QLatin1Char('d')));
+        QTRY_COMPARE(notifier.texts().size(), 4);
+        QCOMPARE(notifier.texts().last(), cut);
     }
 
     void refreshTreesRebuildsWithoutCheckBoxes()

@@ -304,10 +304,6 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>密码最多16个字符，多出的字符已去掉!</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>
@@ -3247,6 +3243,17 @@
     <name>InitDlg</name>
     <message>
         <source>初始化配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InputLengthGuard</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

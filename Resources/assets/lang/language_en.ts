@@ -304,10 +304,6 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation>User &quot;%1&quot; added</translation>
     </message>
-    <message>
-        <source>密码最多16个字符，多出的字符已去掉!</source>
-        <translation>A password has at most 16 characters; the extra ones were removed!</translation>
-    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>
@@ -3249,6 +3245,17 @@
     <message>
         <source>初始化配置</source>
         <translation>Initial Configuration</translation>
+    </message>
+</context>
+<context>
+    <name>InputLengthGuard</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
+        <translation>A password has at most 16 characters; the extra ones were removed!</translation>
     </message>
 </context>
 <context>

@@ -304,10 +304,6 @@
         <source>用户&quot;%1&quot;已添加</source>
         <translation>用戶&quot;%1&quot;已添加</translation>
     </message>
-    <message>
-        <source>密码最多16个字符，多出的字符已去掉!</source>
-        <translation>密碼最多16個字元，多出的字元已去掉!</translation>
-    </message>
 </context>
 <context>
     <name>AdministratorCheck</name>
@@ -3249,6 +3245,17 @@
     <message>
         <source>初始化配置</source>
         <translation>初始化配置</translation>
+    </message>
+</context>
+<context>
+    <name>InputLengthGuard</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>密码最多16个字符，多出的字符已去掉!</source>
+        <translation>密碼最多16個字元，多出的字元已去掉!</translation>
     </message>
 </context>
 <context>
