@@ -317,7 +317,9 @@ void TstTcpClient::highDescriptorsWait()
     QVERIFY(hog.isValid());
     QVERIFY(hog.highest() > 2000);
     FakeTcpNode node;
-    node.setScript({FakeTcpNode::expect(4), FakeTcpNode::send("pong"), FakeTcpNode::delay(300),
+    // "late" only once the client asks again: nothing can come during the
+    // wait that must time out.
+    node.setScript({FakeTcpNode::expect(4), FakeTcpNode::send("pong"), FakeTcpNode::expect(4),
                     FakeTcpNode::send("late")});
     QVERIFY(node.listen());
     TcpClient c;
@@ -336,6 +338,7 @@ void TstTcpClient::highDescriptorsWait()
     QVERIFY(!c.waitReadable(100));
     QVERIFY(t.elapsed() >= 90);
     QVERIFY(c.isConnected());
+    QCOMPARE(c.sendAll("more", 4), 4);
     QVERIFY(c.waitReadable(2000));
     QCOMPARE(c.bytesAvailable(), 4);
 }
