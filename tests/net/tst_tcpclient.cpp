@@ -256,6 +256,9 @@ void TstTcpClient::recvAll()
     QVERIFY(c.connectWithTimeout(500));
     if (recvTimeoutUs > 0)
         QCOMPARE(c.setRecvTimeout(recvTimeoutUs), 0);
+    // The node's first bytes are there before the time-out runs: its thread
+    // may answer late.
+    QVERIFY(c.waitReadable(5000));
     char buf[10] = {};
     QElapsedTimer t;
     t.start();
