@@ -1051,7 +1051,7 @@ void TstDeviceParamSettingWidget::idAndNetworkKeepGap()
         const FakeDevice::Datagram id = d->received(0x67AC).first();
         QCOMPARE(C::readU32(id.data, DeviceMsg::kDeviceValueOffset), quint32(100 + i));
         const qint64 gapMs = (d->received(0x7604).first().monotonicNs - id.monotonicNs) / 1000000;
-        // Receive times: the fake devices read on this thread, a few ms late at worst.
+        // Arrival times as the system stamped them, however late this thread read.
         QVERIFY2(gapMs >= 190, qPrintable(QString::number(gapMs)));
         // Proposed from the first row: 127.0.0.2 and .3.
         QCOMPARE(wideText(d->received(0x7604).first().data, DeviceMsg::kNetParamIpOffset),

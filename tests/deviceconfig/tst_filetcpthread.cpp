@@ -176,7 +176,7 @@ void TstFileTcpThread::jobsInQueueOrder()
     QTRY_COMPARE(m_results->results, QList<bool>({true, true, false}));
     QTRY_COMPARE(node.connectionCount(), 2);
     QTRY_COMPARE(node.received().value(1).size(), 88 + 7);
-    QCOMPARE(node.received().at(0).mid(88), QByteArray("first"));
+    QTRY_COMPARE(node.received().value(0).mid(88), QByteArray("first"));
     QCOMPARE(node.received().at(1).mid(88), QByteArray("second!"));
     QCOMPARE(node.received().at(1).mid(20, 8), QByteArray("logo.jpg"));
 }

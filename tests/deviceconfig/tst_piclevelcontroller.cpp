@@ -96,8 +96,10 @@ void TstPicLevelController::requestReplyAndSet()
     QCOMPARE(placed.first().first().toInt(), 1);
     QVERIFY(c.hasAttributes());
 
+    // The node answers after the first 60 bytes: the rest may still be on
+    // its way.
+    QTRY_COMPARE(node.received().value(0).size(), 156);
     const QByteArray request = node.received().first();
-    QCOMPARE(request.size(), 156);
     QCOMPARE(le32(request, 4), 0x679Au);
     QCOMPARE(le32(request, 20), 1u);
 

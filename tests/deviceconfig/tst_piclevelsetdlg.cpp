@@ -81,7 +81,7 @@ void TstPicLevelSetDlg::sliderSendsNothingBeforeAReply()
     dlg.slider()->setValue(2);
     dlg.slider()->setValue(0);
     QVERIFY(!node.waitForConnections(2, 1500));
-    QCOMPARE(node.received().first().size(), 156);
+    QTRY_COMPARE(node.received().value(0).size(), 156);
 }
 
 QTEST_MAIN(TstPicLevelSetDlg)

@@ -358,7 +358,9 @@ void TstUpdateClient::outcomes()
     QCOMPARE(oks, okReports);
     if (bytesSent >= 0) {
         QTRY_COMPARE(node.connectionCount(), 1);
-        QCOMPARE(node.received().first().size(), bytesSent);
+        // A run that gave up on a silent node leaves its last bytes for the
+        // node to read.
+        QTRY_COMPARE(node.received().value(0).size(), bytesSent);
     }
 }
 

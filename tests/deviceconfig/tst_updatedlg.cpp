@@ -13,6 +13,7 @@
 #include "tests/support/firmwareimagebuilder.h"
 #include "tests/support/recordingnotifier.h"
 #include "tests/support/testenv.h"
+#include "tests/support/threadids.h"
 
 using Script = QVector<FakeTcpNode::Step>;
 
@@ -32,18 +33,6 @@ Script accepting(int acks)
     for (int i = 0; i < acks; ++i)
         s << FakeTcpNode::expect(10795) << FakeTcpNode::send(reply(0, 0));
     return s;
-}
-
-int threadCount()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("Threads:"))
-            return line.mid(8).trimmed().toInt();
-    }
-    return -1;
 }
 
 QList<DevNode> devices(int n)
@@ -303,7 +292,7 @@ void TstUpdateDlg::closingDuringAStalledUploadReturnsSoon()
     c.setScript(accepting(0)); // never acknowledges
     QVERIFY(a.listen(QStringLiteral("127.0.0.1"), 9716));
     QVERIFY(c.listen(QStringLiteral("127.0.0.2"), 9716));
-    const int threadsBefore = threadCount();
+    const QSet<int> threadsBefore = threadIds();
 
     auto dlg = std::make_unique<UpdateDlg>(devices(2));
     choose(*dlg, path);
@@ -316,7 +305,7 @@ void TstUpdateDlg::closingDuringAStalledUploadReturnsSoon()
     clock.start();
     dlg.reset();
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
-    QTRY_COMPARE(threadCount(), threadsBefore);
+    QTRY_COMPARE((threadIds() - threadsBefore).size(), 0);
 }
 
 void TstUpdateDlg::statusTexts_data()

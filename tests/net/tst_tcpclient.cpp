@@ -256,6 +256,9 @@ void TstTcpClient::recvAll()
     QVERIFY(c.connectWithTimeout(500));
     if (recvTimeoutUs > 0)
         QCOMPARE(c.setRecvTimeout(recvTimeoutUs), 0);
+    // The node's first bytes are there before the time-out runs: its thread
+    // may answer late.
+    QVERIFY(c.waitReadable(5000));
     char buf[10] = {};
     QElapsedTimer t;
     t.start();
@@ -317,7 +320,9 @@ void TstTcpClient::highDescriptorsWait()
     QVERIFY(hog.isValid());
     QVERIFY(hog.highest() > 2000);
     FakeTcpNode node;
-    node.setScript({FakeTcpNode::expect(4), FakeTcpNode::send("pong"), FakeTcpNode::delay(300),
+    // "late" only once the client asks again: nothing can come during the
+    // wait that must time out.
+    node.setScript({FakeTcpNode::expect(4), FakeTcpNode::send("pong"), FakeTcpNode::expect(4),
                     FakeTcpNode::send("late")});
     QVERIFY(node.listen());
     TcpClient c;
@@ -336,6 +341,7 @@ void TstTcpClient::highDescriptorsWait()
     QVERIFY(!c.waitReadable(100));
     QVERIFY(t.elapsed() >= 90);
     QVERIFY(c.isConnected());
+    QCOMPARE(c.sendAll("more", 4), 4);
     QVERIFY(c.waitReadable(2000));
     QCOMPARE(c.bytesAvailable(), 4);
 }

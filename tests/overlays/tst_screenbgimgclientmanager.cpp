@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "deviceconfig/filetranscodec.h"
 #include "overlays/screenbgimgclientmanager.h"
@@ -33,11 +34,19 @@ private slots:
     void failuresAreReportedOnce_data();
     void failuresAreReportedOnce();
     void destroyedWhileUploading();
+
+private:
+    // The uploads keep their pictures in the temporary folder: one of this
+    // test's own, so that tests running meanwhile add none to it.
+    QTemporaryDir m_tmp;
 };
 
 void TstScreenBGImgClientManager::initTestCase()
 {
     TRIVANE_REQUIRE_NETNS();
+    QVERIFY(m_tmp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+    QCOMPARE(QDir::tempPath(), m_tmp.path());
 }
 
 void TstScreenBGImgClientManager::eachNodeGetsItsPieceAndOneResult()

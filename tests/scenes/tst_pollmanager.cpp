@@ -1,12 +1,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
 #include "scenes/pollmanager.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/threadids.h"
 
 namespace {
 QVector<SQLiteDB::PlanSceneInfo> steps(int count)
@@ -31,28 +31,6 @@ QVector<SQLiteDB::PlanSceneInfo> plan(const QVector<QPair<int, int>> &sceneAndDw
         out.append(info);
     }
     return out;
-}
-
-// Threads of this process, as the kernel counts them.
-int threadCount()
-{
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-}
-
-// A finished QThread's system thread may still be leaving when wait()
-// returns, so a count taken right after an earlier case ended its plans can
-// be one too high: wait until the count holds still.
-int settledThreadCount()
-{
-    int last = threadCount();
-    for (int i = 0; i < 80; ++i) {
-        QTest::qWait(25);
-        const int now = threadCount();
-        if (now == last)
-            return now;
-        last = now;
-    }
-    return last;
 }
 
 // The steps signalled for one wall, with the time each arrived.
@@ -156,20 +134,20 @@ private slots:
 
     void endingAllStopsInStartOrderAndLeavesNoThread()
     {
-        const int before = settledThreadCount();
+        const QSet<int> before = threadIds();
         PollManager *manager = PollManager::getInstance();
         manager->setSecondMs(5);
         manager->startWallPlan(WallPlanInfo{1, 4, 1, plan({{1, 1}})});
         manager->startWallPlan(WallPlanInfo{0, 2, 1, plan({{1, 1}})});
         manager->startWallPlan(WallPlanInfo{1, 9, 1, plan({})});
-        QCOMPARE(threadCount(), before + 3);
+        QCOMPARE((threadIds() - before).size(), 3);
         QSignalSpy ended(manager, &PollManager::signalEndWallPlan);
         manager->endAllWallPlan();
         QCOMPARE(ended.count(), 3);
         QCOMPARE(ended.at(0), (QVariantList{1, 4}));
         QCOMPARE(ended.at(1), (QVariantList{0, 2}));
         QCOMPARE(ended.at(2), (QVariantList{1, 9}));
-        QTRY_COMPARE(threadCount(), before);
+        QTRY_COMPARE((threadIds() - before).size(), 0);
     }
 
     // Seconds last 50 ms here: scene 5 for 10 s is 500 ms, scene 6 for 20 s

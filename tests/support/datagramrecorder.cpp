@@ -63,6 +63,9 @@ void DatagramRecorder::receive()
         message.msg_iovlen = 1;
         message.msg_control = control;
         message.msg_controllen = sizeof control;
+        // Read and recorded under the lock, so a datagram is either still in
+        // the socket or already in the list.
+        std::lock_guard<std::mutex> lock(m_mutex);
         const ssize_t n = ::recvmsg(m_fd, &message, MSG_DONTWAIT);
         if (n < 0)
             continue;
@@ -75,9 +78,8 @@ void DatagramRecorder::receive()
                 d.receivedNs = qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
             }
         }
-        std::lock_guard<std::mutex> lock(m_mutex);
         m_received.append(d);
-        if (m_received.size() >= m_wakeAt)
+        if (m_received.size() >= m_wakeAt || m_wakeOnEach)
             m_changed.notify_all();
     }
 }
@@ -108,6 +110,19 @@ bool DatagramRecorder::waitForCount(int count, int timeoutMs) const
     std::unique_lock<std::mutex> lock(m_mutex);
     m_wakeAt = count;
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
+}
+
+bool DatagramRecorder::waitUntilRead(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto unread = [this] {
+        pollfd p {m_fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    };
+    m_wakeOnEach = true;
+    const bool read = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !unread(); });
+    m_wakeOnEach = false;
+    return read;
 }
 
 void DatagramRecorder::clear()

@@ -36,6 +36,10 @@ public:
     int count() const;
     // True once at least `count` datagrams have arrived.
     bool waitForCount(int count, int timeoutMs) const;
+    // True once nothing the socket holds is left unread: whatever reached it
+    // before the call is then in received(). A marker that another recorder
+    // got proves nothing about this one's thread, which may not have run yet.
+    bool waitUntilRead(int timeoutMs) const;
     void clear();
 
 private:
@@ -50,4 +54,5 @@ private:
     // Only a waiter's count wakes it: waking on every datagram of a burst
     // would take the time the burst is measured by.
     mutable int m_wakeAt = 0;
+    mutable bool m_wakeOnEach = false;
 };

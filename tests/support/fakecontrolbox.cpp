@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include "tests/support/arrivalclock.h"
+
 FakeControlBox::FakeControlBox(QObject *parent) : QObject(parent)
 {
     m_clock.start();
@@ -22,6 +24,7 @@ bool FakeControlBox::listenUdp(const QString &address, quint16 port)
     if (!m_udp->bind(QHostAddress(address), port))
         return false;
     connect(m_udp, &QUdpSocket::readyRead, this, &FakeControlBox::slotUdpReadyRead);
+    ArrivalClock::start(*m_udp);
     return true;
 }
 
@@ -58,7 +61,7 @@ void FakeControlBox::slotUdpReadyRead()
         const QNetworkDatagram d = m_udp->receiveDatagram();
         Query q;
         q.data = d.data();
-        q.atMs = now();
+        q.atMs = ArrivalClock::steadyNs(*m_udp) / 1000000 - m_clock.msecsSinceReference();
         q.from = d.senderAddress();
         q.fromPort = quint16(d.senderPort());
         m_queries.append(q);

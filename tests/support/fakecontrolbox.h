@@ -26,7 +26,7 @@ public:
     struct Query
     {
         QByteArray data;
-        qint64 atMs = 0; // on the box's clock, now()
+        qint64 atMs = 0; // on the box's clock, now(): a datagram's arrival, TCP bytes' reading
         QHostAddress from;
         quint16 fromPort = 0;
         bool tcp = false;

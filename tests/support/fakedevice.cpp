@@ -1,6 +1,5 @@
 #include "tests/support/fakedevice.h"
 
-#include <chrono>
 #include <cstring>
 
 #include <QDateTime>
@@ -9,6 +8,7 @@
 #include <QUdpSocket>
 
 #include "net/devicemessagecodec.h"
+#include "tests/support/arrivalclock.h"
 
 using namespace DeviceMsg;
 using C = DeviceMessageCodec;
@@ -133,6 +133,7 @@ bool FakeDevice::start(const Options &options, QString *error)
     m_unicast->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
     if (options.unicast)
         connect(m_unicast, &QUdpSocket::readyRead, this, [this] { readPending(m_unicast); });
+    ArrivalClock::start(*m_unicast);
 
     if (options.multicast) {
         m_multicast = new QUdpSocket(this);
@@ -145,6 +146,7 @@ bool FakeDevice::start(const Options &options, QString *error)
                 return fail(QStringLiteral("join %1: %2").arg(group, m_multicast->errorString()));
         }
         connect(m_multicast, &QUdpSocket::readyRead, this, [this] { readPending(m_multicast); });
+        ArrivalClock::start(*m_multicast);
     }
     if (options.jsonPort != 0) {
         m_json = new QUdpSocket(this);
@@ -154,12 +156,14 @@ bool FakeDevice::start(const Options &options, QString *error)
                             .arg(options.jsonPort)
                             .arg(m_json->errorString()));
         connect(m_json, &QUdpSocket::readyRead, this, [this] { readPending(m_json); });
+        ArrivalClock::start(*m_json);
     }
     if (options.broadcast) {
         m_broadcast = new QUdpSocket(this);
         if (!m_broadcast->bind(QHostAddress::AnyIPv4, kBroadcastPort, kShared))
             return fail(QStringLiteral("bind 8805: ") + m_broadcast->errorString());
         connect(m_broadcast, &QUdpSocket::readyRead, this, [this] { readPending(m_broadcast); });
+        ArrivalClock::start(*m_broadcast);
     }
     return true;
 }
@@ -225,9 +229,7 @@ void FakeDevice::readPending(QUdpSocket *socket)
         d.destination = nd.destinationAddress();
         d.localPort = socket->localPort();
         d.msecsSinceEpoch = QDateTime::currentMSecsSinceEpoch();
-        d.monotonicNs =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
+        d.monotonicNs = ArrivalClock::steadyNs(*socket);
         // Its own group or broadcast replies come back to it; they are not
         // requests.
         if (d.sender == m_address && d.senderPort == m_options.unicastPort)

@@ -48,7 +48,7 @@ public:
         QHostAddress destination;
         quint16 localPort = 0;       // 7000, 8803 or 8805: which socket got it
         qint64 msecsSinceEpoch = 0;  // wall clock
-        qint64 monotonicNs = 0;      // QElapsedTimer clock, for intervals
+        qint64 monotonicNs = 0;      // arrival, on the steady clock, for intervals
         quint32 code() const;
     };
 

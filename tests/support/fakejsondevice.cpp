@@ -2,21 +2,12 @@
 
 #include <sys/socket.h>
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
-namespace {
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
-} // namespace
+#include "tests/support/arrivalclock.h"
 
 QJsonObject FakeJsonDevice::Datagram::object() const
 {
@@ -45,6 +36,7 @@ bool FakeJsonDevice::start(QString *error)
         return false;
     }
     connect(m_socket, &QUdpSocket::readyRead, this, &FakeJsonDevice::readPending);
+    ArrivalClock::start(*m_socket);
     return true;
 }
 
@@ -59,6 +51,7 @@ bool FakeJsonDevice::startInGroup(const QNetworkInterface &iface, QString *error
         return false;
     }
     connect(m_socket, &QUdpSocket::readyRead, this, &FakeJsonDevice::readPending);
+    ArrivalClock::start(*m_socket);
     return true;
 }
 
@@ -90,7 +83,7 @@ void FakeJsonDevice::readPending()
             break;
         data.resize(int(got));
         d.data = data;
-        d.monotonicMs = monotonicMs();
+        d.monotonicMs = ArrivalClock::steadyNs(*m_socket) / 1000000;
         m_received.append(d);
         emit datagramReceived(d);
         if (m_responder) {

@@ -28,7 +28,7 @@ public:
         QByteArray data;
         QHostAddress sender;
         quint16 senderPort = 0;
-        qint64 monotonicMs = 0; // QElapsedTimer clock, for intervals
+        qint64 monotonicMs = 0; // arrival, on the steady clock, for intervals
         // The request's "cmd", empty when it is not a JSON object with one.
         QString command() const;
         QJsonObject object() const;

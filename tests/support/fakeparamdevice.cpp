@@ -1,12 +1,12 @@
 #include "tests/support/fakeparamdevice.h"
 
-#include <chrono>
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtEndian>
+
+#include "tests/support/arrivalclock.h"
 
 namespace {
 constexpr int kHeaderSize = 20;
@@ -42,6 +42,7 @@ bool FakeParamDevice::start(QString *error)
             return false;
         }
         connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readPending(socket); });
+        ArrivalClock::start(*socket);
         m_sockets.insert(port, socket);
     }
     return true;
@@ -84,9 +85,7 @@ void FakeParamDevice::readPending(QUdpSocket *socket)
         d.port = socket->localPort();
         d.sender = QHostAddress(nd.senderAddress().toIPv4Address());
         d.senderPort = quint16(nd.senderPort());
-        d.monotonicNs =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                .count();
+        d.monotonicNs = ArrivalClock::steadyNs(*socket);
         m_lastSender = d.sender;
         m_lastSenderPort = d.senderPort;
         m_received.append(d);

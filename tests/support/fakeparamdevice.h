@@ -29,7 +29,7 @@ public:
         quint16 port = 0;            // the device's port it came to
         QHostAddress sender;
         quint16 senderPort = 0;
-        qint64 monotonicNs = 0;      // steady clock, for intervals
+        qint64 monotonicNs = 0;      // arrival, on the steady clock, for intervals
         quint32 code() const;        // a binary message's code, 0 for JSON
         QString command() const;     // a JSON object's "cmd", else empty
     };

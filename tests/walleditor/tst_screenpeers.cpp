@@ -75,7 +75,8 @@ private:
     std::unique_ptr<Screen> threeWindows(RecordingWallSender **sender);
     // Applies the command as the manager's signal of its "cmd" does.
     void apply(const QJsonObject &command, int wallId = kWall);
-    QList<QJsonObject> nodeCommands() const { return m_node->commands(0).mid(m_peerSeen); }
+    // What went to the peers since init: a marker sent now comes after it.
+    QList<QJsonObject> nodeCommands();
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<RecordingNotifier> m_notifier;
@@ -83,6 +84,27 @@ private:
     std::unique_ptr<FakeManagementNode> m_node;
     int m_peerSeen = 0;
 };
+
+QList<QJsonObject> TstScreenPeers::nodeCommands()
+{
+    static int markers = 0;
+    const int n = ++markers;
+    QJsonObject marker{{"cmd", "peermarker"}, {"n", n}};
+    peers()->sendWallCmd(marker, 0, 1, QString());
+    const bool arrived = QTest::qWaitFor(
+        [&] {
+            const QList<QJsonObject> all = m_node->commands(0);
+            return !all.isEmpty() && all.last().value("cmd").toString() == "peermarker"
+                   && all.last().value("n").toInt() == n;
+        },
+        5000);
+    QList<QJsonObject> out = m_node->commands(0).mid(m_peerSeen);
+    if (arrived)
+        out.removeLast();
+    else
+        out << QJsonObject{{"cmd", "no marker came"}};
+    return out;
+}
 
 void TstScreenPeers::initTestCase()
 {
@@ -189,8 +211,7 @@ void TstScreenPeers::framesFromTheManagementNode()
 
     // Nothing went to the nodes or back to the peers.
     QVERIFY(sender->log.isEmpty());
-    QTest::qWait(50);
-    QVERIFY(nodeCommands().isEmpty());
+    QCOMPARE(nodeCommands(), QList<QJsonObject>());
 }
 
 void TstScreenPeers::openWindowOnAShownWindow()

@@ -663,7 +663,9 @@ void TstScreenScenes::backgroundUpload()
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         QTRY_COMPARE(nodes.at(i)->received().size(), 1);
         const int index = QStringList{"127.0.0.10", "127.0.0.11", "127.0.0.20"}.indexOf(listening.at(int(i)));
-        QCOMPARE(nodes.at(i)->received().first().size(), FileTransCodec::kHeadSize + 1000 + index);
+        // The upload ends when its bytes are handed to the system; the node
+        // may still be reading them.
+        QTRY_COMPARE(nodes.at(i)->received().value(0).size(), FileTransCodec::kHeadSize + 1000 + index);
     }
     // A late second answer from a node reports nothing again.
     emit ScreenBGImgClientManager::getInstance()->signalResult(QStringLiteral("127.0.0.10"), 0);

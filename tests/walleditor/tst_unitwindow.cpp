@@ -93,6 +93,9 @@ void sendMouse(QWidget *w, QEvent::Type type, const QPoint &local, Qt::MouseButt
 
 // The operator's input over a window in KVM mode: presses, moves beyond its
 // edges, both buttons, the wheel, keys, leaving, and a touch double tap.
+// Press, two moves, right press, two releases, four wheel steps, six keys
+// (Shift around F5), a middle press and the leave, and the double tap's six.
+constexpr int kKvmInputPackets = 24;
 void kvmInput(QWidget *w, QTouchDevice *touch)
 {
     sendMouse(w, QEvent::MouseButtonPress, QPoint(959, 539), Qt::LeftButton, Qt::LeftButton);
@@ -869,10 +872,11 @@ QList<QByteArray> TstUnitWindow::kvmPackets(const std::function<UnitWindowBase *
     if (!QTest::qWaitForWindowExposed(&parent))
         qWarning("not exposed");
     input(w);
-    // The last input is a double tap, answered by three packets at once.
-    QSignalSpy arrived(&device, &FakeJsonDevice::datagramReceived);
-    while (arrived.wait(300)) {
-    }
+    // The double tap's second click follows on a timer; anything sent beyond
+    // the expected packets by then is read too.
+    if (!QTest::qWaitFor([&] { return device.count() >= kKvmInputPackets; }, 5000))
+        qWarning() << "only" << device.count() << "packets came";
+    QCoreApplication::processEvents();
     QList<QByteArray> out;
     for (const FakeJsonDevice::Datagram &d : device.received())
         out << d.data;
@@ -897,10 +901,7 @@ void TstUnitWindow::kvmSendsWhatTheMatrixWindowSends()
             return w;
         },
         input);
-    // Press, two moves, right press, two releases, four wheel steps, six
-    // keys (Shift around F5), a middle press and the leave, and the double
-    // tap's six.
-    QCOMPARE(matrix.size(), 24);
+    QCOMPARE(matrix.size(), kKvmInputPackets);
     for (const QByteArray &packet : matrix)
         QCOMPARE(packet.size(), 111);
     QCOMPARE(wall, matrix);

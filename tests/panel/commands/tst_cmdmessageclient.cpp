@@ -120,7 +120,10 @@ bool TstCmdMessageClient::drained(CmdMessageClient &client)
 {
     const QByteArray mark = "end" + QByteArray::number(++m_markers);
     client.addCmdList({udp(mark, 0, kMarkerIp, kMarkerPort)});
-    return m_marker->waitForCount(m_markers, 20000) && m_marker->payloads().last() == mark;
+    // What went to the device before the marker is in its socket by now, not
+    // yet necessarily read by its recorder's thread.
+    return m_marker->waitForCount(m_markers, 20000) && m_marker->payloads().last() == mark
+           && m_device->waitUntilRead(5000);
 }
 
 void TstCmdMessageClient::udpDatagramsInOrderWithPauses()
