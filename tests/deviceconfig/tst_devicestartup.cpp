@@ -146,16 +146,21 @@ void TstDeviceStartup::externalControlServerAnswers()
     }
     QCOMPARE(reply, QByteArray("{\"cmd\": 1, \"msg\": \"error msg\"}"));
     // The source list thread and the timed-reboot checker run beside it
-    // (they start once the window is on screen, like the server).
-    QStringList threads;
-    QDir tasks(QStringLiteral("/proc/%1/task").arg(program.processId()));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly))
-            threads << QString::fromLatin1(comm.readAll().trimmed());
-    }
-    QVERIFY2(threads.contains(QStringLiteral("SourceManager")), qPrintable(threads.join(' ')));
-    QVERIFY2(threads.contains(QStringLiteral("PollPowerManage")), qPrintable(threads.join(' ')));
+    // (they start once the window is on screen, like the server, but not
+    // necessarily before the server's first answer).
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(program.processId()));
+    const auto threads = [&tasks] {
+        QStringList names;
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+            if (comm.open(QIODevice::ReadOnly))
+                names << QString::fromLatin1(comm.readAll().trimmed());
+        }
+        return names;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(threads().contains(QStringLiteral("SourceManager"))
+                                  && threads().contains(QStringLiteral("PollPowerManage")),
+                              qPrintable(threads().join(' ')), 10000);
     // The running program has not loaded FFmpeg or libcurl: with all they
     // pull in they would cost more start-up time and memory than the rest.
     QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));

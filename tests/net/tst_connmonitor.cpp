@@ -250,7 +250,9 @@ void TstConnMonitor::connectsFromChosenInterface()
     sockaddr_in peer{};
     socklen_t len = sizeof peer;
     int accepted = -1;
-    QTRY_VERIFY((accepted = ::accept(listener, reinterpret_cast<sockaddr *>(&peer), &len)) >= 0);
+    // The first probe comes at once; on a machine that every core of another
+    // build keeps busy the monitor's thread may wait seconds for its turn.
+    QTRY_VERIFY_WITH_TIMEOUT((accepted = ::accept(listener, reinterpret_cast<sockaddr *>(&peer), &len)) >= 0, 20000);
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
     QCOMPARE(QByteArray(text), QByteArray("127.0.0.33"));
