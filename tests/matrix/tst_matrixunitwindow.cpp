@@ -450,14 +450,18 @@ void TstMatrixUnitWindow::touchTaps()
     QSignalSpy doubled(w, &MatrixUnitWindow::signalDoubleClicked);
     QSignalSpy selected(w, &MatrixUnitWindow::signalWindowSelect);
 
-    QTest::touchEvent(w, m_touch).press(0, QPoint(40, 40), w);
-    QTest::touchEvent(w, m_touch).release(0, QPoint(40, 40), w);
+    // Taps are delivered without running the event loop, so the tap timer
+    // cannot run out between them however slow the machine is.
+    auto tap = [&](const QPoint &at) {
+        QTest::touchEvent(w, m_touch, false).press(0, at, w).commit(false);
+        QTest::touchEvent(w, m_touch, false).release(0, at, w).commit(false);
+    };
+    tap(QPoint(40, 40));
     QVERIFY(w->tapTimer()->isActive());
     QCOMPARE(w->tapTimer()->interval(), 220);
     if (!secondInTime)
         QTRY_VERIFY(!w->tapTimer()->isActive());
-    QTest::touchEvent(w, m_touch).press(0, QPoint(42, 42), w);
-    QTest::touchEvent(w, m_touch).release(0, QPoint(42, 42), w);
+    tap(QPoint(42, 42));
     QCOMPARE(selected.size(), 2);
     QVERIFY(w->tapTimer()->isActive());
     QCOMPARE(w->tapTimer()->interval(), secondInTime ? 10 : 220);

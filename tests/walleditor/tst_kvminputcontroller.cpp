@@ -134,9 +134,9 @@ void TstKvmInputController::quickTap()
     QVERIFY(m_input->touchActive());
     m_input->touchEnd({QPoint(10, 20)});
     QVERIFY(!m_input->touchActive());
+    QCOMPARE(m_input->tapCount(), 1);
     QTRY_COMPARE(m_encoder->count(), 2);
     QCOMPARE(pointers(*m_encoder), (QList<Ptr>{{1, 20, 40, 0}, {0, 20, 40, 0}}));
-    QCOMPARE(m_input->tapCount(), 1);
     QTRY_COMPARE(m_input->tapCount(), 0);
     QTest::qWait(KvmInputController::kLongPressMs + 100); // no right click after the finger went
     QCOMPARE(m_encoder->count(), 2);

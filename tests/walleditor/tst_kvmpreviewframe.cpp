@@ -324,9 +324,11 @@ void TstKvmPreviewFrame::touchGesturesOfTheDevice()
     };
     // A double tap: both clicks on the first tap's spot.
     const QPoint first(300, 200), second(303, 204);
-    QTest::touchEvent(preview(), m_touch).press(0, first, preview());
-    QTest::touchEvent(preview(), m_touch).release(0, first, preview());
-    QTest::touchEvent(preview(), m_touch).press(0, second, preview());
+    // Delivered without running the event loop, so the tap time cannot run
+    // out between the taps however slow the machine is.
+    QTest::touchEvent(preview(), m_touch, false).press(0, first, preview()).commit(false);
+    QTest::touchEvent(preview(), m_touch, false).release(0, first, preview()).commit(false);
+    QTest::touchEvent(preview(), m_touch, false).press(0, second, preview()).commit(false);
     QTRY_COMPARE(m_kvm->count(), 3);
     QTest::touchEvent(preview(), m_touch).release(0, second, preview());
     QTRY_COMPARE(m_kvm->count(), 4);
