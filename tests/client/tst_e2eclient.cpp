@@ -216,6 +216,12 @@ TstE2eClient::Run TstE2eClient::runProgram(const QString &scenario)
     env.insert("DISPLAY", m_display);
     env.insert("HOME", m_tmp.filePath("home"));
     env.insert("XDG_RUNTIME_DIR", m_tmp.filePath("runtime"));
+    // No session bus. Without an address, the accessibility bridge of the X
+    // platform has the bus library fork a "dbus-launch"; under the Release
+    // pass's heap checking that child of a many-threaded program can hang
+    // before it runs, and the client's first dialog with it. A socket that is
+    // not there fails at once, as on a machine without a desktop session.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_tmp.filePath("runtime/no-session-bus"));
     env.insert("TRIVANE_TEST_SCENARIO", scenario);
     env.insert("TRIVANE_TEST_PASSWORD", QString::fromLatin1(kPassword));
     env.insert("TRIVANE_TEST_LOCAL_IP", m_peer->localAddress().toString());
