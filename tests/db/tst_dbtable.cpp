@@ -458,14 +458,15 @@ void TstDbTable::aCommandCannotGrowTheFileWithoutBound()
     for (int i = 0; i < 20; ++i)
         places << QVariantList{i};
     QVERIFY(db.execEach("INSERT INTO dp_place (id) VALUES (?1)", places));
-    const QString big = QStringLiteral("INSERT INTO dp_place_source (place_id, source_id) VALUES (0, '%1')")
-                            .arg(QString(200 * 1024, QLatin1Char('x')));
+    // One large row to copy: 20 copies of it pass the allowance.
+    QVERIFY(db.execEach("INSERT INTO dp_place_source (place_id, source_id) VALUES (0, ?1)",
+                        {QVariantList{QString(200 * 1024, QLatin1Char('x'))}}));
     const QString copies = QStringLiteral("INSERT INTO dp_place_source (place_id, source_id) SELECT d.id, p.source_id "
                                           "FROM dp_place d, dp_place_source p");
     const QByteArray hash = db.fileHash();
     const qint64 size = QFileInfo(db.path()).size();
     QString refused;
-    QCOMPARE(DbTable().execSqlList({big, copies}, &refused), 7);
+    QCOMPARE(DbTable().execSqlList({copies}, &refused), 7);
     DbTable::setPeerLimits(limits);
     QCOMPARE(refused, QStringLiteral("growth of the database by more than 1048576 bytes"));
     QCOMPARE(QFileInfo(db.path()).size(), size);
