@@ -20,6 +20,9 @@ namespace {
 const char kManifest[] = ".manifest";
 const char kOldSuffix[] = ".old";
 const char kStagingPrefix[] = ".package-";
+// A folder swap's marker, and the mark of the folder it sets aside.
+const char kSwapSuffix[] = ".swap";
+const char kSetAsideMark[] = ".old-";
 
 QString kindWord(Kind kind)
 {
@@ -268,7 +271,7 @@ void removeTree(const QString &path)
 QString markerFor(const QString &folder)
 {
     const QFileInfo info(folder);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".swap");
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1String(kSwapSuffix);
 }
 
 // The staging or old folder a marker of `folder` may name: a sibling that
@@ -290,7 +293,7 @@ void finishSwap(const QString &marker)
     const QFileInfo info(marker);
     const QString parent = normalized(info.absolutePath());
     QString name = info.fileName().mid(1);
-    name.chop(int(qstrlen(".swap")));
+    name.chop(int(qstrlen(kSwapSuffix)));
     QByteArray text;
     QStringList paths;
     if (readSmallFile(marker, kMaxMarkerBytes, &text))
@@ -298,8 +301,8 @@ void finishSwap(const QString &marker)
     const QString staging = paths.value(0);
     const QString old = paths.value(1);
     const bool own = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-                     && paths.size() == 3 && paths.at(2).isEmpty() && isSwapSibling(staging, parent, name, ".package-")
-                     && (old.isEmpty() || isSwapSibling(old, parent, name, ".old-"));
+                     && paths.size() == 3 && paths.at(2).isEmpty() && isSwapSibling(staging, parent, name, kStagingPrefix)
+                     && (old.isEmpty() || isSwapSibling(old, parent, name, kSetAsideMark));
     if (!own) {
         qWarning().noquote() << "project package: a swap marker this program did not write was removed:" << marker;
         removeFile(marker);
@@ -326,14 +329,14 @@ void finishSwap(const QString &marker)
 
 bool isInstallerName(const QString &level)
 {
-    if (level.contains(QLatin1String(".package-")) || level.contains(QLatin1String(".incoming.")))
+    if (level.contains(QLatin1String(kStagingPrefix)) || level.contains(QLatin1String(".incoming.")))
         return true;
     // What writeWhole and the database's backup link write first.
     const QString name = level.endsWith(QLatin1String(".new")) ? level.chopped(4) : level;
     if (name == QLatin1String(kManifest) || name.endsWith(QLatin1String("_bak.db")))
         return true;
     return name.startsWith(QLatin1Char('.'))
-           && (name.endsWith(QLatin1String(".swap")) || name.contains(QLatin1String(".old-")));
+           && (name.endsWith(QLatin1String(kSwapSuffix)) || name.contains(QLatin1String(kSetAsideMark)));
 }
 
 bool holdsInstallerName(const QString &relative)
@@ -419,7 +422,7 @@ bool swapFolder(const QString &staging, const QString &folder, QString *error)
     if (exists(folder)) {
         // Renaming a folder over an empty one replaces it: the old folder
         // takes a fresh name and is removed once the new one is in place.
-        QTemporaryDir oldDir(parent + QStringLiteral("/.") + info.fileName() + QStringLiteral(".old-XXXXXX"));
+        QTemporaryDir oldDir(parent + QStringLiteral("/.") + info.fileName() + QLatin1String(kSetAsideMark) + QStringLiteral("XXXXXX"));
         if (!oldDir.isValid()) {
             if (error)
                 *error = folder;
